@@ -1,0 +1,121 @@
+// The program's connection to the shared database and bound statements over it.
+#pragma once
+
+#include "messagekind.h"
+#include "money.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <initializer_list>
+#include <stdexcept>
+
+namespace lumora {
+
+struct DbParams {
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 3309;
+    QString user;
+    QString password;
+    QString database; // empty: the configured database name
+};
+
+// A failed statement; what() and message() carry the driver's text.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// A test inside a transaction's work that refuses it (a duplicate found, too few in stock).
+class CheckFailed : public std::runtime_error {
+public:
+    explicit CheckFailed(MessageText message);
+    CheckFailed(const QString &caption, const QString &text, MessageIcon icon = MessageIcon::Information);
+    const MessageText &message() const { return m_message; }
+
+private:
+    MessageText m_message;
+};
+
+namespace Db {
+
+inline const QString kDefaultConnection = QStringLiteral("lumora");
+
+// Opens (or reopens) the named connection with the options every connection needs:
+// DECIMAL as text, UPDATE counting matched rows, a short connect time-out, utf8mb4.
+bool open(const DbParams &params, QString *error = nullptr,
+          const QString &connectionName = kDefaultConnection);
+void close(const QString &connectionName = kDefaultConnection);
+QSqlDatabase database(const QString &connectionName = kDefaultConnection);
+bool isOpen(const QString &connectionName = kDefaultConnection);
+
+// Escapes "\", "%" and "_" so that the text matches itself inside a LIKE pattern.
+QString LikeEscape(const QString &text);
+// "%" + escaped text + "%".
+QString LikeContains(const QString &text);
+// escaped text + "%".
+QString LikeStartsWith(const QString &text);
+
+} // namespace Db
+
+// A prepared statement with positional values; every failure throws DbError.
+class SqlQuery {
+public:
+    explicit SqlQuery(const QString &sql, const QSqlDatabase &db = Db::database());
+    SqlQuery(const QString &sql, std::initializer_list<QVariant> values,
+             const QSqlDatabase &db = Db::database());
+
+    SqlQuery &bind(const QVariant &value);
+    SqlQuery &bind(const Money &value) { return bind(QVariant(value.toSqlText())); }
+    SqlQuery &bind(const QString &value) { return bind(QVariant(value)); }
+    SqlQuery &bind(const char *value) { return bind(QVariant(QString::fromUtf8(value))); }
+    SqlQuery &bind(int value) { return bind(QVariant(value)); }
+
+    SqlQuery &exec();
+    bool next() { return m_query.next(); }
+    QVariant value(int column) const { return m_query.value(column); }
+    QVariant value(const QString &column) const { return m_query.value(column); }
+    QString text(int column) const { return m_query.value(column).toString(); }
+    int integer(int column) const { return m_query.value(column).toInt(); }
+    Money money(int column) const { return Money::fromVariant(m_query.value(column)); }
+    int rowsAffected() const { return m_query.numRowsAffected(); }
+    QVariant lastInsertId() const { return m_query.lastInsertId(); }
+    QSqlQuery &raw() { return m_query; }
+
+private:
+    QSqlQuery m_query;
+    QString m_sql;
+};
+
+// Runs a statement; returns the rows it matched.
+int Execute(const QString &sql, std::initializer_list<QVariant> values = {},
+            const QSqlDatabase &db = Db::database());
+// The first column of the first row, or an invalid QVariant when there is no row.
+QVariant QueryValue(const QString &sql, std::initializer_list<QVariant> values = {},
+                    const QSqlDatabase &db = Db::database());
+// An edit or delete of one identified row: matching nothing is a failure.
+void ExecuteOneRow(const QString &sql, std::initializer_list<QVariant> values,
+                   const QSqlDatabase &db = Db::database());
+
+struct TransactionResult {
+    enum class Status { Committed, CheckFailed, Error };
+    Status status = Status::Committed;
+    MessageText message; // for CheckFailed: the work's own message; for Error: the error text
+    bool ok() const { return status == Status::Committed; }
+};
+
+// Runs work inside one transaction of the connection. A call inside a running work joins
+// its transaction; only the outermost call commits. The work fails by throwing CheckFailed
+// or DbError (or any std::exception); a failure at any depth rolls back the whole work and
+// is returned by the outermost call. Inner calls rethrow, so the outer work stops as well.
+TransactionResult RunInTransaction(const std::function<void()> &work,
+                                   const QSqlDatabase &db = Db::database());
+
+} // namespace lumora

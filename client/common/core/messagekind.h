@@ -1,0 +1,16 @@
+// How a message box looks; core code returns these so windows show them unchanged.
+#pragma once
+
+#include <QString>
+
+namespace lumora {
+
+enum class MessageIcon { Information, Warning, Critical, Question };
+
+struct MessageText {
+    QString caption;
+    QString text;
+    MessageIcon icon = MessageIcon::Information;
+};
+
+} // namespace lumora

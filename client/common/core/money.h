@@ -1,0 +1,60 @@
+// Fixed-point currency with four decimals, as DECIMAL(19,4) holds it.
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <optional>
+
+namespace lumora {
+
+class Money {
+public:
+    static constexpr std::int64_t kScale = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromUnits(std::int64_t tenThousandths) { return Money(tenThousandths); }
+    static constexpr Money fromInt(std::int64_t whole) { return Money(whole * kScale); }
+
+    // Parses a decimal text with "." as separator ("12", "-3.5", ".25", "1e2" is refused).
+    // More than four decimals round half away from zero. Blanks around the text are ignored.
+    static std::optional<Money> parse(const QString &text);
+    // A database value: DECIMAL read as text (HighPrecision), a number, or NULL (= 0).
+    static Money fromVariant(const QVariant &value);
+
+    constexpr std::int64_t units() const { return m_units; }
+    // Four decimals, for binding and storing: "12.5000".
+    QString toSqlText() const;
+    // Shortest form for display: "12.5", "3", "-0.0001".
+    QString toDisplayText() const;
+    // A fixed number of decimals (0..4), rounded half away from zero: "12.50".
+    QString toText(int decimals) const;
+    double toDouble() const { return double(m_units) / kScale; }
+
+    Money roundedTo(int decimals) const;
+    Money operator-() const { return Money(-m_units); }
+    Money operator+(Money other) const { return Money(m_units + other.m_units); }
+    Money operator-(Money other) const { return Money(m_units - other.m_units); }
+    Money &operator+=(Money other) { m_units += other.m_units; return *this; }
+    Money &operator-=(Money other) { m_units -= other.m_units; return *this; }
+    Money operator*(std::int64_t factor) const { return Money(m_units * factor); }
+    // Product of two amounts (price × rate), rounded half away from zero to four decimals.
+    Money multipliedBy(Money other) const;
+    // Division by a count (cost per unit), rounded half away from zero; nullopt for 0.
+    std::optional<Money> dividedBy(std::int64_t divisor) const;
+    // Ratio of two amounts, rounded half away from zero; nullopt for a zero divisor.
+    std::optional<Money> dividedBy(Money divisor) const;
+
+    auto operator<=>(const Money &) const = default;
+    bool isZero() const { return m_units == 0; }
+
+private:
+    constexpr explicit Money(std::int64_t units) : m_units(units) {}
+    std::int64_t m_units = 0;
+};
+
+} // namespace lumora
+
+Q_DECLARE_METATYPE(lumora::Money)

@@ -1,0 +1,10 @@
+#include "scratchtables.h"
+
+namespace lumora {
+
+QStringList ScratchTableStatements()
+{
+    return {};
+}
+
+} // namespace lumora

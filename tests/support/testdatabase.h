@@ -1,0 +1,46 @@
+// The database fixture: each test executable gets its own database on the test server
+// (created from db/schema.sql + db/seed.sql), emptied and re-seeded between cases.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace lumora::test {
+
+class TestDatabase {
+public:
+    // Database name: "lt_" + the executable's name. Opens the program's default connection
+    // (Db::database()) on it and points the configuration at it.
+    bool create(QString *error);
+    // Empties every table and loads the delivered rows again.
+    bool reset(QString *error);
+    void drop();
+
+    QString name() const { return m_name; }
+    static QString host();
+    static int port();
+    static QString sourceDir();
+    // Runs the mariadb client on an SQL file (or text on stdin) against a database.
+    static bool runSqlFile(const QString &database, const QString &filePath, QString *error);
+    static bool runSqlText(const QString &database, const QByteArray &sql, QString *error);
+    static QStringList clientArguments();
+
+private:
+    QString m_name;
+    QStringList m_tables;
+};
+
+} // namespace lumora::test
+
+// In initTestCase(): creates the database or fails the test with the reason.
+#define LUMORA_CREATE_TEST_DATABASE(fixture)                                             \
+    do {                                                                                 \
+        QString lumoraError_;                                                            \
+        QVERIFY2((fixture).create(&lumoraError_), qPrintable(lumoraError_));             \
+    } while (false)
+
+#define LUMORA_RESET_TEST_DATABASE(fixture)                                              \
+    do {                                                                                 \
+        QString lumoraError_;                                                            \
+        QVERIFY2((fixture).reset(&lumoraError_), qPrintable(lumoraError_));              \
+    } while (false)
