@@ -1,0 +1,117 @@
+// The database layer against the real server: options every connection relies on,
+// bound values and LIKE escaping.
+#include "db.h"
+#include "testdatabase.h"
+
+#include <QTest>
+
+using namespace lumora;
+
+class TestDb : public QObject {
+    Q_OBJECT
+
+    test::TestDatabase m_database;
+
+private slots:
+    void initTestCase()
+    {
+        LUMORA_CREATE_TEST_DATABASE(m_database);
+        Execute("CREATE TABLE IF NOT EXISTS probe (id INT AUTO_INCREMENT PRIMARY KEY, "
+                "name VARCHAR(255) NOT NULL DEFAULT '', amount DECIMAL(19,4) NOT NULL DEFAULT 0) "
+                "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci");
+    }
+    void init() { Execute("DELETE FROM probe"); }
+    void cleanupTestCase() { m_database.drop(); }
+
+    void decimalsKeepEveryDigit()
+    {
+        Execute("INSERT INTO probe (name, amount) VALUES (?, ?)",
+                {"a", QVariant::fromValue(*Money::parse("123456789012345.6789"))});
+        const QVariant stored = QueryValue("SELECT amount FROM probe");
+        QCOMPARE(Money::fromVariant(stored).toSqlText(), QString("123456789012345.6789"));
+    }
+
+    void databaseRoundsHalfAwayFromZeroAsMoneyDoes()
+    {
+        Execute("INSERT INTO probe (name, amount) VALUES ('r', ?)", {QString("-2.00005")});
+        QCOMPARE(Money::fromVariant(QueryValue("SELECT amount FROM probe")).toSqlText(),
+                 Money::parse("-2.00005")->toSqlText());
+    }
+
+    void unchangedRowCountsAsMatched()
+    {
+        Execute("INSERT INTO probe (name) VALUES ('same')");
+        QCOMPARE(Execute("UPDATE probe SET name = ? WHERE name = ?", {"same", "same"}), 1);
+    }
+
+    void editOfMissingRowFails()
+    {
+        QVERIFY_THROWS_EXCEPTION(DbError, ExecuteOneRow("UPDATE probe SET name = 'x' WHERE id = ?", {-5}));
+    }
+
+    void failedStatementThrowsWithDriverText()
+    {
+        try {
+            Execute("SELECT no_such_column FROM probe");
+            QFAIL("no error");
+        } catch (const DbError &error) {
+            QVERIFY(error.message().contains("no_such_column"));
+        }
+    }
+
+    void textTravelsVerbatim_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quotes") << QString("O'Brien \"x\" ''");
+        QTest::newRow("backslashes") << QString("C:\\temp\\ \\' \\\\");
+        QTest::newRow("four-byte character") << QString::fromUtf8("𠀀𪚥 张三");
+        QTest::newRow("statement text") << QString("'; DROP TABLE probe; --");
+    }
+
+    void textTravelsVerbatim()
+    {
+        QFETCH(QString, text);
+        Execute("INSERT INTO probe (name) VALUES (?)", {text});
+        QCOMPARE(QueryValue("SELECT name FROM probe WHERE name = ?", {text}).toString(), text);
+    }
+
+    void likeEscapeMatchesTheTextItself_data()
+    {
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<int>("matches");
+        // Rows: "100%", "1000", "a_b", "axb", "c\d", "cd"
+        QTest::newRow("percent is literal") << QString("0%") << 1;
+        QTest::newRow("underscore is literal") << QString("a_b") << 1;
+        QTest::newRow("backslash is literal") << QString("c\\d") << 1;
+        QTest::newRow("plain text") << QString("00") << 2;
+    }
+
+    void likeEscapeMatchesTheTextItself()
+    {
+        QFETCH(QString, needle);
+        QFETCH(int, matches);
+        for (const char *name : {"100%", "1000", "a_b", "axb", "c\\d", "cd"})
+            Execute("INSERT INTO probe (name) VALUES (?)", {QString::fromUtf8(name)});
+        QCOMPARE(QueryValue("SELECT COUNT(*) FROM probe WHERE name LIKE ?", {Db::LikeContains(needle)})
+                     .toInt(),
+                 matches);
+    }
+
+    void openFailsWithinSecondsOnAClosedPort()
+    {
+        DbParams params;
+        params.host = "127.0.0.1";
+        params.port = 1; // nothing listens there
+        params.user = "root";
+        QString error;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!Db::open(params, &error, "probe_closed"));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(timer.elapsed() < 10000);
+        QSqlDatabase::removeDatabase("probe_closed");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDb)
+#include "tst_db.moc"

@@ -1,0 +1,113 @@
+// Money: parsing, rounding half away from zero, display and arithmetic.
+#include "money.h"
+
+#include <QTest>
+
+using lumora::Money;
+
+class TestMoney : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qint64>("units");
+
+        QTest::newRow("whole") << "12" << true << qint64(120000);
+        QTest::newRow("decimal") << "12.5" << true << qint64(125000);
+        QTest::newRow("blanks") << "  7.25 " << true << qint64(72500);
+        QTest::newRow("leading point") << ".25" << true << qint64(2500);
+        QTest::newRow("trailing point") << "3." << true << qint64(30000);
+        QTest::newRow("negative") << "-0.0001" << true << qint64(-1);
+        QTest::newRow("plus") << "+1" << true << qint64(10000);
+        QTest::newRow("fifth decimal rounds up") << "0.00005" << true << qint64(1);
+        QTest::newRow("fifth decimal rounds down") << "0.00004" << true << qint64(0);
+        QTest::newRow("negative rounds away") << "-1.23455" << true << qint64(-12346);
+        QTest::newRow("largest amount held") << "922337203685477.5807" << true
+                                             << qint64(9223372036854775807LL);
+        QTest::newRow("beyond the largest amount") << "922337203685477.5808" << false << qint64(0);
+        QTest::newRow("empty") << "" << false << qint64(0);
+        QTest::newRow("two points") << "1.2.3" << false << qint64(0);
+        QTest::newRow("exponent") << "1e5" << false << qint64(0);
+        QTest::newRow("letters") << "abc" << false << qint64(0);
+        QTest::newRow("sign only") << "-" << false << qint64(0);
+        QTest::newRow("point only") << "." << false << qint64(0);
+        QTest::newRow("comma separator") << "1,5" << false << qint64(0);
+        QTest::newRow("full-width digit") << QString::fromUtf8("１") << false << qint64(0);
+        QTest::newRow("too large") << "99999999999999999999" << false << qint64(0);
+    }
+
+    void parse()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(qint64, units);
+        const auto money = Money::parse(text);
+        QCOMPARE(money.has_value(), valid);
+        if (valid)
+            QCOMPARE(money->units(), units);
+    }
+
+    void display_data()
+    {
+        QTest::addColumn<qint64>("units");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("trailing zeros go") << qint64(125000) << "12.5" << "12.5000";
+        QTest::newRow("whole") << qint64(30000) << "3" << "3.0000";
+        QTest::newRow("zero") << qint64(0) << "0" << "0.0000";
+        QTest::newRow("smallest negative") << qint64(-1) << "-0.0001" << "-0.0001";
+        QTest::newRow("negative") << qint64(-125000) << "-12.5" << "-12.5000";
+    }
+
+    void display()
+    {
+        QFETCH(qint64, units);
+        QFETCH(QString, display);
+        QFETCH(QString, sql);
+        const Money money = Money::fromUnits(units);
+        QCOMPARE(money.toDisplayText(), display);
+        QCOMPARE(money.toSqlText(), sql);
+        QCOMPARE(Money::parse(money.toSqlText())->units(), units);
+    }
+
+    void fixedDecimals()
+    {
+        QCOMPARE(Money::parse("2.345")->toText(2), QString("2.35"));
+        QCOMPARE(Money::parse("-2.345")->toText(2), QString("-2.35"));
+        QCOMPARE(Money::parse("2.344")->toText(2), QString("2.34"));
+        QCOMPARE(Money::parse("0.5")->toText(0), QString("1"));
+        QCOMPARE(Money::parse("-0.5")->toText(0), QString("-1"));
+    }
+
+    void arithmetic()
+    {
+        const Money price = *Money::parse("10.3333");
+        QCOMPARE((price * 3).toSqlText(), QString("30.9999"));
+        // Moving-average cost: 100 / 3 per unit, rounded half away from zero.
+        QCOMPARE(Money::fromInt(100).dividedBy(3)->toSqlText(), QString("33.3333"));
+        QCOMPARE(Money::fromInt(-100).dividedBy(3)->toSqlText(), QString("-33.3333"));
+        QCOMPARE(Money::parse("0.0002")->dividedBy(4)->toSqlText(), QString("0.0001"));
+        QCOMPARE(Money::parse("-0.0002")->dividedBy(4)->toSqlText(), QString("-0.0001"));
+        QVERIFY(!Money::fromInt(1).dividedBy(0).has_value());
+        QCOMPARE(Money::parse("1234.5678")->multipliedBy(*Money::parse("0.05")).toSqlText(),
+                 QString("61.7284"));
+        QCOMPARE(Money::fromInt(1).dividedBy(*Money::parse("3"))->toSqlText(), QString("0.3333"));
+        QVERIFY(!Money::fromInt(1).dividedBy(Money()).has_value());
+        QVERIFY(*Money::parse("1.5") > *Money::parse("1.4999"));
+    }
+
+    void fromDatabaseValues()
+    {
+        QCOMPARE(Money::fromVariant(QVariant(QString("123456789012.3456"))).toSqlText(),
+                 QString("123456789012.3456"));
+        QCOMPARE(Money::fromVariant(QVariant()).units(), qint64(0));
+        QCOMPARE(Money::fromVariant(QVariant(2.5)).toSqlText(), QString("2.5000"));
+        QCOMPARE(Money::fromVariant(QVariant(7)).toSqlText(), QString("7.0000"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMoney)
+#include "tst_money.moc"
