@@ -1,0 +1,337 @@
+#include "dialogkeys.h"
+
+#include "messages.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace lumora {
+
+namespace {
+
+const char *const kCancelProperty = "lumoraCancelButton";
+
+enum class KeyFilter { None, Digits, Money };
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Only typed characters are filtered: keys that type nothing (arrows, Home, End, Delete, Tab)
+// keep moving the cursor and the focus. Command chords (copy, cut, paste, undo) are dropped.
+bool keyReachesField(const QKeyEvent *event, KeyFilter filter)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool command = modifiers & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Insert: // Shift+Insert pastes, Ctrl+Insert copies
+        return false;
+    case Qt::Key_Backspace:
+    case Qt::Key_Escape:
+        return !command;
+    case Qt::Key_Delete:
+        return !command && !(modifiers & Qt::ShiftModifier); // Shift+Delete cuts
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        break;
+    }
+    if (command)
+        return false;
+    const QString text = event->text();
+    if (text.isEmpty())
+        return true; // function and other keys that type nothing
+    if (text.size() != 1)
+        return false;
+    const QChar c = text.at(0);
+    if (c >= u'0' && c <= u'9')
+        return true;
+    return filter == KeyFilter::Money && c == u'.';
+}
+
+// From the moment a field that will be refused loses the focus until its message is shown,
+// the window takes no clicks or keys, so the click that moved the focus (on Save, say) does not act.
+class InputHold : public QObject {
+public:
+    InputHold(QObject *parent, QWidget *window) : QObject(parent), m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Shortcut: {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            return widget && widget->window() == m_window;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+// Returning the focus to a refused field takes it from another field; that one was not left
+// by the operator and is not checked.
+bool g_returningFocus = false;
+
+} // namespace
+
+class FieldKeys : public QObject {
+    Q_OBJECT
+
+public:
+    static FieldKeys *find(const QWidget *field)
+    {
+        return field ? field->findChild<FieldKeys *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    }
+    static FieldKeys *of(QWidget *field)
+    {
+        if (FieldKeys *existing = find(field))
+            return existing;
+        return new FieldKeys(field);
+    }
+
+    void setFilter(KeyFilter filter)
+    {
+        m_filter = filter;
+        // Typed Chinese would bypass the key filter.
+        m_field->setAttribute(Qt::WA_InputMethodEnabled, filter == KeyFilter::None);
+    }
+
+    std::function<void()> enterAction;
+    std::function<ExitCheckOutcome(const QString &)> exitCheck;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_field)
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (isEnter(key->key()) && enterAction) {
+                enterAction();
+                return true;
+            }
+            return m_filter != KeyFilter::None && !keyReachesField(key, m_filter);
+        }
+        if (event->type() == QEvent::FocusOut)
+            focusLeft(static_cast<QFocusEvent *>(event)->reason());
+        return false;
+    }
+
+private:
+    explicit FieldKeys(QWidget *field) : QObject(field), m_field(field) { field->installEventFilter(this); }
+
+    QLineEdit *lineEdit() const { return qobject_cast<QLineEdit *>(m_field); }
+
+    void focusLeft(Qt::FocusReason reason)
+    {
+        // Leaving the window, opening a popup or a menu is not leaving the field.
+        if (!exitCheck || g_returningFocus || reason == Qt::ActiveWindowFocusReason ||
+            reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
+            return;
+        QLineEdit *edit = lineEdit();
+        if (!edit || !edit->isVisible() || m_hold)
+            return;
+        const QWidget *next = QApplication::focusWidget();
+        if (next && next->property(kCancelProperty).toBool())
+            return;
+        const ExitCheckOutcome outcome = exitCheck(edit->text());
+        if (!outcome.refused()) {
+            if (outcome.text != edit->text())
+                edit->setText(outcome.text);
+            return;
+        }
+        // A modal box inside the focus change would leave the clicked button half pressed:
+        // the message comes once the change is over.
+        m_hold = new InputHold(this, edit->window());
+        QMetaObject::invokeMethod(this, &FieldKeys::showRefusal, Qt::QueuedConnection);
+    }
+
+    void showRefusal()
+    {
+        delete m_hold;
+        m_hold = nullptr;
+        QLineEdit *edit = lineEdit();
+        if (!edit || !edit->isVisible() || !exitCheck)
+            return;
+        const ExitCheckOutcome outcome = exitCheck(edit->text());
+        if (!outcome.refused())
+            return;
+        Messages::show(*outcome.refusal, QMessageBox::Ok, QMessageBox::NoButton, edit->window());
+        if (!edit->isVisible())
+            return;
+        g_returningFocus = true;
+        edit->setFocus(Qt::OtherFocusReason);
+        g_returningFocus = false;
+    }
+
+    QWidget *m_field;
+    KeyFilter m_filter = KeyFilter::None;
+    InputHold *m_hold = nullptr;
+};
+
+DialogKeys::DialogKeys(QWidget *window, const DialogKeyOptions &options)
+    : QObject(window), m_window(window), m_options(options)
+{
+    qApp->installEventFilter(this);
+}
+
+DialogKeys *DialogKeys::install(QWidget *window, const DialogKeyOptions &options)
+{
+    if (auto *existing = window->findChild<DialogKeys *>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    const auto boxes = window->findChildren<QDialogButtonBox *>();
+    for (QDialogButtonBox *box : boxes) {
+        for (QAbstractButton *button : box->buttons()) {
+            if (box->buttonRole(button) == QDialogButtonBox::RejectRole)
+                cancelButton(button);
+        }
+    }
+    return new DialogKeys(window, options);
+}
+
+bool DialogKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !m_window)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != m_window)
+        return false;
+    // A key the focused control passes on reaches its parents too; act on it once.
+    if (widget != QApplication::focusWidget() && widget != m_window)
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key == Qt::Key_Escape && m_options.escapeCloses) {
+        m_window->close(); // a dialog rejects, as its cancel button would
+        return true;
+    }
+    if (isEnter(key) && m_options.enterMovesOn)
+        return handleEnter();
+    return false;
+}
+
+bool DialogKeys::handleEnter()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus->window() != m_window)
+        focus = nullptr;
+    if (focus) {
+        if (const FieldKeys *keys = FieldKeys::find(focus); keys && keys->enterAction)
+            return false;
+        // Multi-line text takes its line breaks.
+        if (auto *edit = qobject_cast<QTextEdit *>(focus); edit && !edit->isReadOnly())
+            return false;
+        if (auto *edit = qobject_cast<QPlainTextEdit *>(focus); edit && !edit->isReadOnly())
+            return false;
+        if (qobject_cast<QPushButton *>(focus) || qobject_cast<QToolButton *>(focus)) {
+            static_cast<QAbstractButton *>(focus)->click();
+            return true;
+        }
+    }
+    const auto buttons = m_window->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        if (button->isDefault() && button->window() == m_window && button->isVisible() &&
+            button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    // The window moves the focus as it does for Tab.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window, &tab);
+    return true;
+}
+
+void DialogKeys::numberField(QLineEdit *field, const IntegerFieldRule &rule)
+{
+    digitsOnly(field);
+    setExitCheck(field, [rule](const QString &text) { return IntegerCheckOnExit(text, rule); });
+}
+
+void DialogKeys::numberField(QLineEdit *field, const QString &defaultText)
+{
+    IntegerFieldRule rule;
+    rule.defaultText = defaultText;
+    numberField(field, rule);
+}
+
+void DialogKeys::moneyField(QLineEdit *field, MoneyCheckText message)
+{
+    moneyKeys(field);
+    setExitCheck(field, [message](const QString &text) { return CurrencyCheckOnExit(text, message); });
+}
+
+void DialogKeys::defaultOnEmpty(QLineEdit *field, const QString &defaultText)
+{
+    setExitCheck(field, [defaultText](const QString &text) { return DefaultOnEmptyExit(text, defaultText); });
+}
+
+void DialogKeys::digitsOnly(QLineEdit *field)
+{
+    FieldKeys::of(field)->setFilter(KeyFilter::Digits);
+}
+
+void DialogKeys::moneyKeys(QLineEdit *field)
+{
+    FieldKeys::of(field)->setFilter(KeyFilter::Money);
+}
+
+void DialogKeys::setExitCheck(QLineEdit *field, std::function<ExitCheckOutcome(const QString &)> check)
+{
+    FieldKeys::of(field)->exitCheck = std::move(check);
+}
+
+void DialogKeys::onEnter(QWidget *field, std::function<void()> action)
+{
+    FieldKeys::of(field)->enterAction = std::move(action);
+}
+
+void DialogKeys::enterFocuses(QWidget *field, QWidget *next)
+{
+    QPointer<QWidget> target(next);
+    onEnter(field, [target] {
+        if (target)
+            target->setFocus(Qt::TabFocusReason);
+    });
+}
+
+void DialogKeys::cancelButton(QAbstractButton *button)
+{
+    button->setProperty(kCancelProperty, true);
+}
+
+} // namespace lumora
+
+#include "dialogkeys.moc"

@@ -1,0 +1,70 @@
+// Keys of every dialog: Esc closes it, Enter moves on or presses the default button; number
+// and money fields take only their keys and check their text when the operator leaves them.
+#pragma once
+
+#include "fieldchecks.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QLineEdit;
+
+namespace lumora {
+
+struct DialogKeyOptions {
+    bool escapeCloses = true; // the login window and the lock screen keep Esc to themselves
+    // Enter presses the focused push button, else the default button, else moves to the next
+    // control in tab order; off: Enter is left to the controls.
+    bool enterMovesOn = true;
+};
+
+class DialogKeys : public QObject {
+    Q_OBJECT
+
+public:
+    // Sees the keys of every control of window before the control does. Installing twice
+    // returns the first filter. Buttons of a QDialogButtonBox with the reject role become
+    // cancel buttons (see cancelButton).
+    static DialogKeys *install(QWidget *window, const DialogKeyOptions &options = {});
+
+    // Quantity field: "0"-"9", Backspace, Esc; IntegerCheckOnExit on leaving.
+    static void numberField(QLineEdit *field, const IntegerFieldRule &rule = {});
+    static void numberField(QLineEdit *field, const QString &defaultText);
+    // Money field: the keys of a number field and "."; CurrencyCheckOnExit on leaving.
+    static void moneyField(QLineEdit *field, MoneyCheckText message = MoneyCheckText::NotCurrency);
+    // DefaultOnEmptyExit alone; combine with digitsOnly for port numbers and widths.
+    static void defaultOnEmpty(QLineEdit *field, const QString &defaultText);
+    // The key filters alone.
+    static void digitsOnly(QLineEdit *field);
+    static void moneyKeys(QLineEdit *field);
+    // Any exit rule: a refusal is shown, the wrong text stays and the field gets the focus again.
+    static void setExitCheck(QLineEdit *field, std::function<ExitCheckOutcome(const QString &)> check);
+
+    // Enter in this field runs action, ahead of the key filter and of the dialog's Enter.
+    static void onEnter(QWidget *field, std::function<void()> action);
+    // Enter in field gives next the focus (the last field of a chain names the save button).
+    static void enterFocuses(QWidget *field, QWidget *next);
+    // Moving the focus onto this button (Cancel) leaves the field unchecked, so the operator can
+    // always give up on a wrong entry.
+    static void cancelButton(QAbstractButton *button);
+
+    QWidget *window() const { return m_window; }
+    const DialogKeyOptions &options() const { return m_options; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    DialogKeys(QWidget *window, const DialogKeyOptions &options);
+    bool handleEnter();
+
+    QPointer<QWidget> m_window;
+    DialogKeyOptions m_options;
+};
+
+} // namespace lumora

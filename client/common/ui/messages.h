@@ -1,0 +1,93 @@
+// The one way both programs show a message box, and a recorder that stands in for it in tests.
+#pragma once
+
+#include "messagekind.h"
+
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace lumora {
+
+struct RecordedMessage {
+    MessageText message;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QWidget *parent = nullptr; // for comparison only; may no longer exist
+};
+
+class MessagesBackend {
+public:
+    virtual ~MessagesBackend() = default;
+    virtual QMessageBox::StandardButton show(QWidget *parent, const MessageText &message,
+                                             QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton) = 0;
+};
+
+class Messages {
+public:
+    // Every message box of both programs goes through here (caption, icon, text as given).
+    static QMessageBox::StandardButton show(const MessageText &message,
+                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                            QWidget *parent = nullptr);
+    static void info(const QString &caption, const QString &text, QWidget *parent = nullptr);
+    static void warning(const QString &caption, const QString &text, QWidget *parent = nullptr);
+    static void error(const QString &caption, const QString &text, QWidget *parent = nullptr);
+    // Yes/No with the question icon; true on Yes.
+    static bool question(const QString &caption, const QString &text, QWidget *parent = nullptr);
+    // The same with a chosen default button (some questions default to No).
+    static bool question(const QString &caption, const QString &text,
+                         QMessageBox::StandardButton defaultButton, QWidget *parent = nullptr);
+    // The standard error dialog: critical icon, caption "错误", the driver's own text.
+    static void databaseError(const QString &errorText, QWidget *parent = nullptr);
+
+    // nullptr restores the real message boxes.
+    static void setBackend(MessagesBackend *backend);
+    static MessagesBackend *backend();
+};
+
+// Records every message and answers from a script: queued answers first, then the default
+// answer (Yes when offered, else Ok when offered, else the box's default button).
+// Installs itself on construction and puts the previous backend back on destruction.
+class MessagesRecorder : public MessagesBackend {
+public:
+    MessagesRecorder();
+    ~MessagesRecorder() override;
+    MessagesRecorder(const MessagesRecorder &) = delete;
+    MessagesRecorder &operator=(const MessagesRecorder &) = delete;
+
+    QMessageBox::StandardButton show(QWidget *parent, const MessageText &message,
+                                     QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton) override;
+
+    void answerNext(QMessageBox::StandardButton answer) { m_answers.append(answer); }
+    // Replaces the rule above for every message without a queued answer.
+    void setDefaultAnswer(QMessageBox::StandardButton answer) { m_defaultAnswer = answer; }
+    // Runs after a message is recorded and before it is answered (a test may close a window here).
+    void setOnMessage(std::function<void(const RecordedMessage &)> callback)
+    {
+        m_onMessage = std::move(callback);
+    }
+
+    int count() const { return int(messages.size()); }
+    bool isEmpty() const { return messages.isEmpty(); }
+    const RecordedMessage &last() const { return messages.last(); }
+    QStringList texts() const;
+    void clear() { messages.clear(); }
+
+    QList<RecordedMessage> messages;
+
+private:
+    QList<QMessageBox::StandardButton> m_answers;
+    QMessageBox::StandardButton m_defaultAnswer = QMessageBox::NoButton;
+    std::function<void(const RecordedMessage &)> m_onMessage;
+    MessagesBackend *m_previous = nullptr;
+};
+
+} // namespace lumora

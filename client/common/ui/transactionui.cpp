@@ -1,0 +1,77 @@
+#include "transactionui.h"
+
+#include "messages.h"
+#include "waitcursor.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <optional>
+#include <utility>
+
+namespace lumora {
+
+namespace {
+
+struct PendingSuccess {
+    QPointer<QWidget> parent;
+    MessageText message;
+};
+
+int g_depth = 0;
+QList<PendingSuccess> g_pending;
+
+bool run(QWidget *parent, const std::function<void()> &work, std::optional<MessageText> success)
+{
+    const bool outermost = g_depth == 0;
+    if (outermost)
+        g_pending.clear();
+    TransactionResult result;
+    {
+        WaitCursor cursor;
+        ++g_depth;
+        // An inner failure leaves by exception through the outer work, so the depth must unwind too.
+        struct DepthGuard {
+            ~DepthGuard() { --g_depth; }
+        } guard;
+        result = RunInTransaction(work);
+    }
+    if (!outermost) {
+        // Joined an open transaction: nothing is committed yet.
+        if (success)
+            g_pending.append({parent, *success});
+        return result.ok();
+    }
+    if (!result.ok()) {
+        g_pending.clear();
+        if (result.status == TransactionResult::Status::CheckFailed)
+            Messages::show(result.message, QMessageBox::Ok, QMessageBox::NoButton, parent);
+        else
+            Messages::databaseError(result.message.text, parent);
+        return false;
+    }
+    const QList<PendingSuccess> inner = std::exchange(g_pending, {});
+    for (const PendingSuccess &pending : inner)
+        Messages::show(pending.message, QMessageBox::Ok, QMessageBox::NoButton, pending.parent);
+    if (success)
+        Messages::show(*success, QMessageBox::Ok, QMessageBox::NoButton, parent);
+    return true;
+}
+
+} // namespace
+
+bool RunInTransaction(QWidget *parent, const std::function<void()> &work, const QString &successText,
+                      const QString &successCaption)
+{
+    std::optional<MessageText> success;
+    if (!successText.isEmpty())
+        success = MessageText{successCaption, successText, MessageIcon::Information};
+    return run(parent, work, success);
+}
+
+bool RunInTransaction(QWidget *parent, const std::function<void()> &work, const MessageText &success)
+{
+    return run(parent, work, success);
+}
+
+} // namespace lumora
