@@ -105,15 +105,20 @@ bool TestDatabase::create(QString *error)
 
 bool TestDatabase::reset(QString *error)
 {
+    // DELETE rather than TRUNCATE: on tables this small it is a hundred times faster, and no
+    // test relies on ids starting again at 1.
     QByteArray sql = "SET FOREIGN_KEY_CHECKS=0;";
     for (const QString &table : m_tables) {
         if (table == u"schema_version")
             continue; // the version belongs to the schema, not to the delivered rows
-        sql += "TRUNCATE TABLE `" + table.toUtf8() + "`;";
+        sql += "DELETE FROM `" + table.toUtf8() + "`;";
     }
-    if (!runSqlText(m_name, sql, error))
+    QFile seed(sourceDir() + QStringLiteral("/db/seed.sql"));
+    if (!seed.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read ") + seed.fileName();
         return false;
-    return runSqlFile(m_name, sourceDir() + QStringLiteral("/db/seed.sql"), error);
+    }
+    return runSqlText(m_name, sql + '\n' + seed.readAll(), error);
 }
 
 void TestDatabase::drop()
