@@ -1,0 +1,23 @@
+#include "session.h"
+
+#include <QSysInfo>
+
+namespace lumora {
+
+Session &Session::instance()
+{
+    static Session session;
+    return session;
+}
+
+void Session::reset()
+{
+    instance() = Session{};
+}
+
+QString ComputerName()
+{
+    return QSysInfo::machineHostName().left(15);
+}
+
+} // namespace lumora

@@ -1,0 +1,60 @@
+#include "clientstartup.h"
+
+#include "endprogram.h"
+#include "session.h"
+#include "singleinstance.h"
+#include "tdm.h"
+#include "tfrmlogin.h"
+#include "tfrmmain.h"
+#include "translation.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace lumora {
+
+namespace {
+void bringToFront(QWidget *window)
+{
+    if (!window || !window->isVisible())
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+} // namespace
+
+int RunClient(QApplication &app)
+{
+    installChineseTranslation(app);
+    // The program file's name, before the title is set, names the running copy.
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    if (!SingleInstance::CheckSingleInstance(name)) {
+        EndProgram(0);
+        return 0;
+    }
+    SingleInstance::setRaiseHandler([] {
+        QWidget *modal = QApplication::activeModalWidget();
+        bringToFront(modal ? modal : TfrmMain::instance());
+    });
+    app.setApplicationName(TfrmMain::ApplicationTitle());
+
+    TDM dm;
+    if (!dm.DataModuleCreate())
+        EndProgram(1);
+
+    TfrmMain main;
+    {
+        Tfrmlogin login;
+        login.exec();
+    }
+    if (!Session::instance().LoggedIn)
+        EndProgram(0);
+    main.showMaximized();
+    const int exitCode = app.exec();
+    EndProgram(exitCode);
+    return exitCode;
+}
+
+} // namespace lumora

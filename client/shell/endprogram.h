@@ -1,0 +1,15 @@
+// The one way the client ends, from any window and whether or not the event loop runs yet.
+#pragma once
+
+#include <functional>
+
+namespace lumora {
+
+// Lets pending socket output (a "Close") leave, closes the data module's connections and
+// ends the process. Returns only when a test has replaced it.
+void EndProgram(int exitCode = 0);
+
+// Tests record the ending instead; an empty hook restores the real one.
+void SetEndProgramHook(std::function<void(int)> hook);
+
+} // namespace lumora

@@ -1,0 +1,237 @@
+// The connection settings dialog: its test against a scripted server, saving and closing.
+#include "db.h"
+#include "messages.h"
+#include "shellfixture.h"
+#include "tfrmlogin_net_set.h"
+
+#include <QCheckBox>
+#include <QHostAddress>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace lumora;
+using namespace lumora::test;
+
+class TestSettingsDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void missingFields_data();
+    void missingFields();
+    void portOutOfRange();
+    void testUsesTypedValues();
+    void saveWritesEncipheredFile();
+    void failedTestDisablesSave();
+    void exitEndsWithoutSaving();
+    void serverMachineBox();
+    void portField();
+
+private:
+    QString settingsText() const;
+    TestDatabase m_db;
+    ShellFixture m_fx;
+};
+
+void TestSettingsDialog::initTestCase()
+{
+    LUMORA_CREATE_TEST_DATABASE(m_db);
+    m_fx.databaseName = m_db.name();
+}
+
+void TestSettingsDialog::init()
+{
+    m_fx.start();
+}
+
+void TestSettingsDialog::cleanup()
+{
+    m_fx.stop();
+    SetEndProgramHook({});
+}
+
+void TestSettingsDialog::cleanupTestCase()
+{
+    m_db.drop();
+}
+
+QString TestSettingsDialog::settingsText() const
+{
+    QFile file(m_fx.folder.filePath(QString(kClientSettingsFile)));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void TestSettingsDialog::missingFields_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no server") << "  "
+                               << "21888"
+                               << "请填写服务器电脑名称或IP地址！";
+    QTest::newRow("no port") << "srv"
+                             << " "
+                             << "请填写端口！";
+}
+
+void TestSettingsDialog::missingFields()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, port);
+    QFETCH(QString, message);
+    MessagesRecorder messages;
+    Tfrmlogin_net_set dialog;
+    dialog.show();
+    dialog.EdtServerName->setText(server);
+    dialog.EdtPort->setText(port);
+    dialog.BtnConnectClick();
+    QCOMPARE(messages.texts(), QStringList{message});
+    QCOMPARE(messages.last().message.caption, QStringLiteral("提醒"));
+    QVERIFY(!m_fx.dm->CSKClient->isConnecting());
+    QVERIFY(!dialog.BtnSaveInI->isEnabled());
+}
+
+void TestSettingsDialog::portOutOfRange()
+{
+    MessagesRecorder messages;
+    Tfrmlogin_net_set dialog;
+    dialog.show();
+    dialog.EdtServerName->setText(QStringLiteral("srv"));
+    dialog.EdtPort->setText(QStringLiteral("70000"));
+    dialog.BtnConnectClick();
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.last().message.caption, QStringLiteral("错误"));
+    QVERIFY(!dialog.BtnSaveInI->isEnabled());
+}
+
+void TestSettingsDialog::testUsesTypedValues()
+{
+    MessagesRecorder messages;
+    // Opened after a failed connect: the old file names another server.
+    m_fx.writeSettings(QStringLiteral("old-server"), 1, QStringLiteral("0"));
+    QVERIFY(m_fx.peer->listen());
+    Tfrmlogin_net_set dialog;
+    dialog.show();
+    dialog.EdtServerName->setText(QStringLiteral(" 127.0.0.1 "));
+    dialog.EdtPort->setText(QString::number(m_fx.peer->port()));
+    dialog.BtnConnectClick();
+
+    QCOMPARE(m_fx.peer->received().value(0),
+             SessionProtocol::ConnectText(m_fx.dm->CSKClient->clientName(), QStringLiteral("127.0.0.1"),
+                                          QStringLiteral("0")));
+    QCOMPARE(m_fx.connects.size(), 1);
+    QCOMPARE(m_fx.connects.at(0).host, QStringLiteral("127.0.0.1"));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("连接测试成功，请保存连接参数！")});
+    QVERIFY(dialog.BtnSaveInI->isEnabled());
+    QVERIFY(m_fx.endings.isEmpty());
+}
+
+void TestSettingsDialog::saveWritesEncipheredFile()
+{
+    MessagesRecorder messages;
+    QVERIFY(m_fx.peer->listen());
+    Tfrmlogin_net_set dialog;
+    dialog.show();
+    dialog.EdtServerName->setText(QStringLiteral("127.0.0.1"));
+    dialog.CheckBox1->setChecked(true);
+    dialog.EdtPort->setText(QString::number(m_fx.peer->port()));
+    dialog.BtnConnectClick();
+    QVERIFY(dialog.BtnSaveInI->isEnabled());
+    messages.clear();
+
+    dialog.BtnSaveInIClick();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据库连接参数保存成功！请重新登陆软件。")});
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(m_fx.endings, QList<int>{0});
+    QVERIFY(m_fx.peer->waitForReceived(QStringLiteral("Close")));
+
+    const QString text = settingsText();
+    QVERIFY(!text.contains(QStringLiteral("127.0.0.1")));
+    QVERIFY(!text.contains(QString::number(m_fx.peer->port())));
+    EncipheredSettings settings = EncipheredSettings::client(m_fx.folder.path() + u'/');
+    QVERIFY(settings.load());
+    QCOMPARE(settings.value(kSettingServer), QStringLiteral("127.0.0.1"));
+    QCOMPARE(settings.value(kSettingPort), QString::number(m_fx.peer->port()));
+    QCOMPARE(settings.value(kSettingStage), QStringLiteral("1"));
+}
+
+void TestSettingsDialog::failedTestDisablesSave()
+{
+    MessagesRecorder messages;
+    m_fx.writeSettings(QStringLiteral("old-server"), 1, QStringLiteral("0"));
+    const QString before = settingsText();
+    QVERIFY(m_fx.peer->listen());
+    const quint16 port = m_fx.peer->port();
+    Tfrmlogin_net_set dialog;
+    dialog.show();
+    dialog.EdtServerName->setText(QStringLiteral("127.0.0.1"));
+    dialog.EdtPort->setText(QString::number(port));
+    dialog.BtnConnectClick();
+    QVERIFY(dialog.BtnSaveInI->isEnabled());
+
+    m_fx.peer.reset(); // nobody listens any more
+    messages.clear();
+    dialog.BtnConnectClick();
+    QCOMPARE(messages.count(), 1);
+    QVERIFY(messages.last().message.text.startsWith(QStringLiteral("连接服务器电脑失败！")));
+    QVERIFY(!dialog.BtnSaveInI->isEnabled());
+    QCOMPARE(m_fx.settingsDialogs, 0); // this dialog is already open
+
+    messages.clear();
+    dialog.EdtServerName->setText(QStringLiteral("no-such-host.invalid"));
+    dialog.BtnConnectClick();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("查找失败！")});
+    QVERIFY(!dialog.BtnSaveInI->isEnabled());
+    QCOMPARE(settingsText(), before);
+}
+
+void TestSettingsDialog::exitEndsWithoutSaving()
+{
+    MessagesRecorder messages;
+    Tfrmlogin_net_set dialog;
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(m_fx.endings, QList<int>{0});
+    QVERIFY(!QFile::exists(m_fx.folder.filePath(QString(kClientSettingsFile))));
+}
+
+void TestSettingsDialog::serverMachineBox()
+{
+    Tfrmlogin_net_set dialog;
+    dialog.show();
+    dialog.EdtServerName->setText(QStringLiteral("typed"));
+    dialog.CheckBox1->click();
+    const QString address = dialog.EdtServerName->text();
+    QCOMPARE(address, Tfrmlogin_net_set::LocalIPv4Address());
+    if (!address.isEmpty()) {
+        const QHostAddress host(address);
+        QCOMPARE(host.protocol(), QAbstractSocket::IPv4Protocol);
+        QVERIFY(!host.isLoopback());
+    }
+    dialog.CheckBox1->click();
+    QVERIFY(dialog.EdtServerName->text().isEmpty());
+}
+
+void TestSettingsDialog::portField()
+{
+    MessagesRecorder messages;
+    Tfrmlogin_net_set dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.EdtPort->setFocus();
+    dialog.EdtPort->clear();
+    QTest::keyClicks(dialog.EdtPort, QStringLiteral("8a0-8"));
+    QCOMPARE(dialog.EdtPort->text(), QStringLiteral("808"));
+    dialog.EdtPort->clear();
+    dialog.EdtServerName->setFocus();
+    QCOMPARE(dialog.EdtPort->text(), QStringLiteral("21888"));
+    QVERIFY(messages.isEmpty());
+}
+
+QTEST_MAIN(TestSettingsDialog)
+#include "tst_settingsdialog.moc"
