@@ -1,0 +1,36 @@
+// The totals a grid's footer row shows: the row count and the sums of some columns, taken from
+// the rows a model holds or from one aggregate statement over the list's condition.
+#pragma once
+
+#include "db.h"
+#include "money.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace lumora {
+
+class QueryRowsModel;
+
+struct FooterTotals {
+    qint64 count = 0;
+    QHash<QString, Money> sums; // by lower-case field
+
+    Money sum(const QString &field) const { return sums.value(field.toLower()); }
+    void setSum(const QString &field, Money value) { sums.insert(field.toLower(), value); }
+    bool operator==(const FooterTotals &) const = default;
+};
+
+// Sums of the model's number and money columns over every row it holds; a field the model lacks
+// sums to 0.
+FooterTotals FooterTotalsFromModel(const QueryRowsModel &model, const QStringList &fields);
+
+// "SELECT COUNT(*), SUM(field)... " + fromAndWhere, run with values bound: the footer of a list
+// too long to add up on the workstation. fromAndWhere is the list's own "FROM ... WHERE ..." with
+// placeholders; field names are identifiers of the program (anything else throws DbError).
+FooterTotals QueryFooterTotals(const QString &fromAndWhere, const QVariantList &values,
+                               const QStringList &fields, const QSqlDatabase &db = Db::database());
+
+} // namespace lumora

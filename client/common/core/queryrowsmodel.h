@@ -1,0 +1,129 @@
+// The rows of one SELECT as a read-only table for the list grids: each row carries its `id`,
+// money columns are Money, and number columns sort by value.
+#pragma once
+
+#include "db.h"
+#include "gridsettings.h"
+#include "money.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+namespace lumora {
+
+class QueryRowsModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1, // qlonglong: the row's `id`
+        SortRole,                  // qlonglong for numbers and money (ten-thousandths), QString for text
+        ValueRole,                 // Money, qlonglong or QString
+    };
+    enum class ColumnKind { Text, Integer, Money };
+
+    explicit QueryRowsModel(QObject *parent = nullptr);
+
+    // Runs the statement and takes its rows. Its `id` column becomes each row's id and is not
+    // one of the model's columns. Integer columns are numbers, DECIMAL and floating columns
+    // Money, the rest text (dates as "yyyy-mm-dd"). A sort chosen before stays applied.
+    // Throws DbError; the rows shown before stay then.
+    void setQuery(const QString &sql, const QVariantList &values = {},
+                  const QSqlDatabase &db = Db::database());
+    // The same statement again.
+    void reload();
+    // Overrides the kind the result would give a field (set before setQuery).
+    void setColumnKind(const QString &field, ColumnKind kind);
+
+    // A statement reading one row by its id (one placeholder), with the columns of the list's
+    // statement, for refreshRow().
+    void setRowQuery(const QString &sql) { m_rowSql = sql; }
+    // Reads the row again: changed in place, appended when new, removed when it is gone.
+    // Returns its row, or -1 when it no longer exists. Throws DbError.
+    int refreshRow(qint64 id);
+    // Drops a row from the list without reading the database.
+    void removeRowById(qint64 id);
+    // Changes one cell of the list only (after a save that wrote the same value).
+    void setValue(int row, int column, const QVariant &value);
+
+    int columnOf(const QString &field) const; // -1 when absent
+    QString fieldName(int column) const;
+    ColumnKind columnKind(int column) const;
+    qint64 rowId(int row) const;
+    int rowOfId(qint64 id) const;              // -1 when absent
+    QVariant value(int row, int column) const; // as ValueRole
+    Money money(int row, int column) const;    // numbers and money; 0 for text
+    QString text(int row, int column) const;   // as shown
+    // A key of the row that survives sorting and refreshes; rowOfKey is -1 once the row is gone.
+    int rowKey(int row) const { return m_order.value(row, -1); }
+    int rowOfKey(int key) const { return m_rowOfKey.value(key, -1); }
+
+    // How a grid's layout shows a column.
+    void setCaption(int column, const QString &caption);
+    void setNumberFormat(int column, std::optional<GridNumberFormat> format);
+    void setAlignment(int column, Qt::Alignment alignment); // empty: the kind's own
+    void clearDisplaySettings();
+    // The alignment the column's cells are drawn with.
+    Qt::Alignment columnAlignment(int column) const;
+
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Sorts the rows taken; column -1 puts them back in the statement's order. Stable.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    struct Display {
+        QString caption;
+        std::optional<GridNumberFormat> format;
+        Qt::Alignment alignment;
+    };
+    struct Column {
+        QString field;
+        ColumnKind kind = ColumnKind::Text;
+        QList<QString> texts;  // Text: by row key
+        QList<qint64> numbers; // Integer: the value; Money: ten-thousandths
+        Display display;
+    };
+
+    // Which result column feeds which model column, and where the id is.
+    struct Shape {
+        int idColumn = -1;
+        QList<int> sources;
+    };
+
+    Shape shapeOf(const QSqlQuery &query, QList<Column> &columns) const;
+    Shape matchShape(const QSqlQuery &query) const;
+    static void appendRow(QList<Column> &columns, QList<qint64> &ids, const QSqlQuery &query,
+                          const Shape &shape);
+    static void storeCell(Column &column, int key, const QVariant &value);
+    Display &displayOf(int column);
+    void applySort();
+    void rebuildRowOfKey();
+    QString displayText(const Column &column, int key) const;
+
+    QList<Column> m_columns;
+    QList<qint64> m_ids;   // by row key
+    QList<int> m_order;    // view row -> row key
+    QList<int> m_rowOfKey; // row key -> view row, -1 once removed
+    QHash<qint64, int> m_keyOfId;
+    QHash<QString, ColumnKind> m_kindOverrides; // by lower-case field
+    QHash<QString, Display> m_display;          // by lower-case field; kept across reloads
+    QString m_sql;
+    QVariantList m_values;
+    QString m_rowSql;
+    QString m_connection;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};
+
+} // namespace lumora

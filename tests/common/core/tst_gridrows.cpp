@@ -1,0 +1,213 @@
+// The rows behind a list grid: each row's id, values by kind, sorting by value, single-row
+// refreshes, and footer totals added up from the rows or computed by the database.
+#include "db.h"
+#include "gridfooter.h"
+#include "queryrowsmodel.h"
+#include "testdatabase.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace lumora;
+
+namespace {
+
+const QString kSelect = QStringLiteral("SELECT id, code, name, amount, qty, made FROM grid_rows");
+
+struct ProbeRow {
+    const char *code;
+    const char *name;
+    const char *amount;
+    int qty;
+};
+
+// Inserted in this order; ids follow it.
+const ProbeRow kRows[] = {
+    {"10", "张三", "10", 10},
+    {"9", "李四", "9.5", 9},
+    {"100", "王五", "-1", 100},
+    {"2", "赵六", "100.25", 2},
+};
+
+QStringList column(const QueryRowsModel &model, const QString &field)
+{
+    QStringList values;
+    const int c = model.columnOf(field);
+    for (int row = 0; row < model.rowCount(); ++row)
+        values << model.text(row, c);
+    return values;
+}
+
+} // namespace
+
+class TestGridRows : public QObject {
+    Q_OBJECT
+
+    test::TestDatabase m_database;
+    QList<qint64> m_ids;
+
+private slots:
+    void initTestCase()
+    {
+        LUMORA_CREATE_TEST_DATABASE(m_database);
+        Execute("CREATE TABLE IF NOT EXISTS grid_rows (id INT AUTO_INCREMENT PRIMARY KEY, "
+                "code VARCHAR(255) NOT NULL DEFAULT '', name VARCHAR(255) NOT NULL DEFAULT '', "
+                "amount DECIMAL(19,4) NOT NULL DEFAULT 0, qty INT NOT NULL DEFAULT 0, "
+                "made VARCHAR(10) NOT NULL DEFAULT '') ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
+    }
+
+    void init()
+    {
+        Execute("DELETE FROM grid_rows");
+        m_ids.clear();
+        for (const ProbeRow &row : kRows) {
+            SqlQuery insert(
+                "INSERT INTO grid_rows (code, name, amount, qty, made) VALUES (?, ?, ?, ?, '2024-01-02')");
+            insert.bind(row.code).bind(QString::fromUtf8(row.name)).bind(row.amount).bind(row.qty).exec();
+            m_ids << insert.lastInsertId().toLongLong();
+        }
+    }
+
+    void cleanupTestCase() { m_database.drop(); }
+
+    void eachRowCarriesItsId()
+    {
+        QueryRowsModel model;
+        model.setQuery(kSelect + " ORDER BY id DESC");
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(model.columnCount(), 5); // id travels with the row, not as a column
+        QCOMPARE(model.columnOf("id"), -1);
+        for (int row = 0; row < 4; ++row) {
+            const qint64 id = m_ids[3 - row];
+            QCOMPARE(model.data(model.index(row, 2), QueryRowsModel::IdRole).toLongLong(), id);
+            QCOMPARE(model.rowId(row), id);
+            QCOMPARE(model.rowOfId(id), row);
+        }
+        QCOMPARE(model.rowOfId(-7), -1);
+    }
+
+    void columnsTakeTheirKindFromTheResult()
+    {
+        QueryRowsModel model;
+        model.setQuery(kSelect + " WHERE qty = ?", {9});
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.columnKind(model.columnOf("code")), QueryRowsModel::ColumnKind::Text);
+        QCOMPARE(model.columnKind(model.columnOf("qty")), QueryRowsModel::ColumnKind::Integer);
+        QCOMPARE(model.columnKind(model.columnOf("amount")), QueryRowsModel::ColumnKind::Money);
+        QCOMPARE(model.value(0, model.columnOf("amount")).value<Money>(), *Money::parse("9.5"));
+        QCOMPARE(model.value(0, model.columnOf("qty")).toLongLong(), 9);
+        QCOMPARE(model.text(0, model.columnOf("amount")), QString("9.5"));
+        QCOMPARE(model.text(0, model.columnOf("made")), QString("2024-01-02"));
+
+        model.setNumberFormat(model.columnOf("amount"), GridNumberFormat{3, false});
+        QCOMPARE(model.text(0, model.columnOf("amount")), QString("9.500"));
+        model.setNumberFormat(model.columnOf("amount"), GridNumberFormat{2, true});
+        QCOMPARE(model.text(0, model.columnOf("amount")), QString("9.50%"));
+        // Display settings belong to the field and outlast a reload.
+        model.reload();
+        QCOMPARE(model.text(0, model.columnOf("amount")), QString("9.50%"));
+    }
+
+    void sortsByValue_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("money by value") << "amount" << QStringList{"100", "9", "10", "2"};
+        QTest::newRow("number by value") << "qty" << QStringList{"2", "9", "10", "100"};
+        QTest::newRow("text as text") << "code" << QStringList{"10", "100", "2", "9"};
+        QTest::newRow("chinese text by pinyin") << "name" << QStringList{"9", "100", "10", "2"};
+    }
+
+    void sortsByValue()
+    {
+        QFETCH(QString, field);
+        QFETCH(QStringList, codes);
+        QueryRowsModel model;
+        model.setQuery(kSelect + " ORDER BY id");
+        const int c = model.columnOf(field);
+
+        model.sort(c, Qt::AscendingOrder);
+        QCOMPARE(column(model, "code"), codes);
+        std::reverse(codes.begin(), codes.end());
+        model.sort(c, Qt::DescendingOrder);
+        QCOMPARE(column(model, "code"), codes);
+        QCOMPARE(model.rowOfId(m_ids[0]), codes.indexOf("10")); // ids follow their rows
+
+        model.sort(-1);
+        QCOMPARE(column(model, "code"), (QStringList{"10", "9", "100", "2"}));
+    }
+
+    void sortSurvivesReload()
+    {
+        QueryRowsModel model;
+        model.setQuery(kSelect + " ORDER BY id");
+        model.sort(model.columnOf("qty"), Qt::DescendingOrder);
+        Execute("UPDATE grid_rows SET qty = 1000 WHERE code = '2'");
+        model.reload();
+        QCOMPARE(column(model, "code"), (QStringList{"2", "100", "10", "9"}));
+    }
+
+    void refreshedRowIsChangedAddedOrRemoved()
+    {
+        QueryRowsModel model;
+        model.setQuery(kSelect + " ORDER BY id");
+        model.setRowQuery(kSelect + " WHERE id = ?");
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        Execute("UPDATE grid_rows SET amount = ? WHERE id = ?", {"7.25", m_ids[1]});
+        QCOMPARE(model.refreshRow(m_ids[1]), 1);
+        QCOMPARE(model.money(1, model.columnOf("amount")), *Money::parse("7.25"));
+        QCOMPARE(changed.count(), 1);
+
+        SqlQuery insert("INSERT INTO grid_rows (code, amount) VALUES ('new', 3)");
+        insert.exec();
+        const qint64 added = insert.lastInsertId().toLongLong();
+        QCOMPARE(model.refreshRow(added), 4);
+        QCOMPARE(model.rowId(4), added);
+        QCOMPARE(model.text(4, model.columnOf("code")), QString("new"));
+
+        Execute("DELETE FROM grid_rows WHERE id = ?", {m_ids[0]});
+        QCOMPARE(model.refreshRow(m_ids[0]), -1);
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(model.rowOfId(m_ids[0]), -1);
+        QCOMPARE(model.rowOfId(added), 3);
+        QCOMPARE(column(model, "code"), (QStringList{"9", "100", "2", "new"}));
+    }
+
+    void footerTotalsFromTheDatabaseMatchTheRows_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<qint64>("count");
+        QTest::newRow("every row") << "" << QVariantList{} << "118.75" << qint64(4);
+        QTest::newRow("bound condition") << "WHERE qty > ?" << QVariantList{9} << "9" << qint64(2);
+        QTest::newRow("no row") << "WHERE code = ?" << QVariantList{"none"} << "0" << qint64(0);
+    }
+
+    void footerTotalsFromTheDatabaseMatchTheRows()
+    {
+        QFETCH(QString, where);
+        QFETCH(QVariantList, values);
+        QFETCH(QString, amount);
+        QFETCH(qint64, count);
+        const QStringList fields{"amount", "qty"};
+
+        const FooterTotals fromDatabase = QueryFooterTotals("FROM grid_rows " + where, values, fields);
+        QueryRowsModel model;
+        model.setQuery(kSelect + " " + where, values);
+        const FooterTotals fromRows = FooterTotalsFromModel(model, fields);
+
+        QCOMPARE(fromDatabase.count, count);
+        QCOMPARE(fromDatabase.sum("AMOUNT"), *Money::parse(amount));
+        QCOMPARE(fromRows, fromDatabase);
+    }
+
+    void footerTotalsRefuseAFieldThatIsNoName()
+    {
+        QVERIFY_THROWS_EXCEPTION(DbError, QueryFooterTotals("FROM grid_rows", {}, {"qty) FROM x; --"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGridRows)
+#include "tst_gridrows.moc"

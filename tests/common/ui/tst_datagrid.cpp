@@ -1,0 +1,458 @@
+// The list grid: its layout from `fieldshow`, the save of a rearranged layout, frozen columns,
+// footers, title-click sorting, the selection order and the freezing dialog.
+#include "datagrid.h"
+#include "db.h"
+#include "gridfooterrow.h"
+#include "gridtableview.h"
+#include "messages.h"
+#include "queryrowsmodel.h"
+#include "testdatabase.h"
+#include "tfrmfrozencols.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace lumora;
+
+namespace {
+
+const QString kSelect =
+    QStringLiteral("SELECT id, zcbh, zcmc, je, sl, rq, bz, 'x' AS ext FROM grid_probe ORDER BY id");
+const char *const kAmounts[] = {"10", "9.5", "100", "0.25", "-3", "12.5", "1000", "7"};
+
+QStringList fieldsOf(const QueryRowsModel &model, const QList<int> &columns)
+{
+    QStringList fields;
+    for (int column : columns)
+        fields << model.fieldName(column);
+    return fields;
+}
+
+QStringList stateFields(const QList<GridColumnState> &states)
+{
+    QStringList fields;
+    for (const GridColumnState &state : states)
+        fields << state.fieldName;
+    return fields;
+}
+
+// The columns the frozen view shows, in its order.
+QStringList frozenFields(const DataGrid &grid)
+{
+    const QHeaderView *header = grid.view()->frozenView()->horizontalHeader();
+    QList<int> columns;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            columns << logical;
+    }
+    return fieldsOf(*grid.model(), columns);
+}
+
+QStringList visibleActions(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions()) {
+        if (action->isVisible() && !action->isSeparator())
+            texts << action->text();
+    }
+    return texts;
+}
+
+// Answers the next modal dialog from inside its event loop.
+template <typename Dialog, typename Action> void whenModal(Action action)
+{
+    QTimer::singleShot(0, [action] {
+        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget()))
+            action(dialog);
+    });
+}
+
+} // namespace
+
+class TestDataGrid : public QObject {
+    Q_OBJECT
+
+    test::TestDatabase m_database;
+    QList<qint64> m_ids;
+
+    void insertLayoutRow(const QString &field, const QString &caption, int width, bool shown, int position)
+    {
+        Execute("INSERT INTO fieldshow (table_name, field_name, f_name, f_width, is_show, index_id) "
+                "VALUES ('zcdb', ?, ?, ?, ?, ?)",
+                {field, caption, width, shown ? 1 : 0, position});
+    }
+
+    struct Fixture {
+        QueryRowsModel model;
+        DataGrid grid;
+    };
+
+    std::unique_ptr<Fixture> loadedGrid(const QString &key = QStringLiteral("zcdb"))
+    {
+        auto fixture = std::make_unique<Fixture>();
+        fixture->model.setQuery(kSelect);
+        fixture->grid.setModel(&fixture->model);
+        fixture->grid.LoadGirdView(key);
+        fixture->grid.resize(800, 400);
+        return fixture;
+    }
+
+    static int column(const DataGrid &grid, const char *field) { return grid.model()->columnOf(field); }
+
+    static QPoint rowPoint(QTableView *view, int row, int column)
+    {
+        return view->visualRect(view->model()->index(row, column)).center();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        LUMORA_CREATE_TEST_DATABASE(m_database);
+        Execute("CREATE TABLE IF NOT EXISTS grid_probe (id INT AUTO_INCREMENT PRIMARY KEY, "
+                "zcbh VARCHAR(255) NOT NULL DEFAULT '', zcmc VARCHAR(255) NOT NULL DEFAULT '', "
+                "je DECIMAL(19,4) NOT NULL DEFAULT 0, sl INT NOT NULL DEFAULT 0, "
+                "rq VARCHAR(10) NOT NULL DEFAULT '', bz VARCHAR(255) NOT NULL DEFAULT '') "
+                "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
+    }
+
+    void init()
+    {
+        LUMORA_RESET_TEST_DATABASE(m_database);
+        Execute("DELETE FROM grid_probe");
+        m_ids.clear();
+        for (int i = 0; i < 8; ++i) {
+            SqlQuery insert("INSERT INTO grid_probe (zcbh, zcmc, je, sl, rq, bz) VALUES (?, ?, ?, ?, ?, '')");
+            insert.bind(QString("ZC%1").arg(i + 1, 3, 10, QChar('0')))
+                .bind(QString("资产%1").arg(i + 1))
+                .bind(kAmounts[i])
+                .bind(i + 1)
+                .bind(QString("2024-01-%1").arg(i + 1, 2, 10, QChar('0')))
+                .exec();
+            m_ids << insert.lastInsertId().toLongLong();
+        }
+        Execute("DELETE FROM fieldshow WHERE table_name = 'zcdb'");
+        insertLayoutRow("zcmc", "资产名称", 120, true, 0);
+        insertLayoutRow("zcbh", "资产编号", 100, true, 1);
+        insertLayoutRow("sl", "数量", 70, false, 2);
+        insertLayoutRow("je", "金额", 90, true, 3);
+        insertLayoutRow("rq", "日期", 80, true, 4);
+        insertLayoutRow("bz", "备注", 150, true, 5);
+    }
+
+    void cleanupTestCase() { m_database.drop(); }
+
+    void loadGirdViewAppliesTheStoredLayout()
+    {
+        auto f = loadedGrid();
+        DataGrid &grid = f->grid;
+        QHeaderView *header = grid.view()->horizontalHeader();
+
+        QCOMPARE(fieldsOf(f->model, grid.visibleColumns()), (QStringList{"zcmc", "zcbh", "je", "rq", "bz"}));
+        QCOMPARE(stateFields(grid.columnStates()),
+                 (QStringList{"zcmc", "zcbh", "sl", "je", "rq", "bz", "ext"}));
+        QCOMPARE(f->model.headerData(column(grid, "zcmc"), Qt::Horizontal).toString(), QString("资产名称"));
+        QCOMPARE(header->sectionSize(column(grid, "zcmc")), 120);
+        QCOMPARE(header->sectionSize(column(grid, "bz")), 150);
+        QVERIFY(header->isSectionHidden(column(grid, "sl")));
+        QVERIFY(header->isSectionHidden(column(grid, "ext"))); // no layout row
+        // Left-aligned fields of the key, the rest centred.
+        QCOMPARE(f->model.columnAlignment(column(grid, "zcbh")), Qt::AlignLeft | Qt::AlignVCenter);
+        QCOMPARE(f->model.columnAlignment(column(grid, "je")), Qt::Alignment(Qt::AlignCenter));
+        QCOMPARE(grid.gridKey(), QString("zcdb"));
+    }
+
+    void movedColumnIsSavedAndComesBackInItsPlace()
+    {
+        auto f = loadedGrid();
+        QHeaderView *header = f->grid.view()->horizontalHeader();
+        header->moveSection(header->visualIndex(column(f->grid, "je")), 0);
+        header->resizeSection(column(f->grid, "zcbh"), 150);
+        const QStringList shown = fieldsOf(f->model, f->grid.visibleColumns());
+        QCOMPARE(shown, (QStringList{"je", "zcmc", "zcbh", "rq", "bz"}));
+
+        MessagesRecorder messages;
+        QVERIFY(f->grid.pop_GridViewSaveClick());
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().message.caption, QString("提示"));
+        QCOMPARE(messages.last().message.text, QString("资产调拨情况表格属性保存成功！"));
+
+        QCOMPARE(
+            QueryValue("SELECT COUNT(DISTINCT index_id) FROM fieldshow WHERE table_name = 'zcdb'").toInt(),
+            6);
+        QCOMPARE(QueryValue("SELECT f_width FROM fieldshow WHERE table_name = 'zcdb' AND field_name = 'sl'")
+                     .toInt(),
+                 70);
+
+        auto reopened = loadedGrid();
+        QCOMPARE(fieldsOf(reopened->model, reopened->grid.visibleColumns()), shown);
+        QCOMPARE(stateFields(reopened->grid.columnStates()), stateFields(f->grid.columnStates()));
+        QCOMPARE(reopened->grid.view()->horizontalHeader()->sectionSize(column(reopened->grid, "zcbh")), 150);
+    }
+
+    void frozenColumnsStayInPlaceWhileTheRestScrolls()
+    {
+        auto f = loadedGrid();
+        DataGrid &grid = f->grid;
+        grid.resize(300, 240);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        GridTableView *view = grid.view();
+        QTableView *frozen = view->frozenView();
+
+        grid.setFrozenColumnCount(2);
+        QVERIFY(frozen->isVisible());
+        QCOMPARE(frozenFields(grid), (QStringList{"zcmc", "zcbh"}));
+        QCOMPARE(view->frozenWidth(), 220);
+        const QRect placed = frozen->geometry();
+
+        QScrollBar *bar = view->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QVERIFY(view->columnViewportPosition(column(grid, "zcmc")) < 0); // scrolled away below
+        QCOMPARE(frozen->geometry(), placed);
+        QCOMPARE(frozen->columnViewportPosition(column(grid, "zcmc")), 0);
+        QVERIFY(frozen->isVisible());
+
+        // A hidden column is not counted; a count beyond the columns freezes them all.
+        grid.setFrozenColumnCount(3);
+        QCOMPARE(frozenFields(grid), (QStringList{"zcmc", "zcbh", "je"}));
+        grid.setFrozenColumnCount(99);
+        QCOMPARE(frozenFields(grid), fieldsOf(f->model, grid.visibleColumns()));
+        QVERIFY(frozen->width() <= view->viewport()->width());
+
+        // A moved column joins the frozen ones when it lands among them.
+        grid.setFrozenColumnCount(2);
+        QHeaderView *header = view->horizontalHeader();
+        header->moveSection(header->visualIndex(column(grid, "bz")), 0);
+        QCOMPARE(frozenFields(grid), (QStringList{"bz", "zcmc"}));
+
+        grid.setFrozenColumnCount(0);
+        QVERIFY(!frozen->isVisible());
+    }
+
+    void freezingThroughThePopupItems()
+    {
+        auto f = loadedGrid();
+        DataGrid &grid = f->grid;
+        grid.appendLayoutItems();
+        QCOMPARE(visibleActions(grid.popupMenu()),
+                 (QStringList{"设置表格列显示", "保存表格的属性", "固定显示表格前X列", "取消表格冻结"}));
+        MessagesRecorder messages;
+
+        whenModal<TfrmfrozenCols>([](TfrmfrozenCols *dialog) {
+            dialog->Edtdjls->setText("2");
+            dialog->BtnSave->click();
+        });
+        grid.freezeAction()->trigger();
+        QCOMPARE(grid.frozenColumnCount(), 2);
+
+        whenModal<TfrmfrozenCols>([](TfrmfrozenCols *dialog) {
+            dialog->Edtdjls->setText("4");
+            dialog->BtnExit->click();
+        });
+        grid.pop_Grid_frozenColsClick();
+        QCOMPARE(grid.frozenColumnCount(), 2);
+
+        grid.unfreezeAction()->trigger();
+        QCOMPARE(grid.frozenColumnCount(), 0);
+        QVERIFY(messages.isEmpty());
+        grid.Pop_Grid_UnfrozenClick();
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().message.caption, QString("提醒"));
+        QCOMPARE(messages.last().message.text, QString("表格未设置固定列显示！"));
+
+        // The attached-asset grid does not freeze.
+        QVERIFY(grid.LoadGirdView("fszc"));
+        QCOMPARE(visibleActions(grid.popupMenu()), (QStringList{"设置表格列显示", "保存表格的属性"}));
+        bool opened = false;
+        whenModal<QDialog>([&opened](QDialog *dialog) {
+            opened = true;
+            dialog->reject();
+        });
+        grid.pop_Grid_frozenColsClick();
+        QTest::qWait(20);
+        QVERIFY(!opened);
+    }
+
+    void frozenColsDialogReturnsTheCount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("count") << "3" << 3 << false;
+        QTest::newRow("leading zeros") << "007" << 7 << false;
+        QTest::newRow("zero unfreezes") << "0" << 0 << false;
+        QTest::newRow("beyond an integer") << "99999999999" << -1 << true;
+    }
+
+    void frozenColsDialogReturnsTheCount()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QFETCH(bool, refused);
+        MessagesRecorder messages;
+        TfrmfrozenCols dialog;
+        QCOMPARE(dialog.windowTitle(), QString("固定显示表格列"));
+        QCOMPARE(dialog.Edtdjls->text(), QString("0"));
+        dialog.show();
+        dialog.Edtdjls->setText(text);
+        dialog.BtnSaveClick();
+        if (refused) {
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(messages.last().message.icon, MessageIcon::Critical);
+            QVERIFY(dialog.isVisible());
+            QVERIFY(!dialog.chosenCount());
+        } else {
+            QVERIFY(messages.isEmpty());
+            QVERIFY(!dialog.isVisible());
+            QCOMPARE(dialog.chosenCount(), std::optional<int>(count));
+        }
+    }
+
+    void frozenColsDialogKeys()
+    {
+        TfrmfrozenCols dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.Edtdjls->setFocus();
+        dialog.Edtdjls->selectAll();
+        QTest::keyClicks(dialog.Edtdjls, "a1-2");
+        QCOMPARE(dialog.Edtdjls->text(), QString("12"));
+        QTest::keyClick(dialog.Edtdjls, Qt::Key_Return);
+        QVERIFY(dialog.BtnSave->hasFocus());
+
+        dialog.Edtdjls->setFocus();
+        dialog.Edtdjls->clear();
+        dialog.BtnSave->setFocus(); // leaving it empty puts "0" back
+        QCOMPARE(dialog.Edtdjls->text(), QString("0"));
+
+        dialog.Edtdjls->setFocus();
+        QTest::keyClick(dialog.Edtdjls, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(!dialog.chosenCount());
+    }
+
+    void footersShowLabelCountAndSums()
+    {
+        auto f = loadedGrid();
+        DataGrid &grid = f->grid;
+        GridSettings settings;
+        settings.key = "zcdb";
+        settings.footerLabel = "数据记录：";
+        settings.footerSums = {{"je", GridNumberFormat{3, false}}, {"sl", std::nullopt}};
+        GridLayout layout("zcdb", {{0, "zcbh", "编号", 80, true, 0},
+                                   {0, "zcmc", "名称", 80, true, 1},
+                                   {0, "je", "金额", 80, true, 2},
+                                   {0, "sl", "数量", 80, true, 3}});
+        grid.applyLayout(layout, settings);
+        QVERIFY(!grid.footer()->isHidden());
+        QCOMPARE(grid.footerText(column(grid, "zcbh")), QString("数据记录："));
+        QCOMPARE(grid.footerText(column(grid, "zcmc")), QString("8"));
+        QCOMPARE(grid.footerText(column(grid, "je")), QString("1136.250"));
+        QCOMPARE(grid.footerText(column(grid, "sl")), QString("36"));
+
+        // The same totals from one aggregate statement over the list's condition.
+        f->model.setQuery("SELECT id, zcbh, zcmc, je, sl FROM grid_probe WHERE sl > ? ORDER BY id", {3});
+        const QStringList fromRows{grid.footerText(column(grid, "zcmc")), grid.footerText(column(grid, "je")),
+                                   grid.footerText(column(grid, "sl"))};
+        QCOMPARE(fromRows, (QStringList{"5", "1016.750", "30"}));
+        grid.setFooterTotalsProvider([] {
+            return QueryFooterTotals("FROM grid_probe WHERE sl > ?", {3}, {"je", "sl"});
+        });
+        QCOMPARE((QStringList{grid.footerText(column(grid, "zcmc")), grid.footerText(column(grid, "je")),
+                              grid.footerText(column(grid, "sl"))}),
+                 fromRows);
+
+        grid.setFooterTotalsProvider({});
+        f->model.removeRowById(m_ids[7]);
+        QCOMPARE(grid.footerText(column(grid, "zcmc")), QString("4"));
+        QCOMPARE(grid.footerText(column(grid, "je")), QString("1009.750"));
+    }
+
+    void titleClickSortsByValue()
+    {
+        auto f = loadedGrid();
+        DataGrid &grid = f->grid;
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QHeaderView *header = grid.view()->horizontalHeader();
+        const int je = column(grid, "je");
+        auto clickTitle = [](QHeaderView *h, int logical) {
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                              QPoint(h->sectionViewportPosition(logical) + 5, h->height() / 2));
+        };
+        auto amounts = [&] {
+            QStringList texts;
+            for (int row = 0; row < f->model.rowCount(); ++row)
+                texts << f->model.text(row, je);
+            return texts;
+        };
+
+        clickTitle(header, je);
+        QCOMPARE(amounts(), (QStringList{"-3", "0.25", "7", "9.5", "10", "12.5", "100", "1000"}));
+        clickTitle(header, je);
+        QCOMPARE(amounts().first(), QString("1000"));
+
+        grid.setFrozenColumnCount(1);
+        clickTitle(grid.view()->frozenView()->horizontalHeader(), column(grid, "zcmc"));
+        QCOMPARE(f->model.sortColumn(), column(grid, "zcmc"));
+        QCOMPARE(header->sortIndicatorSection(), column(grid, "zcmc"));
+    }
+
+    void selectionKeepsThePickingOrder()
+    {
+        auto f = loadedGrid();
+        DataGrid &grid = f->grid;
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        GridTableView *view = grid.view();
+        const int rq = column(grid, "rq");
+        auto click = [&](QTableView *target, int row, Qt::KeyboardModifiers modifiers, int col) {
+            QTest::mouseClick(target->viewport(), Qt::LeftButton, modifiers, rowPoint(target, row, col));
+        };
+
+        click(view, 3, {}, rq);
+        click(view, 1, Qt::ControlModifier, rq);
+        click(view, 5, Qt::ControlModifier, rq);
+        QCOMPARE(grid.selectedRows(), (QList<int>{3, 1, 5}));
+        QCOMPARE(grid.selectedIds(), (QList<qint64>{m_ids[3], m_ids[1], m_ids[5]}));
+        click(view, 1, Qt::ControlModifier, rq);
+        QCOMPARE(grid.selectedIds(), (QList<qint64>{m_ids[3], m_ids[5]}));
+        click(view, 1, Qt::ControlModifier, rq); // picked again: now the last
+        QCOMPARE(grid.selectedIds(), (QList<qint64>{m_ids[3], m_ids[5], m_ids[1]}));
+        click(view, 1, Qt::ControlModifier, rq);
+
+        // Sorting moves the rows, not the picks.
+        f->model.sort(column(grid, "sl"), Qt::DescendingOrder);
+        QCOMPARE(grid.selectedIds(), (QList<qint64>{m_ids[3], m_ids[5]}));
+        QCOMPARE(grid.selectedRows(), (QList<int>{4, 2}));
+
+        // A pick in the frozen columns joins the same selection.
+        grid.setFrozenColumnCount(1);
+        click(view->frozenView(), 0, Qt::ControlModifier, column(grid, "zcmc"));
+        QCOMPARE(grid.selectedIds(), (QList<qint64>{m_ids[3], m_ids[5], m_ids[7]}));
+        QCOMPARE(grid.currentId(), m_ids[7]);
+
+        click(view, 6, {}, rq);
+        click(view, 4, Qt::ShiftModifier, rq); // the range joins after the row it started from
+        QCOMPARE(grid.selectedRows(), (QList<int>{6, 4, 5}));
+
+        QVERIFY(grid.goToId(m_ids[0]));
+        QCOMPARE(grid.selectedIds(), (QList<qint64>{m_ids[0]}));
+        Execute("UPDATE grid_probe SET bz = 'changed'");
+        QVERIFY(grid.reloadKeepingPosition());
+        QCOMPARE(grid.currentId(), m_ids[0]);
+    }
+};
+
+QTEST_MAIN(TestDataGrid)
+#include "tst_datagrid.moc"
