@@ -1,0 +1,43 @@
+// The asset list behind the main grid: reloads it with a condition (tree node, search bar or
+// "show all"), keeps its footers in step, and tells which asset is current.
+#pragma once
+
+#include "accessorypanel.h"
+#include "sqlcondition.h"
+
+#include <QObject>
+
+#include <optional>
+
+namespace lumora {
+
+class DataGrid;
+class QueryRowsModel;
+
+class RegisterList : public QObject {
+    Q_OBJECT
+
+public:
+    // Neither the grid nor the model is owned; the grid is given the model.
+    RegisterList(DataGrid *grid, QueryRowsModel *model, QObject *parent = nullptr);
+
+    // Reloads the list (the 41 columns, order of entry) with the condition and makes its first
+    // asset current. A failure shows the standard error dialog and leaves the list empty.
+    bool open(const SqlCondition &condition);
+    const SqlCondition &condition() const { return m_condition; }
+
+    // The asset under the cursor, or nullopt when the list is empty.
+    std::optional<CurrentAsset> currentAsset() const;
+
+signals:
+    // The current row moved, or the list was opened: the attached list is to follow.
+    void currentAssetChanged(const std::optional<lumora::CurrentAsset> &asset);
+
+private:
+    DataGrid *m_grid;
+    QueryRowsModel *m_model;
+    SqlCondition m_condition;
+    bool m_opening = false; // one announcement per reload, not one per row move inside it
+};
+
+} // namespace lumora
