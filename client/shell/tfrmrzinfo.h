@@ -1,0 +1,74 @@
+// The system log viewer "系统日志": the login log filtered by period and operator, its purges,
+// print and export.
+#pragma once
+
+#include "loginlogquery.h"
+
+#include <QDate>
+#include <QDialog>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+class QToolButton;
+
+namespace lumora {
+
+class Tfrmrzinfo : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Tfrmrzinfo(QWidget *parent = nullptr);
+
+    void FormShow();
+    void LoadLogList();
+    void CmbrqChange();
+    void TBtnDeleteAllClick();
+    void KeepLastClick(LogKeep keep); // N1 to N4
+    void TBtnExportClick();
+    void TBtnPrintClick();
+
+    // The workstation's date; tests fix it.
+    QDate today() const { return m_today.isValid() ? m_today : QDate::currentDate(); }
+    void setToday(const QDate &date) { m_today = date; }
+    int listRowCount() const;
+
+    QComboBox *Cmbrq = nullptr;
+    QDateEdit *DTP1 = nullptr;
+    QDateEdit *DTP2 = nullptr;
+    QComboBox *Cmbczy = nullptr;
+    QPushButton *SearchBtn = nullptr;
+    QToolButton *TBtnDeleteAll = nullptr;
+    QToolButton *TBtnDelete100 = nullptr;
+    QToolButton *TBtnExport = nullptr;
+    QToolButton *TBtnPrint = nullptr;
+    QToolButton *TBtnClose = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *N2 = nullptr;
+    QAction *N3 = nullptr;
+    QAction *N4 = nullptr;
+    // A plain table over the loaded rows; it moves to the shared grid component once that exists.
+    QTableView *DBGridEh1 = nullptr;
+    QLabel *footer = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void closeList();
+    void showRows(const QList<LoginLogRow> &rows);
+    bool listIsEmpty() const;
+
+    QStandardItemModel *m_rows = nullptr;
+    bool m_listOpen = false;
+    bool m_shownOnce = false;
+    QDate m_today;
+};
+
+} // namespace lumora
