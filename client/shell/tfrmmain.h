@@ -2,14 +2,30 @@
 // normal end of the program when it closes.
 #pragma once
 
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
 #include <QMainWindow>
 
+#include <functional>
+
 class QAction;
-class QLabel;
-class QStatusBar;
+class QMenu;
+class QMenuBar;
+class QSplitter;
+class QTabWidget;
+class QTimer;
 class QToolBar;
 
 namespace lumora {
+
+class AccessoryPanel;
+class DataGrid;
+class MainStatusBar;
+class NavigationTree;
+class QueryRowsModel;
+class RegisterList;
+class SearchBar;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -17,6 +33,8 @@ public:
     static QString ProductName() { return QStringLiteral("Quorvane固定资产管理系统"); }
     // The application title: product, version and "客户端".
     static QString ApplicationTitle();
+    // The help that "使用说明" opens, in the program folder.
+    static QString HelpFile();
 
     explicit TfrmMain(QWidget *parent = nullptr);
     ~TfrmMain() override;
@@ -26,17 +44,60 @@ public:
     void SetOperatorPanel();
     QString OperatorPanelText() const;
 
+    // The stored layouts of the asset grid and of the attached-asset grid.
+    bool LoadGirdView();
+    bool LoadFszc_GirdView();
+    // Rebuilds the navigation tree, which lists every asset again.
+    void LoadTree_Zcfl();
+
+    // Every menu, tool bar and grid pop-up command by its handler's name without "Click"
+    // ("Menu_zcgl_add", "TBtn_addzc", "pop_AddNewZc"); nullptr for an unknown name.
+    QAction *command(const QString &name) const { return m_commands.value(name); }
+    // What a command of a later part of the system says until it is there.
+    static void NotProvided(QWidget *parent);
+
     void Menu_system_likaiClick();
     void Menu_system_reloginClick();
     void Menu_system_exitClick();
+    void Menu_system_passeditClick();
+    void Menu_system_czy_add_editClick();
+    void Menu_system_czy_quanxianClick();
+    void Menu_system_xtrzClick();
+    void Menu_system_xtcs_setClick();
+    void Menu_base_gsxxeditClick();
+    void Menu_tools_sendmsgClick();
+    void Menu_tools_jsqClick();
+    void Menu_tools_jsbClick();
+    void Menu_tools_wnlClick();
+    void Menu_help_shumingClick();
+    void Menu_help_aboutClick();
 
+    void Timer1Timer();
+    void Timer3Timer();
+
+    // The clock of the status bar (tests set the day and time).
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    QMenuBar *MainMenu1;
     QAction *Menu_system_likai;
     QAction *Menu_system_relogin;
     QAction *Menu_system_exit;
     QToolBar *ToolBar1;
     QAction *TBtn_LiKai;
+    QAction *TBtn_Help;
     QAction *TBtn_Exit;
-    QStatusBar *StatusBar1;
+    SearchBar *Panel1;
+    QSplitter *Splitter2; // tree | grids
+    NavigationTree *TreeView1;
+    QSplitter *Splitter1; // asset grid / attached assets
+    DataGrid *DBGridEh1;
+    QueryRowsModel *FDQy_Zcinfo;
+    RegisterList *DataSource1;
+    QTabWidget *PageControl1;
+    AccessoryPanel *FssbPanel;
+    MainStatusBar *StatusBar1;
+    QTimer *Timer1;
+    QTimer *Timer3;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -48,7 +109,21 @@ private:
     bool FormCloseQuery();
     void FormClose();
 
-    QLabel *m_operatorPanel;
+    void createFrame();
+    void createMenus();
+    void createToolBar();
+    void createGridPopup();
+    // A command of a menu; without a handler it says it is not provided yet.
+    QAction *addCommand(QMenu *menu, const QString &name, const QString &caption,
+                        std::function<void()> handler = {}, const QKeySequence &shortcut = {});
+    // An item that runs another command (tool bar buttons, pop-up items).
+    QAction *addForwarder(QWidget *owner, const QString &name, const QString &caption, const QString &target,
+                          const QKeySequence &shortcut = {});
+    void applyTreeWidth(int width);
+
+    QHash<QString, QAction *> m_commands;
+    std::function<QDateTime()> m_clock;
+    QDate m_shownDay; // the day the date panels show
 };
 
 } // namespace lumora
