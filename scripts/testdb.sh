@@ -17,7 +17,7 @@ testdb_start() {
   local base="$1"
   TESTDB_DIR="$base"
   rm -rf "$base"
-  mkdir -p "$base/data"
+  mkdir -p "$base/data" "$base/tmp"
   LUMORA_TEST_DB_PORT="$(testdb_free_port)"
   # Unix socket paths are limited to 107 bytes; keep it short.
   TESTDB_SOCKET="$(mktemp -u /tmp/lumora-test-XXXXXX.sock)"
@@ -30,6 +30,8 @@ port=$LUMORA_TEST_DB_PORT
 bind-address=127.0.0.1
 socket=$TESTDB_SOCKET
 pid-file=$base/mariadbd.pid
+# A private temporary folder: every start clears #sql files in its tmpdir.
+tmpdir=$base/tmp
 log-error=$base/error.log
 $user_line
 innodb_flush_log_at_trx_commit=0

@@ -1,16 +1,85 @@
 // lumorahub: the database machine's server program.
+#include "db.h"
+#include "messages.h"
+#include "programfolder.h"
+#include "quitonsignals.h"
+#include "serverdatamodule.h"
+#include "singleinstance.h"
+#include "tfrmserdata_set.h"
+#include "tfrmservermain.h"
 #include "translation.h"
+#include "tsplashform.h"
 
 #include <QApplication>
-#include <QMainWindow>
+
+using namespace lumora;
+
+namespace {
+
+// Every way out of main() stops our database server, and waits until it has gone.
+class DataModuleGuard {
+public:
+    explicit DataModuleGuard(ServerDataModule &module) : m_module(module) {}
+    ~DataModuleGuard() { m_module.DataModuleDestroy(); }
+
+private:
+    ServerDataModule &m_module;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    lumora::installChineseTranslation(app);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("lumorahub"));
-    window.resize(800, 500);
+    installChineseTranslation(app);
+    // The window may hide in the notification area; the program ends only through its close.
+    app.setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance(QStringLiteral("lumorahub"));
+    if (!instance.acquire())
+        return 0;
+
+    TSplashForm splash;
+    splash.show();
+    splash.SetStatusText(QStringLiteral("准备启动..."));
+
+    QuitOnSignals quitSignals;
+    bool quitEarly = false;
+    QObject::connect(&quitSignals, &QuitOnSignals::quitRequested, [&] {
+        quitEarly = true;
+        QCoreApplication::quit();
+    });
+
+    ServerDataModule module(ProgramFolder());
+    DataModuleGuard guard(module);
+    QString error;
+    const ServerDataModule::Outcome outcome =
+        module.DataModuleCreate([&](const QString &text) { splash.SetStatusText(text); }, &error);
+    if (quitEarly)
+        return 0;
+    if (outcome == ServerDataModule::Outcome::Failed) {
+        splash.hide();
+        Messages::databaseError(error);
+        return 1;
+    }
+    if (outcome == ServerDataModule::Outcome::NoSettings) {
+        splash.hide();
+        TfrmSerData_Set settings(ProgramFolder());
+        settings.exec();
+        if (quitEarly || settings.endProgram() || !Db::isOpen())
+            return 0;
+    }
+
+    TfrmServerMain window(ProgramFolder());
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window,
+                     &TfrmServerMain::restoreFromTray);
+    QObject::disconnect(&quitSignals, nullptr, nullptr, nullptr);
+    QObject::connect(&quitSignals, &QuitOnSignals::quitRequested, &window, [&window] {
+        window.DisConnectAll();
+        window.EndProgram();
+    });
+    splash.close();
     window.show();
+    window.FormShow();
     return app.exec();
 }

@@ -1,0 +1,72 @@
+// Backups of the shared database: by hand, daily and on closing, into one file per day.
+#pragma once
+
+#include "dbtarget.h"
+#include "messagekind.h"
+
+#include <QDate>
+#include <QString>
+
+namespace lumora {
+
+// The backup columns of the single baseset row.
+struct BackupSettings {
+    bool autoBackup = false;
+    QString autoBackupTime; // "HH:mm:ss"
+    bool exitBackHint = false;
+    QString backPath; // "123": no folder chosen
+    QString lastBackDate;
+    QString back1;
+    QString back2;
+
+    static BackupSettings read();
+    // The automatic-backup settings dialog's save: an empty folder is stored as "123".
+    static void saveAutomatic(const QString &folder, bool exitBackHint, bool autoBackup, const QString &time);
+};
+
+// Program folder + "backup/".
+QString DefaultBackupFolder();
+// A folder path with one trailing "/".
+QString WithTrailingSlash(const QString &folder);
+// The folder the automatic backups use: backpath unless it is empty or "123".
+QString AutomaticBackupFolder(const QString &backPath, const QString &defaultFolder);
+// folder + "Lumoradesk" + yyyyMMdd + ".bak".
+QString BackupFileName(const QString &folder, const QDate &day);
+// A stored wait in seconds: the number when it is above 0, else the fallback.
+int StoredSeconds(const QString &text, int fallback);
+
+struct BackupOutcome {
+    bool ok = false;
+    QString file;
+    QString error; // the tool's text
+};
+
+// What the manual backup dialog refuses, in the order it checks; focusTime names the field.
+struct BackupCheck {
+    MessageText message;
+    bool focusTime = false;
+    bool needed() const { return !message.text.isEmpty(); }
+};
+BackupCheck CheckManualBackup(const QString &folder, const QString &timeText);
+// The settings dialog refuses a folder with a quote or a blank.
+MessageText CheckBackupFolderText(const QString &folder);
+
+class DatabaseBackup {
+public:
+    DatabaseBackup(const DbTarget &target, const QString &defaultFolder = DefaultBackupFolder());
+
+    // The daily and the closing backup: the folder of baseset; LastBackDate only on success.
+    BackupOutcome BackupDatabase(const QDate &today = QDate::currentDate()) const;
+    // By hand into a chosen folder; on success stores the folder, LastBackDate and the wait.
+    BackupOutcome ManualBackup(const QString &folder, const QString &timeText,
+                               const QDate &today = QDate::currentDate()) const;
+
+    // The folder BackupDatabase writes to, as the closing question names it.
+    QString automaticFolder() const;
+
+private:
+    DbTarget m_target;
+    QString m_defaultFolder;
+};
+
+} // namespace lumora

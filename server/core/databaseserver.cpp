@@ -1,0 +1,265 @@
+#include "databaseserver.h"
+
+#include "mariadbtools.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace lumora {
+
+namespace {
+
+// Unix socket paths are limited to 107 bytes.
+constexpr int kSocketPathLimit = 107;
+
+void pause(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+}
+
+bool processAlive(qint64 pid)
+{
+    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno != EPERM))
+        return false;
+    // A finished process that nobody has reaped yet is gone for our purposes.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        if (close > 0 && close + 2 < text.size() && text.at(close + 2) == 'Z')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+DatabaseServer::DatabaseServer(const QString &folder, int port) : m_folder(folder), m_port(port)
+{
+    if (!m_folder.endsWith(u'/'))
+        m_folder += u'/';
+}
+
+QString DatabaseServer::optionFile() const
+{
+    return m_folder + QStringLiteral("my.cnf");
+}
+
+QString DatabaseServer::dataDir() const
+{
+    return m_folder + QStringLiteral("data");
+}
+
+QString DatabaseServer::pidFile() const
+{
+    return m_folder + QStringLiteral("mariadbd.pid");
+}
+
+QString DatabaseServer::errorLog() const
+{
+    return m_folder + QStringLiteral("error.log");
+}
+
+QString DatabaseServer::socketPath() const
+{
+    const QString inside = m_folder + QStringLiteral("mariadbd.sock");
+    if (QFile::encodeName(inside).size() <= kSocketPathLimit)
+        return inside;
+    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(m_folder), QCryptographicHash::Sha1);
+    return QStringLiteral("/tmp/lumorahub-") + QString::fromLatin1(hash.toHex().left(12)) +
+           QStringLiteral(".sock");
+}
+
+bool DatabaseServer::runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+bool DatabaseServer::writeOptionFile(QString *error) const
+{
+    for (const QString &dir : {m_folder, m_folder + QStringLiteral("log"), m_folder + QStringLiteral("tmp")}) {
+        if (!QDir().mkpath(dir)) {
+            *error = QStringLiteral("无法创建文件夹：") + dir;
+            return false;
+        }
+    }
+    QByteArray text = "[mysqld]\n";
+    text += "datadir=" + QFile::encodeName(dataDir()) + "\n";
+    text += "port=" + QByteArray::number(m_port) + "\n";
+    if (m_loopbackOnly)
+        text += "bind-address=127.0.0.1\n";
+    text += "skip-name-resolve\n";
+    text += "socket=" + QFile::encodeName(socketPath()) + "\n";
+    text += "pid-file=" + QFile::encodeName(pidFile()) + "\n";
+    // A server deletes every "#sql*" file of its tmpdir when it starts: a shared /tmp would
+    // lose the temporary tables of any other server running on this machine.
+    text += "tmpdir=" + QFile::encodeName(m_folder + QStringLiteral("tmp")) + "\n";
+    text += "log-error=" + QFile::encodeName(errorLog()) + "\n";
+    // Binary logs allow a recovery past the last backup; a week of them is kept.
+    text += "log-bin=" + QFile::encodeName(m_folder + QStringLiteral("log/mysqlbinlog")) + "\n";
+    text += "expire_logs_days=7\n";
+    if (runningAsRoot())
+        text += "user=root\n";
+    text += "character-set-server=utf8mb4\n";
+    text += "collation-server=utf8mb4_general_ci\n";
+    // Workstations keep one connection open for a whole working day and more.
+    text += "wait_timeout=2592000\n";
+    text += "interactive_timeout=2592000\n";
+    text += "max_connections=500\n";
+    text += "max_allowed_packet=64M\n";
+
+    QSaveFile file(optionFile());
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        *error = QStringLiteral("无法写入数据库配置文件：") + optionFile();
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseServer::isInitialised() const
+{
+    return QFileInfo(dataDir() + QStringLiteral("/mysql")).isDir();
+}
+
+bool DatabaseServer::initialise(QString *error) const
+{
+    QStringList arguments{QStringLiteral("--defaults-file=") + optionFile(),
+                          QStringLiteral("--auth-root-authentication-method=normal"),
+                          QStringLiteral("--skip-test-db")};
+    if (runningAsRoot())
+        arguments << QStringLiteral("--user=root");
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(MariaDbTools::program(QStringLiteral("mariadb-install-db")), arguments);
+    if (!install.waitForStarted(30000)) {
+        *error = QStringLiteral("mariadb-install-db: ") + install.errorString();
+        return false;
+    }
+    QByteArray output;
+    while (install.state() != QProcess::NotRunning) {
+        install.waitForFinished(100);
+        output += install.readAll();
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    output += install.readAll();
+    if (install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0) {
+        *error = QStringLiteral("初始化数据库失败：\n") + QString::fromLocal8Bit(output).trimmed();
+        // A half-made data directory would be taken for a whole one at the next start.
+        QDir(dataDir()).removeRecursively();
+        return false;
+    }
+    return true;
+}
+
+qint64 DatabaseServer::runningPid() const
+{
+    QFile file(pidFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    bool ok = false;
+    const qint64 pid = file.readAll().trimmed().toLongLong(&ok);
+    if (!ok || !processAlive(pid))
+        return 0;
+    const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    const QString name = QFileInfo(exe).fileName();
+    if (name != u"mariadbd" && name != u"mysqld")
+        return 0;
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!cmdline.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> arguments = cmdline.readAll().split('\0');
+    const QByteArray ours = "--defaults-file=" + QFile::encodeName(optionFile());
+    return arguments.contains(ours) ? pid : 0;
+}
+
+bool DatabaseServer::portAnswers() const
+{
+    QTcpSocket probe;
+    probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(m_port));
+    const bool answered = probe.waitForConnected(300);
+    probe.abort();
+    return answered;
+}
+
+bool DatabaseServer::start(int timeoutMs, QString *error)
+{
+    qint64 pid = runningPid();
+    if (pid == 0) {
+        if (portAnswers()) {
+            *error = QStringLiteral("端口 %1 已被其他程序占用，无法启动数据库服务。").arg(m_port);
+            return false;
+        }
+        QFile::remove(pidFile());
+        // Detached: a QProcess that goes out of scope would take its child with it.
+        QProcess server;
+        server.setProgram(MariaDbTools::program(QStringLiteral("mariadbd")));
+        server.setArguments({QStringLiteral("--defaults-file=") + optionFile()});
+        server.setWorkingDirectory(m_folder);
+        server.setStandardOutputFile(QProcess::nullDevice());
+        server.setStandardErrorFile(QProcess::nullDevice());
+        if (!server.startDetached(&pid)) {
+            *error = QStringLiteral("无法启动 mariadbd。");
+            return false;
+        }
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (portAnswers() && runningPid() != 0)
+            return true;
+        if (!processAlive(pid)) {
+            QFile log(errorLog());
+            QString tail;
+            if (log.open(QIODevice::ReadOnly)) {
+                log.seek(qMax<qint64>(0, log.size() - 2000));
+                tail = QString::fromLocal8Bit(log.readAll()).trimmed();
+            }
+            *error = QStringLiteral("数据库服务启动失败。\n") + tail;
+            return false;
+        }
+        pause(100);
+    }
+    *error = QStringLiteral("数据库服务在规定时间内没有响应。");
+    return false;
+}
+
+bool DatabaseServer::stop(int timeoutMs, QString *error)
+{
+    const qint64 pid = runningPid();
+    if (pid == 0)
+        return true;
+    ::kill(pid_t(pid), SIGTERM);
+    QElapsedTimer clock;
+    clock.start();
+    while (processAlive(pid)) {
+        if (clock.elapsed() > timeoutMs) {
+            if (error)
+                *error = QStringLiteral("数据库服务没有在规定时间内停止。");
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+} // namespace lumora

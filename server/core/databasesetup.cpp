@@ -1,0 +1,170 @@
+#include "databasesetup.h"
+
+#include "lumoraconfig.h"
+#include "mariadbtools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+
+namespace lumora {
+
+namespace {
+
+// A string literal for SQL text we write ourselves (names and secrets of our configuration).
+QByteArray literal(const QString &value)
+{
+    QByteArray bytes = value.toUtf8();
+    bytes.replace("\\", "\\\\");
+    bytes.replace("'", "\\'");
+    return '\'' + bytes + '\'';
+}
+
+} // namespace
+
+DatabaseSetup::DatabaseSetup(const DbTarget &target, const QString &sqlFolder)
+    : m_target(target), m_sqlFolder(sqlFolder)
+{
+    if (!m_sqlFolder.endsWith(u'/'))
+        m_sqlFolder += u'/';
+}
+
+bool DatabaseSetup::isPlainName(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]{1,64}$"));
+    return plain.match(name).hasMatch();
+}
+
+bool DatabaseSetup::applyFile(const QString &database, const QString &path, QString *error) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("无法读取文件：") + path;
+        return false;
+    }
+    const ToolResult result = MariaDbTools::RunSql(m_target, database, file.readAll());
+    if (!result.ok)
+        *error = QFileInfo(path).fileName() + QStringLiteral(": ") + result.error;
+    return result.ok;
+}
+
+bool DatabaseSetup::databaseExists(QString *error, bool *exists) const
+{
+    const ToolResult result = MariaDbTools::RunSql(
+        m_target, QString(),
+        "SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME=" + literal(m_target.database),
+        true);
+    if (!result.ok) {
+        *error = result.error;
+        return false;
+    }
+    *exists = result.output.trimmed().toInt() > 0;
+    return true;
+}
+
+int DatabaseSetup::schemaVersion(QString *error) const
+{
+    const ToolResult result =
+        MariaDbTools::RunSql(m_target, m_target.database, "SELECT * FROM schema_version LIMIT 1", true);
+    if (!result.ok) {
+        *error = result.error;
+        return -1;
+    }
+    bool ok = false;
+    const int version = result.output.trimmed().split('\t').value(0).toInt(&ok);
+    if (!ok) {
+        *error = QStringLiteral("数据库版本无法读取。");
+        return -1;
+    }
+    return version;
+}
+
+bool DatabaseSetup::prepareDatabase(QString *error, bool *created) const
+{
+    if (created)
+        *created = false;
+    if (!isPlainName(m_target.database)) {
+        *error = QStringLiteral("数据库名称不合法：") + m_target.database;
+        return false;
+    }
+    bool exists = false;
+    if (!databaseExists(error, &exists))
+        return false;
+    if (!exists) {
+        const QByteArray name = m_target.database.toUtf8();
+        ToolResult result = MariaDbTools::RunSql(m_target, QString(),
+                                                 "CREATE DATABASE `" + name +
+                                                     "` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
+        if (!result.ok) {
+            *error = result.error;
+            return false;
+        }
+        if (!applyFile(m_target.database, m_sqlFolder + QStringLiteral("schema.sql"), error) ||
+            !applyFile(m_target.database, m_sqlFolder + QStringLiteral("seed.sql"), error)) {
+            // A half-made database would pass for a whole one at the next start.
+            MariaDbTools::RunSql(m_target, QString(), "DROP DATABASE `" + name + "`");
+            return false;
+        }
+        if (created)
+            *created = true;
+    }
+
+    QMap<int, QString> upgrades;
+    static const QRegularExpression numbered(QStringLiteral("^(\\d+)_.*\\.sql$"));
+    const QStringList files =
+        QDir(m_sqlFolder + QStringLiteral("upgrades")).entryList({QStringLiteral("*.sql")}, QDir::Files);
+    for (const QString &file : files) {
+        const QRegularExpressionMatch match = numbered.match(file);
+        if (match.hasMatch())
+            upgrades.insert(match.captured(1).toInt(), m_sqlFolder + QStringLiteral("upgrades/") + file);
+    }
+    if (upgrades.isEmpty())
+        return true;
+    const int version = schemaVersion(error);
+    if (version < 0)
+        return false;
+    for (auto it = upgrades.cbegin(); it != upgrades.cend(); ++it) {
+        if (it.key() <= version)
+            continue;
+        if (!applyFile(m_target.database, it.value(), error))
+            return false;
+    }
+    return true;
+}
+
+bool DatabaseSetup::prepareAccounts(QString *error) const
+{
+    const LumoraConfig &config = LumoraConfig::instance();
+    const ToolResult users =
+        MariaDbTools::RunSql(m_target, QString(), "SELECT User, Host FROM mysql.user", true);
+    if (!users.ok) {
+        *error = users.error;
+        return false;
+    }
+    QByteArray sql;
+    // The administrator has no password, so it may only come from this machine.
+    const QStringList loopback{QStringLiteral("localhost"), QStringLiteral("127.0.0.1"),
+                               QStringLiteral("::1")};
+    for (const QByteArray &line : users.output.split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() < 2)
+            continue;
+        const QString user = QString::fromUtf8(fields.at(0));
+        const QString host = QString::fromUtf8(fields.at(1));
+        if (user == config.localAccount && !loopback.contains(host))
+            sql += "DROP USER " + literal(user) + "@" + literal(host) + ";\n";
+    }
+    const QByteArray remote = literal(config.remoteAccount) + "@'%'";
+    sql += "CREATE USER IF NOT EXISTS " + remote + " IDENTIFIED BY " + literal(config.remotePassword) + ";\n";
+    sql += "ALTER USER " + remote + " IDENTIFIED BY " + literal(config.remotePassword) + ";\n";
+    sql += "GRANT ALL PRIVILEGES ON `" + m_target.database.toUtf8() + "`.* TO " + remote + ";\n";
+    sql += "FLUSH PRIVILEGES;\n";
+    const ToolResult result = MariaDbTools::RunSql(m_target, QString(), sql);
+    if (!result.ok)
+        *error = result.error;
+    return result.ok;
+}
+
+} // namespace lumora

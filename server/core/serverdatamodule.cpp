@@ -1,0 +1,64 @@
+#include "serverdatamodule.h"
+
+#include "databasesetup.h"
+#include "db.h"
+#include "lumoraconfig.h"
+
+namespace lumora {
+
+namespace {
+constexpr int kStartTimeoutMs = 120 * 1000;
+constexpr int kStopTimeoutMs = 120 * 1000;
+} // namespace
+
+ServerDataModule::ServerDataModule(const QString &programFolder, int port)
+    : m_folder(programFolder), m_port(port > 0 ? port : LumoraConfig::instance().databasePort),
+      m_server(std::make_unique<DatabaseServer>(programFolder + QStringLiteral("mysql/"), m_port))
+{
+}
+
+ServerDataModule::~ServerDataModule() = default;
+
+ServerDataModule::Outcome
+ServerDataModule::DataModuleCreate(const std::function<void(const QString &)> &status, QString *error)
+{
+    if (!m_server->writeOptionFile(error))
+        return Outcome::Failed;
+    status(QStringLiteral("开始加载数据库..."));
+    if (!m_server->isInitialised() && m_server->runningPid() == 0 && !m_server->initialise(error))
+        return Outcome::Failed;
+    status(QStringLiteral("数据库加载完成"));
+    status(QStringLiteral("开始启动MySql服务..."));
+    if (!m_server->start(kStartTimeoutMs, error))
+        return Outcome::Failed;
+    DbTarget local = DbTarget::local();
+    local.port = m_port;
+    const DatabaseSetup setup(local, m_folder + QStringLiteral("db/"));
+    if (!setup.prepareDatabase(error) || !setup.prepareAccounts(error))
+        return Outcome::Failed;
+    status(QStringLiteral("MySql服务启动完成，准备启动软件..."));
+
+    const ServerConnectionSettings settings = ServerConnectionSettings::read(m_folder);
+    if (!settings.exists)
+        return Outcome::NoSettings;
+    std::optional<ServerState> state = settings.state(error);
+    if (!state)
+        return Outcome::Failed;
+    state->DbPort = m_port;
+    ServerState::instance() = *state;
+    return Connect(*state, error) ? Outcome::Connected : Outcome::Failed;
+}
+
+bool ServerDataModule::Connect(const ServerState &state, QString *error)
+{
+    Db::close();
+    return Db::open(state.target().params(), error);
+}
+
+void ServerDataModule::DataModuleDestroy()
+{
+    Db::close();
+    m_server->stop(kStopTimeoutMs, nullptr);
+}
+
+} // namespace lumora

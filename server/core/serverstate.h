@@ -1,0 +1,46 @@
+// The server-wide connection values read from the settings file at start.
+#pragma once
+
+#include "dbtarget.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace lumora {
+
+struct ServerState {
+    bool DbIsLocal = false; // the database runs on this machine
+    QString DbHost;         // the settings file's "Server"
+    QString DsnText;        // the settings file's "DSN", kept for the settings dialog
+    int DbPort = 0;         // 0: the configured database port
+
+    // The database this server backs up, restores and clears.
+    DbTarget target() const
+    {
+        DbTarget result = DbIsLocal ? DbTarget::local() : DbTarget::remote(DbHost);
+        if (DbPort > 0)
+            result.port = DbPort;
+        return result;
+    }
+
+    static ServerState &instance();
+};
+
+// What Ser_GdzcIni.ini says about the database connection.
+struct ServerConnectionSettings {
+    bool exists = false;
+    QString dsn;
+    QString server;
+    QString stage;
+
+    // Reads the settings file of the folder (default: the program folder).
+    static ServerConnectionSettings read(const QString &folder);
+    // The state these settings give; the conversion error's text when Stage is not a number.
+    std::optional<ServerState> state(QString *error) const;
+};
+
+// The listening port of the settings file ("dk"), or 21888 when the file or the value is missing.
+QString ListeningPortText(const QString &folder);
+
+} // namespace lumora

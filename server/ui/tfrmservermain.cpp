@@ -1,0 +1,441 @@
+#include "tfrmservermain.h"
+
+#include "adminpasswordcheck.h"
+#include "databasebackup.h"
+#include "db.h"
+#include "messages.h"
+#include "serverstate.h"
+#include "servertexts.h"
+#include "tfrmabout.h"
+#include "tfrmdatabackup.h"
+#include "tfrmdataclearall.h"
+#include "tfrmdatarestore.h"
+#include "tfrmlocatport_set.h"
+#include "tfrmserverrecvmsg.h"
+#include "tfrmserversendmsg.h"
+#include "tfrmstartbywindows.h"
+#include "waitcursor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace lumora {
+
+TfrmServerMain::TfrmServerMain(const QString &programFolder, QWidget *parent)
+    : QMainWindow(parent), m_folder(programFolder)
+{
+    setWindowTitle(kServerMainCaption);
+    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(495, 248);
+
+    SSKServer = new SessionServer(this);
+    connect(SSKServer, &SessionServer::sessionsChanged, this, &TfrmServerMain::RefreshSessions);
+    connect(SSKServer, &SessionServer::messageReceived, this, &TfrmServerMain::onMessage);
+    connect(SSKServer, &SessionServer::databaseError, this,
+            [this](const QString &text) { Messages::databaseError(text, this); });
+    connect(SSKServer, &SessionServer::socketFault, this, &TfrmServerMain::onSocketFault);
+
+    DBGServer = new QTableWidget(0, 4, this);
+    DBGServer->setObjectName(QStringLiteral("DBGServer"));
+    DBGServer->setHorizontalHeaderLabels({QStringLiteral("客户机IP"), QStringLiteral("客户机名称"),
+                                          QStringLiteral("客户机端口"), QStringLiteral("客户机进入时间")});
+    const int widths[] = {90, 120, 80, 150};
+    for (int i = 0; i < 4; ++i)
+        DBGServer->setColumnWidth(i, widths[i]);
+    DBGServer->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGServer->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGServer->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGServer->setContextMenuPolicy(Qt::CustomContextMenu);
+    setCentralWidget(DBGServer);
+
+    panel0 = new QLabel(this);
+    panel1 = new QLabel(this);
+    panel2 = new QLabel(this);
+    panel0->setMinimumWidth(160);
+    panel1->setMinimumWidth(90);
+    panel1->setAlignment(Qt::AlignCenter);
+    statusBar()->addWidget(panel0);
+    statusBar()->addWidget(panel1);
+    statusBar()->addWidget(panel2, 1);
+
+    frmSendMsg = new TfrmServerSendMsg(SSKServer, this);
+    frmRecvMsg = new TfrmServerRecvMsg(m_folder, this);
+
+    // FormCreate: the default backup folder, the tray icon.
+    QDir().mkpath(m_folder + QStringLiteral("backup"));
+    buildMenus();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TfrmServerMain::Timer1Timer);
+    Timer1->start();
+}
+
+TfrmServerMain::~TfrmServerMain()
+{
+    if (m_tray)
+        m_tray->hide();
+}
+
+void TfrmServerMain::buildMenus()
+{
+    QMenu *system = menuBar()->addMenu(QStringLiteral("系统管理(&S)"));
+    system->addAction(QStringLiteral("开机自动运行(&S)"), this, [this] {
+        TfrmStartByWindows dialog(AutostartEntry(), this);
+        dialog.exec();
+    });
+    QAction *hideAction = system->addAction(QStringLiteral("隐藏到托盘(&H)"), this, [this] {
+        showMinimized();
+        hide();
+    });
+    system->addSeparator();
+    system->addAction(QStringLiteral("断开当前用户(&C)"), this, &TfrmServerMain::DisConnectCurrentClick);
+    system->addAction(QStringLiteral("断开所有用户(&A)"), this, &TfrmServerMain::DisConnectAllClick);
+    system->addSeparator();
+    system->addAction(QStringLiteral("默认端口(&P)"), this, &TfrmServerMain::PortClick);
+    system->addSeparator();
+    system->addAction(QStringLiteral("退出(&X)"), this, &QWidget::close);
+
+    QMenu *database = menuBar()->addMenu(QStringLiteral("数据库操作(&D)"));
+    database->addAction(QStringLiteral("数据备份(&B)"), this, &TfrmServerMain::BackupClick);
+    database->addAction(QStringLiteral("数据恢复(&R)"), this, &TfrmServerMain::RestoreClick);
+    database->addSeparator();
+    database->addAction(QStringLiteral("数据清除(&D)"), this, &TfrmServerMain::ClearClick);
+
+    QMenu *messages = menuBar()->addMenu(QStringLiteral("消息管理(&M)"));
+    messages->addAction(QStringLiteral("发送消息(&X)"), this, &TfrmServerMain::SendMsgClick);
+    messages->addAction(QStringLiteral("接收消息(&Y)"), this, &TfrmServerMain::RecvMsgClick);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    help->addAction(QStringLiteral("关于(&A)"), this, [this] {
+        TfrmAbout about(this);
+        about.exec();
+    });
+
+    auto *popup = new QMenu(this);
+    popup->addAction(QStringLiteral("断开当前用户"), this, &TfrmServerMain::DisConnectCurrentClick);
+    popup->addAction(QStringLiteral("断开所有用户"), this, &TfrmServerMain::DisConnectAllClick);
+    popup->addSeparator();
+    popup->addAction(QStringLiteral("发送消息"), this, &TfrmServerMain::SendMsgClick);
+    popup->addAction(QStringLiteral("接收消息"), this, &TfrmServerMain::RecvMsgClick);
+    connect(DBGServer, &QWidget::customContextMenuRequested, this,
+            [this, popup](const QPoint &at) { popup->popup(DBGServer->viewport()->mapToGlobal(at)); });
+
+    // Without a notification area the window must stay reachable.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        hideAction->setEnabled(false);
+        return;
+    }
+    m_tray = new QSystemTrayIcon(QApplication::windowIcon(), this);
+    m_tray->setToolTip(QStringLiteral("Quorvane固定资产管理系统 网络版 服务器端"));
+    auto *trayMenu = new QMenu(this);
+    trayMenu->addAction(QStringLiteral("还原主窗体"), this, &TfrmServerMain::restoreFromTray);
+    trayMenu->addSeparator();
+    trayMenu->addAction(QStringLiteral("退    出"), this, &QWidget::close);
+    m_tray->setContextMenu(trayMenu);
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick)
+            restoreFromTray();
+    });
+    m_tray->show();
+}
+
+void TfrmServerMain::restoreFromTray()
+{
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void TfrmServerMain::FormShow()
+{
+    ServerStartTime = QDateTime::currentDateTime();
+    m_trigger = std::make_unique<DailyBackupTrigger>(ServerStartTime.time());
+    panel1->setText(QStringLiteral("服务器端"));
+    if (!Db::isOpen())
+        return;
+    try {
+        SessionServer::ClearSessions();
+    } catch (const DbError &error) {
+        Messages::databaseError(error.message(), this);
+    }
+    RefreshSessions();
+    const QString port = ListeningPortText(m_folder);
+    panel2->setText(QStringLiteral("本机IP：") + LocalIpAddress() + QStringLiteral(" 通信端口：") + port);
+    QString error;
+    if (!SSKServer->listen(port, &error))
+        Messages::databaseError(error, this);
+}
+
+void TfrmServerMain::RefreshSessions()
+{
+    QList<SessionRow> rows;
+    try {
+        if (Db::isOpen())
+            rows = SessionServer::Sessions();
+    } catch (const DbError &error) {
+        Messages::databaseError(error.message(), this);
+        return;
+    }
+    const int current = DBGServer->currentRow();
+    DBGServer->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const SessionRow &row = rows.at(r);
+        const QStringList cells{row.ip, row.user, row.port, row.inTime};
+        for (int c = 0; c < 4; ++c) {
+            auto *item = new QTableWidgetItem(cells.at(c));
+            item->setTextAlignment((c == 1 || c == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+            DBGServer->setItem(r, c, item);
+        }
+    }
+    if (!rows.isEmpty())
+        DBGServer->selectRow(qBound(0, current, int(rows.size()) - 1));
+}
+
+bool TfrmServerMain::selectedRow(SessionRow *row) const
+{
+    const int r = DBGServer->currentRow();
+    if (r < 0 || !DBGServer->item(r, 0))
+        return false;
+    *row = {DBGServer->item(r, 0)->text(), DBGServer->item(r, 1)->text(), DBGServer->item(r, 2)->text(),
+            DBGServer->item(r, 3)->text()};
+    return true;
+}
+
+int TfrmServerMain::countSessions()
+{
+    try {
+        return Db::isOpen() ? SessionServer::SessionCount() : 0;
+    } catch (const DbError &error) {
+        Messages::databaseError(error.message(), this);
+        return 0;
+    }
+}
+
+bool TfrmServerMain::refuseWithoutSessions()
+{
+    if (countSessions() > 0)
+        return false;
+    Messages::info(QStringLiteral("提示"), QStringLiteral("表格内没有登陆的用户！"), this);
+    return true;
+}
+
+void TfrmServerMain::DisConnectCurrentClick()
+{
+    if (refuseWithoutSessions())
+        return;
+    SessionRow row;
+    if (!selectedRow(&row))
+        return;
+    if (!Messages::question(QStringLiteral("提示"),
+                            QStringLiteral("是否要断开当前的客户端：") + row.user + QStringLiteral(" 吗？"),
+                            this))
+        return;
+    try {
+        SSKServer->DisConnectCurrent(row.ip, row.port);
+    } catch (const DbError &error) {
+        Messages::databaseError(error.message(), this);
+    }
+}
+
+void TfrmServerMain::DisConnectAllClick()
+{
+    if (refuseWithoutSessions())
+        return;
+    if (Messages::question(QStringLiteral("提示"), QStringLiteral("是否要断开所有的客户端？"), this))
+        DisConnectAll();
+}
+
+void TfrmServerMain::DisConnectAll()
+{
+    if (!Db::isOpen())
+        return;
+    const QString error = SSKServer->DisConnectAll();
+    if (!error.isEmpty())
+        Messages::databaseError(error, this);
+}
+
+void TfrmServerMain::StopListening()
+{
+    SSKServer->stopListening();
+}
+
+void TfrmServerMain::EndProgram()
+{
+    m_ending = true;
+    if (m_endProgram) {
+        m_endProgram();
+        return;
+    }
+    close();
+    QCoreApplication::quit();
+}
+
+void TfrmServerMain::onMessage(const QString &body)
+{
+    frmRecvMsg->addMessage(body);
+    Messages::info(QStringLiteral("提示"), QStringLiteral("收到客户端发来的消息：\r\n") + body, this);
+}
+
+void TfrmServerMain::onSocketFault(SessionSocketFault fault)
+{
+    QString text;
+    switch (fault) {
+    case SessionSocketFault::Send:
+        if (!bSendError)
+            return;
+        text = QStringLiteral("服务器端发送消息失败!");
+        break;
+    case SessionSocketFault::Receive:
+        text = QStringLiteral("接收消息失败!");
+        break;
+    case SessionSocketFault::Connect:
+        text = QStringLiteral("连接失败!");
+        break;
+    case SessionSocketFault::Lookup:
+        text = QStringLiteral("查找失败!");
+        break;
+    case SessionSocketFault::Other:
+        return;
+    }
+    Messages::error(QStringLiteral("错误"), text, this);
+}
+
+void TfrmServerMain::SendMsgClick()
+{
+    if (countSessions() == 0) {
+        Messages::info(QStringLiteral("提示"), QStringLiteral("没有连接有客户端，无法发送消息！"), this);
+        return;
+    }
+    SessionRow row;
+    selectedRow(&row);
+    bSendError = true;
+    frmSendMsg->setAddressee(row.user, row.ip, row.port);
+    frmSendMsg->exec();
+    bSendError = false;
+}
+
+void TfrmServerMain::RecvMsgClick()
+{
+    frmRecvMsg->exec();
+}
+
+void TfrmServerMain::Timer1Timer()
+{
+    if (ServerStartTime.isValid())
+        panel0->setText(UptimeText(ServerStartTime.secsTo(QDateTime::currentDateTime())));
+    if (!m_trigger || !Db::isOpen())
+        return;
+    try {
+        const BackupSettings settings = BackupSettings::read();
+        if (m_trigger->tick(QTime::currentTime(), settings.autoBackup, settings.autoBackupTime))
+            BackupDatabase();
+    } catch (const DbError &) {
+        // the tick tries again in a second
+    }
+}
+
+QString TfrmServerMain::backupFolder() const
+{
+    return m_folder + QStringLiteral("backup/");
+}
+
+void TfrmServerMain::BackupDatabase()
+{
+    WaitCursor wait;
+    const BackupOutcome outcome =
+        DatabaseBackup(ServerState::instance().target(), backupFolder()).BackupDatabase();
+    wait.restore();
+    if (!outcome.ok)
+        Messages::show({QStringLiteral("提示"), QStringLiteral("数据备份失败！\r\r") + outcome.error,
+                        MessageIcon::Critical},
+                       QMessageBox::Ok, QMessageBox::NoButton, this);
+}
+
+void TfrmServerMain::BackupClick()
+{
+    Tfrmdatabackup dialog(
+        ServerState::instance().target(), backupFolder(), [this] { RefreshSessions(); }, this);
+    dialog.exec();
+}
+
+void TfrmServerMain::RestoreClick()
+{
+    if (countSessions() > 0) {
+        Messages::warning(
+            QStringLiteral("提示"),
+            QStringLiteral("数据恢复将断开所有与服务器连接的客户端，\r\r请先断开才能恢复数据！"), this);
+        return;
+    }
+    if (!AdminPasswordCheck(this, QStringLiteral("输入的系统管理员密码错误！无权恢复数据。")))
+        return;
+    Tfrmdatarestore dialog(ServerState::instance().target(), backupFolder(), this, this);
+    dialog.exec();
+}
+
+void TfrmServerMain::ClearClick()
+{
+    if (!AdminPasswordCheck(this, QStringLiteral("输入的系统管理员密码错误！无权清除数据。")))
+        return;
+    Tfrmdataclearall dialog(this, this);
+    dialog.exec();
+}
+
+void TfrmServerMain::PortClick()
+{
+    if (countSessions() >= 1) {
+        Messages::warning(QStringLiteral("提示"),
+                          QStringLiteral("已经连接了客户端，暂时不能设置服务器电脑的端口！"), this);
+        return;
+    }
+    TfrmLocatPort_Set dialog(
+        m_folder, [this](const QString &text) { panel2->setText(text); }, this);
+    dialog.exec();
+}
+
+void TfrmServerMain::closeEvent(QCloseEvent *event)
+{
+    if (m_ending) {
+        SSKServer->stopListening();
+        event->accept();
+        return;
+    }
+    const int listed = countSessions();
+    const QString question = listed <= 0 ? QStringLiteral("确定关闭服务器端吗？客户机将无法使用！")
+                                         : QStringLiteral("确定关闭服务器端吗？客户机将断开连接！");
+    if (!Messages::question(QStringLiteral("提示"), question, this)) {
+        event->ignore();
+        return;
+    }
+    if (Db::isOpen()) {
+        try {
+            const BackupSettings settings = BackupSettings::read();
+            if (settings.exitBackHint) {
+                const QString folder = AutomaticBackupFolder(settings.backPath, backupFolder());
+                if (Messages::question(QStringLiteral("提示"),
+                                       QStringLiteral("您确实要备份数据吗？备份数据将存放\r\r在〖") + folder +
+                                           QStringLiteral("〗中！"),
+                                       this))
+                    BackupDatabase();
+            }
+        } catch (const DbError &error) {
+            Messages::databaseError(error.message(), this);
+        }
+    }
+    if (listed > 0)
+        DisConnectAll();
+    SSKServer->stopListening();
+    m_ending = true;
+    event->accept();
+    if (!m_endProgram)
+        QCoreApplication::quit();
+    else
+        m_endProgram();
+}
+
+} // namespace lumora

@@ -1,0 +1,82 @@
+// The server program's main window: the list of connected workstations and every command.
+#pragma once
+
+#include "dailybackuptrigger.h"
+#include "servercontrol.h"
+#include "sessionserver.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QMainWindow>
+#include <QSystemTrayIcon>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace lumora {
+
+class TfrmServerSendMsg;
+class TfrmServerRecvMsg;
+
+class TfrmServerMain : public QMainWindow, public ServerControl {
+    Q_OBJECT
+public:
+    explicit TfrmServerMain(const QString &programFolder, QWidget *parent = nullptr);
+    ~TfrmServerMain() override;
+
+    // Once at start: empties the list and starts listening (when the database is connected).
+    void FormShow();
+
+    void DisConnectAll() override;
+    void StopListening() override;
+    void EndProgram() override;
+    // Tests replace the end of the program.
+    void setEndProgram(std::function<void()> end) { m_endProgram = std::move(end); }
+
+    void BackupDatabase();
+    void Timer1Timer();
+    void RefreshSessions();
+    void restoreFromTray();
+
+    void DisConnectCurrentClick();
+    void DisConnectAllClick();
+    void SendMsgClick();
+    void RecvMsgClick();
+    void BackupClick();
+    void RestoreClick();
+    void ClearClick();
+    void PortClick();
+
+    SessionServer *SSKServer;
+    QTableWidget *DBGServer;
+    QLabel *panel0;
+    QLabel *panel1;
+    QLabel *panel2;
+    QTimer *Timer1;
+    TfrmServerSendMsg *frmSendMsg;
+    TfrmServerRecvMsg *frmRecvMsg;
+    bool bSendError = false;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    void onMessage(const QString &body);
+    void onSocketFault(SessionSocketFault fault);
+    bool selectedRow(SessionRow *row) const;
+    int countSessions();
+    bool refuseWithoutSessions();
+    QString backupFolder() const;
+
+    QString m_folder;
+    QDateTime ServerStartTime;
+    std::unique_ptr<DailyBackupTrigger> m_trigger;
+    QSystemTrayIcon *m_tray = nullptr;
+    bool m_ending = false;
+    std::function<void()> m_endProgram;
+};
+
+} // namespace lumora

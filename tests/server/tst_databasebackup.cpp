@@ -1,0 +1,324 @@
+// Backups and restores against the real database: success, failures and what each leaves.
+#include "adminpassword.h"
+#include "dailybackuptrigger.h"
+#include "databasebackup.h"
+#include "databaserestore.h"
+#include "db.h"
+#include "mariadbtools.h"
+#include "stringcipher.h"
+#include "testdatabase.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lumora;
+
+namespace {
+
+DbTarget testTarget(const QString &database)
+{
+    DbTarget target;
+    target.host = test::TestDatabase::host();
+    target.port = test::TestDatabase::port();
+    target.user = QStringLiteral("root");
+    target.database = database;
+    return target;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Row counts of every table but baseset (which a restore stamps), and a checksum of one table.
+QString fingerprint()
+{
+    QStringList parts;
+    SqlQuery tables(QStringLiteral("SHOW TABLES"));
+    tables.exec();
+    QStringList names;
+    while (tables.next())
+        names << tables.text(0);
+    for (const QString &table : names) {
+        if (table == u"baseset")
+            continue;
+        parts << table + u'=' + QueryValue(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(table)).toString();
+    }
+    SqlQuery checksum(QStringLiteral("CHECKSUM TABLE bgry"));
+    checksum.exec();
+    checksum.next();
+    parts << QStringLiteral("bgry#") + checksum.text(1);
+    return parts.join(u' ');
+}
+
+} // namespace
+
+class TestDatabaseBackup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { LUMORA_CREATE_TEST_DATABASE(m_db); }
+    void init()
+    {
+        LUMORA_RESET_TEST_DATABASE(m_db);
+        QVERIFY(m_folder.isValid());
+        QDir(m_folder.path()).removeRecursively();
+        QDir().mkpath(m_folder.path());
+    }
+    void cleanupTestCase() { m_db.drop(); }
+
+    void backupThenRestoreBringsTheDataBack()
+    {
+        Execute(QStringLiteral("INSERT INTO bgry (ygbh, ygxm, bmmc) VALUES ('001', '张三', '财务部'), "
+                               "('002', '李𠀀', '总务/后勤'), ('003', 'O''Neil', '')"));
+        Execute(QStringLiteral(
+            "INSERT INTO cstate (Client_IP, Client_User, Client_Port) VALUES ('10.0.0.2', 'a', '1')"));
+        const QString before = fingerprint();
+
+        const DatabaseBackup backup(testTarget(m_db.name()), folder());
+        const BackupOutcome outcome = backup.BackupDatabase(QDate(2026, 5, 3));
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        QCOMPARE(outcome.file, folder() + QStringLiteral("Lumoradesk20260503.bak"));
+        QVERIFY(MariaDbTools::DumpComplete(outcome.file));
+        QVERIFY(!QFile::exists(MariaDbTools::PartialName(outcome.file)));
+        QVERIFY(!BackupSettings::read().lastBackDate.isEmpty());
+
+        Execute(QStringLiteral("DELETE FROM bgry WHERE ygbh='002'"));
+        Execute(QStringLiteral("UPDATE bgry SET ygxm='王五' WHERE ygbh='001'"));
+        Execute(QStringLiteral("INSERT INTO zc_jc (jcrq) VALUES ('2026-05-04')"));
+        QVERIFY(fingerprint() != before);
+
+        const DatabaseRestore restore(testTarget(m_db.name()), folder());
+        const RestoreOutcome restored =
+            restore.Restore(outcome.file, QStringLiteral("45"), QDate(2026, 5, 4));
+        QVERIFY2(restored.status == RestoreOutcome::Status::Restored, qPrintable(restored.error));
+        QCOMPARE(restored.message().text, QStringLiteral("数据恢复成功，请重新登陆软件！"));
+        QCOMPARE(fingerprint(), before);
+        QCOMPARE(QueryValue(QStringLiteral("SELECT ygxm FROM bgry WHERE ygbh='002'")).toString(),
+                 QStringLiteral("李𠀀"));
+        // The safety dump holds the data as it was before the restore.
+        QCOMPARE(restored.safetyFile, folder() + QStringLiteral("Lumoradesk0504_bak.bak"));
+        QVERIFY(MariaDbTools::DumpComplete(restored.safetyFile));
+        QVERIFY(readFile(restored.safetyFile).contains("2026-05-04"));
+        QCOMPARE(BackupSettings::read().back2, QStringLiteral("45"));
+    }
+
+    void failingDumpKeepsTheEarlierFiles()
+    {
+        const QString today = BackupFileName(folder(), QDate(2026, 5, 3));
+        const QString yesterday = BackupFileName(folder(), QDate(2026, 5, 2));
+        writeFile(today, "earlier backup of the day");
+        writeFile(yesterday, "previous day");
+        Execute(QStringLiteral("UPDATE baseset SET LastBackDate='2026-05-02 01:00:00'"));
+
+        const DatabaseBackup backup(testTarget(QStringLiteral("no_such_database")), folder());
+        const BackupOutcome outcome = backup.BackupDatabase(QDate(2026, 5, 3));
+        QVERIFY(!outcome.ok);
+        QVERIFY(!outcome.error.isEmpty());
+        QCOMPARE(readFile(today), QByteArray("earlier backup of the day"));
+        QCOMPARE(readFile(yesterday), QByteArray("previous day"));
+        QVERIFY(!QFile::exists(MariaDbTools::PartialName(today)));
+        QCOMPARE(BackupSettings::read().lastBackDate, QStringLiteral("2026-05-02 01:00:00"));
+
+        const BackupOutcome manual = backup.ManualBackup(folder(), QStringLiteral("20"), QDate(2026, 5, 3));
+        QVERIFY(!manual.ok);
+        QCOMPARE(readFile(today), QByteArray("earlier backup of the day"));
+        QCOMPARE(BackupSettings::read().back1, QStringLiteral("6"));
+    }
+
+    void sameDayBackupIsReplacedAfterSuccess()
+    {
+        const QString today = BackupFileName(folder(), QDate::currentDate());
+        writeFile(today, "earlier backup of the day");
+        const DatabaseBackup backup(testTarget(m_db.name()), folder());
+        const BackupOutcome outcome = backup.ManualBackup(folder(), QStringLiteral("20"));
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        QCOMPARE(outcome.file, today);
+        QVERIFY(MariaDbTools::DumpComplete(today));
+        const BackupSettings settings = BackupSettings::read();
+        QCOMPARE(settings.backPath, folder());
+        QCOMPARE(settings.back1, QStringLiteral("20"));
+        QVERIFY(
+            settings.lastBackDate.startsWith(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+        // The manual backup's folder becomes the automatic backups' folder.
+        QCOMPARE(backup.automaticFolder(), folder());
+    }
+
+    void failingSafetyDumpLoadsNothing()
+    {
+        const DatabaseBackup backup(testTarget(m_db.name()), folder());
+        const BackupOutcome saved = backup.BackupDatabase(QDate(2026, 5, 3));
+        QVERIFY(saved.ok);
+        Execute(QStringLiteral("INSERT INTO zc_jc (jcrq) VALUES ('2026-05-04')"));
+        const QString before = fingerprint();
+
+        // A safety folder below a plain file can never be created.
+        const QString blocker = folder() + QStringLiteral("blocker");
+        writeFile(blocker, "x");
+        const DatabaseRestore restore(testTarget(m_db.name()), blocker + QStringLiteral("/safety"));
+        const RestoreOutcome outcome = restore.Restore(saved.file, QStringLiteral("30"));
+        QVERIFY(outcome.status == RestoreOutcome::Status::SafetyDumpFailed);
+        QVERIFY(!outcome.loaded());
+        QCOMPARE(fingerprint(), before);
+        QCOMPARE(outcome.message().icon, MessageIcon::Critical);
+    }
+
+    void failingLoadNamesTheErrorAndTheSafetyDump()
+    {
+        const QString bad = folder() + QStringLiteral("Lumoradesk_broken.bak");
+        writeFile(bad, "THIS IS NOT SQL;\n");
+        const DatabaseRestore restore(testTarget(m_db.name()), folder());
+        const RestoreOutcome outcome = restore.Restore(bad, QStringLiteral("30"));
+        QVERIFY(outcome.status == RestoreOutcome::Status::LoadFailed);
+        QVERIFY(outcome.loaded());
+        QVERIFY(MariaDbTools::DumpComplete(outcome.safetyFile));
+        const QString text = outcome.message().text;
+        QVERIFY(text.startsWith(QStringLiteral("数据恢复失败！")));
+        QVERIFY(text.contains(outcome.safetyFile));
+        QVERIFY2(text.contains(QStringLiteral("ERROR")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("成功")));
+    }
+
+    void pathsWithBlanksAndShellSignsAreArguments()
+    {
+        const QString odd = folder() + QStringLiteral("my backups; rm -rf x & $(echo)/");
+        QVERIFY(QDir().mkpath(odd));
+        const DatabaseBackup backup(testTarget(m_db.name()), folder());
+        Execute(QStringLiteral("UPDATE baseset SET backpath=?"), {odd});
+        const BackupOutcome outcome = backup.BackupDatabase(QDate(2026, 1, 2));
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        QCOMPARE(outcome.file, odd + QStringLiteral("Lumoradesk20260102.bak"));
+        QVERIFY(MariaDbTools::DumpComplete(outcome.file));
+    }
+
+    void automaticFolder_data()
+    {
+        QTest::addColumn<QString>("backpath");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none chosen") << "123"
+                                     << "/default/";
+        QTest::newRow("empty") << "  "
+                               << "/default/";
+        QTest::newRow("chosen") << "/srv/bak"
+                                << "/srv/bak/";
+        QTest::newRow("chosen with slash") << "/srv/bak/"
+                                           << "/srv/bak/";
+        QTest::newRow("root") << "/"
+                              << "/";
+    }
+    void automaticFolder()
+    {
+        QFETCH(QString, backpath);
+        QFETCH(QString, expected);
+        QCOMPARE(AutomaticBackupFolder(backpath, QStringLiteral("/default/")), expected);
+    }
+
+    void manualChecksInOrder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << " "
+                               << ""
+                               << "请选择数据备份路径！";
+        QTest::newRow("short") << "/a"
+                               << ""
+                               << "备份路径不合法，请重新选择！";
+        QTest::newRow("no time") << "/nonexistent"
+                                 << " "
+                                 << "请填写备份所需时间！";
+        QTest::newRow("missing") << "/nonexistent"
+                                 << "6"
+                                 << "存放备份文件的目标文件夹不存在，请重新选择！";
+        QTest::newRow("fine") << "/tmp"
+                              << "6"
+                              << "";
+    }
+    void manualChecksInOrder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, time);
+        QFETCH(QString, text);
+        QCOMPARE(CheckManualBackup(folder, time).message.text, text);
+    }
+
+    void dailyTrigger_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("ticks");
+        QTest::addColumn<QString>("setTime");
+        QTest::addColumn<int>("fired"); // index of the tick that fires, -1 for none
+        QTest::newRow("exact second") << "08:00:00" << QStringList{"08:00:01", "08:00:02"} << "08:00:02" << 1;
+        QTest::newRow("missed second")
+            << "08:00:00" << QStringList{"08:00:01", "08:00:05"} << "08:00:03" << 1;
+        QTest::newRow("started after")
+            << "09:00:00" << QStringList{"09:00:01", "09:00:02"} << "08:00:00" << -1;
+        QTest::newRow("started on it") << "08:00:00" << QStringList{"08:00:01"} << "08:00:00" << -1;
+        QTest::newRow("only once") << "07:59:59" << QStringList{"08:00:00", "08:00:01", "08:00:02"}
+                                   << "08:00:00" << 0;
+        QTest::newRow("over midnight") << "23:59:59" << QStringList{"00:00:01"} << "00:00:00" << 0;
+        QTest::newRow("bad text") << "07:00:00" << QStringList{"08:00:00"} << "8 Uhr" << -1;
+    }
+    void dailyTrigger()
+    {
+        QFETCH(QString, start);
+        QFETCH(QStringList, ticks);
+        QFETCH(QString, setTime);
+        QFETCH(int, fired);
+        DailyBackupTrigger trigger(QTime::fromString(start, QStringLiteral("HH:mm:ss")));
+        int firedAt = -1;
+        for (int i = 0; i < ticks.size(); ++i) {
+            if (trigger.tick(QTime::fromString(ticks.at(i), QStringLiteral("HH:mm:ss")), true, setTime)) {
+                QCOMPARE(firedAt, -1);
+                firedAt = i;
+            }
+        }
+        QCOMPARE(firedAt, fired);
+        DailyBackupTrigger off(QTime(7, 0));
+        QVERIFY(!off.tick(QTime(9, 0), false, QStringLiteral("08:00:00")));
+    }
+
+    void adminPassword()
+    {
+        Execute(QStringLiteral("DELETE FROM operator WHERE czy=?"), {kAdministrator});
+        QCOMPARE(CheckAdminPassword(QStringLiteral("947")), AdminPasswordResult::Refused);
+        Execute(QStringLiteral("INSERT INTO operator (czy, pass) VALUES (?, ?)"),
+                {kAdministrator, StringCipher::EncryptPassword(QStringLiteral("Ab9"))});
+        QCOMPARE(CheckAdminPassword(QStringLiteral("   ")), AdminPasswordResult::Empty);
+        QCOMPARE(CheckAdminPassword(QStringLiteral(" Ab9 ")), AdminPasswordResult::Passed);
+        QCOMPARE(CheckAdminPassword(QStringLiteral("ab9")), AdminPasswordResult::Refused);
+    }
+
+    void restoreFileNames_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("backup") << "/x/Lumoradesk20190501.bak" << true;
+        QTest::newRow("any case in folder") << "/x/lumoraDESK/backup.bak" << true;
+        QTest::newRow("other") << "/x/backup.bak" << false;
+    }
+    void restoreFileNames()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, accepted);
+        QCOMPARE(RestoreFileAcceptable(path), accepted);
+    }
+
+private:
+    QString folder() const { return m_folder.path() + QStringLiteral("/"); }
+
+    test::TestDatabase m_db;
+    QTemporaryDir m_folder;
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseBackup)
+#include "tst_databasebackup.moc"

@@ -1,0 +1,470 @@
+// The server's windows, offscreen: the right refusals, questions and messages, and what each
+// command leaves behind. Every box and dialog is answered by the recorders.
+#include "autostartentry.h"
+#include "databasebackup.h"
+#include "databaserestore.h"
+#include "datetext.h"
+#include "db.h"
+#include "dialogs.h"
+#include "messages.h"
+#include "servercontrol.h"
+#include "serverstate.h"
+#include "servertexts.h"
+#include "sessionprotocol.h"
+#include "stringcipher.h"
+#include "testdatabase.h"
+#include "testpeer.h"
+#include "tfrmdatabackup.h"
+#include "tfrmdataclearall.h"
+#include "tfrmdatarestore.h"
+#include "tfrmlocatport_set.h"
+#include "tfrmserdata_set.h"
+#include "tfrmservermain.h"
+#include "tfrmserverrecvmsg.h"
+#include "tfrmserversendmsg.h"
+#include "tfrmstartbywindows.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace lumora;
+using lumora::test::TestPeer;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Ab9");
+
+// Records what a dialog asks of the main window.
+class FakeControl : public ServerControl {
+public:
+    void DisConnectAll() override { calls << QStringLiteral("disconnect"); }
+    void StopListening() override { calls << QStringLiteral("stop"); }
+    void EndProgram() override { calls << QStringLiteral("end"); }
+    QStringList calls;
+};
+
+DbTarget testTarget(const QString &database)
+{
+    DbTarget target;
+    target.host = test::TestDatabase::host();
+    target.port = test::TestDatabase::port();
+    target.user = QStringLiteral("root");
+    target.database = database;
+    return target;
+}
+
+void listRow(const QString &user)
+{
+    Execute(QStringLiteral(
+                "INSERT INTO cstate (Client_IP, Client_User, Client_Port) VALUES ('10.0.0.5', ?, '999')"),
+            {user});
+}
+
+} // namespace
+
+class TestServerWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        LUMORA_CREATE_TEST_DATABASE(m_db);
+        ServerState &state = ServerState::instance();
+        state.DbIsLocal = true;
+        state.DbPort = test::TestDatabase::port();
+    }
+    void init()
+    {
+        LUMORA_RESET_TEST_DATABASE(m_db);
+        Execute(QStringLiteral("UPDATE operator SET pass=? WHERE czy='系统管理员'"),
+                {StringCipher::EncryptPassword(kPassword)});
+        QDir(m_folder.path()).removeRecursively();
+        QDir().mkpath(m_folder.path());
+    }
+    void cleanupTestCase() { m_db.drop(); }
+
+    void restoreMenuGuards()
+    {
+        TfrmServerMain window(folder());
+        MessagesRecorder messages;
+        DialogsRecorder dialogs;
+
+        listRow(QStringLiteral("WS"));
+        window.RestoreClick();
+        QCOMPARE(messages.last().message.text,
+                 QStringLiteral("数据恢复将断开所有与服务器连接的客户端，\r\r请先断开才能恢复数据！"));
+        QCOMPARE(dialogs.count(), 0);
+        Execute(QStringLiteral("DELETE FROM cstate"));
+
+        messages.clear();
+        dialogs.answerNext(QStringLiteral("   "));
+        window.RestoreClick();
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(dialogs.last().caption, QStringLiteral("密码验证"));
+        QCOMPARE(dialogs.last().label, QStringLiteral("系统管理员密码：      "));
+        QCOMPARE(dialogs.last().echoMode, QLineEdit::Password);
+
+        dialogs.answerNext(QStringLiteral("wrong"));
+        window.RestoreClick();
+        QCOMPARE(messages.last().message.text, QStringLiteral("输入的系统管理员密码错误！无权恢复数据。"));
+        QCOMPARE(messages.last().message.icon, MessageIcon::Critical);
+
+        dialogs.answerNext(kPassword);
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened = QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        window.RestoreClick();
+        QCOMPARE(opened, QStringLiteral("lumora::Tfrmdatarestore"));
+    }
+
+    void clearingAndPortMenus()
+    {
+        TfrmServerMain window(folder());
+        MessagesRecorder messages;
+        DialogsRecorder dialogs;
+        listRow(QStringLiteral("WS"));
+        // Clearing asks for the password although a workstation is listed.
+        dialogs.answerNext(QStringLiteral("wrong"));
+        window.ClearClick();
+        QCOMPARE(messages.last().message.text, QStringLiteral("输入的系统管理员密码错误！无权清除数据。"));
+        window.PortClick();
+        QCOMPARE(messages.last().message.text,
+                 QStringLiteral("已经连接了客户端，暂时不能设置服务器电脑的端口！"));
+        Execute(QStringLiteral("DELETE FROM cstate"));
+        window.DisConnectAllClick();
+        QCOMPARE(messages.last().message.text, QStringLiteral("表格内没有登陆的用户！"));
+        window.SendMsgClick();
+        QCOMPARE(messages.last().message.text, QStringLiteral("没有连接有客户端，无法发送消息！"));
+    }
+
+    void closingAsksBacksUpAndDisconnects()
+    {
+        TfrmServerMain window(folder());
+        QStringList ended;
+        window.setEndProgram([&] { ended << QStringLiteral("end"); });
+        window.FormShow();
+        window.SSKServer->stopListening();
+        QString error;
+        QVERIFY2(window.SSKServer->listen(QStringLiteral("0"), &error), qPrintable(error));
+        TestPeer peer;
+        peer.setEchoConnect(false); // a workstation, not a server
+        QVERIFY(peer.connectTo(QStringLiteral("127.0.0.1"), window.SSKServer->serverPort()));
+        const QString connect =
+            SessionProtocol::ConnectText(QStringLiteral("WS-1"), QStringLiteral("s"), QStringLiteral("0"));
+        peer.send(connect);
+        QVERIFY(peer.waitForReceived(connect));
+        QVERIFY(TestPeer::waitUntil([] { return SessionServer::SessionCount() == 1; }));
+        QCOMPARE(window.DBGServer->rowCount(), 1);
+        Execute(QStringLiteral("UPDATE baseset SET exit_back_hint=1, backpath='123'"));
+
+        MessagesRecorder messages;
+        messages.answerNext(QMessageBox::No);
+        QVERIFY(!window.close());
+        QCOMPARE(messages.last().message.text, QStringLiteral("确定关闭服务器端吗？客户机将断开连接！"));
+        QVERIFY(peer.received() == QStringList{connect});
+
+        messages.clear();
+        QVERIFY(window.close());
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("确定关闭服务器端吗？客户机将断开连接！"),
+                                                QStringLiteral("您确实要备份数据吗？备份数据将存放\r\r在〖") +
+                                                    folder() + QStringLiteral("backup/〗中！")}));
+        QVERIFY(MariaDbTools_DumpComplete(
+            BackupFileName(folder() + QStringLiteral("backup/"), QDate::currentDate())));
+        QVERIFY(peer.waitForReceived(SessionProtocol::DisconnectText()));
+        QCOMPARE(SessionServer::SessionCount(), 0);
+        QCOMPARE(ended, QStringList{QStringLiteral("end")});
+    }
+
+    void dailyBackupRunsFromTheTick()
+    {
+        TfrmServerMain window(folder());
+        window.Timer1->stop();
+        window.FormShow();
+        window.SSKServer->stopListening();
+        const QTime due = QTime::currentTime().addSecs(1);
+        Execute(QStringLiteral("UPDATE baseset SET auto_backup=1, auto_backup_time=?, backpath='123'"),
+                {due.toString(QStringLiteral("HH:mm:ss"))});
+        const QString file = BackupFileName(folder() + QStringLiteral("backup/"), QDate::currentDate());
+        window.Timer1Timer();
+        QVERIFY(!QFile::exists(file));
+        QTest::qWait(2100); // the due second passes without a tick: the next tick still backs up
+        window.Timer1Timer();
+        QVERIFY(MariaDbTools_DumpComplete(file));
+        QVERIFY(!BackupSettings::read().lastBackDate.isEmpty());
+        QVERIFY(window.panel0->text().startsWith(QStringLiteral("已经运行了0小时0分钟")));
+    }
+
+    void incomingMessageGoesToTheReceiveWindow()
+    {
+        TfrmServerMain window(folder());
+        window.SSKServer->stopListening();
+        QString error;
+        QVERIFY(window.SSKServer->listen(QStringLiteral("0"), &error));
+        MessagesRecorder messages;
+        TestPeer peer;
+        peer.setEchoConnect(false); // a workstation, not a server
+        QVERIFY(peer.connectTo(QStringLiteral("127.0.0.1"), window.SSKServer->serverPort()));
+        peer.send(SessionProtocol::MessageToServer(QStringLiteral("WS-2"), QStringLiteral("你好")));
+        QVERIFY(TestPeer::waitUntil([&] { return !messages.isEmpty(); }));
+        QCOMPARE(messages.last().message.text,
+                 QStringLiteral("收到客户端发来的消息：\r\n来自：WS-2\r\n内容：\r\n你好"));
+        const QStringList lines = window.frmRecvMsg->memoLines();
+        QCOMPARE(lines.size(), 6);
+        QVERIFY(lines.at(0).startsWith(QStringLiteral("时间：")));
+        QCOMPARE(lines.at(1), QStringLiteral("来自：WS-2"));
+        QCOMPARE(lines.at(3), QStringLiteral("你好"));
+        QCOMPARE(lines.at(4), QStringLiteral("-------------------------"));
+        QCOMPARE(lines.at(5), QStringLiteral(" "));
+    }
+
+    void receiveWindowSavesAndOpensLogs()
+    {
+        TfrmServerRecvMsg window(folder());
+        MessagesRecorder messages;
+        DialogsRecorder dialogs;
+        window.BtnSaveClick();
+        QCOMPARE(messages.last().message.text, QStringLiteral("没有要保存的消息记录！"));
+        window.addMessage(QStringLiteral("来自：A\r\n内容：\r\n行一"));
+        window.BtnSaveClick();
+        QCOMPARE(messages.last().message.text, QStringLiteral("消息保存完毕！"));
+        const QStringList logs = QDir(folder()).entryList({QStringLiteral("*.log")});
+        QCOMPARE(logs.size(), 1);
+        QFile file(folder() + logs.first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.endsWith("\r\n"));
+        QVERIFY(bytes.contains(SessionProtocol::Encode(QStringLiteral("行一\r\n"))));
+
+        window.Memo1->clear();
+        messages.answerNext(QMessageBox::No);
+        window.BtnOpenClick();
+        QCOMPARE(dialogs.count(), 0);
+        dialogs.answerNext(folder() + logs.first());
+        window.BtnOpenClick();
+        QCOMPARE(window.memoLines().size(), 6);
+        QCOMPARE(window.memoLines().at(3), QStringLiteral("行一"));
+    }
+
+    void sendWindowRefusesAnEmptyMemo()
+    {
+        SessionServer server;
+        QString error;
+        QVERIFY(server.listen(QStringLiteral("0"), &error));
+        TestPeer peer;
+        peer.setEchoConnect(false); // a workstation, not a server
+        QVERIFY(peer.connectTo(QStringLiteral("127.0.0.1"), server.serverPort()));
+        const QString connect =
+            SessionProtocol::ConnectText(QStringLiteral("WS-3"), QStringLiteral("s"), QStringLiteral("0"));
+        peer.send(connect);
+        QVERIFY(peer.waitForReceived(connect));
+        QVERIFY(TestPeer::waitUntil([] { return SessionServer::SessionCount() == 1; }));
+        const SessionRow row = SessionServer::Sessions().constFirst();
+
+        TfrmServerSendMsg window(&server);
+        window.setAddressee(row.user, row.ip, row.port);
+        QCOMPARE(window.Lblhint->text(), QStringLiteral("给(WS-3)发送消息"));
+        MessagesRecorder messages;
+        window.BtnSendMsgClick();
+        QCOMPARE(messages.last().message.text, QStringLiteral("不能发送空消息！"));
+        window.Memo1->setPlainText(QStringLiteral("\n")); // blank lines are a message
+        window.BtnSendMsgClick();
+        QVERIFY(peer.waitForReceived(QStringLiteral("MSG\r\n")));
+        window.Memo1->setPlainText(QStringLiteral("第一行\n第二行"));
+        window.BtnRadioMsgClick();
+        QVERIFY(peer.waitForReceived(QStringLiteral("MSG\r\n第一行\r\n第二行")));
+        QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("第一行\n第二行")); // kept
+    }
+
+    void manualBackupDialog()
+    {
+        MessagesRecorder messages;
+        int refreshed = 0;
+        Tfrmdatabackup dialog(testTarget(m_db.name()), folder() + QStringLiteral("backup/"),
+                              [&] { ++refreshed; });
+        QCOMPARE(dialog.Lbllastback->text(), QStringLiteral("暂时还未备份过数据"));
+        QCOMPARE(dialog.BackPathEdt->text(), folder() + QStringLiteral("backup/"));
+        dialog.BackPathEdt->setText(folder());
+        dialog.Edttime->setText(QStringLiteral("12"));
+        dialog.BackBtnClick();
+        const QString file = BackupFileName(folder(), QDate::currentDate());
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("确实要开始备份数据吗？"),
+                                                QStringLiteral("数据在服务器电脑中已成功备份为\r\r〖") +
+                                                    file + QStringLiteral("〗文件！")}));
+        QCOMPARE(refreshed, 1);
+        QCOMPARE(BackupSettings::read().back1, QStringLiteral("12"));
+
+        messages.clear();
+        Tfrmdatabackup failing(testTarget(QStringLiteral("no_such_database")), folder(),
+                               [&] { ++refreshed; });
+        failing.BackPathEdt->setText(folder());
+        failing.BackBtnClick();
+        QCOMPARE(messages.count(), 2);
+        QVERIFY(messages.last().message.text.startsWith(QStringLiteral("数据备份失败！")));
+        QCOMPARE(messages.last().message.icon, MessageIcon::Critical);
+        QCOMPARE(refreshed, 1);
+        QCOMPARE(failing.result(), int(QDialog::Rejected));
+
+        messages.clear();
+        failing.BackPathEdt->setText(folder() + QStringLiteral("with blank/"));
+        QDir().mkpath(folder() + QStringLiteral("with blank"));
+        failing.BackBtnClick();
+        QCOMPARE(messages.last().message.text,
+                 QStringLiteral("所选的备份路径中存在空格，可能会无法备份，请另选备份路径！"));
+    }
+
+    void restoreDialogOutcomes()
+    {
+        MessagesRecorder messages;
+        FakeControl control;
+        Tfrmdatarestore dialog(testTarget(m_db.name()), folder(), &control);
+        QCOMPARE(dialog.Edttime->text(), QStringLiteral("30"));
+        dialog.BackBtnClick();
+        QCOMPARE(messages.last().message.text, QStringLiteral("选择要恢复的备份数据文件！"));
+        dialog.RestorePathEdt->setText(QStringLiteral("/tmp/backup.bak"));
+        dialog.BackBtnClick();
+        QCOMPARE(messages.last().message.text,
+                 QStringLiteral("准备恢复的备份数据文件可能不合法，为了数据安全不能恢复！"));
+        QVERIFY(control.calls.isEmpty());
+
+        // A load that fails: the tool's text and the safety copy are named, and the program ends.
+        const QString bad = folder() + QStringLiteral("Lumoradesk_bad.bak");
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("NOT SQL;\n");
+        file.close();
+        dialog.RestorePathEdt->setText(bad);
+        messages.clear();
+        dialog.BackBtnClick();
+        QCOMPARE(messages.count(), 2);
+        QVERIFY(messages.messages.first().message.text.endsWith(
+            SafetyDumpFileName(folder(), QDate::currentDate())));
+        QVERIFY(messages.last().message.text.startsWith(QStringLiteral("数据恢复失败！")));
+        QVERIFY(messages.last().message.text.contains(SafetyDumpFileName(folder(), QDate::currentDate())));
+        QCOMPARE(control.calls, (QStringList{"disconnect", "stop", "end"}));
+
+        // A safety dump that fails loads nothing and the dialog stays.
+        FakeControl second;
+        Tfrmdatarestore blocked(testTarget(QStringLiteral("no_such_database")), folder(), &second);
+        blocked.RestorePathEdt->setText(bad);
+        messages.clear();
+        blocked.BackBtnClick();
+        QVERIFY(messages.last().message.text.startsWith(
+            QStringLiteral("恢复前备份当前数据失败，数据没有恢复！")));
+        QCOMPARE(second.calls, (QStringList{"disconnect", "stop"}));
+    }
+
+    void clearingDialog()
+    {
+        MessagesRecorder messages;
+        FakeControl control;
+        Tfrmdataclearall dialog(&control);
+        QCOMPARE(dialog.DTStart->date(), QDate::currentDate().addDays(-30));
+        dialog.BtnSureClick();
+        QCOMPARE(messages.last().message.text, QStringLiteral("没有选择按时间段清除数据的项目！"));
+
+        dialog.PageControl1->setCurrentIndex(1);
+        for (int i : {0, 4, 9})
+            dialog.baseBoxes[i]->setChecked(true);
+        dialog.BtnSelectClick();
+        int ticked = 0;
+        for (QCheckBox *box : dialog.baseBoxes)
+            ticked += box->isChecked() ? 1 : 0;
+        QCOMPARE(ticked, 19);
+        for (QCheckBox *box : dialog.dateBoxes)
+            QVERIFY(!box->isChecked());
+
+        dialog.PageControl1->setCurrentIndex(0);
+        Execute(QStringLiteral("INSERT INTO zc_jc (jcrq) VALUES (?), ('2001-01-01')"), {TodayText()});
+        dialog.findChild<QCheckBox *>(QStringLiteral("Chk_zcjcinfo"))->setChecked(true);
+        messages.clear();
+        messages.answerNext(QMessageBox::No);
+        dialog.BtnSureClick();
+        QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM zc_jc")).toInt(), 2);
+        QVERIFY(control.calls.isEmpty());
+        dialog.BtnSureClick();
+        QCOMPARE(messages.last().message.text, QStringLiteral("指定时间段内的数据清除成功！"));
+        QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM zc_jc")).toInt(), 1);
+        QCOMPARE(control.calls, (QStringList{"disconnect", "stop", "end"}));
+    }
+
+    void connectionSettingsRefusals()
+    {
+        TfrmSerData_Set dialog(folder());
+        MessagesRecorder messages;
+        QVERIFY(!dialog.BtnSaveInI->isEnabled());
+        dialog.BtnConnectClick();
+        QCOMPARE(messages.last().message.text, QStringLiteral("请填写服务器电脑名称或IP地址！"));
+        dialog.CheckBox1->click();
+        QCOMPARE(dialog.EdtServerName->text(), QStringLiteral("127.0.0.1"));
+        QVERIFY(!dialog.EdtServerName->isEnabled());
+        dialog.EdtPort->setText(QStringLiteral(" "));
+        dialog.BtnConnectClick();
+        QCOMPARE(messages.last().message.text, QStringLiteral("请填写端口！"));
+        dialog.CheckBox1->click();
+        QVERIFY(dialog.EdtServerName->isEnabled());
+        QVERIFY(dialog.EdtServerName->text().isEmpty());
+        dialog.BtnExitClick();
+        QVERIFY(dialog.endProgram());
+        QVERIFY(!QFile::exists(folder() + QStringLiteral("Ser_GdzcIni.ini")));
+    }
+
+    void portDialogWritesOnlyThePort()
+    {
+        QString panel;
+        TfrmLocatPort_Set dialog(folder(), [&](const QString &text) { panel = text; });
+        QCOMPARE(dialog.Edtport->text(), QStringLiteral("21888"));
+        MessagesRecorder messages;
+        dialog.Edtport->setText(QStringLiteral(" "));
+        dialog.BtnSureClick();
+        QCOMPARE(messages.last().message.text, QStringLiteral("请输入端口信息！"));
+        dialog.Edtport->setText(QStringLiteral("22000"));
+        dialog.BtnSureClick();
+        QCOMPARE(messages.last().message.text, QStringLiteral("默认端口设置成功！"));
+        QVERIFY(panel.endsWith(QStringLiteral(" 端口：22000")));
+        QCOMPARE(ListeningPortText(folder()), QStringLiteral("22000"));
+        TfrmLocatPort_Set again(folder(), {});
+        QCOMPARE(again.Edtport->text(), QStringLiteral("22000"));
+    }
+
+    void startWithTheDesktop()
+    {
+        const AutostartEntry entry(folder() + QStringLiteral("autostart/lumorahub.desktop"));
+        TfrmStartByWindows dialog(entry);
+        MessagesRecorder messages;
+        dialog.BitBtn1Click();
+        QCOMPARE(messages.last().message.text, QStringLiteral("已设置成随Windows系统一同启动！"));
+        QFile file(entry.path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains(QStringLiteral("Name=") + kServerTitle + u'\n'));
+        QVERIFY(text.contains(QStringLiteral("Exec=\"") + QCoreApplication::applicationFilePath() + u'"'));
+        dialog.BitBtn2Click();
+        QVERIFY(!entry.exists());
+        dialog.BitBtn2Click(); // nothing to remove: the same message
+        QCOMPARE(messages.last().message.text, QStringLiteral("已取消开机自动运行！"));
+        QCOMPARE(AutostartEntry::ExecValue(QStringLiteral("/opt/my apps/a\"b$c")),
+                 QStringLiteral("\"/opt/my apps/a\\\\\"b\\\\$c\""));
+    }
+
+private:
+    static bool MariaDbTools_DumpComplete(const QString &file)
+    {
+        QFile dump(file);
+        return dump.open(QIODevice::ReadOnly) && dump.readAll().contains("-- Dump completed");
+    }
+    QString folder() const { return m_folder.path() + QStringLiteral("/"); }
+
+    test::TestDatabase m_db;
+    QTemporaryDir m_folder;
+};
+
+QTEST_MAIN(TestServerWindows)
+#include "tst_serverwindows.moc"

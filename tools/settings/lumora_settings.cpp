@@ -1,0 +1,77 @@
+// lumora_settings: writes the local defaults (this machine is the database machine, port
+// 21888) into the settings files of the server's and the client's program folders, leaving
+// every file that already exists alone.
+//
+//   lumora_settings [--server <folder>] [--client <folder>] [--port <port>] [--force]
+#include "encipheredsettings.h"
+#include "lumoraconfig.h"
+#include "sessionprotocol.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+using namespace lumora;
+
+namespace {
+
+bool write(EncipheredSettings settings, bool withDsn, const QString &port, bool force, QTextStream &out)
+{
+    if (settings.exists() && !force) {
+        out << "kept " << settings.filePath() << Qt::endl;
+        return true;
+    }
+    QDir().mkpath(QFileInfo(settings.filePath()).absolutePath());
+    if (withDsn)
+        settings.setValue(kSettingDsn, QStringLiteral("User_Name=") + LumoraConfig::instance().localAccount +
+                                           QStringLiteral(";Server=127.0.0.1"));
+    settings.setValue(kSettingServer, QStringLiteral("127.0.0.1"));
+    settings.setValue(kSettingPort, port);
+    settings.setValue(kSettingStage, QStringLiteral("1"));
+    if (!settings.save()) {
+        out << "cannot write " << settings.filePath() << Qt::endl;
+        return false;
+    }
+    out << "wrote " << settings.filePath() << Qt::endl;
+    return true;
+}
+
+QString folderOf(const QString &path)
+{
+    QString folder = QDir(path).absolutePath();
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Writes one-machine default settings files where missing."));
+    parser.addHelpOption();
+    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("The lumorahub program folder."),
+                                    QStringLiteral("folder"));
+    const QCommandLineOption client(
+        QStringLiteral("client"), QStringLiteral("The lumoradesk program folder."), QStringLiteral("folder"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("The server's listening port."),
+                                  QStringLiteral("port"), QString::number(SessionProtocol::kDefaultPort));
+    const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Replace existing files."));
+    parser.addOptions({server, client, port, force});
+    parser.process(app);
+    if (!parser.isSet(server) && !parser.isSet(client))
+        parser.showHelp(2);
+
+    QTextStream out(stdout);
+    bool ok = true;
+    if (parser.isSet(server))
+        ok &= write(EncipheredSettings::server(folderOf(parser.value(server))), true, parser.value(port),
+                    parser.isSet(force), out);
+    if (parser.isSet(client))
+        ok &= write(EncipheredSettings::client(folderOf(parser.value(client))), false, parser.value(port),
+                    parser.isSet(force), out);
+    return ok ? 0 : 1;
+}
