@@ -145,6 +145,13 @@ private slots:
         QCOMPARE(rows().size(), 1);
         QCOMPARE(rows().constFirst().user, name);
         QCOMPARE(rows().constFirst().port, QStringLiteral("5000"));
+
+        // The same name over the wire arrives intact.
+        Workstation ws(m_port);
+        const QString wired = QStringLiteral("李𪚥'\\\"");
+        ws.send(SessionProtocol::ConnectText(wired, QStringLiteral("srv"), QStringLiteral("0")));
+        QVERIFY(TestPeer::waitUntil([] { return rows().size() == 2; }));
+        QCOMPARE(rows().constLast().user, wired);
     }
 
     void messageFromWorkstationIsReported()

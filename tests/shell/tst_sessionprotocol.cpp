@@ -207,6 +207,9 @@ void TestSessionProtocol::gbkOnTheWire()
     QCOMPARE(SessionProtocol::Encode(QStringLiteral("服务器")), QByteArray("\xB7\xFE\xCE\xF1\xC6\xF7"));
     const QString text = QStringLiteral("MSG来自：财务室\r\n内容：\r\n请在五点前退出");
     QCOMPARE(SessionProtocol::Decode(SessionProtocol::Encode(text)), text);
+    // A rare character of a name that GBK lacks still survives the trip.
+    const QString rare = QStringLiteral("张𠀀");
+    QCOMPARE(SessionProtocol::Decode(SessionProtocol::Encode(rare)), rare);
 }
 
 void TestSessionProtocol::messages()

@@ -39,15 +39,17 @@ QString GetStr(const QString &source, const QString &begin, const QString &end)
     return source.mid(start, e - start);
 }
 
+// GB18030 writes every GBK character with the same bytes and also carries the characters GBK
+// lacks (rare characters of names), so peers reading GBK see no difference.
 QByteArray SessionProtocol::Encode(const QString &text)
 {
-    QStringEncoder encoder("GBK");
+    QStringEncoder encoder("GB18030");
     return encoder.isValid() ? QByteArray(encoder(text)) : text.toLocal8Bit();
 }
 
 QString SessionProtocol::Decode(const QByteArray &bytes)
 {
-    QStringDecoder decoder("GBK");
+    QStringDecoder decoder("GB18030");
     return decoder.isValid() ? QString(decoder(bytes)) : QString::fromLocal8Bit(bytes);
 }
 
