@@ -54,6 +54,8 @@ void Tfrmlogin::FormShow()
     const QString folder = TDM::instance() ? TDM::instance()->programFolder() : ProgramFolder();
     QDir().mkpath(folder + QStringLiteral("Excel"));
     Timer1->start();
+    // The first look need not wait a whole second when the database is already there.
+    QTimer::singleShot(0, this, &Tfrmlogin::Timer1Timer);
 }
 
 void Tfrmlogin::keyPressEvent(QKeyEvent *event)
