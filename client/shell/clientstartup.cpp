@@ -1,6 +1,7 @@
 #include "clientstartup.h"
 
 #include "endprogram.h"
+#include "quitonsignals.h"
 #include "session.h"
 #include "singleinstance.h"
 #include "tdm.h"
@@ -39,6 +40,15 @@ int RunClient(QApplication &app)
         bringToFront(modal ? modal : TfrmMain::instance());
     });
     app.setApplicationName(TfrmMain::ApplicationTitle());
+
+    // A logout of the desktop or a kill still logs out and tells the server.
+    QuitOnSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitOnSignals::quitRequested, [] {
+        if (TfrmMain *main = TfrmMain::instance())
+            main->EndWithoutQuestion();
+        else
+            EndProgram(0);
+    });
 
     TDM dm;
     if (!dm.DataModuleCreate())

@@ -287,6 +287,14 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         EndProgram(0);
 }
 
+void TfrmMain::EndWithoutQuestion()
+{
+    // Also right before the login and behind the lock screen: it logs out only a logged-in
+    // operator, and always tells the server.
+    FormClose();
+    EndProgram(0);
+}
+
 bool TfrmMain::FormCloseQuery()
 {
     const Session &session = Session::instance();

@@ -42,6 +42,8 @@ public:
 
     // Status panel 0.
     void SetOperatorPanel();
+    // The desktop session ends or the program is told to stop: log out and end without asking.
+    void EndWithoutQuestion();
     QString OperatorPanelText() const;
 
     // The stored layouts of the asset grid and of the attached-asset grid.

@@ -45,6 +45,7 @@ private slots:
     void lockScreenQuit();
     void mainCloseAsksAndLogsOut();
     void mainCloseLogsOutWithoutServer();
+    void endWithoutQuestionLogsOutAndTellsServer();
 
 private:
     void addOperator(const QString &name, const QString &password);
@@ -410,6 +411,22 @@ void TestLoginWindows::mainCloseLogsOutWithoutServer()
 
     main.close();
     QCOMPARE(m_fx.endings, QList<int>{0});
+    m_fx.reopenDatabase();
+    QCOMPARE(QueryValue(QStringLiteral("select count(*) from rizhi where out_time<>''")).toInt(), 1);
+}
+
+void TestLoginWindows::endWithoutQuestionLogsOutAndTellsServer()
+{
+    MessagesRecorder messages;
+    m_fx.connectToPeer();
+    TfrmMain main;
+    logIn(OperatorLogin::AdministratorName());
+    main.show();
+
+    main.EndWithoutQuestion();
+    QVERIFY(messages.isEmpty());
+    QCOMPARE(m_fx.endings, QList<int>{0});
+    QVERIFY(m_fx.peer->waitForReceived(QStringLiteral("Close")));
     m_fx.reopenDatabase();
     QCOMPARE(QueryValue(QStringLiteral("select count(*) from rizhi where out_time<>''")).toInt(), 1);
 }
