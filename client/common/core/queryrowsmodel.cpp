@@ -1,13 +1,17 @@
 #include "queryrowsmodel.h"
 
 #include "datetext.h"
+#include "mariadbrowstream.h"
 
 #include <QCollator>
 #include <QSqlField>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <charconv>
 #include <numeric>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 namespace lumora {
@@ -55,6 +59,55 @@ bool isIdField(const QString &name)
     return name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0;
 }
 
+QueryRowsModel::ColumnKind kindOfField(MariaDbRowStream::FieldType type)
+{
+    switch (type) {
+    case MariaDbRowStream::FieldType::Integer:
+        return QueryRowsModel::ColumnKind::Integer;
+    case MariaDbRowStream::FieldType::Decimal:
+        return QueryRowsModel::ColumnKind::Money;
+    default:
+        return QueryRowsModel::ColumnKind::Text;
+    }
+}
+
+qint64 integerOf(QByteArrayView bytes)
+{
+    qint64 value = 0;
+    const char *end = bytes.data() + bytes.size();
+    const auto [at, error] = std::from_chars(bytes.data(), end, value);
+    if (error == std::errc() && at == end)
+        return value;
+    return bytes.trimmed().toLongLong(); // 0 when it is no whole number
+}
+
+// Ten-thousandths as Money::parse reads the text; the usual plain decimal without a QString.
+qint64 moneyUnitsOf(QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    const char *end = p + bytes.size();
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    qint64 whole = 0;
+    int wholeDigits = 0;
+    for (; p != end && *p >= '0' && *p <= '9' && wholeDigits < 14; ++p, ++wholeDigits)
+        whole = whole * 10 + (*p - '0');
+    qint64 fraction = 0;
+    int fractionDigits = 0;
+    if (p != end && *p == '.') {
+        for (++p; p != end && *p >= '0' && *p <= '9' && fractionDigits < 4; ++p, ++fractionDigits)
+            fraction = fraction * 10 + (*p - '0');
+    }
+    if (p == end && wholeDigits + fractionDigits > 0) {
+        for (int i = fractionDigits; i < 4; ++i)
+            fraction *= 10;
+        const qint64 units = whole * 10000 + fraction;
+        return negative ? -units : units;
+    }
+    return Money::parse(QString::fromUtf8(bytes)).value_or(Money()).units();
+}
+
 } // namespace
 
 QueryRowsModel::QueryRowsModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -69,14 +122,34 @@ QueryRowsModel::Shape QueryRowsModel::shapeOf(const QSqlQuery &query, QList<Colu
             shape.idColumn = i;
             continue;
         }
-        Column column;
-        column.field = name;
-        column.kind = m_kindOverrides.value(name.toLower(), kindOfType(record.field(i).metaType()));
-        column.display = m_display.value(name.toLower());
-        columns.append(column);
+        columns.append(newColumn(name, kindOfType(record.field(i).metaType())));
         shape.sources.append(i);
     }
     return shape;
+}
+
+QueryRowsModel::Shape QueryRowsModel::shapeOf(const MariaDbRowStream &stream, QList<Column> &columns) const
+{
+    Shape shape;
+    const QList<MariaDbRowStream::Field> &fields = stream.fields();
+    for (int i = 0; i < fields.size(); ++i) {
+        if (shape.idColumn < 0 && isIdField(fields[i].name)) {
+            shape.idColumn = i;
+            continue;
+        }
+        columns.append(newColumn(fields[i].name, kindOfField(fields[i].type)));
+        shape.sources.append(i);
+    }
+    return shape;
+}
+
+QueryRowsModel::Column QueryRowsModel::newColumn(const QString &field, ColumnKind kind) const
+{
+    Column column;
+    column.field = field;
+    column.kind = m_kindOverrides.value(field.toLower(), kind);
+    column.display = m_display.value(field.toLower());
+    return column;
 }
 
 QueryRowsModel::Shape QueryRowsModel::matchShape(const QSqlQuery &query) const
@@ -92,21 +165,39 @@ QueryRowsModel::Shape QueryRowsModel::matchShape(const QSqlQuery &query) const
     return shape;
 }
 
+QString QueryRowsModel::textAt(const Column &column, int key)
+{
+    if (!column.edited.isEmpty()) {
+        const auto edited = column.edited.constFind(key);
+        if (edited != column.edited.cend())
+            return *edited;
+    }
+    const quint32 start = key > 0 ? column.ends[key - 1] : 0;
+    return QString::fromUtf8(column.bytes.constData() + start, column.ends[key] - start);
+}
+
 void QueryRowsModel::storeCell(Column &column, int key, const QVariant &value)
 {
-    switch (column.kind) {
-    case ColumnKind::Text:
-        column.texts[key] = textOf(value);
-        break;
-    case ColumnKind::Integer:
-        column.numbers[key] = value.toLongLong();
-        break;
-    case ColumnKind::Money:
-        column.numbers[key] = value.metaType() == QMetaType::fromType<Money>()
-                                  ? value.value<Money>().units()
-                                  : Money::fromVariant(value).units();
-        break;
+    if (column.kind == ColumnKind::Text) {
+        if (key == column.ends.size()) {
+            column.bytes.append(textOf(value).toUtf8());
+            column.ends.append(quint32(column.bytes.size()));
+        } else {
+            column.edited.insert(key, textOf(value));
+        }
+        return;
     }
+    qint64 number = 0;
+    if (column.kind == ColumnKind::Integer)
+        number = value.toLongLong();
+    else if (value.metaType() == QMetaType::fromType<Money>())
+        number = value.value<Money>().units();
+    else
+        number = Money::fromVariant(value).units();
+    if (key == column.numbers.size())
+        column.numbers.append(number);
+    else
+        column.numbers[key] = number;
 }
 
 void QueryRowsModel::appendRow(QList<Column> &columns, QList<qint64> &ids, const QSqlQuery &query,
@@ -114,18 +205,41 @@ void QueryRowsModel::appendRow(QList<Column> &columns, QList<qint64> &ids, const
 {
     const int key = int(ids.size());
     ids.append(shape.idColumn >= 0 ? query.value(shape.idColumn).toLongLong() : 0);
+    for (int c = 0; c < columns.size(); ++c)
+        storeCell(columns[c], key, shape.sources[c] >= 0 ? query.value(shape.sources[c]) : QVariant());
+}
+
+void QueryRowsModel::appendRow(QList<Column> &columns, QList<qint64> &ids, const MariaDbRowStream &stream,
+                               const Shape &shape)
+{
+    ids.append(shape.idColumn >= 0 ? integerOf(stream.bytes(shape.idColumn)) : 0);
     for (int c = 0; c < columns.size(); ++c) {
         Column &column = columns[c];
-        if (column.kind == ColumnKind::Text)
-            column.texts.append(QString());
-        else
-            column.numbers.append(0);
-        if (shape.sources[c] >= 0)
-            storeCell(column, key, query.value(shape.sources[c]));
+        const QByteArrayView bytes = stream.bytes(shape.sources[c]);
+        switch (column.kind) {
+        case ColumnKind::Text:
+            column.bytes.append(bytes);
+            column.ends.append(quint32(column.bytes.size()));
+            break;
+        case ColumnKind::Integer:
+            column.numbers.append(bytes.isEmpty() ? 0 : integerOf(bytes));
+            break;
+        case ColumnKind::Money:
+            column.numbers.append(bytes.isEmpty() ? 0 : moneyUnitsOf(bytes));
+            break;
+        }
     }
 }
 
 void QueryRowsModel::setQuery(const QString &sql, const QVariantList &values, const QSqlDatabase &db)
+{
+    if (MariaDbRowStream::supports(db, values))
+        readStream(sql, values, db);
+    else
+        readQuery(sql, values, db);
+}
+
+void QueryRowsModel::readQuery(const QString &sql, const QVariantList &values, const QSqlDatabase &db)
 {
     SqlQuery query(sql, db);
     for (const QVariant &value : values)
@@ -138,24 +252,88 @@ void QueryRowsModel::setQuery(const QString &sql, const QVariantList &values, co
     const Shape shape = shapeOf(query.raw(), columns);
     while (query.next())
         appendRow(columns, ids, query.raw(), shape);
+    install(sql, values, db, std::move(columns), std::move(ids), shape.idColumn >= 0, false);
+}
 
+void QueryRowsModel::readStream(const QString &sql, const QVariantList &values, const QSqlDatabase &db)
+{
+    std::optional<MariaDbRowStream> stream(std::in_place, db, sql, values);
+    QList<Column> columns;
+    QList<qint64> ids;
+    const Shape shape = shapeOf(*stream, columns);
+    // Sorted rows are known only once all are in: then nothing is shown early.
+    const int early = m_sortColumn >= 0 && m_sortColumn < columns.size() ? 0 : m_firstRows;
+    bool more = stream->next();
+    while (more && (early <= 0 || ids.size() < early)) {
+        appendRow(columns, ids, *stream, shape);
+        more = stream->next();
+    }
+    if (!more) {
+        stream.reset();
+        install(sql, values, db, std::move(columns), std::move(ids), shape.idColumn >= 0, false);
+        return;
+    }
+
+    // A long result: its first rows on screen now, the rest read in behind them.
+    auto previous = std::make_tuple(m_columns, m_ids, m_order, m_rowOfKey, m_keyOfId, m_sql, m_values,
+                                    m_connection, m_hasIds);
+    const int shown = int(ids.size());
+    install(sql, values, db, std::move(columns), std::move(ids), shape.idColumn >= 0, true);
+    emit firstRowsShown();
+    try {
+        do {
+            appendRow(m_columns, m_ids, *stream, shape);
+        } while (stream->next());
+        stream.reset();
+    } catch (...) {
+        stream.reset();
+        beginResetModel();
+        std::tie(m_columns, m_ids, m_order, m_rowOfKey, m_keyOfId, m_sql, m_values, m_connection, m_hasIds) =
+            previous;
+        m_loading = false;
+        endResetModel();
+        emit loadFinished();
+        throw;
+    }
+    beginInsertRows({}, shown, int(m_ids.size()) - 1);
+    for (int key = shown; key < m_ids.size(); ++key) {
+        m_order.append(key);
+        m_rowOfKey.append(key);
+    }
+    indexIds(shown);
+    endInsertRows();
+    m_loading = false;
+    emit loadFinished();
+}
+
+void QueryRowsModel::install(const QString &sql, const QVariantList &values, const QSqlDatabase &db,
+                             QList<Column> columns, QList<qint64> ids, bool hasIds, bool loading)
+{
     beginResetModel();
     m_sql = sql;
     m_values = values;
     m_connection = db.connectionName();
     m_columns = std::move(columns);
     m_ids = std::move(ids);
+    m_hasIds = hasIds;
+    m_loading = loading;
     m_order.resize(m_ids.size());
     std::iota(m_order.begin(), m_order.end(), 0);
     m_keyOfId.clear();
-    if (shape.idColumn >= 0) {
-        for (int key = 0; key < m_ids.size(); ++key)
-            m_keyOfId.insert(m_ids[key], key);
-    }
+    indexIds(0);
     if (m_sortColumn >= m_columns.size())
         m_sortColumn = -1;
     applySort();
     endResetModel();
+}
+
+void QueryRowsModel::indexIds(int firstKey)
+{
+    if (!m_hasIds)
+        return;
+    m_keyOfId.reserve(m_ids.size());
+    for (int key = firstKey; key < m_ids.size(); ++key)
+        m_keyOfId.insert(m_ids[key], key);
 }
 
 void QueryRowsModel::reload()
@@ -351,7 +529,7 @@ QString QueryRowsModel::displayText(const Column &column, int key) const
 {
     switch (column.kind) {
     case ColumnKind::Text:
-        return column.texts[key];
+        return textAt(column, key);
     case ColumnKind::Integer:
         return column.display.format ? column.display.format->format(Money::fromInt(column.numbers[key]))
                                      : QString::number(column.numbers[key]);
@@ -379,12 +557,12 @@ QVariant QueryRowsModel::data(const QModelIndex &index, int role) const
         return m_ids[key];
     case SortRole:
         if (column.kind == ColumnKind::Text)
-            return column.texts[key];
+            return textAt(column, key);
         return column.numbers[key];
     case ValueRole:
         switch (column.kind) {
         case ColumnKind::Text:
-            return column.texts[key];
+            return textAt(column, key);
         case ColumnKind::Integer:
             return column.numbers[key];
         case ColumnKind::Money:
@@ -427,9 +605,9 @@ void QueryRowsModel::applySort()
             // Chinese text in pinyin order, as operators look names up.
             QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
             std::vector<QCollatorSortKey> keys;
-            keys.reserve(column.texts.size());
-            for (const QString &text : column.texts)
-                keys.push_back(collator.sortKey(text));
+            keys.reserve(column.ends.size());
+            for (int key = 0; key < column.ends.size(); ++key)
+                keys.push_back(collator.sortKey(textAt(column, key)));
             std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
                 return descending ? keys[b].compare(keys[a]) < 0 : keys[a].compare(keys[b]) < 0;
             });

@@ -1,5 +1,6 @@
 // The rows of one SELECT as a read-only table for the list grids: each row carries its `id`,
-// money columns are Money, and number columns sort by value.
+// money columns are Money, and number columns sort by value. Text is kept as UTF-8 bytes and
+// decoded only when a cell is asked for, so a register of many rows stays small.
 #pragma once
 
 #include "db.h"
@@ -15,6 +16,8 @@
 #include <optional>
 
 namespace lumora {
+
+class MariaDbRowStream;
 
 class QueryRowsModel : public QAbstractTableModel {
     Q_OBJECT
@@ -33,6 +36,8 @@ public:
     // one of the model's columns. Integer columns are numbers, DECIMAL and floating columns
     // Money, the rest text (dates as "yyyy-mm-dd"). A sort chosen before stays applied.
     // Throws DbError; the rows shown before stay then.
+    // On a MariaDB connection the rows come straight from the driver; a long result shows its
+    // first rows (firstRowsShown) before the rest are read, unless a sort is applied.
     void setQuery(const QString &sql, const QVariantList &values = {},
                   const QSqlDatabase &db = Db::database());
     // The same statement again.
@@ -71,6 +76,11 @@ public:
     // The alignment the column's cells are drawn with.
     Qt::Alignment columnAlignment(int column) const;
 
+    // How many rows of a long result are shown before the rest are read (0: none early).
+    void setFirstRows(int rows) { m_firstRows = rows; }
+    // True from firstRowsShown() until loadFinished(): the rows are still coming in.
+    bool isLoading() const { return m_loading; }
+
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
@@ -81,6 +91,12 @@ public:
     // Sorts the rows taken; column -1 puts them back in the statement's order. Stable.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+signals:
+    // The first rows of a long result are in the model and the rest are being read in the same
+    // call: a view may paint now, but must not use the connection until loadFinished().
+    void firstRowsShown();
+    void loadFinished();
+
 private:
     struct Display {
         QString caption;
@@ -90,8 +106,10 @@ private:
     struct Column {
         QString field;
         ColumnKind kind = ColumnKind::Text;
-        QList<QString> texts;  // Text: by row key
-        QList<qint64> numbers; // Integer: the value; Money: ten-thousandths
+        QByteArray bytes;           // Text: the rows' UTF-8 texts one after another
+        QList<quint32> ends;        // Text: where each row key's text ends in bytes
+        QHash<int, QString> edited; // Text: cells written after the read, by row key
+        QList<qint64> numbers;      // Integer: the value; Money: ten-thousandths
         Display display;
     };
 
@@ -101,11 +119,23 @@ private:
         QList<int> sources;
     };
 
+    Column newColumn(const QString &field, ColumnKind kind) const;
     Shape shapeOf(const QSqlQuery &query, QList<Column> &columns) const;
+    Shape shapeOf(const MariaDbRowStream &stream, QList<Column> &columns) const;
     Shape matchShape(const QSqlQuery &query) const;
     static void appendRow(QList<Column> &columns, QList<qint64> &ids, const QSqlQuery &query,
                           const Shape &shape);
+    static void appendRow(QList<Column> &columns, QList<qint64> &ids, const MariaDbRowStream &stream,
+                          const Shape &shape);
+    // Writes a cell of an existing row key, or appends it when key is the column's row count.
     static void storeCell(Column &column, int key, const QVariant &value);
+    static QString textAt(const Column &column, int key);
+    void readQuery(const QString &sql, const QVariantList &values, const QSqlDatabase &db);
+    void readStream(const QString &sql, const QVariantList &values, const QSqlDatabase &db);
+    // Makes the rows read the model's (a reset); loading: more rows follow.
+    void install(const QString &sql, const QVariantList &values, const QSqlDatabase &db,
+                 QList<Column> columns, QList<qint64> ids, bool hasIds, bool loading);
+    void indexIds(int firstKey);
     Display &displayOf(int column);
     void applySort();
     void rebuildRowOfKey();
@@ -122,6 +152,9 @@ private:
     QVariantList m_values;
     QString m_rowSql;
     QString m_connection;
+    bool m_hasIds = false;
+    bool m_loading = false;
+    int m_firstRows = 200;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

@@ -89,6 +89,8 @@ void DataGrid::setModel(QueryRowsModel *model)
         connect(model, &QAbstractItemModel::rowsInserted, this, &DataGrid::rowsChanged);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &DataGrid::rowsChanged);
         connect(model, &QAbstractItemModel::dataChanged, this, &DataGrid::rowsChanged);
+        connect(model, &QueryRowsModel::firstRowsShown, this, &DataGrid::paintFirstRows);
+        connect(model, &QueryRowsModel::loadFinished, this, &DataGrid::refreshFooter);
         connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &DataGrid::selectionChanged);
         connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -336,6 +338,13 @@ void DataGrid::rowsChanged()
         refreshFooter();
 }
 
+void DataGrid::paintFirstRows()
+{
+    // The rest of the rows are still being read in this call: show the first ones meanwhile.
+    m_view->doItemsLayout();
+    repaint();
+}
+
 void DataGrid::setFooterTotalsProvider(std::function<FooterTotals()> provider)
 {
     m_totalsProvider = std::move(provider);
@@ -349,6 +358,8 @@ void DataGrid::refreshFooter()
         m_footer->setCells({}, {});
         return;
     }
+    if (m_model->isLoading())
+        return; // the connection is still reading the rows: the totals follow once they are in
     if (m_totalsProvider) {
         try {
             m_totals = m_totalsProvider();

@@ -102,6 +102,7 @@ private:
 
     void modelWasReset();
     void rowsChanged();
+    void paintFirstRows();
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     void updateFreezeActions();
     void showPopup(const QPoint &position, QWidget *source);

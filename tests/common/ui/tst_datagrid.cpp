@@ -378,6 +378,52 @@ private slots:
         QCOMPARE(grid.footerText(column(grid, "je")), QString("1009.750"));
     }
 
+    void aLongListPaintsItsFirstRowsAndSumsOnceAllAreIn()
+    {
+        auto f = loadedGrid();
+        DataGrid &grid = f->grid;
+        GridSettings settings;
+        settings.key = "zcdb";
+        settings.footerLabel = "数据记录：";
+        settings.footerSums = {{"je", std::nullopt}, {"sl", std::nullopt}};
+        grid.applyLayout(GridLayout("zcdb", {{0, "zcbh", "编号", 80, true, 0},
+                                             {0, "zcmc", "名称", 80, true, 1},
+                                             {0, "je", "金额", 80, true, 2},
+                                             {0, "sl", "数量", 80, true, 3}}),
+                         settings);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QList<bool> loadingAtSum;
+        grid.setFooterTotalsProvider([&] {
+            loadingAtSum << f->model.isLoading();
+            return QueryFooterTotals("FROM grid_probe", {}, {"je", "sl"});
+        });
+        // The rows on screen while the rest are still being read.
+        struct PaintProbe : QObject {
+            QueryRowsModel *model;
+            QList<int> rowsPainted;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && model->isLoading())
+                    rowsPainted << model->rowCount();
+                return false;
+            }
+        } probe;
+        probe.model = &f->model;
+        grid.view()->viewport()->installEventFilter(&probe);
+        loadingAtSum.clear();
+
+        f->model.setFirstRows(3);
+        f->model.reload();
+
+        QCOMPARE(probe.rowsPainted, QList<int>{3});
+        QCOMPARE(loadingAtSum, QList<bool>{false}); // once, with the connection free
+        QCOMPARE(f->model.rowCount(), 8);
+        QCOMPARE(grid.footerText(column(grid, "zcmc")), QString("8"));
+        QCOMPARE(grid.footerText(column(grid, "sl")), QString("36"));
+        grid.view()->viewport()->removeEventFilter(&probe);
+    }
+
     void titleClickSortsByValue()
     {
         auto f = loadedGrid();
