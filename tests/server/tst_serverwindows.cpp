@@ -150,6 +150,9 @@ private slots:
         TfrmServerMain window(folder());
         QStringList ended;
         window.setEndProgram([&] { ended << QStringLiteral("end"); });
+        // The configured port may be taken on this machine (a running lumorahub): the
+        // recorder answers that message instead of a box that nobody closes.
+        MessagesRecorder messages;
         window.FormShow();
         window.SSKServer->stopListening();
         QString error;
@@ -165,7 +168,7 @@ private slots:
         QCOMPARE(window.DBGServer->rowCount(), 1);
         Execute(QStringLiteral("UPDATE baseset SET exit_back_hint=1, backpath='123'"));
 
-        MessagesRecorder messages;
+        messages.clear();
         messages.answerNext(QMessageBox::No);
         QVERIFY(!window.close());
         QCOMPARE(messages.last().message.text, QStringLiteral("确定关闭服务器端吗？客户机将断开连接！"));
@@ -187,6 +190,7 @@ private slots:
     {
         TfrmServerMain window(folder());
         window.Timer1->stop();
+        MessagesRecorder messages; // a taken port is reported, not left waiting in a box
         window.FormShow();
         window.SSKServer->stopListening();
         const QTime due = QTime::currentTime().addSecs(1);
