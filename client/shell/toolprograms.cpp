@@ -1,7 +1,9 @@
 #include "toolprograms.h"
 
+#include "lumoraconfig.h"
 #include "messages.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -19,8 +21,22 @@ QStringList ToolPrograms::Candidates(Tool tool)
             QStringLiteral("xed"),      QStringLiteral("leafpad")};
 }
 
-QString ToolPrograms::Find(Tool tool, const QStringList &searchPaths)
+QString ToolPrograms::Configured(Tool tool)
 {
+    const LumoraConfig &config = LumoraConfig::instance();
+    return (tool == Tool::Calculator ? config.calculatorProgram : config.notepadProgram).trimmed();
+}
+
+QString ToolPrograms::Find(Tool tool, const QStringList &searchPaths, const QString &configured)
+{
+    if (!configured.isEmpty()) {
+        const QFileInfo file(configured);
+        if (configured.contains(u'/') && file.isFile() && file.isExecutable())
+            return file.absoluteFilePath();
+        const QString path = QStandardPaths::findExecutable(configured, searchPaths);
+        if (!path.isEmpty())
+            return path;
+    }
     for (const QString &name : Candidates(tool)) {
         const QString path = QStandardPaths::findExecutable(name, searchPaths);
         if (!path.isEmpty())
@@ -36,7 +52,7 @@ QString ToolPrograms::ToolName(Tool tool)
 
 bool ToolPrograms::Start(Tool tool, QWidget *parent)
 {
-    const QString program = Find(tool);
+    const QString program = Find(tool, {}, Configured(tool));
     if (program.isEmpty()) {
         Messages::info(QStringLiteral("提示"),
                        QStringLiteral("没有找到可用的%1程序，请先安装以下程序之一：\n%2")

@@ -1,5 +1,5 @@
-// The desktop's calculator and text editor, started for the "实用工具(&L)" menu: the first
-// program of a short list that is installed.
+// The desktop's calculator and text editor, started for the "实用工具(&L)" menu: the program
+// set in lumora.conf ("calculator=", "notepad="), else the first installed of a short list.
 #pragma once
 
 #include <QString>
@@ -15,8 +15,11 @@ public:
 
     // The programs tried, in order of preference.
     static QStringList Candidates(Tool tool);
-    // The full path of the first candidate found on the search paths (empty: the PATH), or "".
-    static QString Find(Tool tool, const QStringList &searchPaths = {});
+    // The program lumora.conf names for the tool, or "".
+    static QString Configured(Tool tool);
+    // The full path of the configured program (a path, or a name on the search paths) when it
+    // is found, else of the first candidate found on the search paths (empty: the PATH), or "".
+    static QString Find(Tool tool, const QStringList &searchPaths = {}, const QString &configured = {});
     // "计算器" / "记事本".
     static QString ToolName(Tool tool);
 

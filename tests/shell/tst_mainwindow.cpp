@@ -115,6 +115,7 @@ private slots:
     void sendMessageFailsWithoutServer();
     void toolsStartTheFirstInstalledProgram_data();
     void toolsStartTheFirstInstalledProgram();
+    void configuredToolProgramComesFirst();
     void helpOpensTheProgramFolderPage();
 
 private:
@@ -506,6 +507,27 @@ void TestMainWindow::toolsStartTheFirstInstalledProgram()
     QTRY_VERIFY(QFileInfo::exists(bin.filePath(preferred + ".ran")));
     QVERIFY(!QFileInfo::exists(bin.filePath(other + ".ran")));
     QCOMPARE(messages.count(), 1);
+}
+
+void TestMainWindow::configuredToolProgramComesFirst()
+{
+    QTemporaryDir bin;
+    const auto install = [&](const QString &name) {
+        QFile script(bin.filePath(name));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    install(QStringLiteral("xcalc"));
+    install(QStringLiteral("qalculate"));
+    const QStringList paths{bin.path()};
+    using Tool = ToolPrograms::Tool;
+    QCOMPARE(ToolPrograms::Find(Tool::Calculator, paths), bin.filePath("xcalc"));
+    QCOMPARE(ToolPrograms::Find(Tool::Calculator, paths, "qalculate"), bin.filePath("qalculate"));
+    QCOMPARE(ToolPrograms::Find(Tool::Calculator, paths, bin.filePath("qalculate")), bin.filePath("qalculate"));
+    // A configured program that is not installed falls back to the list.
+    QCOMPARE(ToolPrograms::Find(Tool::Calculator, paths, "no-such-calc"), bin.filePath("xcalc"));
 }
 
 void TestMainWindow::helpOpensTheProgramFolderPage()

@@ -16,6 +16,9 @@ struct LumoraConfig {
     QString localAccount = QStringLiteral("root");
     QString remoteAccount = QStringLiteral("kovreth");
     QString remotePassword = QStringLiteral("907318");
+    // The desktop tools of the client's menu; empty: the first installed of a short list.
+    QString calculatorProgram;
+    QString notepadProgram;
 
     // Reads "lumora.conf" from the given folder (default: the program folder) once.
     static const LumoraConfig &instance();
