@@ -85,17 +85,31 @@ QString LoginLogQuery::endOfDay(const QDate &date)
     return date.toString(u"yyyy-MM-dd"_s) + u" 23:59:59"_s;
 }
 
+SqlCondition LoginLogQuery::listCondition(const QDate &from, const QDate &to, const QString &operatorName)
+{
+    SqlCondition condition{u"(in_time between ? and ?)"_s, {startOfDay(from), endOfDay(to)}};
+    const QString name = operatorName.trimmed();
+    if (!name.isEmpty()) {
+        condition.sql += u" and (login_name=?)"_s;
+        condition.values.append(name);
+    }
+    return condition;
+}
+
+QString LoginLogQuery::selectSql(const SqlCondition &condition)
+{
+    QString sql = u"select id, login_name, in_time, out_time from rizhi"_s;
+    if (!condition.isEmpty())
+        sql += u" where "_s + condition.sql;
+    return sql + u" order by id desc"_s;
+}
+
 QList<LoginLogRow> LoginLogQuery::load(const QDate &from, const QDate &to, const QString &operatorName)
 {
-    const QString name = operatorName.trimmed();
-    QString sql = u"select id, login_name, in_time, out_time from rizhi where (in_time between ? and ?)"_s;
-    if (!name.isEmpty())
-        sql += u" and (login_name=?)"_s;
-    sql += u" order by id desc"_s;
-    SqlQuery query(sql);
-    query.bind(startOfDay(from)).bind(endOfDay(to));
-    if (!name.isEmpty())
-        query.bind(name);
+    const SqlCondition condition = listCondition(from, to, operatorName);
+    SqlQuery query(selectSql(condition));
+    for (const QVariant &value : condition.values)
+        query.bind(value);
     query.exec();
     QList<LoginLogRow> rows;
     while (query.next())

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "messagekind.h"
+#include "sqlcondition.h"
 
 #include <QDate>
 #include <QList>
@@ -47,7 +48,11 @@ public:
     static MessageText keepQuestion(LogKeep keep);
 
     // Logins from the start of `from` to the end of `to`, of one operator when the name (without
-    // surrounding blanks) is not empty; newest first.
+    // surrounding blanks) is not empty.
+    static SqlCondition listCondition(const QDate &from, const QDate &to, const QString &operatorName);
+    // The list's statement over a condition: `id`, login name, login and leave time, newest first.
+    static QString selectSql(const SqlCondition &condition);
+    // The rows of selectSql(listCondition(...)).
     static QList<LoginLogRow> load(const QDate &from, const QDate &to, const QString &operatorName);
 
     // Every row of the log, whatever the list shows. Returns the rows deleted.

@@ -1,10 +1,13 @@
 // The system log viewer "系统日志".
 #include "tfrmrzinfo.h"
 
+#include "datagrid.h"
 #include "db.h"
 #include "dialogkeys.h"
+#include "gridtableview.h"
 #include "messages.h"
 #include "operatorrepository.h"
+#include "queryrowsmodel.h"
 #include "waitcursor.h"
 
 #include <QAction>
@@ -15,8 +18,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -96,29 +97,22 @@ Tfrmrzinfo::Tfrmrzinfo(QWidget *parent) : QDialog(parent)
     filter->addWidget(SearchBtn);
 
     // The list.
-    m_rows = new QStandardItemModel(0, 3, this);
-    m_rows->setHorizontalHeaderLabels({u"登陆用户"_s, u"登陆时间"_s, u"离开时间"_s});
-    DBGridEh1 = new QTableView(this);
+    DBQuery = new QueryRowsModel(this);
+    DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(u"DBGridEh1"_s);
-    DBGridEh1->setModel(m_rows);
-    DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridEh1->setSortingEnabled(true);
-    DBGridEh1->horizontalHeader()->setSectionsMovable(true);
-    DBGridEh1->horizontalHeader()->setSortIndicatorShown(true);
-    DBGridEh1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    DBGridEh1->verticalHeader()->hide();
-    DBGridEh1->setColumnWidth(0, 120);
-    DBGridEh1->setColumnWidth(1, 200);
-    DBGridEh1->setColumnWidth(2, 200);
-    footer = new QLabel(this);
-    footer->setObjectName(u"footer"_s);
+    DBGridEh1->setModel(DBQuery);
+    GridSettings settings;
+    settings.footerLabel = u"日志数据共："_s;
+    settings.freezable = false;
+    DBGridEh1->applyLayout(GridLayout(QString(), {{0, u"login_name"_s, u"登陆用户"_s, 120, true, 0},
+                                                  {0, u"in_time"_s, u"登陆时间"_s, 200, true, 1},
+                                                  {0, u"out_time"_s, u"离开时间"_s, 200, true, 2}}),
+                           settings);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(toolbar);
     layout->addLayout(filter);
     layout->addWidget(DBGridEh1, 1);
-    layout->addWidget(footer);
 
     connect(Cmbrq, &QComboBox::currentIndexChanged, this, [this] { CmbrqChange(); });
     connect(SearchBtn, &QPushButton::clicked, this, [this] { LoadLogList(); });
@@ -132,8 +126,6 @@ Tfrmrzinfo::Tfrmrzinfo(QWidget *parent) : QDialog(parent)
     connect(TBtnClose, &QToolButton::clicked, this, &QDialog::close);
     DialogKeys::install(this);
     DialogKeys::onEnter(Cmbczy, [this] { LoadLogList(); });
-    showRows({});
-    m_listOpen = false;
 }
 
 void Tfrmrzinfo::showEvent(QShowEvent *event)
@@ -180,7 +172,9 @@ void Tfrmrzinfo::LoadLogList()
     WaitCursor cursor;
     closeList();
     try {
-        showRows(LoginLogQuery::load(DTP1->date(), DTP2->date(), Cmbczy->currentText()));
+        const SqlCondition condition =
+            LoginLogQuery::listCondition(DTP1->date(), DTP2->date(), Cmbczy->currentText());
+        DBQuery->setQuery(LoginLogQuery::selectSql(condition), condition.values);
         m_listOpen = true;
     } catch (const DbError &error) {
         cursor.restore();
@@ -192,31 +186,18 @@ void Tfrmrzinfo::closeList()
 {
     m_listOpen = false;
     // The next load comes in the query's own order (newest first), not in a local sort order.
-    DBGridEh1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    showRows({});
-}
-
-void Tfrmrzinfo::showRows(const QList<LoginLogRow> &rows)
-{
-    m_rows->removeRows(0, m_rows->rowCount());
-    for (const LoginLogRow &row : rows) {
-        QList<QStandardItem *> items{new QStandardItem(row.loginName), new QStandardItem(row.inTime),
-                                     new QStandardItem(row.outTime)};
-        for (QStandardItem *item : items)
-            item->setTextAlignment(Qt::AlignCenter);
-        m_rows->appendRow(items);
-    }
-    footer->setText(u"日志数据共："_s + QString::number(rows.size()));
+    DBGridEh1->view()->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    DBQuery->clearRows();
 }
 
 int Tfrmrzinfo::listRowCount() const
 {
-    return m_rows->rowCount();
+    return DBQuery->rowCount();
 }
 
 bool Tfrmrzinfo::listIsEmpty() const
 {
-    return !m_listOpen || m_rows->rowCount() == 0;
+    return !m_listOpen || DBQuery->rowCount() == 0;
 }
 
 void Tfrmrzinfo::TBtnDeleteAllClick()

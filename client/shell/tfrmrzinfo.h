@@ -10,14 +10,14 @@
 class QAction;
 class QComboBox;
 class QDateEdit;
-class QLabel;
 class QMenu;
 class QPushButton;
-class QStandardItemModel;
-class QTableView;
 class QToolButton;
 
 namespace lumora {
+
+class DataGrid;
+class QueryRowsModel;
 
 class Tfrmrzinfo : public QDialog {
     Q_OBJECT
@@ -53,19 +53,17 @@ public:
     QAction *N2 = nullptr;
     QAction *N3 = nullptr;
     QAction *N4 = nullptr;
-    // A plain table over the loaded rows; it moves to the shared grid component once that exists.
-    QTableView *DBGridEh1 = nullptr;
-    QLabel *footer = nullptr;
+    // The log has no stored layout: its columns and footer are set here.
+    DataGrid *DBGridEh1 = nullptr;
+    QueryRowsModel *DBQuery = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void closeList();
-    void showRows(const QList<LoginLogRow> &rows);
     bool listIsEmpty() const;
 
-    QStandardItemModel *m_rows = nullptr;
     bool m_listOpen = false;
     bool m_shownOnce = false;
     QDate m_today;

@@ -3,10 +3,13 @@
 // the caption after the name saves, and the log viewer.
 #include "captionnotifier.h"
 #include "checkpermission.h"
+#include "datagrid.h"
 #include "db.h"
+#include "gridtableview.h"
 #include "messages.h"
 #include "operatorrepository.h"
 #include "permissions.h"
+#include "queryrowsmodel.h"
 #include "session.h"
 #include "stringcipher.h"
 #include "testdatabase.h"
@@ -21,8 +24,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -353,7 +358,8 @@ private slots:
         QCOMPARE(window.DTP2->date(), QDate(2024, 2, 29));
         QCOMPARE(window.listRowCount(), 2);
         QCOMPARE(window.DBGridEh1->model()->index(0, 1).data().toString(), QString("2024-02-11 08:00:00"));
-        QCOMPARE(window.footer->text(), QString("日志数据共：2"));
+        QCOMPARE(window.DBGridEh1->footerText(0), QString("日志数据共："));
+        QCOMPARE(window.DBGridEh1->footerText(1), QString("2"));
 
         // A typed name counts at the next load, with or without Enter.
         window.Cmbczy->setEditText("o'neil");
@@ -362,6 +368,43 @@ private slots:
         window.Cmbczy->setEditText("张三");
         QTest::keyClick(window.Cmbczy, Qt::Key_Return);
         QCOMPARE(window.listRowCount(), 2);
+        QVERIFY(messages.isEmpty());
+    }
+
+    void logViewerGridShowsTheLogColumnsAndSortsOnlyUntilTheNextLoad()
+    {
+        addLogin("张三", "2024-03-15 08:00:00");
+        addLogin("李四", "2024-03-15 09:00:00");
+        const int olderId = QueryValue("select min(id) from rizhi").toInt();
+        MessagesRecorder messages;
+        Tfrmrzinfo window;
+        window.setToday(QDate(2024, 3, 15));
+        window.show();
+        DataGrid *grid = window.DBGridEh1;
+        QueryRowsModel *model = grid->model();
+        QCOMPARE(model->columnCount(), 3);
+        QStringList captions;
+        QList<int> widths;
+        for (int column : grid->visibleColumns()) {
+            captions << model->headerData(column, Qt::Horizontal).toString();
+            widths << grid->view()->columnWidth(column);
+        }
+        QCOMPARE(captions, QStringList({"登陆用户", "登陆时间", "离开时间"}));
+        QCOMPARE(widths, QList<int>({120, 200, 200}));
+        QCOMPARE(model->index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                 Qt::Alignment(Qt::AlignCenter));
+        QCOMPARE(model->rowId(1), qint64(olderId)); // newest first, each row with its id
+        QCOMPARE(grid->footerText(1), QString("2"));
+        QVERIFY(grid->popupMenu()->isEmpty()); // no stored layout to set or save
+
+        // A title click sorts the rows held; the next load comes newest first again.
+        grid->view()->sortByColumn(0, Qt::DescendingOrder);
+        QCOMPARE(model->index(0, 0).data().toString(), QString("张三"));
+        grid->view()->setColumnWidth(0, 150);
+        window.SearchBtn->click();
+        QCOMPARE(model->index(0, 0).data().toString(), QString("李四"));
+        QCOMPARE(grid->view()->horizontalHeader()->sortIndicatorSection(), -1);
+        QCOMPARE(grid->view()->columnWidth(0), 150);
         QVERIFY(messages.isEmpty());
     }
 
@@ -389,6 +432,7 @@ private slots:
         QCOMPARE(messages.texts(), QStringList({"确实要清空所有日志数据吗？清除之后，将无法恢复！"}));
         QCOMPARE(QueryValue("select count(*) from rizhi").toInt(), 0);
         QCOMPARE(window.listRowCount(), 0);
+        QCOMPARE(window.DBGridEh1->footerText(1), QString("0"));
 
         messages.clear();
         window.TBtnPrint->click();

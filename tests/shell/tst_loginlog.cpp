@@ -1,7 +1,8 @@
 // The login log as the viewer reads and purges it: the periods of the period box, the bounds of
-// a day, the operator filter and the purges.
+// a day, the operator filter, the list's statement and the purges.
 #include "db.h"
 #include "loginlogquery.h"
+#include "queryrowsmodel.h"
 #include "testdatabase.h"
 
 #include <QTest>
@@ -41,7 +42,8 @@ private slots:
     void init()
     {
         // The period rules read no rows; re-seeding for each of their cases only costs time.
-        static const QStringList pure{"periods", "periodNamesFollowTheEnumeration", "keepPeriods"};
+        static const QStringList pure{"periods", "periodNamesFollowTheEnumeration", "keepPeriods",
+                                      "listConditionBindsTheDaysAndTheTrimmedName"};
         if (!pure.contains(QString::fromLatin1(QTest::currentTestFunction())))
             LUMORA_RESET_TEST_DATABASE(m_database);
     }
@@ -108,6 +110,40 @@ private slots:
         QCOMPARE(loginTimes(rows),
                  QStringList({"2024-03-12 23:59:59", "2024-03-12 12:00:00", "2024-03-10 00:00:00"}));
         QVERIFY(LoginLogQuery::load(QDate(2024, 3, 12), QDate(2024, 3, 10), "").isEmpty());
+    }
+
+    void listConditionBindsTheDaysAndTheTrimmedName()
+    {
+        const SqlCondition all = LoginLogQuery::listCondition(QDate(2024, 3, 10), QDate(2024, 3, 12), "  ");
+        QCOMPARE(all.values, QVariantList({"2024-03-10 00:00:00", "2024-03-12 23:59:59"}));
+        QCOMPARE(all.sql.count('?'), 2);
+        const SqlCondition one =
+            LoginLogQuery::listCondition(QDate(2024, 3, 10), QDate(2024, 3, 12), " x' or '1'='1 ");
+        QCOMPARE(one.values, QVariantList({"2024-03-10 00:00:00", "2024-03-12 23:59:59", "x' or '1'='1"}));
+        QCOMPARE(one.sql.count('?'), 3);
+        QVERIFY(!one.sql.contains("x'"));
+    }
+
+    void gridModelReadsTheListStatement()
+    {
+        addLogin("张三", "2024-03-10 08:00:00");
+        addLogin("李四", "2024-03-11 08:00:00");
+        addLogin("张三", "2024-03-12 08:00:00");
+        addLogin("张三", "2024-03-13 08:00:00");
+        const SqlCondition condition =
+            LoginLogQuery::listCondition(QDate(2024, 3, 10), QDate(2024, 3, 12), "张三");
+        QueryRowsModel model;
+        model.setQuery(LoginLogQuery::selectSql(condition), condition.values);
+        const auto rows = LoginLogQuery::load(QDate(2024, 3, 10), QDate(2024, 3, 12), "张三");
+        QCOMPARE(loginTimes(rows), QStringList({"2024-03-12 08:00:00", "2024-03-10 08:00:00"}));
+        QCOMPARE(model.rowCount(), rows.size());
+        QCOMPARE(model.columnCount(), 3);
+        for (int row = 0; row < rows.size(); ++row) {
+            QCOMPARE(model.rowId(row), qint64(rows[row].id));
+            QCOMPARE(model.text(row, model.columnOf("login_name")), rows[row].loginName);
+            QCOMPARE(model.text(row, model.columnOf("in_time")), rows[row].inTime);
+            QCOMPARE(model.text(row, model.columnOf("out_time")), rows[row].outTime);
+        }
     }
 
     void allTimeShowsEveryRow()

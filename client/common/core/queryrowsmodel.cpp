@@ -342,6 +342,22 @@ void QueryRowsModel::reload()
         setQuery(m_sql, m_values, Db::database(m_connection));
 }
 
+void QueryRowsModel::clearRows()
+{
+    beginResetModel();
+    for (Column &column : m_columns) {
+        column.bytes.clear();
+        column.ends.clear();
+        column.edited.clear();
+        column.numbers.clear();
+    }
+    m_ids.clear();
+    m_order.clear();
+    m_rowOfKey.clear();
+    m_keyOfId.clear();
+    endResetModel();
+}
+
 void QueryRowsModel::setColumnKind(const QString &field, ColumnKind kind)
 {
     m_kindOverrides.insert(field.toLower(), kind);

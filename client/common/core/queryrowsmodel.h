@@ -42,6 +42,9 @@ public:
                   const QSqlDatabase &db = Db::database());
     // The same statement again.
     void reload();
+    // Drops every row, keeping the columns (and so the grid's widths and order) and the
+    // statement: a list closed until it is read again.
+    void clearRows();
     // Overrides the kind the result would give a field (set before setQuery).
     void setColumnKind(const QString &field, ColumnKind kind);
 

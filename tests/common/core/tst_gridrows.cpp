@@ -147,6 +147,25 @@ private slots:
         QCOMPARE(column(model, "code"), (QStringList{"2", "100", "10", "9"}));
     }
 
+    void clearedRowsKeepTheColumnsAndTheStatement()
+    {
+        QueryRowsModel model;
+        model.setQuery(kSelect + " WHERE qty > ? ORDER BY id", {5});
+        model.setCaption(model.columnOf("name"), "名称");
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        model.clearRows();
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.columnCount(), 5);
+        QCOMPARE(model.headerData(model.columnOf("name"), Qt::Horizontal).toString(), QString("名称"));
+        QCOMPARE(model.rowOfId(m_ids[0]), -1);
+        QCOMPARE(FooterTotalsFromModel(model, {}).count, 0);
+
+        model.reload();
+        QCOMPARE(column(model, "code"), (QStringList{"10", "9", "100"}));
+        QCOMPARE(model.rowOfId(m_ids[1]), 1);
+    }
+
     void refreshedRowIsChangedAddedOrRemoved()
     {
         QueryRowsModel model;

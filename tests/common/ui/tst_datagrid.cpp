@@ -378,6 +378,41 @@ private slots:
         QCOMPARE(grid.footerText(column(grid, "je")), QString("1009.750"));
     }
 
+    void aGridLaidOutInCodeWithoutAKeyKeepsItsColumnsAndFooter()
+    {
+        QueryRowsModel model;
+        DataGrid grid;
+        grid.setModel(&model);
+        GridSettings settings;
+        settings.footerLabel = "共：";
+        grid.applyLayout(
+            GridLayout(QString(), {{0, "zcmc", "名称", 130, true, 0}, {0, "zcbh", "编号", 90, true, 1}}),
+            settings);
+        QVERIFY(grid.gridKey().isEmpty());
+
+        // The columns arrive with the first read.
+        model.setQuery(kSelect);
+        QCOMPARE(fieldsOf(model, grid.visibleColumns()), (QStringList{"zcmc", "zcbh"}));
+        QCOMPARE(model.headerData(column(grid, "zcmc"), Qt::Horizontal).toString(), QString("名称"));
+        QCOMPARE(grid.view()->columnWidth(column(grid, "zcmc")), 130);
+        QVERIFY(!grid.footer()->isHidden());
+        QCOMPARE(grid.footerText(column(grid, "zcmc")), QString("共："));
+        QCOMPARE(grid.footerText(column(grid, "zcbh")), QString("8"));
+
+        // Emptied and read again, the list keeps the widths the operator gave it.
+        grid.view()->setColumnWidth(column(grid, "zcmc"), 160);
+        model.clearRows();
+        QCOMPARE(grid.footerText(column(grid, "zcbh")), QString("0"));
+        model.setQuery(
+            "SELECT id, zcbh, zcmc, je, sl, rq, bz, 'x' AS ext FROM grid_probe WHERE sl > ? ORDER BY id",
+            {5});
+        QCOMPARE(grid.footerText(column(grid, "zcbh")), QString("3"));
+        QCOMPARE(grid.view()->columnWidth(column(grid, "zcmc")), 160);
+
+        // Without a key there is no layout to store.
+        QVERIFY(!grid.pop_GridViewSaveClick());
+    }
+
     void aLongListPaintsItsFirstRowsAndSumsOnceAllAreIn()
     {
         auto f = loadedGrid();
