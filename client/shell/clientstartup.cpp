@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace lumora {
 
@@ -31,11 +32,15 @@ int RunClient(QApplication &app)
     installChineseTranslation(app);
     // The program file's name, before the title is set, names the running copy.
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    if (!SingleInstance::CheckSingleInstance(name)) {
+    SingleInstance instance(name);
+    if (!instance.acquire()) {
         EndProgram(0);
         return 0;
     }
-    SingleInstance::setRaiseHandler([] {
+    SetEndProgramInstance(&instance);
+    // The instance dies with this function; an ending replaced by a test comes back here.
+    const auto forgetInstance = qScopeGuard([] { SetEndProgramInstance(nullptr); });
+    QObject::connect(&instance, &SingleInstance::activationRequested, [] {
         QWidget *modal = QApplication::activeModalWidget();
         bringToFront(modal ? modal : TfrmMain::instance());
     });

@@ -14,6 +14,12 @@ std::function<void(int)> &hook()
     static std::function<void(int)> endHook;
     return endHook;
 }
+
+SingleInstance *&runningInstance()
+{
+    static SingleInstance *instance = nullptr;
+    return instance;
+}
 } // namespace
 
 void EndProgram(int exitCode)
@@ -26,10 +32,16 @@ void EndProgram(int exitCode)
         dm->CSKClient->flush();
         dm->DataModuleDestroy();
     }
-    SingleInstance::release();
+    if (SingleInstance *instance = runningInstance())
+        instance->release();
     std::fflush(nullptr);
     // Nested modal loops would otherwise run on after an exit request; end here and now.
     std::_Exit(exitCode);
+}
+
+void SetEndProgramInstance(SingleInstance *instance)
+{
+    runningInstance() = instance;
 }
 
 void SetEndProgramHook(std::function<void(int)> endHook)

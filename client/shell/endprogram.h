@@ -5,9 +5,14 @@
 
 namespace lumora {
 
+class SingleInstance;
+
 // Lets pending socket output (a "Close") leave, closes the data module's connections and
 // ends the process. Returns only when a test has replaced it.
 void EndProgram(int exitCode = 0);
+
+// The lock that keeps this the only running copy, given up on the way out; nullptr for none.
+void SetEndProgramInstance(SingleInstance *instance);
 
 // Tests record the ending instead; an empty hook restores the real one.
 void SetEndProgramHook(std::function<void(int)> hook);

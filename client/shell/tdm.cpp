@@ -19,15 +19,9 @@ namespace lumora {
 namespace {
 TDM *g_instance = nullptr;
 
-bool openDatabase(const ConnectionParams &params, QString *error)
+bool openDatabase(const DbParams &params, QString *error)
 {
-    DbParams db;
-    db.host = params.host;
-    db.port = params.port;
-    db.user = params.user;
-    db.password = params.password;
-    db.database = params.database;
-    return Db::open(db, error);
+    return Db::open(params, error);
 }
 } // namespace
 
@@ -147,7 +141,7 @@ void TDM::ShowSettingsDialog()
     dialog.exec();
 }
 
-void TDM::CSKClientEcho(const ConnectionParams &params)
+void TDM::CSKClientEcho(const DbParams &params)
 {
     Db::close();
     QString error;

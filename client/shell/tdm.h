@@ -47,7 +47,7 @@ public:
     void ShowSettingsDialog();
 
     // Tests replace how the database is reached and how the settings dialog is shown.
-    using DatabaseConnector = std::function<bool(const ConnectionParams &, QString *)>;
+    using DatabaseConnector = std::function<bool(const DbParams &, QString *)>;
     void setDatabaseConnector(DatabaseConnector connector);
     void setSettingsDialogRunner(std::function<void()> runner) { m_settingsRunner = std::move(runner); }
 
@@ -56,7 +56,7 @@ signals:
     void serverAnswered();
 
 private:
-    void CSKClientEcho(const ConnectionParams &params);
+    void CSKClientEcho(const DbParams &params);
     void CSKClientEchoInvalid(const QString &error);
     void CSKClientDisconnect();
     void CSKClientMessage(const QString &shownText);

@@ -108,7 +108,7 @@ MessageText CheckBackupFolderText(const QString &folderText)
     return {};
 }
 
-DatabaseBackup::DatabaseBackup(const DbTarget &target, const QString &defaultFolder)
+DatabaseBackup::DatabaseBackup(const DbParams &target, const QString &defaultFolder)
     : m_target(target), m_defaultFolder(WithTrailingSlash(defaultFolder))
 {
 }

@@ -1,7 +1,7 @@
 // Backups of the shared database: by hand, daily and on closing, into one file per day.
 #pragma once
 
-#include "dbtarget.h"
+#include "db.h"
 #include "messagekind.h"
 
 #include <QDate>
@@ -53,7 +53,7 @@ MessageText CheckBackupFolderText(const QString &folder);
 
 class DatabaseBackup {
 public:
-    DatabaseBackup(const DbTarget &target, const QString &defaultFolder = DefaultBackupFolder());
+    DatabaseBackup(const DbParams &target, const QString &defaultFolder = DefaultBackupFolder());
 
     // The daily and the closing backup: the folder of baseset; LastBackDate only on success.
     BackupOutcome BackupDatabase(const QDate &today = QDate::currentDate()) const;
@@ -65,7 +65,7 @@ public:
     QString automaticFolder() const;
 
 private:
-    DbTarget m_target;
+    DbParams m_target;
     QString m_defaultFolder;
 };
 

@@ -38,7 +38,7 @@ MessageText RestoreOutcome::message() const
             MessageIcon::Critical};
 }
 
-DatabaseRestore::DatabaseRestore(const DbTarget &target, const QString &safetyFolder)
+DatabaseRestore::DatabaseRestore(const DbParams &target, const QString &safetyFolder)
     : m_target(target), m_safetyFolder(WithTrailingSlash(safetyFolder))
 {
 }

@@ -1,7 +1,7 @@
 // Replaces the shared database by a backup file, after a safety dump of the current data.
 #pragma once
 
-#include "dbtarget.h"
+#include "db.h"
 #include "messagekind.h"
 
 #include <QDate>
@@ -27,7 +27,7 @@ struct RestoreOutcome {
 
 class DatabaseRestore {
 public:
-    DatabaseRestore(const DbTarget &target, const QString &safetyFolder);
+    DatabaseRestore(const DbParams &target, const QString &safetyFolder);
 
     // Safety dump first; when it fails nothing is loaded. On success of the load, LastBackDate
     // and the stored wait are written.
@@ -40,7 +40,7 @@ public:
     }
 
 private:
-    DbTarget m_target;
+    DbParams m_target;
     QString m_safetyFolder;
 };
 

@@ -24,7 +24,7 @@ QByteArray literal(const QString &value)
 
 } // namespace
 
-DatabaseSetup::DatabaseSetup(const DbTarget &target, const QString &sqlFolder)
+DatabaseSetup::DatabaseSetup(const DbParams &target, const QString &sqlFolder)
     : m_target(target), m_sqlFolder(sqlFolder)
 {
     if (!m_sqlFolder.endsWith(u'/'))

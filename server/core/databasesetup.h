@@ -1,7 +1,7 @@
 // Brings the shared database to the current schema and keeps the two accounts in order.
 #pragma once
 
-#include "dbtarget.h"
+#include "db.h"
 
 #include <QString>
 
@@ -11,7 +11,7 @@ class DatabaseSetup {
 public:
     // sqlFolder holds schema.sql, seed.sql and upgrades/NNNN_name.sql; target reaches the
     // server as its administrator (the database named in target is the one prepared).
-    DatabaseSetup(const DbTarget &target, const QString &sqlFolder);
+    DatabaseSetup(const DbParams &target, const QString &sqlFolder);
 
     // Creates the database from schema and seed when it does not exist, then applies every
     // upgrade file numbered above the stored schema version, in order.
@@ -29,7 +29,7 @@ public:
 private:
     bool applyFile(const QString &database, const QString &path, QString *error) const;
 
-    DbTarget m_target;
+    DbParams m_target;
     QString m_sqlFolder;
 };
 

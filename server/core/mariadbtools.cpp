@@ -70,7 +70,7 @@ ToolResult runTool(const QString &programName, const QStringList &arguments, con
 
 } // namespace
 
-PrivateOptionFile::PrivateOptionFile(const DbTarget &target)
+PrivateOptionFile::PrivateOptionFile(const DbParams &target)
 {
     // A private folder (0700) holding a private file (0600): no other user can read it at any moment.
     m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/lumorahub-XXXXXX"));
@@ -121,7 +121,7 @@ bool MariaDbTools::DumpComplete(const QString &file)
     return dump.readAll().contains("-- Dump completed");
 }
 
-ToolResult MariaDbTools::Dump(const DbTarget &target, const QString &file)
+ToolResult MariaDbTools::Dump(const DbParams &target, const QString &file)
 {
     PrivateOptionFile options(target);
     if (!options.isValid())
@@ -151,7 +151,7 @@ ToolResult MariaDbTools::Dump(const DbTarget &target, const QString &file)
     return result;
 }
 
-ToolResult MariaDbTools::Load(const DbTarget &target, const QString &file)
+ToolResult MariaDbTools::Load(const DbParams &target, const QString &file)
 {
     if (!QFileInfo(file).isFile())
         return {false, QStringLiteral("找不到备份数据文件：") + file, {}};
@@ -161,7 +161,7 @@ ToolResult MariaDbTools::Load(const DbTarget &target, const QString &file)
     return runTool(QStringLiteral("mariadb"), {options.argument(), target.database}, file, QByteArray());
 }
 
-ToolResult MariaDbTools::RunSql(const DbTarget &target, const QString &database, const QByteArray &sql,
+ToolResult MariaDbTools::RunSql(const DbParams &target, const QString &database, const QByteArray &sql,
                                 bool batch)
 {
     PrivateOptionFile options(target);

@@ -2,7 +2,7 @@
 // private option file, exit status and error output checked.
 #pragma once
 
-#include "dbtarget.h"
+#include "db.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,7 +24,7 @@ struct ToolResult {
 // It is handed to a tool as its first argument, so no password reaches a command line.
 class PrivateOptionFile {
 public:
-    explicit PrivateOptionFile(const DbTarget &target);
+    explicit PrivateOptionFile(const DbParams &target);
     ~PrivateOptionFile();
     PrivateOptionFile(const PrivateOptionFile &) = delete;
     PrivateOptionFile &operator=(const PrivateOptionFile &) = delete;
@@ -49,12 +49,12 @@ public:
     // Dumps the target's database into file: written to a temporary file beside it and
     // renamed over file only when the tool succeeded and the dump is complete, so a failure
     // leaves an earlier file of that name as it was.
-    static ToolResult Dump(const DbTarget &target, const QString &file);
+    static ToolResult Dump(const DbParams &target, const QString &file);
     // Loads a dump file into the target's database.
-    static ToolResult Load(const DbTarget &target, const QString &file);
+    static ToolResult Load(const DbParams &target, const QString &file);
     // Runs SQL text (fed on standard input) against a database ("" for none); with
     // batch set, standard output holds tab-separated rows without a header.
-    static ToolResult RunSql(const DbTarget &target, const QString &database, const QByteArray &sql,
+    static ToolResult RunSql(const DbParams &target, const QString &database, const QByteArray &sql,
                              bool batch = false);
 
     // A dump file ends with the tool's completion line.

@@ -31,7 +31,7 @@ ServerDataModule::DataModuleCreate(const std::function<void(const QString &)> &s
     status(QStringLiteral("开始启动MySql服务..."));
     if (!m_server->start(kStartTimeoutMs, error))
         return Outcome::Failed;
-    DbTarget local = DbTarget::local();
+    DbParams local = DbParams::Local();
     local.port = m_port;
     const DatabaseSetup setup(local, m_folder + QStringLiteral("db/"));
     if (!setup.prepareDatabase(error) || !setup.prepareAccounts(error))
@@ -52,7 +52,7 @@ ServerDataModule::DataModuleCreate(const std::function<void(const QString &)> &s
 bool ServerDataModule::Connect(const ServerState &state, QString *error)
 {
     Db::close();
-    return Db::open(state.target().params(), error);
+    return Db::open(state.target(), error);
 }
 
 void ServerDataModule::DataModuleDestroy()

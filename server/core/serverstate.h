@@ -1,7 +1,7 @@
 // The server-wide connection values read from the settings file at start.
 #pragma once
 
-#include "dbtarget.h"
+#include "db.h"
 
 #include <QString>
 
@@ -16,9 +16,9 @@ struct ServerState {
     int DbPort = 0;         // 0: the configured database port
 
     // The database this server backs up, restores and clears.
-    DbTarget target() const
+    DbParams target() const
     {
-        DbTarget result = DbIsLocal ? DbTarget::local() : DbTarget::remote(DbHost);
+        DbParams result = DbIsLocal ? DbParams::Local() : DbParams::Remote(DbHost);
         if (DbPort > 0)
             result.port = DbPort;
         return result;

@@ -17,7 +17,7 @@
 
 namespace lumora {
 
-Tfrmdatabackup::Tfrmdatabackup(const DbTarget &target, const QString &defaultFolder,
+Tfrmdatabackup::Tfrmdatabackup(const DbParams &target, const QString &defaultFolder,
                                std::function<void()> afterBackup, QWidget *parent)
     : QDialog(parent), m_target(target), m_defaultFolder(defaultFolder), m_afterBackup(std::move(afterBackup))
 {

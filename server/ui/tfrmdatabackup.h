@@ -1,7 +1,7 @@
 // The manual backup dialog.
 #pragma once
 
-#include "dbtarget.h"
+#include "db.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -17,7 +17,7 @@ class Tfrmdatabackup : public QDialog {
     Q_OBJECT
 public:
     // afterBackup reopens the main window's session list.
-    Tfrmdatabackup(const DbTarget &target, const QString &defaultFolder, std::function<void()> afterBackup,
+    Tfrmdatabackup(const DbParams &target, const QString &defaultFolder, std::function<void()> afterBackup,
                    QWidget *parent = nullptr);
 
     QLabel *Lbllastback;
@@ -34,7 +34,7 @@ public:
     void BtnBackUp_SetClick();
 
 private:
-    DbTarget m_target;
+    DbParams m_target;
     QString m_defaultFolder;
     std::function<void()> m_afterBackup;
 };

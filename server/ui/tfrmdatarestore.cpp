@@ -18,7 +18,7 @@
 
 namespace lumora {
 
-Tfrmdatarestore::Tfrmdatarestore(const DbTarget &target, const QString &backupFolder, ServerControl *control,
+Tfrmdatarestore::Tfrmdatarestore(const DbParams &target, const QString &backupFolder, ServerControl *control,
                                  QWidget *parent)
     : QDialog(parent), m_target(target), m_backupFolder(backupFolder), m_control(control)
 {

@@ -1,7 +1,7 @@
 // The restore dialog: replaces the database by a backup file.
 #pragma once
 
-#include "dbtarget.h"
+#include "db.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -15,7 +15,7 @@ class ServerControl;
 class Tfrmdatarestore : public QDialog {
     Q_OBJECT
 public:
-    Tfrmdatarestore(const DbTarget &target, const QString &backupFolder, ServerControl *control,
+    Tfrmdatarestore(const DbParams &target, const QString &backupFolder, ServerControl *control,
                     QWidget *parent = nullptr);
 
     QLineEdit *RestorePathEdt;
@@ -29,7 +29,7 @@ public:
     void BackBtnClick();
 
 private:
-    DbTarget m_target;
+    DbParams m_target;
     QString m_backupFolder;
     ServerControl *m_control;
 };

@@ -16,9 +16,9 @@ using namespace lumora;
 
 namespace {
 
-DbTarget testTarget(const QString &database)
+DbParams testTarget(const QString &database)
 {
-    DbTarget target;
+    DbParams target;
     target.host = test::TestDatabase::host();
     target.port = test::TestDatabase::port();
     target.user = QStringLiteral("root");

@@ -25,9 +25,9 @@ quint16 freePort()
     return probe.serverPort();
 }
 
-DbTarget admin(int port)
+DbParams admin(int port)
 {
-    DbTarget target = DbTarget::local();
+    DbParams target = DbParams::Local();
     target.port = port;
     target.database = QStringLiteral("lumora30");
     return target;
@@ -88,7 +88,7 @@ private slots:
         remote.database = QStringLiteral("lumora30");
         QVERIFY2(Db::open(remote, &error, QStringLiteral("remote")), qPrintable(error));
         // A server whose database is on another machine backs up and restores as the remote account.
-        DbTarget remoteTarget = DbTarget::remote(QStringLiteral("127.0.0.1"));
+        DbParams remoteTarget = DbParams::Remote(QStringLiteral("127.0.0.1"));
         remoteTarget.port = m_port;
         remoteTarget.database = QStringLiteral("lumora30");
         const QString dump = m_folder->path() + QStringLiteral("/Lumoradesk_remote.bak");

@@ -47,9 +47,9 @@ public:
     QStringList calls;
 };
 
-DbTarget testTarget(const QString &database)
+DbParams testTarget(const QString &database)
 {
-    DbTarget target;
+    DbParams target;
     target.host = test::TestDatabase::host();
     target.port = test::TestDatabase::port();
     target.user = QStringLiteral("root");

@@ -25,8 +25,8 @@ public:
     QTemporaryDir folder;
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TestPeer> peer;
-    QList<ConnectionParams> connects; // what the data module asked the database for
-    QList<int> endings;               // exit codes of EndProgram
+    QList<DbParams> connects; // what the data module asked the database for
+    QList<int> endings;       // exit codes of EndProgram
     int settingsDialogs = 0;
     QString databaseName;
 
@@ -42,7 +42,7 @@ public:
         dm->setProgramFolder(folder.path());
         if (!QFileInfo::exists(folder.filePath(kScratchFileName)))
             CreateScratchFile(folder.filePath(kScratchFileName));
-        dm->setDatabaseConnector([this](const ConnectionParams &params, QString *error) {
+        dm->setDatabaseConnector([this](const DbParams &params, QString *error) {
             connects << params;
             return openTestDatabase(error);
         });

@@ -136,7 +136,7 @@ void TestClientSession::databaseFailureEndsProgram()
 {
     MessagesRecorder messages;
     QVERIFY(m_fx.peer->listen());
-    m_fx.dm->setDatabaseConnector([](const ConnectionParams &, QString *error) {
+    m_fx.dm->setDatabaseConnector([](const DbParams &, QString *error) {
         *error = QStringLiteral("Access denied");
         return false;
     });

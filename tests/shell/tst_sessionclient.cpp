@@ -101,7 +101,7 @@ void TestSessionClient::ownEchoGivesParams()
     QSignalSpy accepted(&client, &SessionClient::echoAccepted);
     client.open(QStringLiteral("127.0.0.1"), peer.port());
     QVERIFY(accepted.wait(5000));
-    const auto params = accepted.at(0).at(0).value<ConnectionParams>();
+    const auto params = accepted.at(0).at(0).value<DbParams>();
     QCOMPARE(params.host, QStringLiteral("db-host"));
     QCOMPARE(Session::instance().ServerReplyText, client.connectTextSent().mid(7));
 }
@@ -133,7 +133,7 @@ void TestSessionClient::foreignEchoIgnored()
 
     peer.send(sent);
     QVERIFY(accepted.wait(5000));
-    QCOMPARE(accepted.at(0).at(0).value<ConnectionParams>().host, QStringLiteral("db-host"));
+    QCOMPARE(accepted.at(0).at(0).value<DbParams>().host, QStringLiteral("db-host"));
 }
 
 void TestSessionClient::unreadableStage()

@@ -9,10 +9,30 @@
 
 namespace lumora {
 
-DbError::DbError(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
+DbParams DbParams::Local()
 {
+    const LumoraConfig &config = LumoraConfig::instance();
+    DbParams params;
+    params.host = QStringLiteral("127.0.0.1");
+    params.port = config.databasePort;
+    params.user = config.localAccount;
+    params.database = config.databaseName;
+    return params;
 }
+
+DbParams DbParams::Remote(const QString &host)
+{
+    const LumoraConfig &config = LumoraConfig::instance();
+    DbParams params;
+    params.host = host;
+    params.port = config.databasePort;
+    params.user = config.remoteAccount;
+    params.password = config.remotePassword;
+    params.database = config.databaseName;
+    return params;
+}
+
+DbError::DbError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
 
 CheckFailed::CheckFailed(MessageText message)
     : std::runtime_error(message.text.toStdString()), m_message(std::move(message))
@@ -37,8 +57,7 @@ bool open(const DbParams &params, QString *error, const QString &connectionName)
     db.setPort(params.port);
     db.setUserName(params.user);
     db.setPassword(params.password);
-    db.setDatabaseName(params.database.isEmpty() ? LumoraConfig::instance().databaseName
-                                                 : params.database);
+    db.setDatabaseName(params.database.isEmpty() ? LumoraConfig::instance().databaseName : params.database);
     db.setConnectOptions(QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=5"));
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!db.open()) {

@@ -15,12 +15,20 @@
 
 namespace lumora {
 
+// Where and as whom a program connects to the shared database.
 struct DbParams {
     QString host = QStringLiteral("127.0.0.1");
     int port = 3309;
     QString user;
     QString password;
     QString database; // empty: the configured database name
+
+    // This machine's database as the local account, without a password.
+    static DbParams Local();
+    // The database on another machine as the remote account.
+    static DbParams Remote(const QString &host);
+
+    bool operator==(const DbParams &) const = default;
 };
 
 // A failed statement; what() and message() carry the driver's text.

@@ -54,7 +54,7 @@ signals:
     // The socket connected and the Connect text went out.
     void connected();
     // The server echoed this client's Connect text; connect to the database with these.
-    void echoAccepted(const lumora::ConnectionParams &params);
+    void echoAccepted(const lumora::DbParams &params);
     // An echo whose stage cannot be read.
     void echoInvalid(const QString &error);
     void disconnectOrdered();

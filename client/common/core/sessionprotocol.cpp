@@ -1,7 +1,5 @@
 #include "sessionprotocol.h"
 
-#include "lumoraconfig.h"
-
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -83,7 +81,6 @@ QString SessionProtocol::ReplyText(const QString &echo)
 
 EchoResult SessionProtocol::ParamsFromReply(const QString &replyText)
 {
-    const LumoraConfig &config = LumoraConfig::instance();
     const QString marker = QStringLiteral("Stage=");
     const qsizetype at = replyText.indexOf(marker);
     const QString stageText = at < 0 ? QString() : trimControl(replyText.mid(at + marker.size()));
@@ -92,18 +89,10 @@ EchoResult SessionProtocol::ParamsFromReply(const QString &replyText)
     if (!ok)
         return {std::nullopt, QStringLiteral("“%1”不是有效的整数值。").arg(stageText)};
 
-    ConnectionParams params;
-    params.database = config.databaseName;
-    params.port = config.databasePort;
-    if (stage == 1) {
-        params.user = config.localAccount;
-        params.host = QStringLiteral("127.0.0.1");
-    } else {
-        params.host = GetStr(replyText, QStringLiteral("Server_Name="), QStringLiteral(";Stage"));
-        params.user = config.remoteAccount;
-        params.password = config.remotePassword;
-    }
-    return {params, QString()};
+    if (stage == 1)
+        return {DbParams::Local(), QString()};
+    return {DbParams::Remote(GetStr(replyText, QStringLiteral("Server_Name="), QStringLiteral(";Stage"))),
+            QString()};
 }
 
 ClientMessageKind SessionProtocol::ClassifyForClient(const QString &received)

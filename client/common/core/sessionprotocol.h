@@ -1,6 +1,8 @@
 // The text protocol between the client and the server program: message texts and their parsing.
 #pragma once
 
+#include "db.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -14,20 +16,9 @@ namespace lumora {
 // from the start. A missing marker, or an end marker before the begin marker's end, gives "".
 QString GetStr(const QString &source, const QString &begin, const QString &end);
 
-// Where and as whom the client connects to the shared database.
-struct ConnectionParams {
-    QString host;
-    QString user;
-    QString password;
-    QString database;
-    int port = 0;
-
-    bool operator==(const ConnectionParams &) const = default;
-};
-
 // What a client learns from the server's echo; error holds the conversion error otherwise.
 struct EchoResult {
-    std::optional<ConnectionParams> params;
+    std::optional<DbParams> params;
     QString error;
 };
 

@@ -1,6 +1,7 @@
 // The database layer against the real server: options every connection relies on,
 // bound values and LIKE escaping.
 #include "db.h"
+#include "lumoraconfig.h"
 #include "testdatabase.h"
 
 #include <QTest>
@@ -92,9 +93,9 @@ private slots:
         QFETCH(int, matches);
         for (const char *name : {"100%", "1000", "a_b", "axb", "c\\d", "cd"})
             Execute("INSERT INTO probe (name) VALUES (?)", {QString::fromUtf8(name)});
-        QCOMPARE(QueryValue("SELECT COUNT(*) FROM probe WHERE name LIKE ?", {Db::LikeContains(needle)})
-                     .toInt(),
-                 matches);
+        QCOMPARE(
+            QueryValue("SELECT COUNT(*) FROM probe WHERE name LIKE ?", {Db::LikeContains(needle)}).toInt(),
+            matches);
     }
 
     void openFailsWithinSecondsOnAClosedPort()
@@ -110,6 +111,25 @@ private slots:
         QVERIFY(!error.isEmpty());
         QVERIFY(timer.elapsed() < 10000);
         QSqlDatabase::removeDatabase("probe_closed");
+    }
+
+    void localAndRemoteUseTheConfiguredAccounts()
+    {
+        const LumoraConfig &config = LumoraConfig::instance();
+        const DbParams local = DbParams::Local();
+        QCOMPARE(local.host, QStringLiteral("127.0.0.1"));
+        QCOMPARE(local.port, config.databasePort);
+        QCOMPARE(local.user, config.localAccount);
+        QVERIFY(local.password.isEmpty());
+        QCOMPARE(local.database, config.databaseName);
+
+        const DbParams remote = DbParams::Remote(QStringLiteral("db-host"));
+        QCOMPARE(remote.host, QStringLiteral("db-host"));
+        QCOMPARE(remote.port, config.databasePort);
+        QCOMPARE(remote.user, config.remoteAccount);
+        QCOMPARE(remote.password, config.remotePassword);
+        QCOMPARE(remote.database, config.databaseName);
+        QVERIFY(!(local == remote));
     }
 };
 

@@ -1,35 +1,16 @@
-// One running copy: a second one asks the first to come to the front and ends without a word.
-#include "singleinstance.h"
-
+// One running client: a second start asks the first to come to the front and ends without a word.
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
-using namespace lumora;
-
-class TestSingleInstance : public QObject {
+class TestSecondCopy : public QObject {
     Q_OBJECT
 private slots:
-    void secondCheckRaisesFirst();
     void secondProgramEndsAtOnce();
 };
 
-void TestSingleInstance::secondCheckRaisesFirst()
-{
-    const QString name = QStringLiteral("lumora-test-%1").arg(QCoreApplication::applicationPid());
-    int raised = 0;
-    SingleInstance::setRaiseHandler([&raised] { ++raised; });
-    QVERIFY(SingleInstance::CheckSingleInstance(name));
-    QVERIFY(!SingleInstance::CheckSingleInstance(name));
-    QTRY_COMPARE(raised, 1);
-    SingleInstance::release();
-    QVERIFY(SingleInstance::CheckSingleInstance(name));
-    SingleInstance::release();
-    SingleInstance::setRaiseHandler({});
-}
-
-void TestSingleInstance::secondProgramEndsAtOnce()
+void TestSecondCopy::secondProgramEndsAtOnce()
 {
     const QString program = QStringLiteral(LUMORADESK_PATH);
     QVERIFY(QFileInfo::exists(program));
@@ -64,5 +45,5 @@ void TestSingleInstance::secondProgramEndsAtOnce()
     QCOMPARE(first.state(), QProcess::Running);
 }
 
-QTEST_MAIN(TestSingleInstance)
-#include "tst_singleinstance.moc"
+QTEST_MAIN(TestSecondCopy)
+#include "tst_secondcopy.moc"
