@@ -4,9 +4,7 @@
 #include "endprogram.h"
 #include "messages.h"
 #include "operatorlogin.h"
-#include "scratchdb.h"
 #include "session.h"
-#include "tdm.h"
 #include "tfrmmain.h"
 
 #include <QCloseEvent>
@@ -113,19 +111,13 @@ void Tfrmlikai::SureBtnClick()
 
 void Tfrmlikai::CloseBtnClick()
 {
-    try {
-        OperatorLogin::CloseLoginLog(Session::instance().CurrentOperator);
-    } catch (const DbError &error) {
-        // The operator asked to quit: a missing logout time must not leave a hidden program running.
-        Messages::databaseError(error.message(), this);
-    }
-    DisconnectTempDb();
-    Db::close();
-    if (TDM *dm = TDM::instance())
-        dm->SendClose();
     m_unlocked = true;
     reject();
-    EndProgram(0);
+    // The main window's own ending: logout time, databases closed, "Close" to the server.
+    if (TfrmMain *main = TfrmMain::instance())
+        main->EndWithoutQuestion();
+    else
+        EndProgram(0);
 }
 
 } // namespace lumora

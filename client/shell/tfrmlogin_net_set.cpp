@@ -3,6 +3,7 @@
 #include "dialogkeys.h"
 #include "encipheredsettings.h"
 #include "endprogram.h"
+#include "localaddress.h"
 #include "messages.h"
 #include "session.h"
 #include "sessionprotocol.h"
@@ -13,10 +14,8 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkInterface>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -82,16 +81,6 @@ Tfrmlogin_net_set::~Tfrmlogin_net_set()
         dm->setSettingsDialogOpen(false);
 }
 
-QString Tfrmlogin_net_set::LocalIPv4Address()
-{
-    const QList<QHostAddress> addresses = QNetworkInterface::allAddresses();
-    for (const QHostAddress &address : addresses) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
-            return address.toString();
-    }
-    return QString();
-}
-
 void Tfrmlogin_net_set::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -110,7 +99,7 @@ bool Tfrmlogin_net_set::eventFilter(QObject *watched, QEvent *event)
 void Tfrmlogin_net_set::CheckBox1Click()
 {
     if (CheckBox1->isChecked()) {
-        EdtServerName->setText(LocalIPv4Address());
+        EdtServerName->setText(FirstLocalIPv4());
         EdtPort->setFocus();
     } else {
         EdtServerName->clear();

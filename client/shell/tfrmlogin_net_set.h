@@ -16,9 +16,6 @@ public:
     explicit Tfrmlogin_net_set(QWidget *parent = nullptr);
     ~Tfrmlogin_net_set() override;
 
-    // The first IPv4 address of this computer that is not a loopback address.
-    static QString LocalIPv4Address();
-
     void CheckBox1Click();
     void BtnConnectClick();
     void BtnSaveInIClick();

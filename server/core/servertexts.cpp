@@ -1,7 +1,6 @@
 #include "servertexts.h"
 
-#include <QHostAddress>
-#include <QNetworkInterface>
+#include "localaddress.h"
 
 namespace lumora {
 
@@ -14,12 +13,8 @@ QString UptimeText(qint64 seconds)
 
 QString LocalIpAddress()
 {
-    for (const QHostAddress &address : QNetworkInterface::allAddresses()) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback() &&
-            !address.isLinkLocal())
-            return address.toString();
-    }
-    return QStringLiteral("127.0.0.1");
+    const QString address = FirstLocalIPv4();
+    return address.isEmpty() ? QStringLiteral("127.0.0.1") : address;
 }
 
 } // namespace lumora

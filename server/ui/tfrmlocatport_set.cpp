@@ -4,6 +4,7 @@
 #include "dialogkeys.h"
 #include "messages.h"
 #include "servertexts.h"
+#include "sessionprotocol.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -29,7 +30,7 @@ TfrmLocatPort_Set::TfrmLocatPort_Set(const QString &programFolder,
     layout->addWidget(BtnClose, 2, 1);
     DialogKeys::install(this);
     DialogKeys::digitsOnly(Edtport);
-    DialogKeys::defaultOnEmpty(Edtport, QStringLiteral("21888"));
+    DialogKeys::defaultOnEmpty(Edtport, QString::number(SessionProtocol::kDefaultPort));
     DialogKeys::cancelButton(BtnClose);
     connect(BtnSure, &QPushButton::clicked, this, &TfrmLocatPort_Set::BtnSureClick);
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::reject);

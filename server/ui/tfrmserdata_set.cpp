@@ -4,6 +4,7 @@
 #include "dialogkeys.h"
 #include "messages.h"
 #include "serverdatamodule.h"
+#include "sessionprotocol.h"
 #include "waitcursor.h"
 
 #include <QEvent>
@@ -78,7 +79,7 @@ TfrmSerData_Set::TfrmSerData_Set(const QString &programFolder, QWidget *parent)
     EdtPort->installEventFilter(selectAll);
     DialogKeys::install(this);
     DialogKeys::digitsOnly(EdtPort);
-    DialogKeys::defaultOnEmpty(EdtPort, QStringLiteral("21888"));
+    DialogKeys::defaultOnEmpty(EdtPort, QString::number(SessionProtocol::kDefaultPort));
     connect(CheckBox1, &QCheckBox::clicked, this, &TfrmSerData_Set::CheckBox1Click);
     connect(BtnConnect, &QPushButton::clicked, this, &TfrmSerData_Set::BtnConnectClick);
     connect(BtnSaveInI, &QPushButton::clicked, this, &TfrmSerData_Set::BtnSaveInIClick);

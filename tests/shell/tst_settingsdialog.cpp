@@ -1,5 +1,6 @@
 // The connection settings dialog: its test against a scripted server, saving and closing.
 #include "db.h"
+#include "localaddress.h"
 #include "messages.h"
 #include "shellfixture.h"
 #include "tfrmlogin_net_set.h"
@@ -207,7 +208,7 @@ void TestSettingsDialog::serverMachineBox()
     dialog.EdtServerName->setText(QStringLiteral("typed"));
     dialog.CheckBox1->click();
     const QString address = dialog.EdtServerName->text();
-    QCOMPARE(address, Tfrmlogin_net_set::LocalIPv4Address());
+    QCOMPARE(address, FirstLocalIPv4());
     if (!address.isEmpty()) {
         const QHostAddress host(address);
         QCOMPARE(host.protocol(), QAbstractSocket::IPv4Protocol);

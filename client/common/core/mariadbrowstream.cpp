@@ -30,19 +30,9 @@ MYSQL *handleOf(const QSqlDatabase &db)
 
 bool canBind(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
+    if (!value.isValid() || value.isNull() || IsWholeNumberType(value.metaType().id()))
         return true;
     switch (value.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::QString:
@@ -132,6 +122,25 @@ QByteArrayView dateBytes(MariaDbRowStream::FieldType type, QByteArrayView text)
 }
 
 } // namespace
+
+bool IsWholeNumberType(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
 
 struct MariaDbRowStream::Reader {
     virtual ~Reader() = default;
@@ -228,23 +237,15 @@ struct MariaDbRowStream::StatementReader : Reader {
                 bind.buffer_type = MYSQL_TYPE_NULL;
                 continue;
             }
-            switch (value.metaType().id()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Char:
-            case QMetaType::SChar:
-            case QMetaType::UChar:
+            if (IsWholeNumberType(value.metaType().id())) {
                 paramNumbers[i] = value.metaType().id() == QMetaType::ULongLong ? qint64(value.toULongLong())
                                                                                 : value.toLongLong();
                 bind.buffer_type = MYSQL_TYPE_LONGLONG;
                 bind.buffer = &paramNumbers[i];
                 bind.is_unsigned = value.metaType().id() == QMetaType::ULongLong;
                 continue;
+            }
+            switch (value.metaType().id()) {
             case QMetaType::Double:
             case QMetaType::Float:
                 paramDoubles[i] = value.toDouble();

@@ -12,6 +12,9 @@
 
 namespace lumora {
 
+// Qt value types that hold a whole number (bool included).
+bool IsWholeNumberType(int typeId);
+
 class MariaDbRowStream {
 public:
     enum class FieldType { Integer, Decimal, Date, DateTime, Text };

@@ -20,18 +20,9 @@ namespace {
 
 QueryRowsModel::ColumnKind kindOfType(QMetaType type)
 {
-    switch (type.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Bool:
+    if (IsWholeNumberType(type.id()))
         return QueryRowsModel::ColumnKind::Integer;
+    switch (type.id()) {
     case QMetaType::Double:
     case QMetaType::Float:
         return QueryRowsModel::ColumnKind::Money;

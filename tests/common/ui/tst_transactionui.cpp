@@ -3,11 +3,10 @@
 #include "db.h"
 #include "messages.h"
 #include "testdatabase.h"
+#include "transactionprobe.h"
 #include "transactionui.h"
 
 #include <QApplication>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace lumora;
@@ -31,31 +30,21 @@ class TestTransactionUi : public QObject {
     Q_OBJECT
 
     test::TestDatabase m_database;
-    QSqlDatabase m_observer; // another workstation: sees only what was committed
+    test::TransactionProbe m_probe;
 
-    int committedRows()
-    {
-        QSqlQuery query(m_observer);
-        if (!query.exec("SELECT COUNT(*) FROM txprobe") || !query.next())
-            return -1;
-        return query.value(0).toInt();
-    }
+    int committedRows() const { return m_probe.committedRows(); }
 
 private slots:
     void initTestCase()
     {
         LUMORA_CREATE_TEST_DATABASE(m_database);
-        Execute("CREATE TABLE IF NOT EXISTS txprobe (id INT AUTO_INCREMENT PRIMARY KEY, "
-                "name VARCHAR(40) NOT NULL DEFAULT '', UNIQUE KEY (name)) ENGINE=InnoDB");
-        m_observer = QSqlDatabase::cloneDatabase(Db::database(), "observer");
-        QVERIFY2(m_observer.open(), qPrintable(m_observer.lastError().text()));
+        QString error;
+        QVERIFY2(m_probe.create(&error), qPrintable(error));
     }
-    void init() { Execute("DELETE FROM txprobe"); }
+    void init() { m_probe.clear(); }
     void cleanupTestCase()
     {
-        m_observer.close();
-        m_observer = QSqlDatabase();
-        QSqlDatabase::removeDatabase("observer");
+        m_probe.close();
         m_database.drop();
     }
 
