@@ -6,5 +6,6 @@ build="${LUMORA_BUILD_DIR:-$root/build}"
 # Paths inside the clone are hashed relative to it, so another clone hits the same cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 export CCACHE_NOHASHDIR=1
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${LUMORA_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${LUMORA_BUILD_TYPE:-RelWithDebInfo}" \
+  -DLUMORA_WERROR="${LUMORA_WERROR:-OFF}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"

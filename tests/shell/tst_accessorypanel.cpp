@@ -1,6 +1,7 @@
 // The attached-assets panel: its list follows the current asset, its footers, the order of its
 // checks, the delete and the hand-over to the entry dialog.
 #include "accessorypanel.h"
+#include "commandtable.h"
 #include "datagrid.h"
 #include "db.h"
 #include "gridtableview.h"
@@ -62,7 +63,7 @@ private slots:
         LUMORA_RESET_TEST_DATABASE(m_database);
         Session::reset();
         useOperator(true);
-        AccessoryPanel::setEntryDialogOpener({});
+        CommandTable::instance().withdraw<AccessoryEntryRequest>();
         addAccessory("Z1", "F1", "键盘", 2, "50", "100");
         addAccessory("Z2", "F9", "硒鼓", 1, "300.5", "300.5");
         addAccessory("Z1", "F2", "鼠标", 3, "33.333", "99.999");
@@ -233,7 +234,7 @@ private slots:
     void handsTheAssetAndRowToTheEntryDialog()
     {
         QList<AccessoryEntryRequest> requests;
-        AccessoryPanel::setEntryDialogOpener([&requests](const AccessoryEntryRequest &request, QWidget *) {
+        CommandTable::instance().provide<AccessoryEntryRequest>([&requests](const AccessoryEntryRequest &request, const CommandContext &) {
             requests.append(request);
             return addAccessory(request.asset.zcbh, "F5", "新配件", 1, "1", "1");
         });
@@ -273,7 +274,7 @@ private slots:
     {
         Execute("UPDATE zc_fssb SET sdjrq = '2025-13-01' WHERE szcbh = 'F9'");
         int opened = 0;
-        AccessoryPanel::setEntryDialogOpener([&opened](const AccessoryEntryRequest &, QWidget *) {
+        CommandTable::instance().provide<AccessoryEntryRequest>([&opened](const AccessoryEntryRequest &, const CommandContext &) {
             ++opened;
             return qint64(0);
         });

@@ -1,12 +1,13 @@
 // The administration windows wired to the real database: the rights window (tree, saves, the
 // keyboard), adding and deleting operators, the password change, the rights test's message,
 // the caption after the name saves, and the log viewer.
-#include "captionnotifier.h"
+#include "registerevents.h"
 #include "checkpermission.h"
 #include "datagrid.h"
 #include "db.h"
 #include "gridtableview.h"
 #include "messages.h"
+#include "operatornames.h"
 #include "operatorrepository.h"
 #include "permissions.h"
 #include "queryrowsmodel.h"
@@ -255,7 +256,7 @@ private slots:
         QTest::mouseClick(window.DeleteBtn, Qt::LeftButton);
         QCOMPARE(messages.texts(), QStringList({"确实要删除操作员〖张三〗吗？"}));
         QCOMPARE(rowOf(window.DBGrid1, "张三"), -1);
-        QCOMPARE(OperatorRepository::names(), QStringList({"系统管理员"}));
+        QCOMPARE(OperatorNames(), QStringList({"系统管理员"}));
     }
 
     void passwordChangeOfAGoneOperatorIsAFailure()
@@ -292,7 +293,7 @@ private slots:
     {
         Execute("update baseset set gs_name='某公司'");
         MessagesRecorder messages;
-        QSignalSpy captions(&CaptionNotifier::instance(), &CaptionNotifier::captionChanged);
+        QSignalSpy captions(&RegisterEvents::instance(), &RegisterEvents::captionChanged);
         Tfrmsystemset window;
         window.show();
         window.Edtsoftname->setText(" 新软件 ");
@@ -325,7 +326,7 @@ private slots:
     {
         Execute("update baseset set softname='固定资产管理'");
         MessagesRecorder messages;
-        QSignalSpy captions(&CaptionNotifier::instance(), &CaptionNotifier::captionChanged);
+        QSignalSpy captions(&RegisterEvents::instance(), &RegisterEvents::captionChanged);
         Tfrmgsxx window;
         window.show();
         window.GsNameEdt->setText("新单位");

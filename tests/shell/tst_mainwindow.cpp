@@ -1,7 +1,7 @@
 // The main window's frame: the first show, the status bar and its timers, the asset grid fed by
 // the tree and the search bar, the attached list, the commands it hosts and its small tools.
 #include "accessorypanel.h"
-#include "captionnotifier.h"
+#include "registerevents.h"
 #include "datagrid.h"
 #include "db.h"
 #include "mainstatusbar.h"
@@ -195,7 +195,7 @@ void TestMainWindow::firstShowSetsCaptionPanelsAndTreeWidth()
     QVERIFY(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(bar.panelText(3)).hasMatch());
 
     // A saved software or company name changes the caption at once.
-    CaptionNotifier::instance().notify(QStringLiteral("新名称    [东方机械厂]"));
+    RegisterEvents::instance().notifyCaptionChanged(QStringLiteral("新名称    [东方机械厂]"));
     QCOMPARE(main.windowTitle(), QStringLiteral("新名称    [东方机械厂]"));
 }
 

@@ -1,6 +1,7 @@
 // Operators and rights against the real database: the permission table against the `operator`
 // columns, the rights test, saving rights, adding and deleting operators, changing a password.
 #include "db.h"
+#include "operatornames.h"
 #include "operatorrepository.h"
 #include "permissions.h"
 #include "stringcipher.h"
@@ -189,7 +190,7 @@ private slots:
     {
         const AddOperatorResult result = OperatorRepository::addOperator("  赵六 ", " secret ");
         QVERIFY(result.added());
-        QCOMPARE(OperatorRepository::names(), QStringList({"系统管理员", "赵六"}));
+        QCOMPARE(OperatorNames(), QStringList({"系统管理员", "赵六"}));
         QCOMPARE(StringCipher::DecryptPassword(storedPassword("赵六")), QString("secret"));
         QVERIFY(OperatorRepository::passwordMatches(storedPassword("赵六"), " secret"));
         QVERIFY(!OperatorRepository::passwordMatches(storedPassword("赵六"), "Secret"));
@@ -228,7 +229,7 @@ private slots:
         const int id = addOperator("张三");
         addOperator("李四");
         OperatorRepository::deleteOperator(id);
-        QCOMPARE(OperatorRepository::names(), QStringList({"系统管理员", "李四"}));
+        QCOMPARE(OperatorNames(), QStringList({"系统管理员", "李四"}));
         QVERIFY_THROWS_EXCEPTION(DbError, OperatorRepository::deleteOperator(id));
     }
 

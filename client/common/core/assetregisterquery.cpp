@@ -50,6 +50,14 @@ QString AssetRegisterQuery::SelectSql(const SqlCondition &condition)
            whereClause(condition) + QStringLiteral(" ORDER BY id");
 }
 
+QString AssetRegisterQuery::RowSql(const SqlCondition &condition)
+{
+    QString sql = QStringLiteral("SELECT id,") + Columns().join(u',') + QStringLiteral(" FROM zcinfo WHERE id = ?");
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" AND (") + condition.sql + u')';
+    return sql;
+}
+
 SqlQuery AssetRegisterQuery::Open(const SqlCondition &condition)
 {
     SqlQuery query(SelectSql(condition));

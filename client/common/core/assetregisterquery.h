@@ -38,6 +38,9 @@ public:
     // "SELECT id, <41 columns> FROM zcinfo [WHERE ...] ORDER BY id": id comes first and is
     // carried only so that a row can be told apart, edited and deleted.
     static QString SelectSql(const SqlCondition &condition = {});
+    // One row of the list by its id (the first placeholder), still under the condition (its
+    // values follow the id): a changed asset that no longer matches drops out of the list.
+    static QString RowSql(const SqlCondition &condition = {});
     // Runs the list statement; throws DbError.
     static SqlQuery Open(const SqlCondition &condition = {});
     // Count and the sums the asset grid's footers show, over the same rows.

@@ -43,13 +43,7 @@ QStringList GridSettings::footerSumFields() const
     return fields;
 }
 
-namespace {
-
-constexpr GridNumberFormat kTwo{2, false};
-constexpr GridNumberFormat kThree{3, false};
-constexpr GridNumberFormat kPercent{2, true};
-
-QList<QPair<QString, GridNumberFormat>> formatted(const QStringList &fields, GridNumberFormat format)
+QList<QPair<QString, GridNumberFormat>> GridFormats(const QStringList &fields, GridNumberFormat format)
 {
     QList<QPair<QString, GridNumberFormat>> list;
     for (const QString &field : fields)
@@ -57,7 +51,7 @@ QList<QPair<QString, GridNumberFormat>> formatted(const QStringList &fields, Gri
     return list;
 }
 
-QList<GridFooterSum> sums(const QStringList &fields, std::optional<GridNumberFormat> format = std::nullopt)
+QList<GridFooterSum> GridSums(const QStringList &fields, std::optional<GridNumberFormat> format)
 {
     QList<GridFooterSum> list;
     for (const QString &field : fields)
@@ -65,6 +59,9 @@ QList<GridFooterSum> sums(const QStringList &fields, std::optional<GridNumberFor
     return list;
 }
 
+namespace {
+
+// The register's own grids; every other list's owner registers its settings.
 QHash<QString, GridSettings> buildSettings()
 {
     QHash<QString, GridSettings> all;
@@ -75,9 +72,9 @@ QHash<QString, GridSettings> buildSettings()
         s.key = QStringLiteral("zcinfo");
         s.leftAligned = {"zcmc",   "xxpz",   "sybm",   "zcfl",   "bz",     "zdylb1", "zdylb2",
                          "zdylb3", "zdylb4", "zdywb1", "zdywb2", "zdywb3", "zdywb4"};
-        s.formats = formatted({"dj", "yz", "ljzj", "jz"}, kThree) + formatted({"jczl"}, kPercent);
+        s.formats = GridFormats({"dj", "yz", "ljzj", "jz"}, kGridThreeDecimals) + GridFormats({"jczl"}, kGridPercent);
         s.footerSums =
-            sums({"yz", "ljzj", "jz"}, kThree) + sums({"zcsl", "zdysz1", "zdysz2", "zdysz3", "zdysz4"});
+            GridSums({"yz", "ljzj", "jz"}, kGridThreeDecimals) + GridSums({"zcsl", "zdysz1", "zdysz2", "zdysz3", "zdysz4"});
         s.footerLabel = QStringLiteral("数据记录：");
         s.saveMessage = QStringLiteral("固定资产管理表格属性保存成功！");
         add(s);
@@ -86,135 +83,29 @@ QHash<QString, GridSettings> buildSettings()
         GridSettings s;
         s.key = QStringLiteral("fszc");
         s.leftAligned = {"szcbh", "szcmc", "sbz"};
-        s.formats = formatted({"sdj", "szje"}, kTwo);
-        s.footerSums = sums({"ssl"}) + sums({"szje"}, kTwo);
+        s.formats = GridFormats({"sdj", "szje"}, kGridTwoDecimals);
+        s.footerSums = GridSums({"ssl"}) + GridSums({"szje"}, kGridTwoDecimals);
         s.footerLabel = QStringLiteral("合计：");
         s.saveMessage = QStringLiteral("附属固定资产表格属性保存成功！");
         s.freezable = false;
         add(s);
     }
-    {
-        GridSettings s;
-        s.key = QStringLiteral("bgry");
-        s.leftAligned = {"bmmc", "sfzh", "lxdh", "sj", "lxdz", "bz"};
-        s.saveMessage = QStringLiteral("保管人员资料管理表格属性保存成功！");
-        add(s);
-    }
-    {
-        GridSettings s;
-        s.key = QStringLiteral("dzyhpgl");
-        s.leftAligned = {"wpmc", "bz"};
-        s.formats = formatted({"ysdj"}, kTwo);
-        s.footerSums = sums({"kcsl"});
-        s.saveMessage = QStringLiteral("物品资料管理表格属性保存成功！");
-        add(s);
-    }
-    {
-        GridSettings s;
-        s.key = QStringLiteral("zcpd");
-        s.alignColumns = false;
-        s.formats = formatted({"yz"}, kTwo);
-        s.footerSums = sums({"yz"}, kTwo) + sums({"zcsl", "pdsl", "yksl"});
-        s.centreFooters = false;
-        s.saveMessage = QStringLiteral("资产盘点情况表格属性保存成功！");
-        add(s);
-    }
-    {
-        GridSettings s;
-        s.key = QStringLiteral("zcpdinfo");
-        s.alignColumns = false;
-        s.formats = formatted({"dj", "yz"}, kTwo);
-        s.footerSums = sums({"yz"}, kTwo) + sums({"zcsl", "pdsl", "yksl"});
-        s.centreFooters = false;
-        s.saveMessage = QStringLiteral("资产盘点表格属性保存成功！");
-        add(s);
-    }
-    {
-        GridSettings s;
-        s.key = QStringLiteral("zczj");
-        s.leftAligned = {"zcbh", "zcmc", "zcfl", "sybm"};
-        s.formats = formatted({"yz", "byzj", "ljzj", "jz", "cz"}, kThree) + formatted({"jczl"}, kPercent);
-        s.footerSums = sums({"yz", "byzj", "ljzj", "jz", "cz"}, kThree) + sums({"zcsl"});
-        s.centreFooters = false;
-        s.saveMessage = QStringLiteral("资产折旧情况表格属性保存成功！");
-        add(s);
-    }
-    {
-        GridSettings s;
-        s.key = QStringLiteral("dzrkinfo");
-        s.leftAligned = {"wpmc", "gysmc", "bz"};
-        s.formats = formatted({"dj", "zje"}, kTwo);
-        s.footerSums = sums({"sl"}) + sums({"zje"}, kTwo);
-        s.saveMessage = QStringLiteral("入库详单表格属性保存成功！");
-        add(s);
-    }
-    {
-        GridSettings s;
-        s.key = QStringLiteral("dzckinfo");
-        s.leftAligned = {"wpmc", "gysmc", "lybm", "bz"};
-        s.formats = formatted({"dj", "zje"}, kTwo);
-        s.footerSums = sums({"sl"}) + sums({"zje"}, kTwo);
-        s.saveMessage = QStringLiteral("出库详单表格属性保存成功！");
-        add(s);
-    }
-    {
-        GridSettings s;
-        s.key = QStringLiteral("dzpdinfo");
-        s.leftAligned = {"wpmc", "bz"};
-        s.formats = formatted({"cbj", "ykje"}, kTwo);
-        s.footerSums = sums({"kcsl", "pdsl", "yksl"}) + sums({"ykje"}, kTwo);
-        s.saveMessage = QStringLiteral("盘点详单表格属性保存成功！");
-        add(s);
-    }
-    {
-        GridSettings s;
-        s.key = QStringLiteral("zcql");
-        s.leftAligned = {"zcbh", "zcmc", "sybm", "bz"};
-        s.saveMessage = QStringLiteral("资产清理情况表格属性保存成功！");
-        add(s);
-    }
-    {
-        GridSettings s;
-        s.key = QStringLiteral("zcjc");
-        s.leftAligned = {"zcbh", "zcmc", "jcbm", "jybm", "bz"};
-        s.footerSums = sums({"jysl"});
-        s.saveMessage = QStringLiteral("资产借出情况表格属性保存成功！");
-        add(s);
-    }
-    {
-        GridSettings s;
-        s.key = QStringLiteral("zcgh");
-        s.leftAligned = {"zcbh", "zcmc", "jcbm", "jybm", "bz"};
-        s.footerSums = sums({"jysl"});
-        s.saveMessage = QStringLiteral("资产归还情况表格属性保存成功！");
-        add(s);
-    }
-    {
-        GridSettings s;
-        s.key = QStringLiteral("zcdb");
-        s.leftAligned = {"zcbh", "zcmc", "dcbm", "drbm", "bz"};
-        s.saveMessage = QStringLiteral("资产调拨情况表格属性保存成功！");
-        add(s);
-    }
-    {
-        GridSettings s;
-        s.key = QStringLiteral("zcwx");
-        s.leftAligned = {"zcbh", "zcmc", "sybm", "wxqk", "xlyy", "pjsm", "bz"};
-        s.formats = formatted({"wxfy"}, kTwo);
-        s.footerSums = sums({"wxfy"}, kTwo);
-        s.saveMessage = QStringLiteral("资产维修情况表格属性保存成功！");
-        add(s);
-    }
     return all;
 }
 
-const QHash<QString, GridSettings> &allSettings()
+QHash<QString, GridSettings> &allSettings()
 {
-    static const QHash<QString, GridSettings> settings = buildSettings();
+    static QHash<QString, GridSettings> settings = buildSettings();
     return settings;
 }
 
 } // namespace
+
+void RegisterGridSettings(GridSettings settings)
+{
+    const QString key = settings.key;
+    allSettings().insert(key, std::move(settings));
+}
 
 GridSettings GridSettingsFor(const QString &key)
 {

@@ -22,10 +22,18 @@ struct GridNumberFormat {
     bool operator==(const GridNumberFormat &) const = default;
 };
 
+inline constexpr GridNumberFormat kGridTwoDecimals{2, false};
+inline constexpr GridNumberFormat kGridThreeDecimals{3, false};
+inline constexpr GridNumberFormat kGridPercent{2, true};
+
 struct GridFooterSum {
     QString field;
     std::optional<GridNumberFormat> format;
 };
+
+// Each field with the same format, or the same footer sum.
+QList<QPair<QString, GridNumberFormat>> GridFormats(const QStringList &fields, GridNumberFormat format);
+QList<GridFooterSum> GridSums(const QStringList &fields, std::optional<GridNumberFormat> format = std::nullopt);
 
 struct GridSettings {
     QString key;
@@ -47,9 +55,12 @@ struct GridSettings {
     QStringList footerSumFields() const;
 };
 
-// The settings of one of the system's grid keys ("zcinfo", "fszc", "bgry", ...). An unknown key
-// gets centred columns, no formats and no footers.
+// The settings of a grid key. "zcinfo" and "fszc" (the register's grids) are built in; the
+// subsystem that owns a list registers its key when the program starts. An unknown key gets
+// centred columns, no formats and no footers.
 GridSettings GridSettingsFor(const QString &key);
+// Adds or replaces the settings of settings.key.
+void RegisterGridSettings(GridSettings settings);
 // Every key that has settings of its own.
 QStringList GridSettingsKeys();
 

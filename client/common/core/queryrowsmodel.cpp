@@ -360,6 +360,8 @@ int QueryRowsModel::refreshRow(qint64 id)
         throw DbError(QStringLiteral("没有读取单行记录的语句。"));
     SqlQuery query(m_rowSql, {id},
                    Db::database(m_connection.isEmpty() ? Db::kDefaultConnection : m_connection));
+    for (const QVariant &value : std::as_const(m_rowValues))
+        query.bind(value);
     query.exec();
     if (!query.next()) {
         removeRowById(id);

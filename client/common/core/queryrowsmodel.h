@@ -48,9 +48,13 @@ public:
     // Overrides the kind the result would give a field (set before setQuery).
     void setColumnKind(const QString &field, ColumnKind kind);
 
-    // A statement reading one row by its id (one placeholder), with the columns of the list's
-    // statement, for refreshRow().
-    void setRowQuery(const QString &sql) { m_rowSql = sql; }
+    // A statement reading one row by its id (the first placeholder; values bound after it),
+    // with the columns of the list's statement, for refreshRow().
+    void setRowQuery(const QString &sql, const QVariantList &values = {})
+    {
+        m_rowSql = sql;
+        m_rowValues = values;
+    }
     // Reads the row again: changed in place, appended when new, removed when it is gone.
     // Returns its row, or -1 when it no longer exists. Throws DbError.
     int refreshRow(qint64 id);
@@ -154,6 +158,7 @@ private:
     QString m_sql;
     QVariantList m_values;
     QString m_rowSql;
+    QVariantList m_rowValues;
     QString m_connection;
     bool m_hasIds = false;
     bool m_loading = false;

@@ -1,11 +1,13 @@
 #include "datagrid.h"
 
+#include "commandtable.h"
 #include "gridfooterrow.h"
 #include "gridtableview.h"
 #include "messages.h"
 #include "queryrowsmodel.h"
 #include "tfrmfrozencols.h"
 #include "waitcursor.h"
+#include "windowrequests.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -65,7 +67,6 @@ DataGrid::DataGrid(QWidget *parent)
     }
 
     m_fieldViewSet = new QAction(QStringLiteral("设置表格列显示"), this);
-    m_fieldViewSet->setEnabled(false);
     m_saveLayout = new QAction(QStringLiteral("保存表格的属性"), this);
     m_freezeSeparator = new QAction(this);
     m_freezeSeparator->setSeparator(true);
@@ -417,12 +418,6 @@ void DataGrid::updateFreezeActions()
         action->setVisible(m_settings.freezable);
 }
 
-void DataGrid::setFieldViewSetHandler(std::function<void()> handler)
-{
-    m_fieldViewSetHandler = std::move(handler);
-    m_fieldViewSet->setEnabled(bool(m_fieldViewSetHandler));
-}
-
 void DataGrid::showPopup(const QPoint &position, QWidget *source)
 {
     if (m_popup->isEmpty())
@@ -432,8 +427,13 @@ void DataGrid::showPopup(const QPoint &position, QWidget *source)
 
 void DataGrid::pop_GridViewSetClick()
 {
-    if (m_fieldViewSetHandler)
-        m_fieldViewSetHandler();
+    // The column dialog belongs to the base data; it is reached through the command table.
+    const std::optional<bool> changed =
+        CommandTable::instance().open(FieldViewSetRequest{gridKey()}, {this, nullptr});
+    if (!changed)
+        CommandTable::NotProvided(this);
+    else if (*changed)
+        LoadGirdView(gridKey());
 }
 
 bool DataGrid::pop_GridViewSaveClick()

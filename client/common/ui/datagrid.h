@@ -77,7 +77,6 @@ public:
     // "取消表格冻结".
     void appendLayoutItems();
     // What "设置表格列显示" opens (the column visibility dialog of the grid's key).
-    void setFieldViewSetHandler(std::function<void()> handler);
     QAction *fieldViewSetAction() const { return m_fieldViewSet; }
     QAction *saveLayoutAction() const { return m_saveLayout; }
     QAction *freezeAction() const { return m_freeze; }
@@ -130,7 +129,6 @@ private:
     QAction *m_freezeSeparator = nullptr;
     QAction *m_freeze = nullptr;
     QAction *m_unfreeze = nullptr;
-    std::function<void()> m_fieldViewSetHandler;
 };
 
 } // namespace lumora

@@ -3,6 +3,7 @@
 #include "datagrid.h"
 #include "db.h"
 #include "gridfooterrow.h"
+#include "gridsettings.h"
 #include "gridtableview.h"
 #include "messages.h"
 #include "queryrowsmodel.h"
@@ -116,6 +117,12 @@ private slots:
     void initTestCase()
     {
         LUMORA_CREATE_TEST_DATABASE(m_database);
+        // The grid key these cases use, as the transfer records register it.
+        GridSettings transfers;
+        transfers.key = QStringLiteral("zcdb");
+        transfers.leftAligned = {"zcbh", "zcmc", "dcbm", "drbm", "bz"};
+        transfers.saveMessage = QStringLiteral("资产调拨情况表格属性保存成功！");
+        RegisterGridSettings(transfers);
         Execute("CREATE TABLE IF NOT EXISTS grid_probe (id INT AUTO_INCREMENT PRIMARY KEY, "
                 "zcbh VARCHAR(255) NOT NULL DEFAULT '', zcmc VARCHAR(255) NOT NULL DEFAULT '', "
                 "je DECIMAL(19,4) NOT NULL DEFAULT 0, sl INT NOT NULL DEFAULT 0, "

@@ -1,0 +1,18 @@
+#include "basedatagridsettings.h"
+
+#include "gridsettings.h"
+
+namespace lumora {
+
+void RegisterBasedataGridSettings()
+{
+    {
+        GridSettings s;
+        s.key = QStringLiteral("bgry");
+        s.leftAligned = {"bmmc", "sfzh", "lxdh", "sj", "lxdz", "bz"};
+        s.saveMessage = QStringLiteral("保管人员资料管理表格属性保存成功！");
+        RegisterGridSettings(s);
+    }
+}
+
+} // namespace lumora

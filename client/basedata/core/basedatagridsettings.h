@@ -1,0 +1,8 @@
+// How the lists of the custodian list show their columns.
+#pragma once
+
+namespace lumora {
+
+void RegisterBasedataGridSettings();
+
+} // namespace lumora

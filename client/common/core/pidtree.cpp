@@ -1,0 +1,66 @@
+#include "pidtree.h"
+
+#include "db.h"
+
+#include <QHash>
+
+namespace lumora {
+
+namespace {
+
+// Nodes are addressed by their index path while the tree grows, since the children lists
+// reallocate.
+using NodePath = QList<int>;
+
+PidTreeNode &nodeAt(QList<PidTreeNode> &tops, const NodePath &path)
+{
+    PidTreeNode *node = &tops[path.first()];
+    for (qsizetype i = 1; i < path.size(); ++i)
+        node = &node->children[path[i]];
+    return *node;
+}
+
+} // namespace
+
+PidTree LoadPidTree(const QString &table, const QStringList &columns)
+{
+    QString sql = QStringLiteral("SELECT id, pid");
+    for (const QString &column : columns)
+        sql += QStringLiteral(", ") + column;
+    sql += QStringLiteral(" FROM ") + table + QStringLiteral(" ORDER BY id");
+    SqlQuery query(sql);
+    query.exec();
+
+    PidTree tree;
+    QList<PidTreeNode> &tops = tree.tops;
+    QHash<int, NodePath> byId;
+    while (query.next()) {
+        PidTreeNode node;
+        node.id = query.integer(0);
+        node.pid = query.integer(1);
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            node.values << query.text(int(i) + 2);
+        if (node.pid == -1) {
+            tops.append(std::move(node));
+            byId.insert(tops.last().id, {int(tops.size()) - 1});
+            continue;
+        }
+        const auto parent = byId.constFind(node.pid);
+        if (parent == byId.cend()) {
+            tree.error = QStringLiteral("%1 中 id 为 %2 的行的上级（pid = %3）还没有出现。")
+                             .arg(table)
+                             .arg(node.id)
+                             .arg(node.pid);
+            break;
+        }
+        const int id = node.id;
+        PidTreeNode &parentNode = nodeAt(tops, *parent);
+        parentNode.children.append(std::move(node));
+        NodePath path = *parent;
+        path.append(int(parentNode.children.size()) - 1);
+        byId.insert(id, path);
+    }
+    return tree;
+}
+
+} // namespace lumora

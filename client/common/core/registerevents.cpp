@@ -1,0 +1,11 @@
+#include "registerevents.h"
+
+namespace lumora {
+
+RegisterEvents &RegisterEvents::instance()
+{
+    static RegisterEvents events;
+    return events;
+}
+
+} // namespace lumora

@@ -1,0 +1,50 @@
+#include "commandtable.h"
+
+#include "checkpermission.h"
+#include "messages.h"
+
+namespace lumora {
+
+CommandTable &CommandTable::instance()
+{
+    static CommandTable table;
+    return table;
+}
+
+void CommandTable::add(const QString &name, const QString &permission, Handler handler)
+{
+    m_commands.insert(name, {permission, std::move(handler)});
+}
+
+void CommandTable::remove(const QString &name)
+{
+    m_commands.remove(name);
+}
+
+bool CommandTable::run(const QString &name, const CommandContext &context) const
+{
+    const auto found = m_commands.constFind(name);
+    if (found == m_commands.cend() || !found->handler) {
+        NotProvided(context.parent);
+        return false;
+    }
+    if (!found->permission.isEmpty() && !CheckPermission(found->permission, context.parent))
+        return false;
+    // A copy: the handler may replace its own registration while it runs.
+    const Handler handler = found->handler;
+    handler(context);
+    return true;
+}
+
+void CommandTable::clear()
+{
+    m_commands.clear();
+    m_requests.clear();
+}
+
+void CommandTable::NotProvided(QWidget *parent)
+{
+    Messages::info(QStringLiteral("提示"), QStringLiteral("该功能尚未提供。"), parent);
+}
+
+} // namespace lumora

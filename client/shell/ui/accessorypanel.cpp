@@ -1,0 +1,263 @@
+#include "accessorypanel.h"
+
+#include "checkpermission.h"
+#include "commandtable.h"
+#include "datagrid.h"
+#include "datetext.h"
+#include "db.h"
+#include "gridtableview.h"
+#include "messages.h"
+#include "queryrowsmodel.h"
+#include "waitcursor.h"
+
+#include <QMenu>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace lumora {
+
+namespace {
+
+void hint(const QString &text, QWidget *parent)
+{
+    Messages::info(QStringLiteral("提示"), text, parent);
+}
+
+} // namespace
+
+AccessoryPanel::AccessoryPanel(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ToolBar3 = new QToolBar(this);
+    ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
+    ToolBar3->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    TBtn_AddFszc = ToolBar3->addAction(QStringLiteral(" 新   增"));
+    TBtn_Copy_AddFszc = ToolBar3->addAction(QStringLiteral("复制新增"));
+    TBtn_EditFszc = ToolBar3->addAction(QStringLiteral(" 修   改  "));
+    TBtn_DeleteFszc = ToolBar3->addAction(QStringLiteral(" 删   除  "));
+    layout->addWidget(ToolBar3);
+
+    FDQy_Fssb = new QueryRowsModel(this);
+    DBGridEh_Fssb = new DataGrid(this);
+    DBGridEh_Fssb->setObjectName(QStringLiteral("DBGridEh_Fssb"));
+    DBGridEh_Fssb->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridEh_Fssb->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridEh_Fssb->view()->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridEh_Fssb->view()->setToolTip(QStringLiteral("双击修改附属资产设备，右键弹出高级菜单！"));
+    layout->addWidget(DBGridEh_Fssb, 1);
+
+    QMenu *popup = DBGridEh_Fssb->popupMenu();
+    pop_addfszc = popup->addAction(QStringLiteral("新增附属资产"));
+    pop_editfszc = popup->addAction(QStringLiteral("修改附属资产"));
+    pop_deletefszc = popup->addAction(QStringLiteral("删除附属资产"));
+    DBGridEh_Fssb->appendLayoutItems();
+
+    connect(TBtn_AddFszc, &QAction::triggered, this, &AccessoryPanel::TBtn_AddFszcClick);
+    connect(pop_addfszc, &QAction::triggered, this, &AccessoryPanel::TBtn_AddFszcClick);
+    connect(TBtn_Copy_AddFszc, &QAction::triggered, this, &AccessoryPanel::TBtn_Copy_AddFszcClick);
+    connect(TBtn_EditFszc, &QAction::triggered, this, &AccessoryPanel::TBtn_EditFszcClick);
+    connect(pop_editfszc, &QAction::triggered, this, &AccessoryPanel::TBtn_EditFszcClick);
+    connect(TBtn_DeleteFszc, &QAction::triggered, this, &AccessoryPanel::TBtn_DeleteFszcClick);
+    connect(pop_deletefszc, &QAction::triggered, this, &AccessoryPanel::TBtn_DeleteFszcClick);
+    // The grid reports double-clicks on data rows only, never on the title row.
+    connect(DBGridEh_Fssb, &DataGrid::rowDoubleClicked, this, &AccessoryPanel::DBGridEh_FssbDblClick);
+
+    try {
+        FDQy_Fssb->setQuery(AccessoryList::EmptySelectSql());
+    } catch (const DbError &) {
+        // no database yet: the list stays without columns until the first asset
+    }
+    DBGridEh_Fssb->setModel(FDQy_Fssb);
+}
+
+bool AccessoryPanel::LoadFszc_GirdView()
+{
+    return DBGridEh_Fssb->LoadGirdView(QStringLiteral("fszc"));
+}
+
+MessageText AccessoryPanel::EntryDialogMissing()
+{
+    return {QStringLiteral("提示"), QStringLiteral("附属资产设备录入窗口尚未提供。"),
+            MessageIcon::Information};
+}
+
+void AccessoryPanel::setCurrentAsset(const std::optional<CurrentAsset> &asset)
+{
+    m_asset = asset;
+    WaitCursor wait;
+    try {
+        if (asset)
+            FDQy_Fssb->setQuery(AccessoryList::SelectSql(), {asset->zcbh});
+        else
+            FDQy_Fssb->setQuery(AccessoryList::EmptySelectSql());
+        m_open = asset.has_value();
+    } catch (const DbError &error) {
+        m_open = false;
+        wait.restore();
+        Messages::databaseError(error.message(), this);
+        return;
+    }
+    if (rowCount() > 0)
+        setCurrentRow(0);
+}
+
+void AccessoryPanel::reload()
+{
+    if (m_open)
+        DBGridEh_Fssb->reloadKeepingPosition();
+}
+
+int AccessoryPanel::rowCount() const
+{
+    return m_open ? FDQy_Fssb->rowCount() : 0;
+}
+
+AccessoryRow AccessoryPanel::rowAt(int row) const
+{
+    const QueryRowsModel &model = *FDQy_Fssb;
+    auto text = [&](const char *field) { return model.value(row, model.columnOf(field)).toString(); };
+    auto money = [&](const char *field) { return model.money(row, model.columnOf(field)); };
+    AccessoryRow result;
+    result.id = int(model.rowId(row));
+    result.fzcbh = m_asset ? m_asset->zcbh : QString();
+    result.szcbh = text("szcbh");
+    result.szcmc = text("szcmc");
+    result.sggxh = text("sggxh");
+    result.sjldw = text("sjldw");
+    result.sdj = money("sdj");
+    result.ssl = int(model.value(row, model.columnOf("ssl")).toLongLong());
+    result.szje = money("szje");
+    result.sdjrq = text("sdjrq");
+    result.sbz = text("sbz");
+    return result;
+}
+
+QList<AccessoryRow> AccessoryPanel::rows() const
+{
+    QList<AccessoryRow> result;
+    for (int row = 0; row < rowCount(); ++row)
+        result.append(rowAt(row));
+    return result;
+}
+
+std::optional<AccessoryRow> AccessoryPanel::currentRow() const
+{
+    const int row = DBGridEh_Fssb->currentRow();
+    if (!m_open || row < 0 || row >= rowCount())
+        return std::nullopt;
+    return rowAt(row);
+}
+
+void AccessoryPanel::setCurrentRow(int row)
+{
+    if (row >= 0 && row < rowCount())
+        DBGridEh_Fssb->goToId(FDQy_Fssb->rowId(row));
+}
+
+const FooterTotals &AccessoryPanel::totals() const
+{
+    return DBGridEh_Fssb->footerTotals();
+}
+
+void AccessoryPanel::openEntryDialog(const AccessoryEntryRequest &request)
+{
+    const std::optional<qint64> opened = CommandTable::instance().open(request, {this, nullptr});
+    if (!opened) {
+        Messages::show(EntryDialogMissing(), QMessageBox::Ok, QMessageBox::NoButton, this);
+        return;
+    }
+    const qint64 saved = *opened;
+    reload();
+    if (saved != 0 && DBGridEh_Fssb->goToId(saved))
+        return;
+    if (!currentRow())
+        setCurrentRow(0);
+}
+
+void AccessoryPanel::TBtn_AddFszcClick()
+{
+    if (!m_asset) {
+        hint(QStringLiteral("表格内没有主资产数据，无法再添加附属设备！"), this);
+        return;
+    }
+    if (!CheckPermission(QStringLiteral("zcgl_fssb_add"), this))
+        return;
+    AccessoryEntryRequest request;
+    request.asset = *m_asset;
+    openEntryDialog(request);
+}
+
+void AccessoryPanel::TBtn_Copy_AddFszcClick()
+{
+    if (!m_asset) {
+        hint(QStringLiteral("表格内没有主资产数据，无法再添加附属设备！"), this);
+        return;
+    }
+    if (!CheckPermission(QStringLiteral("zcgl_fssb_copyadd"), this))
+        return;
+    AccessoryEntryRequest request;
+    request.AccessoryCopyMode = 1;
+    request.asset = *m_asset;
+    if (const std::optional<AccessoryRow> row = currentRow()) {
+        request.row = row;
+        request.copiedDate = ParseDateText(row->sdjrq);
+        if (!request.copiedDate.isValid()) {
+            Messages::databaseError(QStringLiteral("“%1”不是有效的日期。").arg(row->sdjrq), this);
+            return;
+        }
+    }
+    openEntryDialog(request);
+}
+
+void AccessoryPanel::TBtn_EditFszcClick()
+{
+    const std::optional<AccessoryRow> row = currentRow();
+    if (!row) {
+        hint(QStringLiteral("表格内没有要修改的附属资产设备！"), this);
+        return;
+    }
+    if (!CheckPermission(QStringLiteral("zcgl_fssb_edit"), this))
+        return;
+    AccessoryEntryRequest request;
+    request.AccessoryAddMode = 0;
+    request.asset = m_asset.value_or(CurrentAsset{});
+    request.row = row;
+    openEntryDialog(request);
+}
+
+void AccessoryPanel::TBtn_DeleteFszcClick()
+{
+    const std::optional<AccessoryRow> row = currentRow();
+    if (!row) {
+        hint(QStringLiteral("表格内没有要删除的附属资产设备！"), this);
+        return;
+    }
+    if (!CheckPermission(QStringLiteral("zcgl_fssb_delete"), this))
+        return;
+    if (!Messages::question(QStringLiteral("提示"),
+                            QStringLiteral("确实要删除该附属资产设备(附属资产名称：") + row->szcmc +
+                                QStringLiteral(")吗？"),
+                            this))
+        return;
+    const int position = DBGridEh_Fssb->currentRow();
+    try {
+        AccessoryList::Delete(row->id);
+    } catch (const DbError &error) {
+        Messages::databaseError(error.message(), this);
+        return;
+    }
+    // The row leaves the list as it left the table; the one after it becomes current.
+    FDQy_Fssb->removeRowById(row->id);
+    setCurrentRow(qMin(position, rowCount() - 1));
+}
+
+void AccessoryPanel::DBGridEh_FssbDblClick(int row)
+{
+    if (row >= 0)
+        TBtn_EditFszcClick();
+}
+
+} // namespace lumora

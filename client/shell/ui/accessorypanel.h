@@ -1,0 +1,77 @@
+// The page under the asset grid that lists the current asset's attached equipment, with its
+// add, copy-add, edit and delete commands.
+#pragma once
+
+#include "accessorylist.h"
+#include "gridfooter.h"
+#include "messagekind.h"
+#include "windowrequests.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class QToolBar;
+
+namespace lumora {
+
+class DataGrid;
+class QueryRowsModel;
+
+class AccessoryPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AccessoryPanel(QWidget *parent = nullptr);
+
+    // The asset under the cursor of the asset grid; nullopt when the asset list is empty,
+    // which closes the attached list.
+    void setCurrentAsset(const std::optional<CurrentAsset> &asset);
+    const std::optional<CurrentAsset> &currentAsset() const { return m_asset; }
+    // Reads the current asset's rows again, staying on the current row where it still exists.
+    void reload();
+    // Applies the stored layout of the grid (key "fszc").
+    bool LoadFszc_GirdView();
+
+    bool isOpen() const { return m_open; }
+    int rowCount() const;
+    // The rows in the grid's order.
+    QList<AccessoryRow> rows() const;
+    // The row under the cursor, or nullopt.
+    std::optional<AccessoryRow> currentRow() const;
+    void setCurrentRow(int row);
+    const FooterTotals &totals() const;
+
+    // Add, copy-add and edit open the AccessoryEntryRequest of the command table; until the
+    // asset register provides it, they say so.
+    static MessageText EntryDialogMissing();
+
+    void TBtn_AddFszcClick();
+    void TBtn_Copy_AddFszcClick();
+    void TBtn_EditFszcClick();
+    void TBtn_DeleteFszcClick();
+    void DBGridEh_FssbDblClick(int row);
+
+    QToolBar *ToolBar3;
+    QAction *TBtn_AddFszc;
+    QAction *TBtn_Copy_AddFszc;
+    QAction *TBtn_EditFszc;
+    QAction *TBtn_DeleteFszc;
+    DataGrid *DBGridEh_Fssb;
+    QueryRowsModel *FDQy_Fssb;
+    QAction *pop_addfszc;
+    QAction *pop_editfszc;
+    QAction *pop_deletefszc;
+
+private:
+    AccessoryRow rowAt(int row) const;
+    void openEntryDialog(const AccessoryEntryRequest &request);
+
+    std::optional<CurrentAsset> m_asset;
+    bool m_open = false;
+};
+
+} // namespace lumora

@@ -1,0 +1,222 @@
+#include "tdm.h"
+
+#include "db.h"
+#include "encipheredsettings.h"
+#include "endprogram.h"
+#include "messages.h"
+#include "programfolder.h"
+#include "scratchdb.h"
+#include "session.h"
+#include "tfrmlogin_net_set.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace lumora {
+
+namespace {
+TDM *g_instance = nullptr;
+
+bool openDatabase(const DbParams &params, QString *error)
+{
+    return Db::open(params, error);
+}
+} // namespace
+
+TDM::TDM(QObject *parent) : QObject(parent), CSKClient(new SessionClient(this)), m_connector(openDatabase)
+{
+    g_instance = this;
+    setProgramFolder(ProgramFolder());
+    connect(CSKClient, &SessionClient::echoAccepted, this, &TDM::CSKClientEcho);
+    connect(CSKClient, &SessionClient::echoInvalid, this, &TDM::CSKClientEchoInvalid);
+    connect(CSKClient, &SessionClient::disconnectOrdered, this, &TDM::CSKClientDisconnect);
+    connect(CSKClient, &SessionClient::messageReceived, this, &TDM::CSKClientMessage);
+    connect(CSKClient, &SessionClient::errorOccurred, this, &TDM::CSKClientError);
+}
+
+TDM::~TDM()
+{
+    DataModuleDestroy();
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+TDM *TDM::instance()
+{
+    return g_instance;
+}
+
+void TDM::setProgramFolder(const QString &folder)
+{
+    m_folder = folder.endsWith(u'/') ? folder : folder + u'/';
+    CSKClient->setSettingsFolder(m_folder);
+}
+
+bool TDM::settingsFileExists() const
+{
+    return CSKClient->settingsFileExists();
+}
+
+void TDM::setDatabaseConnector(DatabaseConnector connector)
+{
+    m_connector = connector ? std::move(connector) : DatabaseConnector(openDatabase);
+}
+
+QString TDM::GetStr(const QString &StrSource, const QString &StrBegin, const QString &StrEnd)
+{
+    return lumora::GetStr(StrSource, StrBegin, StrEnd);
+}
+
+bool TDM::DataModuleCreate()
+{
+    if (!QFileInfo(m_folder + kScratchFileName).isFile()) {
+        Messages::error(QStringLiteral("错误"), ScratchFileMissingText());
+        return false;
+    }
+    Session &session = Session::instance();
+    session.ServerConnected = false;
+    if (settingsFileExists()) {
+        EncipheredSettings settings = EncipheredSettings::client(m_folder);
+        settings.load();
+        const QString portText = settings.value(kSettingPort);
+        bool ok = false;
+        const int port = portText.toInt(&ok);
+        if (!ok || port < 0 || port > 65535) {
+            Messages::databaseError(QStringLiteral("“%1”不是有效的整数值。").arg(portText));
+            return true; // the login window waits for a server that is not asked
+        }
+        CSKClient->setAnnounceTypedValues(false);
+        CSKClient->open(settings.value(kSettingServer), port);
+        WaitForServer();
+    } else {
+        session.ConnectTestPassed = false;
+        ShowSettingsDialog();
+    }
+    return true;
+}
+
+void TDM::DataModuleDestroy()
+{
+    CSKClient->close();
+    Db::close();
+    DisconnectTempDb();
+}
+
+void TDM::WaitForServer(int msecs)
+{
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &TDM::serverAnswered, &loop, &QEventLoop::quit);
+    timer.start(msecs);
+    ++m_waiting;
+    loop.exec();
+    --m_waiting;
+    ShowPendingSettingsDialog();
+}
+
+void TDM::ShowPendingSettingsDialog()
+{
+    if (!m_settingsDialogPending)
+        return;
+    m_settingsDialogPending = false;
+    ShowSettingsDialog();
+}
+
+void TDM::SendClose()
+{
+    CSKClient->sendClose();
+}
+
+void TDM::ShowSettingsDialog()
+{
+    if (m_settingsRunner) {
+        m_settingsRunner();
+        return;
+    }
+    Tfrmlogin_net_set dialog;
+    dialog.exec();
+}
+
+void TDM::CSKClientEcho(const DbParams &params)
+{
+    Db::close();
+    QString error;
+    if (!m_connector(params, &error)) {
+        EndAfterDatabaseFailure(error);
+        return;
+    }
+    emit serverAnswered();
+}
+
+void TDM::CSKClientEchoInvalid(const QString &error)
+{
+    Db::close();
+    EndAfterDatabaseFailure(error);
+}
+
+void TDM::EndAfterDatabaseFailure(const QString &error)
+{
+    emit serverAnswered();
+    Messages::databaseError(error);
+    SendClose();
+    EndProgram(1);
+}
+
+void TDM::CSKClientDisconnect()
+{
+    Session::instance().ServerForcedExit = true;
+    emit sessionEndedByServer();
+    SendClose();
+    Messages::info(QStringLiteral("提示"), QStringLiteral("服务器端已经中止您的使用！程序将退出！"));
+    EndProgram(0);
+}
+
+void TDM::CSKClientMessage(const QString &shownText)
+{
+    Messages::info(QStringLiteral("提示"), shownText);
+}
+
+void TDM::CSKClientError(SessionSocketError error, const QString &socketText)
+{
+    Q_UNUSED(socketText);
+    switch (error) {
+    case SessionSocketError::Send:
+        Messages::error(QStringLiteral("提醒"), QStringLiteral("客户端发送消息失败！"));
+        return;
+    case SessionSocketError::Receive:
+        Messages::error(QStringLiteral("提醒"), QStringLiteral("接收消息失败！"));
+        return;
+    case SessionSocketError::Connect:
+        emit serverAnswered();
+        Messages::warning(
+            QStringLiteral("提示"),
+            QStringLiteral("连接服务器电脑失败！请确定服务器端程序是否启动\n\n或网络是否畅通？"));
+        ReopenSettingsDialog();
+        return;
+    case SessionSocketError::Lookup:
+        // The saved settings stay: a failed look-up may pass, and only a tested save replaces them.
+        emit serverAnswered();
+        Messages::warning(QStringLiteral("提示"), QStringLiteral("查找失败！"));
+        ReopenSettingsDialog();
+        return;
+    case SessionSocketError::General:
+        emit serverAnswered();
+        return;
+    }
+}
+
+void TDM::ReopenSettingsDialog()
+{
+    if (!settingsFileExists() || m_settingsDialogOpen)
+        return;
+    Session::instance().ConnectTestPassed = false;
+    // Not from inside the socket's own error signal: the dialog's test reopens that socket.
+    m_settingsDialogPending = true;
+    if (m_waiting == 0)
+        QTimer::singleShot(0, this, &TDM::ShowPendingSettingsDialog);
+}
+
+} // namespace lumora

@@ -1,0 +1,41 @@
+#include "valuationgridsettings.h"
+
+#include "gridsettings.h"
+
+namespace lumora {
+
+void RegisterValuationGridSettings()
+{
+    {
+        GridSettings s;
+        s.key = QStringLiteral("zcpd");
+        s.alignColumns = false;
+        s.formats = GridFormats({"yz"}, kGridTwoDecimals);
+        s.footerSums = GridSums({"yz"}, kGridTwoDecimals) + GridSums({"zcsl", "pdsl", "yksl"});
+        s.centreFooters = false;
+        s.saveMessage = QStringLiteral("资产盘点情况表格属性保存成功！");
+        RegisterGridSettings(s);
+    }
+    {
+        GridSettings s;
+        s.key = QStringLiteral("zcpdinfo");
+        s.alignColumns = false;
+        s.formats = GridFormats({"dj", "yz"}, kGridTwoDecimals);
+        s.footerSums = GridSums({"yz"}, kGridTwoDecimals) + GridSums({"zcsl", "pdsl", "yksl"});
+        s.centreFooters = false;
+        s.saveMessage = QStringLiteral("资产盘点表格属性保存成功！");
+        RegisterGridSettings(s);
+    }
+    {
+        GridSettings s;
+        s.key = QStringLiteral("zczj");
+        s.leftAligned = {"zcbh", "zcmc", "zcfl", "sybm"};
+        s.formats = GridFormats({"yz", "byzj", "ljzj", "jz", "cz"}, kGridThreeDecimals) + GridFormats({"jczl"}, kGridPercent);
+        s.footerSums = GridSums({"yz", "byzj", "ljzj", "jz", "cz"}, kGridThreeDecimals) + GridSums({"zcsl"});
+        s.centreFooters = false;
+        s.saveMessage = QStringLiteral("资产折旧情况表格属性保存成功！");
+        RegisterGridSettings(s);
+    }
+}
+
+} // namespace lumora

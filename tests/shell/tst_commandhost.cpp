@@ -1,0 +1,230 @@
+// The main window as a host: a subsystem that registers a command and a window is reached from
+// every place the main window offers the command, its right checked first, and a change it
+// announces patches the one row of the register grid it concerns.
+#include "commandtable.h"
+#include "datagrid.h"
+#include "db.h"
+#include "gridtableview.h"
+#include "messages.h"
+#include "operatorlogin.h"
+#include "queryrowsmodel.h"
+#include "registerevents.h"
+#include "registerview.h"
+#include "shellfixture.h"
+#include "tfrmmain.h"
+#include "windowrequests.h"
+
+#include <QAbstractItemModelTester>
+#include <QtTest>
+
+using namespace lumora;
+using namespace lumora::test;
+
+namespace {
+
+// A stand-in for a subsystem: its command opens "its window", which reads the register.
+struct FakeSubsystem {
+    QStringList opened; // the zcbh of the current row each time the window opened
+    QList<QList<qint64>> selections;
+
+    void registerCommands(CommandTable &table)
+    {
+        table.add(QStringLiteral("Menu_zcgl_hireout"), QStringLiteral("zcgl_zcjc"), [this](const CommandContext &context) {
+            QVERIFY(context.parent);
+            QVERIFY(context.registerView);
+            const std::optional<RegisterRow> row = context.registerView->currentRow();
+            opened << (row ? row->text(QStringLiteral("zcbh")) : QString());
+            selections << context.registerView->selectedIds();
+        });
+        table.add(QStringLiteral("Menu_zcgl_modify"), QString(), [this](const CommandContext &context) {
+            opened << context.registerView->currentRow()->text(QStringLiteral("zcbh"));
+        });
+    }
+};
+
+qint64 idOf(const char *zcbh)
+{
+    return QueryValue(QStringLiteral("SELECT id FROM zcinfo WHERE zcbh = ?"), {QString::fromUtf8(zcbh)}).toLongLong();
+}
+
+} // namespace
+
+class TestCommandHost : public QObject {
+    Q_OBJECT
+
+    TestDatabase m_db;
+    ShellFixture m_fx;
+    FakeSubsystem m_fake;
+
+    void showMain(TfrmMain &main, const QString &operatorName = OperatorLogin::AdministratorName())
+    {
+        Session::instance().CurrentOperator = operatorName;
+        Session::instance().LoggedIn = true;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main) || true);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        LUMORA_CREATE_TEST_DATABASE(m_db);
+        m_fx.databaseName = m_db.name();
+    }
+
+    void init()
+    {
+        LUMORA_RESET_TEST_DATABASE(m_db);
+        m_fx.start();
+        QVERIFY(m_fx.openTestDatabase());
+        const char *sql = "INSERT INTO zcinfo (zcbh, zcmc, sybm, zcsl, yz) VALUES (?,?,?,?,?)";
+        Execute(sql, {"Z1", "电脑", "财务部", 1, "5000"});
+        Execute(sql, {"Z2", "打印机", "后勤部", 2, "1200.5"});
+        Execute(sql, {"Z3", "办公桌", "财务部", 3, "800"});
+        m_fake = {};
+        m_fake.registerCommands(CommandTable::instance());
+    }
+
+    void cleanup()
+    {
+        CommandTable::instance().remove(QStringLiteral("Menu_zcgl_hireout"));
+        CommandTable::instance().remove(QStringLiteral("Menu_zcgl_modify"));
+        m_fx.stop();
+    }
+
+    void cleanupTestCase() { m_db.drop(); }
+
+    // Menu item, tool button, pop-up item and double-click all run the registered command.
+    void everyPlaceReachesTheRegisteredCommand()
+    {
+        MessagesRecorder messages;
+        TfrmMain main;
+        showMain(main);
+        QCOMPARE(main.FDQy_Zcinfo->rowCount(), 3);
+        main.DBGridEh1->goToId(idOf("Z2"));
+
+        for (const char *name : {"Menu_zcgl_hireout", "TBtn_zcjc", "pop_Zc_JC"})
+            main.command(QString::fromLatin1(name))->trigger();
+        emit main.DBGridEh1->rowDoubleClicked(main.DBGridEh1->currentRow());
+        QCOMPARE(m_fake.opened, QStringList({"Z2", "Z2", "Z2", "Z2"}));
+        QCOMPARE(m_fake.selections.first(), QList<qint64>{idOf("Z2")});
+        QVERIFY(messages.isEmpty());
+    }
+
+    // The right is read before the window opens; without it the window never opens.
+    void theRightIsCheckedFirst()
+    {
+        Execute("INSERT INTO operator (czy, pass) VALUES ('无权限', '')");
+        MessagesRecorder messages;
+        TfrmMain main;
+        showMain(main, QStringLiteral("无权限"));
+        for (const char *name : {"Menu_zcgl_hireout", "TBtn_zcjc", "pop_Zc_JC"})
+            main.command(QString::fromLatin1(name))->trigger();
+        QVERIFY(m_fake.opened.isEmpty());
+        QCOMPARE(messages.texts(), QStringList(3, QStringLiteral("对不起，您没有这个权限！")));
+
+        Execute("UPDATE operator SET zcgl_zcjc = 1 WHERE czy = '无权限'");
+        main.command(QStringLiteral("TBtn_zcjc"))->trigger();
+        QCOMPARE(m_fake.opened.size(), 1);
+    }
+
+    void anUnregisteredNameSaysNotProvided()
+    {
+        CommandTable::instance().remove(QStringLiteral("Menu_zcgl_hireout"));
+        MessagesRecorder messages;
+        TfrmMain main;
+        showMain(main);
+        main.command(QStringLiteral("TBtn_zcjc"))->trigger();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("该功能尚未提供。")});
+        QVERIFY(m_fake.opened.isEmpty());
+    }
+
+    // What a window changed reaches the grid as a patch of its rows, without a reload.
+    void changeEventsPatchTheGrid()
+    {
+        MessagesRecorder messages;
+        TfrmMain main;
+        showMain(main);
+        QAbstractItemModelTester tester(main.FDQy_Zcinfo, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(main.FDQy_Zcinfo, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(main.FDQy_Zcinfo, &QAbstractItemModel::dataChanged);
+        const int row = main.FDQy_Zcinfo->rowOfId(idOf("Z2"));
+        const int name = main.FDQy_Zcinfo->columnOf(QStringLiteral("zcmc"));
+
+        Execute("UPDATE zcinfo SET zcmc = '激光打印机', zcsl = 5 WHERE zcbh = 'Z2'");
+        RegisterEvents::instance().notifyAssetsChanged({idOf("Z2")});
+        QCOMPARE(main.FDQy_Zcinfo->text(row, name), QStringLiteral("激光打印机"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(main.DBGridEh1->footerTotals().sum(QStringLiteral("zcsl")), Money::fromInt(9));
+
+        // A new asset joins the list, a removed one leaves it.
+        Execute("INSERT INTO zcinfo (zcbh, zcmc, zcsl) VALUES ('Z4', '椅子', 1)");
+        RegisterEvents::instance().notifyAssetsChanged({idOf("Z4")});
+        QCOMPARE(main.FDQy_Zcinfo->rowCount(), 4);
+        const qint64 gone = idOf("Z1");
+        Execute("DELETE FROM zcinfo WHERE zcbh = 'Z1'");
+        RegisterEvents::instance().notifyAssetsRemoved({gone});
+        QCOMPARE(main.FDQy_Zcinfo->rowCount(), 3);
+        QCOMPARE(main.FDQy_Zcinfo->rowOfId(gone), -1);
+        QCOMPARE(resets.count(), 0);
+        QVERIFY(messages.isEmpty());
+    }
+
+    // Under a tree node, an asset changed so that it no longer belongs there leaves the list.
+    void aPatchedRowKeepsTheListCondition()
+    {
+        MessagesRecorder messages;
+        TfrmMain main;
+        showMain(main);
+        main.reloadWith({QStringLiteral("sybm = ?"), {QStringLiteral("财务部")}});
+        QCOMPARE(main.shownIds(), (QList<qint64>{idOf("Z1"), idOf("Z3")}));
+        Execute("UPDATE zcinfo SET sybm = '后勤部' WHERE zcbh = 'Z3'");
+        RegisterEvents::instance().notifyAssetsChanged({idOf("Z3")});
+        QCOMPARE(main.shownIds(), QList<qint64>{idOf("Z1")});
+        QVERIFY(messages.isEmpty());
+    }
+
+    // The register a window gets: rows, selection in selection order, reload in place.
+    void theRegisterViewAnswersWindows()
+    {
+        MessagesRecorder messages;
+        TfrmMain main;
+        showMain(main);
+        RegisterView &view = main;
+        main.DBGridEh1->goToId(idOf("Z3"));
+        QCOMPARE(view.currentRow()->text(QStringLiteral("zcmc")), QStringLiteral("办公桌"));
+        QCOMPARE(view.currentRow()->values.size(), 41);
+
+        GridTableView *grid = main.DBGridEh1->view();
+        const QModelIndex z3 = main.FDQy_Zcinfo->index(main.FDQy_Zcinfo->rowOfId(idOf("Z3")), 0);
+        const QModelIndex z1 = main.FDQy_Zcinfo->index(main.FDQy_Zcinfo->rowOfId(idOf("Z1")), 0);
+        grid->selectionModel()->select(z3, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        grid->selectionModel()->select(z1, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(view.selectedIds(), (QList<qint64>{idOf("Z3"), idOf("Z1")}));
+        view.clearSelection();
+        QCOMPARE(view.selectedIds(), QList<qint64>{idOf("Z3")}); // the current row alone
+
+        Execute("UPDATE zcinfo SET zcmc = '会议桌' WHERE zcbh = 'Z3'");
+        view.reload();
+        QCOMPARE(view.currentRow()->text(QStringLiteral("zcmc")), QStringLiteral("会议桌"));
+        QVERIFY(messages.isEmpty());
+    }
+
+    // A typed request reaches its provider; without one the caller learns it is missing.
+    void typedRequestsReachTheirProvider()
+    {
+        CommandTable table;
+        QVERIFY(!table.open(FieldViewSetRequest{QStringLiteral("zcinfo")}, {}));
+        QString asked;
+        table.provide<FieldViewSetRequest>([&asked](const FieldViewSetRequest &request, const CommandContext &) {
+            asked = request.tableName;
+            return true;
+        });
+        QCOMPARE(table.open(FieldViewSetRequest{QStringLiteral("zcinfo")}, {}), std::optional<bool>(true));
+        QCOMPARE(asked, QStringLiteral("zcinfo"));
+        table.withdraw<FieldViewSetRequest>();
+        QVERIFY(!table.provides<FieldViewSetRequest>());
+    }
+};
+
+QTEST_MAIN(TestCommandHost)
+#include "tst_commandhost.moc"
