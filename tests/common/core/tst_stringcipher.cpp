@@ -292,6 +292,12 @@ void TestStringCipher::euroInTheWiderForm()
     QCOMPARE(DecodeLegacyText(QByteArray::fromHex("A2E335")), u"€5"_s);
     QCOMPARE(DecodeLegacyText(QByteArray::fromHex("818080")), u"亐€"_s);
     QCOMPARE(EncodeLegacyText(u"亐€"_s), QByteArray::fromHex("818080"));
+    // What a wrong key leaves: a cut-off character is dropped or replaced, nothing is read past
+    // the end.
+    QCOMPARE(DecodeLegacyText(QByteArray::fromHex("80")), u"€"_s);
+    QCOMPARE(DecodeLegacyText(QByteArray::fromHex("4181")).left(1), u"A"_s);
+    QCOMPARE(DecodeLegacyText(QByteArray::fromHex("418130")).left(1), u"A"_s);
+    QCOMPARE(DecodeLegacyText(QByteArray::fromHex("FF80")).right(1), u"€"_s);
 }
 
 void TestStringCipher::unstorablePasswords()
