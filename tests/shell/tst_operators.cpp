@@ -169,6 +169,10 @@ private slots:
         QTest::newRow("blank password") << "赵六"
                                         << "   "
                                         << "请填写该操作员的登陆密码！" << password;
+        QTest::newRow("password that cannot be stored") << " 系统管理员 "
+                                                        << QString(QChar(0xD840)) + "x"
+                                                        << "登陆密码中有无法保存的字符，请改用其他字符！"
+                                                        << password;
         QTest::newRow("duplicate after password") << " 系统管理员 "
                                                   << "x"
                                                   << "操作员名称重复，请检查！" << name;
@@ -262,6 +266,10 @@ private slots:
                                    << "a"
                                    << "b"
                                    << "两次输入的密码不一致！" << int(OperatorField::NewPassword1);
+        const QString unstorable = QString("a") + QChar(0xDC00);
+        QTest::newRow("new that cannot be stored")
+            << "pw" << unstorable << unstorable << "新密码中有无法保存的字符，请改用其他字符！"
+            << int(OperatorField::NewPassword1);
     }
     void changePasswordRefusals()
     {
@@ -285,6 +293,48 @@ private slots:
         QVERIFY(!OperatorRepository::changePassword("张三", " pw ", " new ", "new").has_value());
         QCOMPARE(StringCipher::DecryptPassword(storedPassword("张三")), QString("new"));
         QVERIFY(OperatorRepository::passwordMatches(storedPassword("张三"), "new "));
+    }
+
+    void passwordsLogInAsTyped_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("lookalike"); // what a lossy store would have let in
+        QTest::newRow("outside code page 936") << "𠀀" << "?";
+        QTest::newRow("emoji among letters") << "a😀b" << "a?b";
+        QTest::newRow("Chinese and digits") << "管理员947" << "管理员94";
+        QTest::newRow("euro") << "€5" << "?5";
+    }
+    void passwordsLogInAsTyped()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, lookalike);
+        QVERIFY(OperatorRepository::addOperator("张三", password).added());
+        QVERIFY(OperatorRepository::passwordMatches(storedPassword("张三"), password));
+        QVERIFY(!OperatorRepository::passwordMatches(storedPassword("张三"), lookalike));
+
+        addOperator("李四", "pw");
+        QVERIFY(!OperatorRepository::changePassword("李四", "pw", password, password).has_value());
+        QVERIFY(OperatorRepository::passwordMatches(storedPassword("李四"), password));
+        QVERIFY(!OperatorRepository::passwordMatches(storedPassword("李四"), lookalike));
+        QVERIFY(!OperatorRepository::changePassword("李四", password, "new", "new").has_value());
+    }
+
+    void passwordsStoredBeforeStillLogIn_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("password");
+        // Stored on machines whose code page is 936.
+        QTest::newRow("Chinese and digits") << "jWXaho41oEuu" << "管理员947";
+        QTest::newRow("euro") << "tJU=" << "€5";
+        QTest::newRow("full-width yuan") << "l8E0ctI=" << "￥100";
+    }
+    void passwordsStoredBeforeStillLogIn()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, password);
+        SqlQuery("insert into operator (czy, pass) values ('张三', ?)", {stored}).exec();
+        QVERIFY(OperatorRepository::passwordMatches(storedPassword("张三"), password));
+        QVERIFY(!OperatorRepository::changePassword("张三", password, "new", "new").has_value());
     }
 
     void changingThePasswordOfAGoneRowFails()

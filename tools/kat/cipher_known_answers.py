@@ -41,8 +41,19 @@ def settings_value(text: str) -> str:
     return base64.b64encode(encipher(text.encode("utf-16-le"), SETTINGS_KEY)).decode("ascii")
 
 
+def password_bytes(text: str) -> bytes:
+    # GB18030, but "€" as code page 936 wrote it (0x80).
+    return b"".join(b"\x80" if ch == "\u20ac" else ch.encode("gb18030") for ch in text)
+
+
 def password(text: str) -> str:
-    return base64.b64encode(encipher(text.encode("gbk"), PASSWORD_KEY)).decode("ascii")
+    return base64.b64encode(encipher(password_bytes(text), PASSWORD_KEY)).decode("ascii")
+
+
+def old_password(text: str) -> str:
+    """As passwords were stored on machines whose code page is 936 (GBK with "€" as 0x80)."""
+    data = b"".join(b"\x80" if ch == "\u20ac" else ch.encode("gbk") for ch in text)
+    return base64.b64encode(encipher(data, PASSWORD_KEY)).decode("ascii")
 
 
 def main() -> None:
@@ -51,8 +62,10 @@ def main() -> None:
                                  bytes.fromhex("0123456789ABCDEF")).hex() == "238b4fe5847e44b2"
     for text in ["21888", "1"]:
         print(f'settings value {text!r}: "{settings_value(text)}"')
-    for text in ["管理员947", "947"]:
+    for text in ["管理员947", "947", "?", "\U00020000", "a\U0001F600b"]:
         print(f'password {text!r}: "{password(text)}"')
+    for text in ["管理员947", "€5", "￥100"]:
+        print(f'old password {text!r}: "{old_password(text)}"')
 
 
 if __name__ == "__main__":

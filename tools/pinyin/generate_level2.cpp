@@ -35,6 +35,8 @@ constexpr Override kOverrides[] = {
     {"亍", 'c'}, {"丌", 'j'}, {"兀", 'w'}, {"丐", 'g'}, {"廿", 'n'}, {"卅", 's'}, {"丕", 'p'}, {"噩", 'e'},
     {"丨", 's'}, {"丿", 'p'}, {"丶", 'd'}, {"亻", 'd'}, {"冂", 't'}, {"刂", 'p'}, {"匕", 'b'}, {"鼗", 't'},
     {"鼾", 'h'}, {"齄", 'z'}, {"噁", 'e'}, {"啫", 'z'}, {"媞", 't'}, {"焗", 'j'}, {"癥", 'z'}, {"后", 'h'},
+    // ICU gives an old reading first: 芎 xiōng, 碡 zhóu, 蚵 kē, 豉 chǐ, 蹒 pán are the usual ones.
+    {"芎", 'x'}, {"碡", 'z'}, {"蚵", 'k'}, {"豉", 'c'}, {"蹒", 'p'},
 };
 
 // Characters outside GB2312 level 2 that the table carries as well.

@@ -1,37 +1,63 @@
 #include "lunardate.h"
 
-#include <QDateTime>
-#include <QTimeZone>
-
-#include <unicode/calendar.h>
-#include <unicode/locid.h>
-#include <unicode/timezone.h>
-
-#include <memory>
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 
 namespace lumora {
+
+namespace {
+
+struct LunarYearRow {
+    int year;
+    int newYearMonth; // Gregorian month and day of the lunar year's first day
+    int newYearDay;
+    int leapMonth;            // 0: none
+    std::string_view lengths; // one digit per month in order, leap month included: 1 = 30 days
+};
+
+// Computed once from new moons and solar terms; see tools/lunar.
+constexpr LunarYearRow kLunarYears[] = {
+#include "lunaryeartable.inc"
+};
+
+qint64 newYearDay(const LunarYearRow &row)
+{
+    return QDate(row.year, row.newYearMonth, row.newYearDay).toJulianDay();
+}
+
+} // namespace
 
 std::optional<LunarDate> ToLunarDate(const QDate &date)
 {
     if (!date.isValid())
         return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    // The day is read in UTC at noon, so the local time zone cannot shift it; the Chinese
-    // calendar places its new moons in China's time by itself.
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(
-        icu::TimeZone::getGMT()->clone(), icu::Locale("zh_CN@calendar=chinese"), status));
-    if (U_FAILURE(status) || !calendar)
+    const qint64 day = date.toJulianDay();
+    // The last lunar year that starts on or before the day.
+    const auto after = std::upper_bound(std::begin(kLunarYears), std::end(kLunarYears), day,
+                                        [](qint64 d, const LunarYearRow &row) { return d < newYearDay(row); });
+    if (after == std::begin(kLunarYears))
         return std::nullopt;
-    const QDateTime noon(date, QTime(12, 0), QTimeZone::utc());
-    calendar->setTime(UDate(noon.toMSecsSinceEpoch()), status);
-    LunarDate lunar;
-    lunar.cycleYear = calendar->get(UCAL_YEAR, status);
-    lunar.month = calendar->get(UCAL_MONTH, status) + 1;
-    lunar.leapMonth = calendar->get(UCAL_IS_LEAP_MONTH, status) != 0;
-    lunar.day = calendar->get(UCAL_DATE, status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    return lunar;
+    const LunarYearRow &row = *std::prev(after);
+    qint64 intoYear = day - newYearDay(row);
+    int month = 0;
+    for (qsizetype i = 0; i < qsizetype(row.lengths.size()); ++i) {
+        const bool leap = row.leapMonth != 0 && i == row.leapMonth;
+        if (!leap)
+            ++month;
+        const int length = row.lengths[i] == '1' ? 30 : 29;
+        if (intoYear < length) {
+            LunarDate lunar;
+            // 1984 was 甲子, the first year of a cycle.
+            lunar.cycleYear = int(((row.year - 1984) % 60 + 60) % 60) + 1;
+            lunar.month = month;
+            lunar.leapMonth = leap;
+            lunar.day = int(intoYear) + 1;
+            return lunar;
+        }
+        intoYear -= length;
+    }
+    return std::nullopt; // after the table's last year
 }
 
 QString LunarYearName(int cycleYear)

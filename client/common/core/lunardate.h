@@ -1,4 +1,4 @@
-// Chinese lunar dates of Gregorian days (ICU's Chinese calendar) and their Chinese texts.
+// Chinese lunar dates of Gregorian days (lunar years 1900 to 2100) and their Chinese texts.
 #pragma once
 
 #include <QDate>
@@ -15,7 +15,7 @@ struct LunarDate {
     int day = 0; // 1..30
 };
 
-// nullopt for an invalid date or when the calendar cannot be computed.
+// nullopt for an invalid date or a day outside the lunar years 1900 to 2100.
 std::optional<LunarDate> ToLunarDate(const QDate &date);
 
 QString LunarYearName(int cycleYear);              // "丙午"

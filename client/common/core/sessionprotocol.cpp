@@ -1,7 +1,6 @@
 #include "sessionprotocol.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "legacytext.h"
 
 namespace lumora {
 
@@ -37,18 +36,16 @@ QString GetStr(const QString &source, const QString &begin, const QString &end)
     return source.mid(start, e - start);
 }
 
-// GB18030 writes every GBK character with the same bytes and also carries the characters GBK
-// lacks (rare characters of names), so peers reading GBK see no difference.
+// The code page 936 bytes peers expect, and also the characters it lacks (rare characters of
+// names), so peers reading code page 936 see no difference.
 QByteArray SessionProtocol::Encode(const QString &text)
 {
-    QStringEncoder encoder("GB18030");
-    return encoder.isValid() ? QByteArray(encoder(text)) : text.toLocal8Bit();
+    return EncodeLegacyText(text);
 }
 
 QString SessionProtocol::Decode(const QByteArray &bytes)
 {
-    QStringDecoder decoder("GB18030");
-    return decoder.isValid() ? QString(decoder(bytes)) : QString::fromLocal8Bit(bytes);
+    return DecodeLegacyText(bytes);
 }
 
 QString SessionProtocol::ConnectText(const QString &clientName, const QString &serverName,

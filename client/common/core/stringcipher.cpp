@@ -1,10 +1,9 @@
 #include "stringcipher.h"
 
+#include "legacytext.h"
 #include "lumoraconfig.h"
 
 #include <QCryptographicHash>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <cryptopp/cast.h>
 
@@ -18,9 +17,6 @@ namespace {
 constexpr int kBlockSize = CryptoPP::CAST128::BLOCKSIZE;
 constexpr int kKeySize = 16;
 using Block = std::array<CryptoPP::byte, kBlockSize>;
-
-// Stored passwords come from machines whose ANSI code page is 936; GBK is its equivalent.
-constexpr const char *kPasswordEncoding = "GBK";
 
 // 8-bit cipher feedback over CAST-128. One object serves exactly one value: the shift
 // register starts from the encrypted zero block each time.
@@ -131,16 +127,14 @@ QString StringCipher::DecryptIniValue(const QString &stored, const QString &keyS
 
 QString StringCipher::EncryptPassword(const QString &password, const QString &keyString)
 {
-    // Characters GBK cannot hold become the encoder's substitute and do not survive.
-    QStringEncoder encoder(kPasswordEncoding);
-    const QByteArray bytes = encoder.encode(password);
-    return toBase64Text(Encipher(bytes, keyString));
+    // Stored passwords come from machines whose code page is 936; its wider form carries
+    // every character, so a password is stored as typed.
+    return toBase64Text(Encipher(EncodeLegacyText(password), keyString));
 }
 
 QString StringCipher::DecryptPassword(const QString &stored, const QString &keyString)
 {
-    QStringDecoder decoder(kPasswordEncoding);
-    return decoder.decode(Decipher(DecodeBase64(stored), keyString));
+    return DecodeLegacyText(Decipher(DecodeBase64(stored), keyString));
 }
 
 QByteArray StringCipher::Encipher(const QByteArray &plain, const QString &keyString)

@@ -15,7 +15,8 @@ public:
     // Settings values, as UTF-16LE code units, under LumoraConfig's settings key.
     static QString EncryptIniValue(const QString &value);
     static QString DecryptIniValue(const QString &stored);
-    // Operator passwords, as GBK bytes, under LumoraConfig's password key.
+    // Operator passwords, as legacy-text bytes (EncodeLegacyText), under LumoraConfig's
+    // password key.
     static QString EncryptPassword(const QString &password);
     static QString DecryptPassword(const QString &stored);
 

@@ -1,5 +1,6 @@
 #include "operatorrepository.h"
 
+#include "legacytext.h"
 #include "permissions.h"
 #include "quotecheck.h"
 #include "stringcipher.h"
@@ -112,6 +113,8 @@ AddOperatorResult OperatorRepository::addOperator(const QString &name, const QSt
     const QString pass = password.trimmed();
     if (pass.isEmpty())
         return {refuse(info(u"提示"_s, u"请填写该操作员的登陆密码！"_s), OperatorField::Password)};
+    if (!IsStorableAsLegacyText(pass))
+        return {refuse(RejectUnstorableMessage(u"登陆密码"_s), OperatorField::Password)};
     if (QueryValue(u"select czy from operator where czy=? limit 1"_s, {czy}).isValid()) {
         return {
             refuse({u"提醒"_s, u"操作员名称重复，请检查！"_s, MessageIcon::Critical}, OperatorField::Name)};
@@ -163,6 +166,8 @@ std::optional<OperatorRefusal> OperatorRepository::changePassword(const QString 
         return refuse(info(u"提示"_s, u"请输入确认密码！"_s), OperatorField::NewPassword2);
     if (new1 != new2)
         return refuse(warning(u"提示"_s, u"两次输入的密码不一致！"_s), OperatorField::NewPassword1);
+    if (!IsStorableAsLegacyText(new1))
+        return refuse(RejectUnstorableMessage(u"新密码"_s), OperatorField::NewPassword1);
     ExecuteOneRow(u"update operator set pass=? where czy=?"_s, {StringCipher::EncryptPassword(new1), czy});
     return std::nullopt;
 }

@@ -52,7 +52,8 @@ public:
     // Refuses the administrator's row and a row that is gone; rolls back on any failure.
     static TransactionResult saveRights(int id, const QSet<QString> &granted);
 
-    // Checks in order (empty name, quote, empty password, duplicate) and inserts the row.
+    // Checks in order (empty name, quote, empty password, a password that cannot be stored,
+    // duplicate) and inserts the row.
     // The password is stored without surrounding blanks, as the login compares it.
     static AddOperatorResult addOperator(const QString &name, const QString &password);
 

@@ -93,6 +93,12 @@ private slots:
             {u'鼗', 't'},
             {u'鼾', 'h'},
             {u'齄', 'z'},
+            // Usual readings where an old one came first.
+            {u'芎', 'x'},
+            {u'碡', 'z'},
+            {u'蚵', 'k'},
+            {u'豉', 'c'},
+            {u'蹒', 'p'},
             // Outside GB2312, still in the table.
             {u'噁', 'e'},
             {u'啫', 'z'},

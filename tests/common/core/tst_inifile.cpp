@@ -28,6 +28,8 @@ private slots:
     void saveToUnwritablePlace();
 
     void clientSettingsRoundTrip();
+    void settingsValuesAreStoredAsTyped_data();
+    void settingsValuesAreStoredAsTyped();
     void serverPortKeyIsOneKey();
     void settingsFileMissing();
 
@@ -248,6 +250,27 @@ void TestIniFile::clientSettingsRoundTrip()
     QCOMPARE(back.value(u"SERVER"_s), u"192.168.1.20"_s);
     QCOMPARE(back.value(u"Dk"_s), u"21888"_s);
     QCOMPARE(back.value(u"stage"_s), u"1"_s);
+}
+
+void TestIniFile::settingsValuesAreStoredAsTyped_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("Chinese host") << u"财务室电脑"_s;
+    QTest::newRow("outside code page 936") << u"𠀀主机😀"_s;
+    QTest::newRow("euro and yuan") << u"€￥"_s;
+    QTest::newRow("lone surrogate half") << QString(QChar(0xD840)) + u"x"_s;
+}
+
+void TestIniFile::settingsValuesAreStoredAsTyped()
+{
+    QFETCH(QString, value);
+    const QString folder = m_dir->path() + u'/';
+    EncipheredSettings settings = EncipheredSettings::client(folder);
+    settings.setValue(kSettingServer, value);
+    QVERIFY(settings.save());
+    EncipheredSettings back = EncipheredSettings::client(folder);
+    QVERIFY(back.load());
+    QCOMPARE(back.value(kSettingServer), value);
 }
 
 void TestIniFile::serverPortKeyIsOneKey()

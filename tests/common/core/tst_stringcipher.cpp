@@ -1,3 +1,4 @@
+#include "legacytext.h"
 #include "lumoraconfig.h"
 #include "stringcipher.h"
 
@@ -55,7 +56,8 @@ private slots:
     void settingsRoundTrip();
     void passwordRoundTrip_data();
     void passwordRoundTrip();
-    void passwordOutsideGbk();
+    void euroInTheWiderForm();
+    void unstorablePasswords();
     void longTexts();
 };
 
@@ -96,6 +98,13 @@ void TestStringCipher::knownAnswers_data()
     QTest::newRow("settings 1") << Kind::Settings << u"1"_s << u"BU4="_s;
     QTest::newRow("password Chinese") << Kind::Password << u"管理员947"_s << u"jWXaho41oEuu"_s;
     QTest::newRow("password 947") << Kind::Password << u"947"_s << u"DVAK"_s;
+    // Characters code page 936 lacks are stored as typed, not as "?" ("Cw==").
+    QTest::newRow("password question mark") << Kind::Password << u"?"_s << u"Cw=="_s;
+    QTest::newRow("password 𠀀") << Kind::Password << u"𠀀"_s << u"ob2xyA=="_s;
+    QTest::newRow("password emoji inside") << Kind::Password << u"a😀b"_s << u"VUsXGNaA"_s;
+    // Stored on machines whose code page is 936: the same stored text, read back as typed.
+    QTest::newRow("old password euro") << Kind::Password << u"€5"_s << u"tJU="_s;
+    QTest::newRow("old password yuan sign") << Kind::Password << u"￥100"_s << u"l8E0ctI="_s;
 }
 
 void TestStringCipher::knownAnswers()
@@ -266,6 +275,8 @@ void TestStringCipher::passwordRoundTrip_data()
     QTest::newRow("Chinese") << u"管理员"_s;
     QTest::newRow("full-width") << u"ＡＢ１２"_s;
     QTest::newRow("euro sign") << u"€5"_s;
+    QTest::newRow("outside code page 936") << u"𠀀𝄞😀ḿ"_s;
+    QTest::newRow("mixed") << u"管€a𠮷"_s;
 }
 
 void TestStringCipher::passwordRoundTrip()
@@ -274,10 +285,30 @@ void TestStringCipher::passwordRoundTrip()
     QCOMPARE(StringCipher::DecryptPassword(StringCipher::EncryptPassword(password)), password);
 }
 
-void TestStringCipher::passwordOutsideGbk()
+void TestStringCipher::euroInTheWiderForm()
 {
-    // GBK cannot hold the emoji: it is stored as the encoder's "?", the rest survives.
-    QCOMPARE(StringCipher::DecryptPassword(StringCipher::EncryptPassword(u"a😀b"_s)), u"a?b"_s);
+    // A "€" written as GB18030 writes it (A2E3) reads back as "€" too; 0x80 as a second byte
+    // belongs to its character.
+    QCOMPARE(DecodeLegacyText(QByteArray::fromHex("A2E335")), u"€5"_s);
+    QCOMPARE(DecodeLegacyText(QByteArray::fromHex("818080")), u"亐€"_s);
+    QCOMPARE(EncodeLegacyText(u"亐€"_s), QByteArray::fromHex("818080"));
+    // What a wrong key leaves: a cut-off character is dropped or replaced, nothing is read past
+    // the end.
+    QCOMPARE(DecodeLegacyText(QByteArray::fromHex("80")), u"€"_s);
+    QCOMPARE(DecodeLegacyText(QByteArray::fromHex("4181")).left(1), u"A"_s);
+    QCOMPARE(DecodeLegacyText(QByteArray::fromHex("418130")).left(1), u"A"_s);
+    QCOMPARE(DecodeLegacyText(QByteArray::fromHex("FF80")).right(1), u"€"_s);
+}
+
+void TestStringCipher::unstorablePasswords()
+{
+    const QString loneHigh = u"a"_s + QChar(0xD840) + u"b"_s;
+    const QString loneLow = QString(QChar(0xDC00));
+    QVERIFY(!IsStorableAsLegacyText(loneHigh));
+    QVERIFY(!IsStorableAsLegacyText(loneLow));
+    QVERIFY(IsStorableAsLegacyText(u"𠀀€管理员 947"_s));
+    QVERIFY(IsStorableAsLegacyText(QString()));
+    QCOMPARE(RejectUnstorableMessage(u"登陆密码"_s).text, u"登陆密码中有无法保存的字符，请改用其他字符！"_s);
 }
 
 void TestStringCipher::longTexts()
