@@ -49,9 +49,9 @@ private slots:
 
     void gridSettingsNameFieldsOfTheDeliveredLayouts()
     {
-        const QStringList owned = {"bgry",     "dzyhpgl", "dzrkinfo", "dzckinfo", "dzpdinfo", "zcpd", "zcpdinfo",
-                                   "zczj",     "zcql",    "zcjc",     "zcgh",     "zcdb",     "zcwx", "zcinfo",
-                                   "fszc"};
+        const QStringList owned = {"bgry", "dzyhpgl",  "dzrkinfo", "dzckinfo", "dzpdinfo",
+                                   "zcpd", "zcpdinfo", "zczj",     "zcql",     "zcjc",
+                                   "zcgh", "zcdb",     "zcwx",     "zcinfo",   "fszc"};
         for (const QString &key : owned)
             QVERIFY2(GridSettingsKeys().contains(key), qPrintable(key));
         for (const QString &key : GridSettingsKeys()) {

@@ -234,10 +234,11 @@ private slots:
     void handsTheAssetAndRowToTheEntryDialog()
     {
         QList<AccessoryEntryRequest> requests;
-        CommandTable::instance().provide<AccessoryEntryRequest>([&requests](const AccessoryEntryRequest &request, const CommandContext &) {
-            requests.append(request);
-            return addAccessory(request.asset.zcbh, "F5", "新配件", 1, "1", "1");
-        });
+        CommandTable::instance().provide<AccessoryEntryRequest>(
+            [&requests](const AccessoryEntryRequest &request, const CommandContext &) {
+                requests.append(request);
+                return addAccessory(request.asset.zcbh, "F5", "新配件", 1, "1", "1");
+            });
         MessagesRecorder messages;
         AccessoryPanel panel;
         panel.setCurrentAsset(kComputer);
@@ -274,10 +275,11 @@ private slots:
     {
         Execute("UPDATE zc_fssb SET sdjrq = '2025-13-01' WHERE szcbh = 'F9'");
         int opened = 0;
-        CommandTable::instance().provide<AccessoryEntryRequest>([&opened](const AccessoryEntryRequest &, const CommandContext &) {
-            ++opened;
-            return qint64(0);
-        });
+        CommandTable::instance().provide<AccessoryEntryRequest>(
+            [&opened](const AccessoryEntryRequest &, const CommandContext &) {
+                ++opened;
+                return qint64(0);
+            });
         MessagesRecorder messages;
         AccessoryPanel panel;
         panel.setCurrentAsset(kPrinter);

@@ -1,7 +1,6 @@
 // The administration windows wired to the real database: the rights window (tree, saves, the
 // keyboard), adding and deleting operators, the password change, the rights test's message,
 // the caption after the name saves, and the log viewer.
-#include "registerevents.h"
 #include "checkpermission.h"
 #include "datagrid.h"
 #include "db.h"
@@ -11,6 +10,7 @@
 #include "operatorrepository.h"
 #include "permissions.h"
 #include "queryrowsmodel.h"
+#include "registerevents.h"
 #include "session.h"
 #include "stringcipher.h"
 #include "testdatabase.h"

@@ -29,13 +29,14 @@ struct FakeSubsystem {
 
     void registerCommands(CommandTable &table)
     {
-        table.add(QStringLiteral("Menu_zcgl_hireout"), QStringLiteral("zcgl_zcjc"), [this](const CommandContext &context) {
-            QVERIFY(context.parent);
-            QVERIFY(context.registerView);
-            const std::optional<RegisterRow> row = context.registerView->currentRow();
-            opened << (row ? row->text(QStringLiteral("zcbh")) : QString());
-            selections << context.registerView->selectedIds();
-        });
+        table.add(QStringLiteral("Menu_zcgl_hireout"), QStringLiteral("zcgl_zcjc"),
+                  [this](const CommandContext &context) {
+                      QVERIFY(context.parent);
+                      QVERIFY(context.registerView);
+                      const std::optional<RegisterRow> row = context.registerView->currentRow();
+                      opened << (row ? row->text(QStringLiteral("zcbh")) : QString());
+                      selections << context.registerView->selectedIds();
+                  });
         table.add(QStringLiteral("Menu_zcgl_modify"), QString(), [this](const CommandContext &context) {
             opened << context.registerView->currentRow()->text(QStringLiteral("zcbh"));
         });
@@ -44,7 +45,8 @@ struct FakeSubsystem {
 
 qint64 idOf(const char *zcbh)
 {
-    return QueryValue(QStringLiteral("SELECT id FROM zcinfo WHERE zcbh = ?"), {QString::fromUtf8(zcbh)}).toLongLong();
+    return QueryValue(QStringLiteral("SELECT id FROM zcinfo WHERE zcbh = ?"), {QString::fromUtf8(zcbh)})
+        .toLongLong();
 }
 
 } // namespace
@@ -144,7 +146,8 @@ private slots:
         MessagesRecorder messages;
         TfrmMain main;
         showMain(main);
-        QAbstractItemModelTester tester(main.FDQy_Zcinfo, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(main.FDQy_Zcinfo,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy resets(main.FDQy_Zcinfo, &QAbstractItemModel::modelReset);
         QSignalSpy changed(main.FDQy_Zcinfo, &QAbstractItemModel::dataChanged);
         const int row = main.FDQy_Zcinfo->rowOfId(idOf("Z2"));
@@ -215,10 +218,11 @@ private slots:
         CommandTable table;
         QVERIFY(!table.open(FieldViewSetRequest{QStringLiteral("zcinfo")}, {}));
         QString asked;
-        table.provide<FieldViewSetRequest>([&asked](const FieldViewSetRequest &request, const CommandContext &) {
-            asked = request.tableName;
-            return true;
-        });
+        table.provide<FieldViewSetRequest>(
+            [&asked](const FieldViewSetRequest &request, const CommandContext &) {
+                asked = request.tableName;
+                return true;
+            });
         QCOMPARE(table.open(FieldViewSetRequest{QStringLiteral("zcinfo")}, {}), std::optional<bool>(true));
         QCOMPARE(asked, QStringLiteral("zcinfo"));
         table.withdraw<FieldViewSetRequest>();

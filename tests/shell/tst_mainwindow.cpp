@@ -1,7 +1,6 @@
 // The main window's frame: the first show, the status bar and its timers, the asset grid fed by
 // the tree and the search bar, the attached list, the commands it hosts and its small tools.
 #include "accessorypanel.h"
-#include "registerevents.h"
 #include "datagrid.h"
 #include "db.h"
 #include "mainstatusbar.h"
@@ -10,6 +9,7 @@
 #include "operatorlogin.h"
 #include "programfolder.h"
 #include "queryrowsmodel.h"
+#include "registerevents.h"
 #include "searchbar.h"
 #include "sessionprotocol.h"
 #include "shellfixture.h"
@@ -525,7 +525,8 @@ void TestMainWindow::configuredToolProgramComesFirst()
     using Tool = ToolPrograms::Tool;
     QCOMPARE(ToolPrograms::Find(Tool::Calculator, paths), bin.filePath("xcalc"));
     QCOMPARE(ToolPrograms::Find(Tool::Calculator, paths, "qalculate"), bin.filePath("qalculate"));
-    QCOMPARE(ToolPrograms::Find(Tool::Calculator, paths, bin.filePath("qalculate")), bin.filePath("qalculate"));
+    QCOMPARE(ToolPrograms::Find(Tool::Calculator, paths, bin.filePath("qalculate")),
+             bin.filePath("qalculate"));
     // A configured program that is not installed falls back to the list.
     QCOMPARE(ToolPrograms::Find(Tool::Calculator, paths, "no-such-calc"), bin.filePath("xcalc"));
 }

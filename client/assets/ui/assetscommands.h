@@ -1,4 +1,5 @@
-// Plugs the windows of the asset card, photos, attached equipment, batch edit, split, import, combined search into the client.
+// Plugs the windows of the asset card, photos, attached equipment, batch edit, split, import, combined search
+// into the client.
 #pragma once
 
 namespace lumora {

@@ -1,7 +1,7 @@
 #include "basedatacommands.h"
 
-#include "commandtable.h"
 #include "basedatagridsettings.h"
+#include "commandtable.h"
 
 namespace lumora {
 

@@ -1,4 +1,5 @@
-// Plugs the windows of departments and custodians, dictionaries, categories, custom lists and fields, postal codes and ID query into the client.
+// Plugs the windows of departments and custodians, dictionaries, categories, custom lists and fields, postal
+// codes and ID query into the client.
 #pragma once
 
 namespace lumora {

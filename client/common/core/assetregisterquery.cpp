@@ -52,7 +52,8 @@ QString AssetRegisterQuery::SelectSql(const SqlCondition &condition)
 
 QString AssetRegisterQuery::RowSql(const SqlCondition &condition)
 {
-    QString sql = QStringLiteral("SELECT id,") + Columns().join(u',') + QStringLiteral(" FROM zcinfo WHERE id = ?");
+    QString sql =
+        QStringLiteral("SELECT id,") + Columns().join(u',') + QStringLiteral(" FROM zcinfo WHERE id = ?");
     if (!condition.isEmpty())
         sql += QStringLiteral(" AND (") + condition.sql + u')';
     return sql;

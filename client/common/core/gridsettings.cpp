@@ -72,9 +72,10 @@ QHash<QString, GridSettings> buildSettings()
         s.key = QStringLiteral("zcinfo");
         s.leftAligned = {"zcmc",   "xxpz",   "sybm",   "zcfl",   "bz",     "zdylb1", "zdylb2",
                          "zdylb3", "zdylb4", "zdywb1", "zdywb2", "zdywb3", "zdywb4"};
-        s.formats = GridFormats({"dj", "yz", "ljzj", "jz"}, kGridThreeDecimals) + GridFormats({"jczl"}, kGridPercent);
-        s.footerSums =
-            GridSums({"yz", "ljzj", "jz"}, kGridThreeDecimals) + GridSums({"zcsl", "zdysz1", "zdysz2", "zdysz3", "zdysz4"});
+        s.formats =
+            GridFormats({"dj", "yz", "ljzj", "jz"}, kGridThreeDecimals) + GridFormats({"jczl"}, kGridPercent);
+        s.footerSums = GridSums({"yz", "ljzj", "jz"}, kGridThreeDecimals) +
+                       GridSums({"zcsl", "zdysz1", "zdysz2", "zdysz3", "zdysz4"});
         s.footerLabel = QStringLiteral("数据记录：");
         s.saveMessage = QStringLiteral("固定资产管理表格属性保存成功！");
         add(s);

@@ -33,7 +33,8 @@ struct GridFooterSum {
 
 // Each field with the same format, or the same footer sum.
 QList<QPair<QString, GridNumberFormat>> GridFormats(const QStringList &fields, GridNumberFormat format);
-QList<GridFooterSum> GridSums(const QStringList &fields, std::optional<GridNumberFormat> format = std::nullopt);
+QList<GridFooterSum> GridSums(const QStringList &fields,
+                              std::optional<GridNumberFormat> format = std::nullopt);
 
 struct GridSettings {
     QString key;

@@ -51,23 +51,19 @@ public:
     template <typename Request>
     void provide(std::function<typename Request::Result(const Request &, const CommandContext &)> handler)
     {
-        m_requests[std::type_index(typeid(Request))] = std::make_shared<Provider<Request>>(std::move(handler));
+        m_requests[std::type_index(typeid(Request))] =
+            std::make_shared<Provider<Request>>(std::move(handler));
     }
-    template <typename Request>
-    void withdraw()
-    {
-        m_requests.remove(std::type_index(typeid(Request)));
-    }
-    template <typename Request>
-    bool provides() const
+    template <typename Request> void withdraw() { m_requests.remove(std::type_index(typeid(Request))); }
+    template <typename Request> bool provides() const
     {
         return m_requests.contains(std::type_index(typeid(Request)));
     }
     // Runs the provider of the request; nullopt when nobody provides it (the caller says so in
     // its own words, or uses NotProvided). For a void Result the value is true.
     template <typename Request>
-    auto open(const Request &request, const CommandContext &context) const
-        -> std::optional<std::conditional_t<std::is_void_v<typename Request::Result>, bool, typename Request::Result>>
+    auto open(const Request &request, const CommandContext &context) const -> std::optional<
+        std::conditional_t<std::is_void_v<typename Request::Result>, bool, typename Request::Result>>
     {
         const auto found = m_requests.constFind(std::type_index(typeid(Request)));
         if (found == m_requests.cend())
@@ -94,8 +90,7 @@ private:
     struct ProviderBase {
         virtual ~ProviderBase() = default;
     };
-    template <typename Request>
-    struct Provider : ProviderBase {
+    template <typename Request> struct Provider : ProviderBase {
         explicit Provider(std::function<typename Request::Result(const Request &, const CommandContext &)> h)
             : handler(std::move(h))
         {

@@ -1,4 +1,5 @@
-// Plugs the windows of the consumables catalogue, suppliers, stock documents and supplier accounts into the client.
+// Plugs the windows of the consumables catalogue, suppliers, stock documents and supplier accounts into the
+// client.
 #pragma once
 
 namespace lumora {

@@ -4,7 +4,6 @@
 #include "db.h"
 #include "pidtree.h"
 
-
 namespace lumora {
 
 namespace {

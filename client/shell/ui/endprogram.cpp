@@ -1,7 +1,6 @@
 #include "endprogram.h"
 
 #include "singleinstance.h"
-#include "tdm.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,12 @@ std::function<void(int)> &hook()
 {
     static std::function<void(int)> endHook;
     return endHook;
+}
+
+std::function<void()> &cleanup()
+{
+    static std::function<void()> dataModuleCleanup;
+    return dataModuleCleanup;
 }
 
 SingleInstance *&runningInstance()
@@ -28,10 +33,8 @@ void EndProgram(int exitCode)
         hook()(exitCode);
         return;
     }
-    if (TDM *dm = TDM::instance()) {
-        dm->CSKClient->flush();
-        dm->DataModuleDestroy();
-    }
+    if (cleanup())
+        cleanup()();
     if (SingleInstance *instance = runningInstance())
         instance->release();
     std::fflush(nullptr);
@@ -42,6 +45,11 @@ void EndProgram(int exitCode)
 void SetEndProgramInstance(SingleInstance *instance)
 {
     runningInstance() = instance;
+}
+
+void SetEndProgramCleanup(std::function<void()> dataModuleCleanup)
+{
+    cleanup() = std::move(dataModuleCleanup);
 }
 
 void SetEndProgramHook(std::function<void(int)> endHook)

@@ -14,6 +14,10 @@ void EndProgram(int exitCode = 0);
 // The lock that keeps this the only running copy, given up on the way out; nullptr for none.
 void SetEndProgramInstance(SingleInstance *instance);
 
+// What the data module does on the way out (socket flushed so a pending "Close" leaves,
+// connections closed); an empty one for none.
+void SetEndProgramCleanup(std::function<void()> dataModuleCleanup);
+
 // Tests record the ending instead; an empty hook restores the real one.
 void SetEndProgramHook(std::function<void(int)> hook);
 

@@ -6,7 +6,8 @@ namespace lumora {
 
 MainWindowHost *HostOf(QWidget *dialog)
 {
-    for (QWidget *widget = dialog ? dialog->parentWidget() : nullptr; widget; widget = widget->parentWidget()) {
+    for (QWidget *widget = dialog ? dialog->parentWidget() : nullptr; widget;
+         widget = widget->parentWidget()) {
         if (auto *host = dynamic_cast<MainWindowHost *>(widget))
             return host;
     }

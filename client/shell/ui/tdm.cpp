@@ -33,13 +33,19 @@ TDM::TDM(QObject *parent) : QObject(parent), CSKClient(new SessionClient(this)),
     connect(CSKClient, &SessionClient::disconnectOrdered, this, &TDM::CSKClientDisconnect);
     connect(CSKClient, &SessionClient::messageReceived, this, &TDM::CSKClientMessage);
     connect(CSKClient, &SessionClient::errorOccurred, this, &TDM::CSKClientError);
+    SetEndProgramCleanup([this] {
+        CSKClient->flush();
+        DataModuleDestroy();
+    });
 }
 
 TDM::~TDM()
 {
     DataModuleDestroy();
-    if (g_instance == this)
+    if (g_instance == this) {
         g_instance = nullptr;
+        SetEndProgramCleanup({});
+    }
 }
 
 TDM *TDM::instance()

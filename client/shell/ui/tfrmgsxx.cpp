@@ -1,10 +1,10 @@
 // The company information window "单位信息修改".
 #include "tfrmgsxx.h"
 
-#include "registerevents.h"
 #include "db.h"
 #include "dialogkeys.h"
 #include "messages.h"
+#include "registerevents.h"
 #include "systemsettings.h"
 
 #include <QFormLayout>

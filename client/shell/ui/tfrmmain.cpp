@@ -1,10 +1,8 @@
 #include "tfrmmain.h"
 
 #include "accessorypanel.h"
-#include "commandtable.h"
-#include "producttexts.h"
-#include "registerevents.h"
 #include "checkpermission.h"
+#include "commandtable.h"
 #include "datagrid.h"
 #include "db.h"
 #include "endprogram.h"
@@ -16,8 +14,10 @@
 #include "messages.h"
 #include "navigationtree.h"
 #include "operatorlogin.h"
+#include "producttexts.h"
 #include "programfolder.h"
 #include "queryrowsmodel.h"
+#include "registerevents.h"
 #include "registerlist.h"
 #include "scratchdb.h"
 #include "searchbar.h"
@@ -51,8 +51,7 @@ namespace lumora {
 
 namespace {
 // Opens a window of the shell modally (the command table checked the right before).
-template <typename Window, typename... Args>
-void OpenForm(QWidget *parent, Args &&...args)
+template <typename Window, typename... Args> void OpenForm(QWidget *parent, Args &&...args)
 {
     Window window(std::forward<Args>(args)..., parent);
     window.exec();
@@ -282,9 +281,12 @@ void TfrmMain::createFrame()
     // The search bar's other buttons and the double-click are commands of the table.
     connect(Panel1, &SearchBar::combinedSearchRequested, this,
             [this] { runCommand(QStringLiteral("Btnzuhe_search")); });
-    connect(Panel1, &SearchBar::importRequested, this, [this] { runCommand(QStringLiteral("pop_Zc_IN_Excel")); });
-    connect(Panel1, &SearchBar::exportRequested, this, [this] { runCommand(QStringLiteral("Menu_tjbb_toexcel")); });
-    connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, [this] { runCommand(QStringLiteral("Menu_zcgl_modify")); });
+    connect(Panel1, &SearchBar::importRequested, this,
+            [this] { runCommand(QStringLiteral("pop_Zc_IN_Excel")); });
+    connect(Panel1, &SearchBar::exportRequested, this,
+            [this] { runCommand(QStringLiteral("Menu_tjbb_toexcel")); });
+    connect(DBGridEh1, &DataGrid::rowDoubleClicked, this,
+            [this] { runCommand(QStringLiteral("Menu_zcgl_modify")); });
 }
 
 void TfrmMain::FormCreate()

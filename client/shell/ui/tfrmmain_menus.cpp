@@ -192,8 +192,8 @@ void TfrmMain::createMenus()
     addCommand(menu, QStringLiteral("Menu_tools_shengfenid"), QStringLiteral("身份证号查询(&I)"));
 
     menu = MainMenu1->addMenu(QStringLiteral("帮助(&H)"));
-    addCommand(
-        menu, QStringLiteral("Menu_help_shuming"), QStringLiteral("使用说明"), QKeySequence(Qt::Key_F1));
+    addCommand(menu, QStringLiteral("Menu_help_shuming"), QStringLiteral("使用说明"),
+               QKeySequence(Qt::Key_F1));
     addCommand(menu, QStringLiteral("Menu_help_about"), QStringLiteral("关于(&A)"));
 }
 

@@ -1,10 +1,10 @@
 // The parameters window "系统参数设置".
 #include "tfrmsystemset.h"
 
-#include "registerevents.h"
 #include "db.h"
 #include "dialogkeys.h"
 #include "messages.h"
+#include "registerevents.h"
 #include "systemsettings.h"
 #include "waitcursor.h"
 

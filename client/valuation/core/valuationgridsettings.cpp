@@ -30,7 +30,8 @@ void RegisterValuationGridSettings()
         GridSettings s;
         s.key = QStringLiteral("zczj");
         s.leftAligned = {"zcbh", "zcmc", "zcfl", "sybm"};
-        s.formats = GridFormats({"yz", "byzj", "ljzj", "jz", "cz"}, kGridThreeDecimals) + GridFormats({"jczl"}, kGridPercent);
+        s.formats = GridFormats({"yz", "byzj", "ljzj", "jz", "cz"}, kGridThreeDecimals) +
+                    GridFormats({"jczl"}, kGridPercent);
         s.footerSums = GridSums({"yz", "byzj", "ljzj", "jz", "cz"}, kGridThreeDecimals) + GridSums({"zcsl"});
         s.centreFooters = false;
         s.saveMessage = QStringLiteral("资产折旧情况表格属性保存成功！");
