@@ -37,6 +37,11 @@ LongTask *LongTask::chunked(Step step, QObject *parent)
     return task;
 }
 
+LongTask *LongTask::failure(const QString &error, QObject *parent)
+{
+    return chunked([error] { return Chunk{false, 0, 0, error}; }, parent);
+}
+
 LongTask::~LongTask()
 {
     if (m_process) {
@@ -130,8 +135,11 @@ void LongTask::startProcess()
         m_poll->start(kPollMs);
     }
     m_process->start();
-    if (m_spec.stdinFile.isEmpty())
+    if (m_spec.stdinFile.isEmpty()) {
+        if (!m_spec.stdinData.isEmpty())
+            m_process->write(m_spec.stdinData);
         m_process->closeWriteChannel();
+    }
 }
 
 void LongTask::feedInput()

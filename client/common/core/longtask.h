@@ -24,6 +24,7 @@ public:
         QString program;
         QStringList arguments;
         QString stdinFile;     // fed to the program; progress is the share already fed
+        QByteArray stdinData;  // fed when there is no stdinFile
         QString stdoutFile;    // receives standard output (kept as it is when it exists, else 0600)
         QString workingFolder; // empty: the program's own
         qint64 expectedOutput = 0; // with stdoutFile: the size that counts as done, 0 unknown
@@ -51,6 +52,8 @@ public:
 
     static LongTask *process(const Process &spec, QObject *parent = nullptr);
     static LongTask *chunked(Step step, QObject *parent = nullptr);
+    // A task that fails with error as soon as it runs: for work that cannot even begin.
+    static LongTask *failure(const QString &error, QObject *parent = nullptr);
     ~LongTask() override;
 
     // Cancelling is offered only where stopping part-way loses nothing.
