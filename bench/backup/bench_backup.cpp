@@ -2,8 +2,8 @@
 // mariadb-dump run alone on the same database in the same run, while workstations connect
 // to the session server of the same process; every one must get its echo in time.
 //
-//   bench_backup [--size-mb 2048] [--clients 50] [--db-host 127.0.0.1] [--db-port 3309]
-//                [--db-user root] [--database lumora_bench] [--folder DIR] [--regenerate]
+//   bench_backup [--size-mb 2048] [--clients 50] [--db root@127.0.0.1:3309]
+//                [--database lumora_bench] [--folder DIR] [--regenerate]
 // The database password, when the account has one, is read from LUMORA_BENCH_DB_PASSWORD.
 // The workstations run in a child process (this program with --workstations), so their
 // clocks do not depend on the event loop being measured.
@@ -168,12 +168,8 @@ int main(int argc, char **argv)
                                   QStringLiteral("2048"));
     const QCommandLineOption clients(QStringLiteral("clients"), QStringLiteral("Workstations."),
                                      QStringLiteral("n"), QStringLiteral("50"));
-    const QCommandLineOption dbHost(QStringLiteral("db-host"), QStringLiteral("Database host."),
-                                    QStringLiteral("host"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption dbPort(QStringLiteral("db-port"), QStringLiteral("Database port."),
-                                    QStringLiteral("port"), QStringLiteral("3309"));
-    const QCommandLineOption dbUser(QStringLiteral("db-user"), QStringLiteral("Database account."),
-                                    QStringLiteral("user"), QStringLiteral("root"));
+    const QCommandLineOption server(QStringLiteral("db"), QStringLiteral("Database server as account@host:port."),
+                                    QStringLiteral("account@host:port"), QStringLiteral("root@127.0.0.1:3309"));
     const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("Database name."),
                                       QStringLiteral("name"), QStringLiteral("lumora_bench"));
     const QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Where the dumps go."),
@@ -185,17 +181,24 @@ int main(int argc, char **argv)
                                   QStringLiteral("port"));
     const QCommandLineOption spread(QStringLiteral("spread-ms"), QStringLiteral("Child mode: connect over."),
                                     QStringLiteral("ms"), QStringLiteral("10000"));
-    parser.addOptions({size, clients, dbHost, dbPort, dbUser, database, folder, regenerate, workstations, port,
+    parser.addOptions({size, clients, server, database, folder, regenerate, workstations, port,
                        spread});
     parser.process(app);
     if (parser.isSet(workstations))
         return runWorkstations(parser.value(workstations).toInt(), quint16(parser.value(port).toUInt()),
                                parser.value(spread).toInt());
 
+    const QString where = parser.value(server);
+    const qsizetype at = where.indexOf(u'@');
+    const qsizetype colon = where.lastIndexOf(u':');
+    if (at <= 0 || colon < at) {
+        out() << "--db wants account@host:port" << Qt::endl;
+        return 2;
+    }
     DbParams target;
-    target.host = parser.value(dbHost);
-    target.port = parser.value(dbPort).toInt();
-    target.user = parser.value(dbUser);
+    target.user = where.left(at);
+    target.host = where.mid(at + 1, colon - at - 1);
+    target.port = where.mid(colon + 1).toInt();
     target.password = QString::fromUtf8(qgetenv("LUMORA_BENCH_DB_PASSWORD"));
     target.database = parser.value(database);
     const int sizeMb = parser.value(size).toInt();
