@@ -195,6 +195,35 @@ private slots:
         QCOMPARE(checksums(), before);
     }
 
+    void cancelledLoadLeavesEverythingAsBefore()
+    {
+        Execute(QStringLiteral("INSERT INTO bgry (ygbh, ygxm) VALUES ('001', '备份时的人')"));
+        const QString file = folder() + QStringLiteral("Lumoradesk_cancel.bak");
+        QVERIFY(MariaDbTools::Dump(testTarget(m_db.name()), file).ok);
+        Execute(QStringLiteral("UPDATE bgry SET ygxm='当前的人'"));
+        const QMap<QString, QString> before = checksums();
+
+        DatabaseRestore restore(testTarget(m_db.name()), folder(), sqlFolder());
+        bool cancelledDuringLoad = false;
+        connect(&restore, &DatabaseRestore::progress, &restore, [&](int percent) {
+            // Past the safety dump, inside the load.
+            if (percent > 31 && percent <= 85 && restore.canCancel() && !cancelledDuringLoad) {
+                cancelledDuringLoad = true;
+                restore.cancel();
+            }
+        });
+        const RestoreOutcome outcome = restore.Restore(file, QStringLiteral("30"));
+        QVERIFY(cancelledDuringLoad);
+        QVERIFY(outcome.status == RestoreOutcome::Status::Cancelled);
+        QCOMPARE(checksums(), before);
+        QVERIFY(outcome.message().text.contains(outcome.safetyFile));
+        QVERIFY(!restore.canCancel());
+        QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME=?"),
+                            {DatabaseRestore::ScratchName(m_db.name())})
+                     .toInt(),
+                 0);
+    }
+
     void olderDumpIsUpgradedAndMissingTablesStartEmpty()
     {
         // A dump made before schema_version existed, holding one table only.
