@@ -162,7 +162,7 @@ QString DatabaseServer::socketPath() const
     const QString inside = m_folder + QStringLiteral("mariadbd.sock");
     if (QFile::encodeName(inside).size() <= kSocketPathLimit)
         return inside;
-    // A private folder of its own, as our folder is for the socket inside it.
+    // Outside our folder the socket gets a private folder of its own.
     const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(m_folder), QCryptographicHash::Sha1);
     return QStringLiteral("/tmp/lumorahub-") + QString::fromLatin1(hash.toHex().left(12)) +
            QStringLiteral("/mariadbd.sock");
@@ -185,8 +185,14 @@ bool DatabaseServer::writeOptionFile(QString *error) const
             return false;
         }
     }
-    for (const QString &dir : {m_folder, fileFolder(), socketFolder})
-        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const QString &dir : {m_folder, fileFolder(), socketFolder}) {
+        // A folder someone else made (in /tmp, say) is never trusted with the socket.
+        if (QFileInfo(dir).ownerId() != ::geteuid() ||
+            !QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+            *error = QStringLiteral("无法设置文件夹的权限：") + dir;
+            return false;
+        }
+    }
     QByteArray text = "[mysqld]\n";
     text += "datadir=" + QFile::encodeName(dataDir()) + "\n";
     text += "port=" + QByteArray::number(m_port) + "\n";

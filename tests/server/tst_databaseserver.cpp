@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 
 using namespace lumora;
 
@@ -233,6 +234,28 @@ private slots:
         QVERIFY(!server.initialise(&error));
         qputenv("PATH", path);
         QVERIFY(!QFileInfo::exists(server.dataDir()));
+    }
+
+    void socketFolderOfSomeoneElseIsRefused()
+    {
+        // A folder deep enough that the socket moves to a folder of its own under /tmp.
+        QTemporaryDir folder(QStringLiteral("/tmp/lhsock-XXXXXX"));
+        const QString deep = folder.path() + u'/' + QString(100, u'd') + QStringLiteral("/mysql/");
+        DatabaseServer server(deep, freePort());
+        const QString socketFolder = QFileInfo(server.socketPath()).absolutePath();
+        QVERIFY(socketFolder.startsWith(QStringLiteral("/tmp/lumorahub-")));
+        QString error;
+        QVERIFY2(server.writeOptionFile(&error), qPrintable(error));
+        QCOMPARE(QFileInfo(socketFolder).ownerId(), ::geteuid());
+        if (::geteuid() != 0) {
+            QDir(socketFolder).removeRecursively();
+            QSKIP("handing the folder to another user needs root");
+        }
+        // Made first by another user: never used for our socket.
+        QVERIFY(::chown(QFile::encodeName(socketFolder).constData(), 65534, 65534) == 0);
+        QVERIFY(!server.writeOptionFile(&error));
+        QVERIFY(error.contains(socketFolder));
+        QDir(socketFolder).removeRecursively();
     }
 
     void upgradesApplyOnceInOrder()
