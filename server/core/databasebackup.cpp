@@ -2,10 +2,13 @@
 
 #include "datetext.h"
 #include "db.h"
+#include "longtask.h"
 #include "mariadbtools.h"
 #include "programfolder.h"
 
 #include <QDir>
+
+#include <memory>
 
 namespace lumora {
 
@@ -118,45 +121,75 @@ QString DatabaseBackup::automaticFolder() const
     return AutomaticBackupFolder(BackupSettings::read().backPath, m_defaultFolder);
 }
 
-BackupOutcome DatabaseBackup::BackupDatabase(const QDate &today) const
+BackupOutcome BackupRun::outcome() const
 {
     BackupOutcome outcome;
-    try {
-        const QString folder = automaticFolder();
-        QDir().mkpath(folder);
-        outcome.file = BackupFileName(folder, today);
-        const ToolResult dump = MariaDbTools::Dump(m_target, outcome.file);
-        if (!dump.ok) {
-            outcome.error = dump.error;
-            return outcome;
-        }
-        Execute(QStringLiteral("UPDATE baseset SET LastBackDate=?"), {NowText()});
-        outcome.ok = true;
-    } catch (const DbError &error) {
-        outcome.error = error.message();
-    }
+    outcome.file = file;
+    outcome.ok = task->isFinished() && task->result().ok;
+    outcome.error = task->result().error;
     return outcome;
+}
+
+BackupRun DatabaseBackup::StartBackupDatabase(QObject *parent, const QDate &today) const
+{
+    QString folder;
+    try {
+        folder = automaticFolder();
+    } catch (const DbError &error) {
+        return {LongTask::failure(error.message(), parent), {}};
+    }
+    QDir().mkpath(folder);
+    BackupRun run{MariaDbTools::DumpTask(m_target, BackupFileName(folder, today), parent),
+                  BackupFileName(folder, today)};
+    run.task->addCompletion([](const LongTask::Result &result) -> QString {
+        if (!result.ok)
+            return {};
+        try {
+            Execute(QStringLiteral("UPDATE baseset SET LastBackDate=?"), {NowText()});
+        } catch (const DbError &error) {
+            return error.message();
+        }
+        return {};
+    });
+    return run;
+}
+
+BackupRun DatabaseBackup::StartManualBackup(const QString &folderText, const QString &timeText, QObject *parent,
+                                            const QDate &today) const
+{
+    const QString folder = WithTrailingSlash(folderText.trimmed());
+    BackupRun run{MariaDbTools::DumpTask(m_target, BackupFileName(folder, today), parent),
+                  BackupFileName(folder, today)};
+    const int seconds = StoredSeconds(timeText, 6);
+    run.task->addCompletion([folder, seconds](const LongTask::Result &result) -> QString {
+        if (!result.ok)
+            return {};
+        try {
+            Execute(QStringLiteral("UPDATE baseset SET backpath=?, LastBackDate=?, back1=?"),
+                    {folder, NowText(), seconds});
+        } catch (const DbError &error) {
+            return error.message();
+        }
+        return {};
+    });
+    return run;
+}
+
+BackupOutcome DatabaseBackup::BackupDatabase(const QDate &today) const
+{
+    const BackupRun run = StartBackupDatabase(nullptr, today);
+    std::unique_ptr<LongTask> owner(run.task);
+    run.task->waitForFinished();
+    return run.outcome();
 }
 
 BackupOutcome DatabaseBackup::ManualBackup(const QString &folderText, const QString &timeText,
                                            const QDate &today) const
 {
-    BackupOutcome outcome;
-    const QString folder = WithTrailingSlash(folderText.trimmed());
-    outcome.file = BackupFileName(folder, today);
-    const ToolResult dump = MariaDbTools::Dump(m_target, outcome.file);
-    if (!dump.ok) {
-        outcome.error = dump.error;
-        return outcome;
-    }
-    try {
-        Execute(QStringLiteral("UPDATE baseset SET backpath=?, LastBackDate=?, back1=?"),
-                {folder, NowText(), StoredSeconds(timeText, 6)});
-        outcome.ok = true;
-    } catch (const DbError &error) {
-        outcome.error = error.message();
-    }
-    return outcome;
+    const BackupRun run = StartManualBackup(folderText, timeText, nullptr, today);
+    std::unique_ptr<LongTask> owner(run.task);
+    run.task->waitForFinished();
+    return run.outcome();
 }
 
 } // namespace lumora

@@ -7,7 +7,11 @@
 #include <QDate>
 #include <QString>
 
+class QObject;
+
 namespace lumora {
+
+class LongTask;
 
 // The backup columns of the single baseset row.
 struct BackupSettings {
@@ -51,13 +55,25 @@ BackupCheck CheckManualBackup(const QString &folder, const QString &timeText);
 // The settings dialog refuses a folder with a quote or a blank.
 MessageText CheckBackupFolderText(const QString &folder);
 
+// A backup under way: the task (not yet started when handed out) and the file it writes.
+struct BackupRun {
+    LongTask *task = nullptr;
+    QString file;
+    BackupOutcome outcome() const;
+};
+
 class DatabaseBackup {
 public:
     DatabaseBackup(const DbParams &target, const QString &defaultFolder = DefaultBackupFolder());
 
     // The daily and the closing backup: the folder of baseset; LastBackDate only on success.
-    BackupOutcome BackupDatabase(const QDate &today = QDate::currentDate()) const;
+    BackupRun StartBackupDatabase(QObject *parent, const QDate &today = QDate::currentDate()) const;
     // By hand into a chosen folder; on success stores the folder, LastBackDate and the wait.
+    BackupRun StartManualBackup(const QString &folder, const QString &timeText, QObject *parent,
+                                const QDate &today = QDate::currentDate()) const;
+
+    // The same, waiting for the end.
+    BackupOutcome BackupDatabase(const QDate &today = QDate::currentDate()) const;
     BackupOutcome ManualBackup(const QString &folder, const QString &timeText,
                                const QDate &today = QDate::currentDate()) const;
 

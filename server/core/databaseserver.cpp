@@ -1,18 +1,23 @@
 #include "databaseserver.h"
 
+#include "lumoraconfig.h"
 #include "mariadbtools.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QTcpSocket>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <sys/types.h>
@@ -51,12 +56,85 @@ bool processAlive(qint64 pid)
     return true;
 }
 
+// Every file and folder below folder (the folder itself as ""), relative to it; empty when
+// the folder does not exist.
+QSet<QString> entriesBelow(const QString &folder)
+{
+    QSet<QString> entries;
+    if (!QFileInfo(folder).isDir())
+        return entries;
+    entries.insert(QString());
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    const QDir base(folder);
+    while (it.hasNext())
+        entries.insert(base.relativeFilePath(it.next()));
+    return entries;
+}
+
+// Removes what appeared below folder since before was taken, deepest first.
+void removeCreatedEntries(const QString &folder, const QSet<QString> &before)
+{
+    QStringList created = entriesBelow(folder).values();
+    created.removeIf([&](const QString &entry) { return before.contains(entry); });
+    // A path is longer than the folder holding it: children go first.
+    std::sort(created.begin(), created.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    const QDir base(folder);
+    for (const QString &entry : created) {
+        const QString path = entry.isEmpty() ? folder : base.filePath(entry);
+        const QFileInfo info(path);
+        if (info.isDir() && !info.isSymLink())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+    }
+}
+
 } // namespace
 
 DatabaseServer::DatabaseServer(const QString &folder, int port) : m_folder(folder), m_port(port)
 {
     if (!m_folder.endsWith(u'/'))
         m_folder += u'/';
+    m_bufferPoolBytes = ParseSize(LumoraConfig::instance().innodbBufferPool);
+    if (m_bufferPoolBytes <= 0)
+        m_bufferPoolBytes = DefaultBufferPoolBytes(PhysicalMemory());
+}
+
+qint64 DatabaseServer::DefaultBufferPoolBytes(qint64 physicalMemory)
+{
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    return std::clamp<qint64>(physicalMemory / 4, 128 * kMegabyte, 4096 * kMegabyte);
+}
+
+qint64 DatabaseServer::ParseSize(const QString &text)
+{
+    static const QRegularExpression size(QStringLiteral("^\\s*(\\d+)\\s*([KMG]?)B?\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = size.match(text);
+    if (!match.hasMatch())
+        return 0;
+    qint64 bytes = match.captured(1).toLongLong();
+    const QString unit = match.captured(2).toUpper();
+    if (unit == u"K")
+        bytes *= 1024;
+    else if (unit == u"M")
+        bytes *= 1024 * 1024;
+    else if (unit == u"G")
+        bytes *= 1024 * 1024 * 1024;
+    return bytes;
+}
+
+qint64 DatabaseServer::PhysicalMemory()
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+    return pages > 0 && pageSize > 0 ? qint64(pages) * pageSize : 0;
+}
+
+QString DatabaseServer::fileFolder() const
+{
+    return m_folder + QStringLiteral("files/");
 }
 
 QString DatabaseServer::optionFile() const
@@ -84,9 +162,10 @@ QString DatabaseServer::socketPath() const
     const QString inside = m_folder + QStringLiteral("mariadbd.sock");
     if (QFile::encodeName(inside).size() <= kSocketPathLimit)
         return inside;
+    // Outside our folder the socket gets a private folder of its own.
     const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(m_folder), QCryptographicHash::Sha1);
     return QStringLiteral("/tmp/lumorahub-") + QString::fromLatin1(hash.toHex().left(12)) +
-           QStringLiteral(".sock");
+           QStringLiteral("/mariadbd.sock");
 }
 
 bool DatabaseServer::runningAsRoot()
@@ -96,9 +175,21 @@ bool DatabaseServer::runningAsRoot()
 
 bool DatabaseServer::writeOptionFile(QString *error) const
 {
-    for (const QString &dir : {m_folder, m_folder + QStringLiteral("log"), m_folder + QStringLiteral("tmp")}) {
+    // Private folders: the socket lets root in without a password, and the file folder holds
+    // whatever the server writes.
+    const QString socketFolder = QFileInfo(socketPath()).absolutePath() + u'/';
+    for (const QString &dir : {m_folder, m_folder + QStringLiteral("log"), m_folder + QStringLiteral("tmp"),
+                               fileFolder(), socketFolder}) {
         if (!QDir().mkpath(dir)) {
             *error = QStringLiteral("无法创建文件夹：") + dir;
+            return false;
+        }
+    }
+    for (const QString &dir : {m_folder, fileFolder(), socketFolder}) {
+        // A folder someone else made (in /tmp, say) is never trusted with the socket.
+        if (QFileInfo(dir).ownerId() != ::geteuid() ||
+            !QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+            *error = QStringLiteral("无法设置文件夹的权限：") + dir;
             return false;
         }
     }
@@ -126,6 +217,11 @@ bool DatabaseServer::writeOptionFile(QString *error) const
     text += "interactive_timeout=2592000\n";
     text += "max_connections=500\n";
     text += "max_allowed_packet=64M\n";
+    // Root has no password on loopback: it may write and read files in our own folder only,
+    // and no client may make the server read one of the client's files.
+    text += "secure-file-priv=" + QFile::encodeName(fileFolder()) + "\n";
+    text += "local-infile=0\n";
+    text += "innodb_buffer_pool_size=" + QByteArray::number(m_bufferPoolBytes) + "\n";
 
     QSaveFile file(optionFile());
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
@@ -147,6 +243,7 @@ bool DatabaseServer::initialise(QString *error) const
                           QStringLiteral("--skip-test-db")};
     if (runningAsRoot())
         arguments << QStringLiteral("--user=root");
+    const QSet<QString> before = entriesBelow(dataDir());
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(MariaDbTools::program(QStringLiteral("mariadb-install-db")), arguments);
@@ -164,8 +261,9 @@ bool DatabaseServer::initialise(QString *error) const
     output += install.readAll();
     if (install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0) {
         *error = QStringLiteral("初始化数据库失败：\n") + QString::fromLocal8Bit(output).trimmed();
-        // A half-made data directory would be taken for a whole one at the next start.
-        QDir(dataDir()).removeRecursively();
+        // A half-made system folder would be taken for a whole one at the next start; what was
+        // there before this run (a database folder, ibdata1) is data and stays.
+        removeCreatedEntries(dataDir(), before);
         return false;
     }
     return true;
@@ -225,8 +323,11 @@ bool DatabaseServer::start(int timeoutMs, QString *error)
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {
-        if (portAnswers() && runningPid() != 0)
+        if (portAnswers() && runningPid() != 0) {
+            // The server opens its socket to everyone; the folder already keeps others out.
+            QFile::setPermissions(socketPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             return true;
+        }
         if (!processAlive(pid)) {
             QFile log(errorLog());
             QString tail;

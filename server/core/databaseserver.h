@@ -13,6 +13,9 @@ public:
 
     // The test server listens on loopback only; ours serves the workstations of the LAN.
     void setLoopbackOnly(bool loopback) { m_loopbackOnly = loopback; }
+    // The InnoDB buffer pool in bytes (lumora.conf "innodbbufferpool", else from the memory).
+    void setBufferPoolBytes(qint64 bytes) { m_bufferPoolBytes = bytes; }
+    qint64 bufferPoolBytes() const { return m_bufferPoolBytes; }
 
     QString folder() const { return m_folder; }
     int port() const { return m_port; }
@@ -21,6 +24,8 @@ public:
     QString pidFile() const;
     QString errorLog() const;
     QString socketPath() const;
+    // The only folder the server may write files to or read them from (SELECT ... INTO OUTFILE).
+    QString fileFolder() const;
 
     // Rewritten at every start; the folders it names are created.
     bool writeOptionFile(QString *error) const;
@@ -43,10 +48,17 @@ public:
     // The server should run as this user: mariadbd refuses root unless told so.
     static bool runningAsRoot();
 
+    // A quarter of the memory, at least 128 MB and at most 4 GB.
+    static qint64 DefaultBufferPoolBytes(qint64 physicalMemory);
+    // "512M", "2G", "1073741824": bytes; 0 when the text is no size.
+    static qint64 ParseSize(const QString &text);
+    static qint64 PhysicalMemory();
+
 private:
     QString m_folder;
     int m_port;
     bool m_loopbackOnly = false;
+    qint64 m_bufferPoolBytes = 0;
 };
 
 } // namespace lumora

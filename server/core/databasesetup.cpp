@@ -1,5 +1,6 @@
 #include "databasesetup.h"
 
+#include "databaserestore.h"
 #include "lumoraconfig.h"
 #include "mariadbtools.h"
 
@@ -111,15 +112,7 @@ bool DatabaseSetup::prepareDatabase(QString *error, bool *created) const
             *created = true;
     }
 
-    QMap<int, QString> upgrades;
-    static const QRegularExpression numbered(QStringLiteral("^(\\d+)_.*\\.sql$"));
-    const QStringList files =
-        QDir(m_sqlFolder + QStringLiteral("upgrades")).entryList({QStringLiteral("*.sql")}, QDir::Files);
-    for (const QString &file : files) {
-        const QRegularExpressionMatch match = numbered.match(file);
-        if (match.hasMatch())
-            upgrades.insert(match.captured(1).toInt(), m_sqlFolder + QStringLiteral("upgrades/") + file);
-    }
+    const QMap<int, QString> upgrades = upgradeFiles();
     if (upgrades.isEmpty())
         return true;
     const int version = schemaVersion(error);
@@ -132,6 +125,20 @@ bool DatabaseSetup::prepareDatabase(QString *error, bool *created) const
             return false;
     }
     return true;
+}
+
+QMap<int, QString> DatabaseSetup::upgradeFiles() const
+{
+    QMap<int, QString> upgrades;
+    static const QRegularExpression numbered(QStringLiteral("^(\\d+)_.*\\.sql$"));
+    const QStringList files =
+        QDir(m_sqlFolder + QStringLiteral("upgrades")).entryList({QStringLiteral("*.sql")}, QDir::Files);
+    for (const QString &file : files) {
+        const QRegularExpressionMatch match = numbered.match(file);
+        if (match.hasMatch())
+            upgrades.insert(match.captured(1).toInt(), m_sqlFolder + QStringLiteral("upgrades/") + file);
+    }
+    return upgrades;
 }
 
 bool DatabaseSetup::prepareAccounts(QString *error) const
@@ -160,6 +167,13 @@ bool DatabaseSetup::prepareAccounts(QString *error) const
     sql += "CREATE USER IF NOT EXISTS " + remote + " IDENTIFIED BY " + literal(config.remotePassword) + ";\n";
     sql += "ALTER USER " + remote + " IDENTIFIED BY " + literal(config.remotePassword) + ";\n";
     sql += "GRANT ALL PRIVILEGES ON `" + m_target.database.toUtf8() + "`.* TO " + remote + ";\n";
+    // A restore run from another machine loads into a scratch copy and swaps it in by rename.
+    for (const QString &copy : {DatabaseRestore::ScratchName(m_target.database),
+                                DatabaseRestore::RetiredName(m_target.database)}) {
+        QByteArray pattern = copy.toUtf8();
+        pattern.replace("_", "\\_"); // "_" is a wildcard in a grant's database name
+        sql += "GRANT ALL PRIVILEGES ON `" + pattern + "`.* TO " + remote + ";\n";
+    }
     sql += "FLUSH PRIVILEGES;\n";
     const ToolResult result = MariaDbTools::RunSql(m_target, QString(), sql);
     if (!result.ok)

@@ -3,6 +3,7 @@
 
 #include "db.h"
 
+#include <QMap>
 #include <QString>
 
 namespace lumora {
@@ -22,6 +23,9 @@ public:
     bool databaseExists(QString *error, bool *exists) const;
     // The stored schema version; -1 when it cannot be read.
     int schemaVersion(QString *error) const;
+
+    // The upgrade files of the SQL folder by their number.
+    QMap<int, QString> upgradeFiles() const;
 
     // Database names are pasted into DDL as identifiers, so only plain names are accepted.
     static bool isPlainName(const QString &name);

@@ -1,18 +1,24 @@
 #include "mariadbtools.h"
 
+#include "longtask.h"
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace lumora {
 
 namespace {
+
+const QString kFactsConnection = QStringLiteral("lumora_tool_facts");
 
 // Option file values may hold blanks and "#"; quoted, with the quote and backslash escaped.
 QByteArray optionValue(const QString &value)
@@ -23,49 +29,21 @@ QByteArray optionValue(const QString &value)
     return '"' + bytes + '"';
 }
 
-ToolResult runTool(const QString &programName, const QStringList &arguments, const QString &inputFile,
-                   const QByteArray &inputText, const QString &outputFile = QString())
+ToolResult resultOf(LongTask &task)
 {
-    ToolResult result;
-    QProcess process;
-    if (!inputFile.isEmpty())
-        process.setStandardInputFile(inputFile);
-    if (!outputFile.isEmpty())
-        process.setStandardOutputFile(outputFile);
-    process.start(MariaDbTools::program(programName), arguments);
-    if (!process.waitForStarted(30000)) {
-        result.error = programName + QStringLiteral(": ") + process.errorString();
-        return result;
-    }
-    if (inputFile.isEmpty()) {
-        process.write(inputText);
-        process.closeWriteChannel();
-    }
-    // Read while waiting: a large result would otherwise fill the pipe and stall the tool.
-    QByteArray output;
-    QElapsedTimer clock;
-    clock.start();
-    while (process.state() != QProcess::NotRunning) {
-        if (clock.elapsed() > MariaDbTools::kToolTimeoutMs) {
-            process.kill();
-            process.waitForFinished(10000);
-            result.error = programName + QStringLiteral(": 超时，已中止。");
-            return result;
-        }
-        process.waitForFinished(200);
-        output += process.readAllStandardOutput();
-    }
-    output += process.readAllStandardOutput();
-    result.output = output;
-    const QString errorText = QString::fromUtf8(process.readAllStandardError()).trimmed();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        result.error = errorText.isEmpty()
-                           ? programName + QStringLiteral(" 退出码 ") + QString::number(process.exitCode())
-                           : errorText;
-        return result;
-    }
-    result.ok = true;
-    return result;
+    task.waitForFinished();
+    const LongTask::Result &result = task.result();
+    return {result.ok, result.error, result.output};
+}
+
+bool syncPath(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 } // namespace
@@ -111,6 +89,30 @@ QString MariaDbTools::program(const QString &name)
     return found.isEmpty() ? name : found;
 }
 
+MariaDbTools::ServerFacts MariaDbTools::ReadServerFacts(const DbParams &target)
+{
+    ServerFacts facts;
+    {
+        DbParams params = target;
+        if (!Db::open(params, nullptr, kFactsConnection)) {
+            // The database itself may be missing; the server's limit is still worth having.
+            params.database = QStringLiteral("information_schema");
+            if (!Db::open(params, nullptr, kFactsConnection))
+                return facts;
+        }
+        QSqlQuery query(Db::database(kFactsConnection));
+        query.prepare(QStringLiteral("SELECT @@global.max_allowed_packet, (SELECT COALESCE(SUM(data_length), 0) "
+                                     "FROM information_schema.TABLES WHERE table_schema=?)"));
+        query.addBindValue(target.database);
+        if (query.exec() && query.next()) {
+            facts.maxAllowedPacket = query.value(0).toLongLong();
+            facts.dataSize = query.value(1).toLongLong();
+        }
+    }
+    Db::close(kFactsConnection);
+    return facts;
+}
+
 bool MariaDbTools::DumpComplete(const QString &file)
 {
     QFile dump(file);
@@ -121,44 +123,81 @@ bool MariaDbTools::DumpComplete(const QString &file)
     return dump.readAll().contains("-- Dump completed");
 }
 
-ToolResult MariaDbTools::Dump(const DbParams &target, const QString &file)
+LongTask *MariaDbTools::DumpTask(const DbParams &target, const QString &file, QObject *parent)
 {
-    PrivateOptionFile options(target);
-    if (!options.isValid())
-        return {false, options.error(), {}};
+    auto options = std::make_shared<PrivateOptionFile>(target);
+    if (!options->isValid())
+        return LongTask::failure(options->error(), parent);
+    const ServerFacts facts = ReadServerFacts(target);
     const QString partial = PartialName(file);
     QFile::remove(partial);
+    LongTask::Process spec;
+    spec.program = program(QStringLiteral("mariadb-dump"));
     // --single-transaction: workstations keep saving while the dump reads a consistent view.
-    ToolResult result =
-        runTool(QStringLiteral("mariadb-dump"),
-                {options.argument(), QStringLiteral("--single-transaction"), QStringLiteral("--routines"),
-                 QStringLiteral("--triggers"), QStringLiteral("--result-file=") + partial, target.database},
-                QString(), QByteArray());
-    if (result.ok && !DumpComplete(partial)) {
-        result.ok = false;
-        result.error = QStringLiteral("备份文件不完整。");
-    }
-    if (!result.ok) {
-        QFile::remove(partial);
-        return result;
-    }
-    // rename() replaces the old file in one step: there is always a whole file under that name.
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(file).constData()) != 0) {
-        result.ok = false;
-        result.error = QStringLiteral("无法写入备份文件：") + file;
-        QFile::remove(partial);
-    }
-    return result;
+    spec.arguments = {options->argument(),
+                      QStringLiteral("--max-allowed-packet=%1").arg(facts.maxAllowedPacket),
+                      QStringLiteral("--single-transaction"),
+                      QStringLiteral("--routines"),
+                      QStringLiteral("--triggers"),
+                      target.database};
+    spec.stdoutFile = partial;
+    spec.expectedOutput = facts.dataSize;
+    LongTask *task = LongTask::process(spec, parent);
+    task->setCancellable(true);
+    // The completion also keeps the option file until the tool has ended.
+    task->addCompletion([options, partial, file](const LongTask::Result &result) -> QString {
+        if (!result.ok) {
+            QFile::remove(partial);
+            return {};
+        }
+        if (!DumpComplete(partial)) {
+            QFile::remove(partial);
+            return QStringLiteral("备份文件不完整。");
+        }
+        // On disk before it takes the name, so a power cut never leaves a name on an empty file;
+        // rename() then replaces the old file in one step.
+        if (!syncPath(partial, O_RDONLY) ||
+            std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(file).constData()) != 0) {
+            QFile::remove(partial);
+            return QStringLiteral("无法写入备份文件：") + file;
+        }
+        syncPath(QFileInfo(file).absolutePath(), O_RDONLY | O_DIRECTORY);
+        return {};
+    });
+    return task;
+}
+
+LongTask *MariaDbTools::LoadTask(const DbParams &target, const QString &database, const QString &file,
+                                 bool oneDatabase, QObject *parent)
+{
+    if (!QFileInfo(file).isFile())
+        return LongTask::failure(QStringLiteral("找不到备份数据文件：") + file, parent);
+    auto options = std::make_shared<PrivateOptionFile>(target);
+    if (!options->isValid())
+        return LongTask::failure(options->error(), parent);
+    LongTask::Process spec;
+    spec.program = program(QStringLiteral("mariadb"));
+    spec.arguments = {options->argument(),
+                      QStringLiteral("--max-allowed-packet=%1").arg(ReadServerFacts(target).maxAllowedPacket)};
+    if (oneDatabase)
+        spec.arguments << QStringLiteral("--one-database");
+    spec.arguments << database;
+    spec.stdinFile = file;
+    LongTask *task = LongTask::process(spec, parent);
+    task->addCompletion([options](const LongTask::Result &) { return QString(); });
+    return task;
+}
+
+ToolResult MariaDbTools::Dump(const DbParams &target, const QString &file)
+{
+    std::unique_ptr<LongTask> task(DumpTask(target, file));
+    return resultOf(*task);
 }
 
 ToolResult MariaDbTools::Load(const DbParams &target, const QString &file)
 {
-    if (!QFileInfo(file).isFile())
-        return {false, QStringLiteral("找不到备份数据文件：") + file, {}};
-    PrivateOptionFile options(target);
-    if (!options.isValid())
-        return {false, options.error(), {}};
-    return runTool(QStringLiteral("mariadb"), {options.argument(), target.database}, file, QByteArray());
+    std::unique_ptr<LongTask> task(LoadTask(target, target.database, file, false));
+    return resultOf(*task);
 }
 
 ToolResult MariaDbTools::RunSql(const DbParams &target, const QString &database, const QByteArray &sql,
@@ -167,12 +206,16 @@ ToolResult MariaDbTools::RunSql(const DbParams &target, const QString &database,
     PrivateOptionFile options(target);
     if (!options.isValid())
         return {false, options.error(), {}};
-    QStringList arguments{options.argument()};
+    LongTask::Process spec;
+    spec.program = program(QStringLiteral("mariadb"));
+    spec.arguments = {options.argument()};
     if (batch)
-        arguments << QStringLiteral("--batch") << QStringLiteral("--skip-column-names");
+        spec.arguments << QStringLiteral("--batch") << QStringLiteral("--skip-column-names");
     if (!database.isEmpty())
-        arguments << database;
-    return runTool(QStringLiteral("mariadb"), arguments, QString(), sql);
+        spec.arguments << database;
+    spec.stdinData = sql;
+    std::unique_ptr<LongTask> task(LongTask::process(spec));
+    return resultOf(*task);
 }
 
 } // namespace lumora

@@ -1,5 +1,5 @@
 // The MariaDB command-line tools as the server runs them: argument lists, credentials in a
-// private option file, exit status and error output checked.
+// private option file, exit status and error output checked, asynchronous as long tasks.
 #pragma once
 
 #include "db.h"
@@ -10,9 +10,12 @@
 
 #include <memory>
 
+class QObject;
 class QTemporaryDir;
 
 namespace lumora {
+
+class LongTask;
 
 struct ToolResult {
     bool ok = false;
@@ -21,7 +24,8 @@ struct ToolResult {
 };
 
 // A "[client]" option file readable by this user only, removed when it goes out of scope.
-// It is handed to a tool as its first argument, so no password reaches a command line.
+// It is handed to a tool as its first argument, so no password reaches a command line, and
+// as the only option file, so no other option file on the machine changes what a tool does.
 class PrivateOptionFile {
 public:
     explicit PrivateOptionFile(const DbParams &target);
@@ -32,7 +36,7 @@ public:
     bool isValid() const { return !m_path.isEmpty(); }
     QString error() const { return m_error; }
     QString path() const { return m_path; }
-    QString argument() const { return QStringLiteral("--defaults-extra-file=") + m_path; }
+    QString argument() const { return QStringLiteral("--defaults-file=") + m_path; }
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -46,11 +50,26 @@ public:
     // PATH and in the system folders; the bare name when it is nowhere.
     static QString program(const QString &name);
 
-    // Dumps the target's database into file: written to a temporary file beside it and
-    // renamed over file only when the tool succeeded and the dump is complete, so a failure
-    // leaves an earlier file of that name as it was.
+    // What a dump and a load need to know of the server: its packet limit (a tool with a
+    // smaller one fails on a large photo row) and roughly how much the database holds.
+    struct ServerFacts {
+        qint64 maxAllowedPacket = 1024LL * 1024 * 1024; // the tools' own ceiling when unknown
+        qint64 dataSize = 0;                            // 0: unknown
+    };
+    static ServerFacts ReadServerFacts(const DbParams &target);
+
+    // Dumps the target's database into file: written privately (0600) to a temporary file
+    // beside it, flushed to disk and renamed over file only when the tool succeeded and the
+    // dump is complete, so a failure leaves an earlier file of that name as it was.
+    // Cancelling is allowed. The task is started by the caller.
+    static LongTask *DumpTask(const DbParams &target, const QString &file, QObject *parent = nullptr);
+    // Loads a dump (or any SQL file) into database on the target's server. oneDatabase skips
+    // whatever the file does after switching to another database.
+    static LongTask *LoadTask(const DbParams &target, const QString &database, const QString &file,
+                              bool oneDatabase, QObject *parent = nullptr);
+
+    // The same, waiting for the end (for start-up and tests).
     static ToolResult Dump(const DbParams &target, const QString &file);
-    // Loads a dump file into the target's database.
     static ToolResult Load(const DbParams &target, const QString &file);
     // Runs SQL text (fed on standard input) against a database ("" for none); with
     // batch set, standard output holds tab-separated rows without a header.
@@ -61,9 +80,6 @@ public:
     static bool DumpComplete(const QString &file);
     // The temporary name a dump is written to before it replaces file.
     static QString PartialName(const QString &file) { return file + QStringLiteral(".part"); }
-
-    // Longest wait for one tool; a tool still running then is killed and counts as failed.
-    static constexpr int kToolTimeoutMs = 60 * 60 * 1000;
 };
 
 } // namespace lumora

@@ -5,15 +5,17 @@
 #include "db.h"
 #include "dialogkeys.h"
 #include "folderchoice.h"
+#include "longtask.h"
 #include "messages.h"
 #include "tfrmdatabackup_set.h"
 #include "waitcursor.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace lumora {
 
@@ -70,8 +72,18 @@ Tfrmdatabackup::Tfrmdatabackup(const DbParams &target, const QString &defaultFol
     });
     connect(BackBtn, &QPushButton::clicked, this, &Tfrmdatabackup::BackBtnClick);
     connect(BtnBackUp_Set, &QPushButton::clicked, this, &Tfrmdatabackup::BtnBackUp_SetClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CancelBtn, &QPushButton::clicked, this, &Tfrmdatabackup::reject);
     FormShow();
+}
+
+Tfrmdatabackup::~Tfrmdatabackup() = default;
+
+void Tfrmdatabackup::reject()
+{
+    if (m_run.task)
+        m_run.task->cancel();
+    else
+        QDialog::reject();
 }
 
 void Tfrmdatabackup::FormShow()
@@ -100,15 +112,30 @@ void Tfrmdatabackup::BackBtnClick()
     }
     if (!Messages::question(QStringLiteral("提示"), QStringLiteral("确实要开始备份数据吗？"), this))
         return;
-    WaitCursor wait;
+    m_wait = std::make_unique<WaitCursor>();
+    ProgressBar1->setValue(0);
     ProgressBar1->show();
-    ProgressBar1->setValue(10);
-    QCoreApplication::processEvents();
-    const BackupOutcome outcome =
-        DatabaseBackup(m_target, m_defaultFolder).ManualBackup(BackPathEdt->text(), Edttime->text());
+    BackBtn->setEnabled(false);
+    // The dump runs beside the window: the bar follows the file it writes, the server keeps
+    // answering workstations, and no wait cuts the dump short.
+    m_run = DatabaseBackup(m_target, m_defaultFolder).StartManualBackup(BackPathEdt->text(), Edttime->text(), this);
+    connect(m_run.task, &LongTask::progress, ProgressBar1, [this](qint64 done, qint64 total) {
+        if (total > 0)
+            ProgressBar1->setValue(int(std::min<qint64>(99, done * 100 / total)));
+    });
+    connect(m_run.task, &LongTask::finished, this, &Tfrmdatabackup::backupFinished);
+    m_run.task->start();
+}
+
+void Tfrmdatabackup::backupFinished()
+{
+    const BackupOutcome outcome = m_run.outcome();
+    m_run.task->deleteLater();
+    m_run = {};
+    BackBtn->setEnabled(true);
     ProgressBar1->setValue(outcome.ok ? 100 : 0);
     if (!outcome.ok) {
-        wait.restore();
+        m_wait.reset();
         Messages::show({QStringLiteral("提示"), QStringLiteral("数据备份失败！\r\r") + outcome.error,
                         MessageIcon::Critical},
                        QMessageBox::Ok, QMessageBox::NoButton, this);
@@ -116,7 +143,7 @@ void Tfrmdatabackup::BackBtnClick()
     }
     if (m_afterBackup)
         m_afterBackup();
-    wait.restore();
+    m_wait.reset();
     Messages::show(
         {QStringLiteral("提示"),
          QStringLiteral("数据在服务器电脑中已成功备份为\r\r〖") + outcome.file + QStringLiteral("〗文件！"),

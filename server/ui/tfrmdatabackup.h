@@ -1,6 +1,7 @@
 // The manual backup dialog.
 #pragma once
 
+#include "databasebackup.h"
 #include "db.h"
 
 #include <QDialog>
@@ -10,8 +11,11 @@
 #include <QPushButton>
 
 #include <functional>
+#include <memory>
 
 namespace lumora {
+
+class WaitCursor;
 
 class Tfrmdatabackup : public QDialog {
     Q_OBJECT
@@ -19,6 +23,7 @@ public:
     // afterBackup reopens the main window's session list.
     Tfrmdatabackup(const DbParams &target, const QString &defaultFolder, std::function<void()> afterBackup,
                    QWidget *parent = nullptr);
+    ~Tfrmdatabackup() override;
 
     QLabel *Lbllastback;
     QLineEdit *BackPathEdt;
@@ -32,11 +37,20 @@ public:
     void FormShow();
     void BackBtnClick();
     void BtnBackUp_SetClick();
+    bool isBackingUp() const { return m_run.task != nullptr; }
+
+public slots:
+    // While the dump runs the window stays; Esc and Cancel stop the dump.
+    void reject() override;
 
 private:
+    void backupFinished();
+
     DbParams m_target;
     QString m_defaultFolder;
     std::function<void()> m_afterBackup;
+    BackupRun m_run;
+    std::unique_ptr<WaitCursor> m_wait;
 };
 
 } // namespace lumora

@@ -19,8 +19,9 @@
 namespace lumora {
 
 Tfrmdatarestore::Tfrmdatarestore(const DbParams &target, const QString &backupFolder, ServerControl *control,
-                                 QWidget *parent)
-    : QDialog(parent), m_target(target), m_backupFolder(backupFolder), m_control(control)
+                                 QWidget *parent, const QString &sqlFolder)
+    : QDialog(parent), m_target(target), m_backupFolder(backupFolder), m_control(control),
+      m_restore(new DatabaseRestore(target, backupFolder, sqlFolder, this))
 {
     setWindowTitle(QStringLiteral("数据恢复..."));
     auto *group = new QGroupBox(QStringLiteral("数据恢复"), this);
@@ -70,8 +71,25 @@ Tfrmdatarestore::Tfrmdatarestore(const DbParams &target, const QString &backupFo
             RestorePathEdt->setText(path);
     });
     connect(BackBtn, &QPushButton::clicked, this, &Tfrmdatarestore::BackBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CancelBtn, &QPushButton::clicked, this, &Tfrmdatarestore::reject);
+    connect(m_restore, &DatabaseRestore::progress, ProgressBar1, &QProgressBar::setValue);
+    connect(m_restore, &DatabaseRestore::finished, this, &Tfrmdatarestore::restoreFinished);
     FormShow();
+}
+
+Tfrmdatarestore::~Tfrmdatarestore() = default;
+
+bool Tfrmdatarestore::isRestoring() const
+{
+    return m_restore->isRunning();
+}
+
+void Tfrmdatarestore::reject()
+{
+    if (!m_restore->isRunning())
+        QDialog::reject();
+    else
+        m_restore->cancel();
 }
 
 void Tfrmdatarestore::FormShow()
@@ -97,27 +115,35 @@ void Tfrmdatarestore::BackBtnClick()
         RestorePathEdt->setFocus();
         return;
     }
-    const DatabaseRestore restore(m_target, m_backupFolder);
+    const QString safetyFile = m_restore->safetyFile();
     if (!Messages::question(
             QStringLiteral("提示"),
             QStringLiteral("数据恢复会覆盖您当前的数据，数据恢复后请重新登陆软件！为\r保证您的数据安全，软件"
                            "在恢复前将备份了一次数据，备份文件\r存放在：\r\r") +
-                restore.safetyFile(),
+                safetyFile,
             this))
         return;
-    WaitCursor wait;
+    m_wait = std::make_unique<WaitCursor>();
     m_control->DisConnectAll();
     m_control->StopListening();
+    BackBtn->setEnabled(false);
+    PathSearchBtn->setEnabled(false);
+    ProgressBar1->setValue(0);
     ProgressBar1->show();
-    ProgressBar1->setValue(20);
-    QCoreApplication::processEvents();
-    const RestoreOutcome outcome = restore.Restore(path, Edttime->text());
-    ProgressBar1->setValue(100);
-    wait.restore();
+    // No wait is imposed on the load: the bar moves with it and Cancel stops it until the swap.
+    m_restore->start(path, Edttime->text());
+}
+
+void Tfrmdatarestore::restoreFinished()
+{
+    m_wait.reset();
+    const RestoreOutcome &outcome = m_restore->outcome();
     Messages::show(outcome.message(), QMessageBox::Ok, QMessageBox::NoButton, this);
-    // Without a safety copy nothing was touched: the dialog stays for another try.
-    if (!outcome.loaded()) {
+    if (outcome.status != RestoreOutcome::Status::Restored) {
+        // The database is as it was; the workstations stay away until the server starts again.
         ProgressBar1->setValue(0);
+        BackBtn->setEnabled(true);
+        PathSearchBtn->setEnabled(true);
         return;
     }
     accept();

@@ -2,6 +2,8 @@
 
 #include "adminpasswordcheck.h"
 #include "databasebackup.h"
+#include "longtask.h"
+#include "longtaskdialog.h"
 #include "db.h"
 #include "messages.h"
 #include "serverstate.h"
@@ -347,12 +349,19 @@ QString TfrmServerMain::backupFolder() const
 
 void TfrmServerMain::BackupDatabase()
 {
-    WaitCursor wait;
-    const BackupOutcome outcome =
-        DatabaseBackup(ServerState::instance().target(), backupFolder()).BackupDatabase();
-    wait.restore();
-    if (!outcome.ok)
-        Messages::show({QStringLiteral("提示"), QStringLiteral("数据备份失败！\r\r") + outcome.error,
+    // The daily tick may come again while a backup's window is up; one backup at a time.
+    static bool running = false;
+    if (running)
+        return;
+    running = true;
+    const BackupRun run = DatabaseBackup(ServerState::instance().target(), backupFolder()).StartBackupDatabase(this);
+    const std::unique_ptr<LongTask> owner(run.task);
+    // The dump runs beside the event loop, so workstations keep getting their answers.
+    LongTaskDialog dialog(run.task, QStringLiteral("数据备份"), QStringLiteral("正在备份数据，请稍候..."), this);
+    const bool ok = dialog.run();
+    running = false;
+    if (!ok)
+        Messages::show({QStringLiteral("提示"), QStringLiteral("数据备份失败！\r\r") + run.task->result().error,
                         MessageIcon::Critical},
                        QMessageBox::Ok, QMessageBox::NoButton, this);
 }

@@ -9,6 +9,9 @@
 #include "testdatabase.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,25 +42,41 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-// Row counts of every table but baseset (which a restore stamps), and a checksum of one table.
-QString fingerprint()
+// CHECKSUM TABLE of every table, by name.
+QMap<QString, QString> checksums()
 {
-    QStringList parts;
+    QMap<QString, QString> sums;
     SqlQuery tables(QStringLiteral("SHOW TABLES"));
     tables.exec();
     QStringList names;
     while (tables.next())
         names << tables.text(0);
     for (const QString &table : names) {
-        if (table == u"baseset")
-            continue;
-        parts << table + u'=' + QueryValue(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(table)).toString();
+        SqlQuery checksum(QStringLiteral("CHECKSUM TABLE `%1`").arg(table));
+        checksum.exec();
+        checksum.next();
+        sums.insert(table, checksum.text(1));
     }
-    SqlQuery checksum(QStringLiteral("CHECKSUM TABLE bgry"));
-    checksum.exec();
-    checksum.next();
-    parts << QStringLiteral("bgry#") + checksum.text(1);
-    return parts.join(u' ');
+    return sums;
+}
+
+// The checksums of every table but baseset, which a restore stamps.
+QMap<QString, QString> fingerprint()
+{
+    QMap<QString, QString> sums = checksums();
+    sums.remove(QStringLiteral("baseset"));
+    return sums;
+}
+
+bool privateFile(const QString &path)
+{
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    return QFileInfo::exists(path) && (QFile::permissions(path) & others) == QFile::Permissions();
+}
+
+QString sqlFolder()
+{
+    return test::TestDatabase::sourceDir() + QStringLiteral("/db/");
 }
 
 } // namespace
@@ -82,7 +101,7 @@ private slots:
                                "('002', '李𠀀', '总务/后勤'), ('003', 'O''Neil', '')"));
         Execute(QStringLiteral(
             "INSERT INTO cstate (Client_IP, Client_User, Client_Port) VALUES ('10.0.0.2', 'a', '1')"));
-        const QString before = fingerprint();
+        const QMap<QString, QString> before = fingerprint();
 
         const DatabaseBackup backup(testTarget(m_db.name()), folder());
         const BackupOutcome outcome = backup.BackupDatabase(QDate(2026, 5, 3));
@@ -97,7 +116,7 @@ private slots:
         Execute(QStringLiteral("INSERT INTO zc_jc (jcrq) VALUES ('2026-05-04')"));
         QVERIFY(fingerprint() != before);
 
-        const DatabaseRestore restore(testTarget(m_db.name()), folder());
+        DatabaseRestore restore(testTarget(m_db.name()), folder(), sqlFolder());
         const RestoreOutcome restored =
             restore.Restore(outcome.file, QStringLiteral("45"), QDate(2026, 5, 4));
         QVERIFY2(restored.status == RestoreOutcome::Status::Restored, qPrintable(restored.error));
@@ -110,6 +129,184 @@ private slots:
         QVERIFY(MariaDbTools::DumpComplete(restored.safetyFile));
         QVERIFY(readFile(restored.safetyFile).contains("2026-05-04"));
         QCOMPARE(BackupSettings::read().back2, QStringLiteral("45"));
+        // Dumps hold every row of the organisation: this user's alone.
+        QVERIFY(privateFile(outcome.file));
+        QVERIFY(privateFile(restored.safetyFile));
+        // The scratch copies are gone.
+        QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME IN (?, ?)"),
+                            {DatabaseRestore::ScratchName(m_db.name()), DatabaseRestore::RetiredName(m_db.name())})
+                     .toInt(),
+                 0);
+    }
+
+    void restoringTodaysSafetyFileRestoresItsContent()
+    {
+        Execute(QStringLiteral("INSERT INTO bgry (ygbh, ygxm) VALUES ('001', '安全副本里的人')"));
+        const QDate today(2026, 5, 4);
+        const QString first = SafetyDumpFileName(folder(), today);
+        QVERIFY(MariaDbTools::Dump(testTarget(m_db.name()), first).ok);
+        const QByteArray firstBytes = readFile(first);
+        Execute(QStringLiteral("UPDATE bgry SET ygxm='恢复前改过的名字'"));
+
+        DatabaseRestore restore(testTarget(m_db.name()), folder(), sqlFolder());
+        QCOMPARE(restore.safetyFile(today), folder() + QStringLiteral("Lumoradesk0504_bak2.bak"));
+        const RestoreOutcome outcome = restore.Restore(first, QStringLiteral("30"), today);
+        QVERIFY2(outcome.status == RestoreOutcome::Status::Restored, qPrintable(outcome.error));
+        QCOMPARE(QueryValue(QStringLiteral("SELECT ygxm FROM bgry WHERE ygbh='001'")).toString(),
+                 QStringLiteral("安全副本里的人"));
+        // The file restored from is untouched; the new safety dump has a name of its own.
+        QCOMPARE(readFile(first), firstBytes);
+        QCOMPARE(outcome.safetyFile, folder() + QStringLiteral("Lumoradesk0504_bak2.bak"));
+        QVERIFY(readFile(outcome.safetyFile).contains("恢复前改过的名字"));
+        QCOMPARE(restore.safetyFile(today), folder() + QStringLiteral("Lumoradesk0504_bak3.bak"));
+    }
+
+    void damagedDumpLeavesEverythingAsBefore()
+    {
+        Execute(QStringLiteral("INSERT INTO bgry (ygbh, ygxm) VALUES ('001', '备份时的人')"));
+        const QString good = folder() + QStringLiteral("Lumoradesk_good.bak");
+        QVERIFY(MariaDbTools::Dump(testTarget(m_db.name()), good).ok);
+        Execute(QStringLiteral("UPDATE bgry SET ygxm='当前的人'"));
+        Execute(QStringLiteral("INSERT INTO zc_jc (jcrq) VALUES ('2026-05-04')"));
+        const QMap<QString, QString> before = checksums();
+
+        // The first tables of a real dump load; then the file turns to garbage.
+        const QByteArray whole = readFile(good);
+        const qsizetype cut = whole.indexOf("CREATE TABLE `zc_jc`");
+        QVERIFY(cut > 0);
+        const QString damaged = folder() + QStringLiteral("Lumoradesk_damaged.bak");
+        writeFile(damaged, whole.left(cut) + "INSERT INTO `zc_jc` VALUES (\x01\x02 garbage\n");
+
+        DatabaseRestore restore(testTarget(m_db.name()), folder(), sqlFolder());
+        const RestoreOutcome outcome = restore.Restore(damaged, QStringLiteral("30"));
+        QVERIFY(outcome.status == RestoreOutcome::Status::LoadFailed);
+        QCOMPARE(checksums(), before);
+        QCOMPARE(QueryValue(QStringLiteral("SELECT ygxm FROM bgry")).toString(), QStringLiteral("当前的人"));
+        const MessageText message = outcome.message();
+        QVERIFY(message.text.startsWith(QStringLiteral("数据恢复失败！")));
+        QVERIFY(message.text.contains(outcome.safetyFile));
+        QVERIFY2(message.text.contains(QStringLiteral("ERROR")), qPrintable(message.text));
+        QVERIFY(readFile(outcome.safetyFile).contains("当前的人"));
+
+        // A file without a single table replaces nothing either.
+        const QString empty = folder() + QStringLiteral("Lumoradesk_empty.bak");
+        writeFile(empty, "-- nothing here\n");
+        QVERIFY(restore.Restore(empty, QStringLiteral("30")).status == RestoreOutcome::Status::LoadFailed);
+        QCOMPARE(checksums(), before);
+    }
+
+    void cancelledLoadLeavesEverythingAsBefore()
+    {
+        Execute(QStringLiteral("INSERT INTO bgry (ygbh, ygxm) VALUES ('001', '备份时的人')"));
+        const QString file = folder() + QStringLiteral("Lumoradesk_cancel.bak");
+        QVERIFY(MariaDbTools::Dump(testTarget(m_db.name()), file).ok);
+        Execute(QStringLiteral("UPDATE bgry SET ygxm='当前的人'"));
+        const QMap<QString, QString> before = checksums();
+
+        DatabaseRestore restore(testTarget(m_db.name()), folder(), sqlFolder());
+        bool cancelledDuringLoad = false;
+        connect(&restore, &DatabaseRestore::progress, &restore, [&](int percent) {
+            // Past the safety dump, inside the load.
+            if (percent > 31 && percent <= 85 && restore.canCancel() && !cancelledDuringLoad) {
+                cancelledDuringLoad = true;
+                restore.cancel();
+            }
+        });
+        const RestoreOutcome outcome = restore.Restore(file, QStringLiteral("30"));
+        QVERIFY(cancelledDuringLoad);
+        QVERIFY(outcome.status == RestoreOutcome::Status::Cancelled);
+        QCOMPARE(checksums(), before);
+        QVERIFY(outcome.message().text.contains(outcome.safetyFile));
+        QVERIFY(!restore.canCancel());
+        QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME=?"),
+                            {DatabaseRestore::ScratchName(m_db.name())})
+                     .toInt(),
+                 0);
+    }
+
+    void olderDumpIsUpgradedAndMissingTablesStartEmpty()
+    {
+        // A dump made before schema_version existed, holding one table only.
+        const QString old = m_db.name() + QStringLiteral("_old");
+        QString error;
+        QVERIFY2(test::TestDatabase::runSqlText(
+                     QString(),
+                     QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1`; "
+                                    "CREATE TABLE `%1`.bgry LIKE `%2`.bgry; "
+                                    "INSERT INTO `%1`.bgry (ygbh, ygxm) VALUES ('009', '旧库里的人');")
+                         .arg(old, m_db.name())
+                         .toUtf8(),
+                     &error),
+                 qPrintable(error));
+        const QString dump = folder() + QStringLiteral("Lumoradesk_old.bak");
+        QVERIFY(MariaDbTools::Dump(testTarget(old), dump).ok);
+        test::TestDatabase::runSqlText(QString(), QStringLiteral("DROP DATABASE `%1`").arg(old).toUtf8(), &error);
+        QVERIFY(!readFile(dump).contains("schema_version"));
+
+        // This installation's schema is one upgrade further than db/schema.sql.
+        const QString sql = folder() + QStringLiteral("db/");
+        QVERIFY(QDir().mkpath(sql + QStringLiteral("upgrades")));
+        QVERIFY(QFile::copy(sqlFolder() + QStringLiteral("schema.sql"), sql + QStringLiteral("schema.sql")));
+        writeFile(sql + QStringLiteral("upgrades/0002_probe.sql"),
+                  "CREATE TABLE IF NOT EXISTS restore_probe (a INT);\n"
+                  "UPDATE schema_version SET version = 2 WHERE version < 2;\n");
+        Execute(QStringLiteral("INSERT INTO zc_jc (jcrq) VALUES ('2026-05-04')"));
+
+        DatabaseRestore restore(testTarget(m_db.name()), folder(), sql);
+        const RestoreOutcome outcome = restore.Restore(dump, QStringLiteral("30"));
+        QVERIFY2(outcome.status == RestoreOutcome::Status::Restored, qPrintable(outcome.error));
+        QCOMPARE(QueryValue(QStringLiteral("SELECT version FROM schema_version")).toInt(), 2);
+        QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM restore_probe")).toInt(), 0);
+        QCOMPARE(QueryValue(QStringLiteral("SELECT ygxm FROM bgry")).toString(), QStringLiteral("旧库里的人"));
+        // Tables the dump lacks are there, empty, not left with the rows of before.
+        QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM zc_jc")).toInt(), 0);
+        QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM operator")).toInt(), 0);
+        Execute(QStringLiteral("DROP TABLE restore_probe"));
+    }
+
+    void largePhotoRoundTrip()
+    {
+        // Our own server allows 64 MB packets; the test server is told the same for this case.
+        const qint64 previous = QueryValue(QStringLiteral("SELECT @@global.max_allowed_packet")).toLongLong();
+        Execute(QStringLiteral("SET GLOBAL max_allowed_packet=64*1024*1024"));
+        const QString photoConnection = QStringLiteral("photo");
+        QString error;
+        QVERIFY2(Db::open(testTarget(m_db.name()), &error, photoConnection), qPrintable(error));
+        QByteArray photo(30 * 1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator generator(20260504);
+        generator.fillRange(reinterpret_cast<quint32 *>(photo.data()), photo.size() / 4);
+        Execute(QStringLiteral("INSERT INTO zctp (zcbh, photo, photo_type) VALUES ('A-1', ?, 'jpg')"), {photo},
+                Db::database(photoConnection));
+        Db::close(photoConnection);
+        Execute(QStringLiteral("INSERT INTO bgry (ygbh, ygxm) VALUES ('001', '张三')"));
+        const BackupSettings settings = BackupSettings::read();
+        const QMap<QString, QString> before = checksums();
+
+        const DatabaseBackup backup(testTarget(m_db.name()), folder());
+        const BackupOutcome outcome = backup.BackupDatabase(QDate(2026, 5, 3));
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        Execute(QStringLiteral("DELETE FROM zctp"));
+        DatabaseRestore restore(testTarget(m_db.name()), folder(), sqlFolder());
+        const RestoreOutcome restored = restore.Restore(outcome.file, QStringLiteral("30"));
+        Execute(QStringLiteral("SET GLOBAL max_allowed_packet=?"), {previous});
+        QVERIFY2(restored.status == RestoreOutcome::Status::Restored, qPrintable(restored.error));
+        // The restore stamps its date; everything else is as it was.
+        Execute(QStringLiteral("UPDATE baseset SET LastBackDate=?, back2=?"), {settings.lastBackDate, settings.back2});
+        QCOMPARE(checksums(), before);
+    }
+
+    void strayOptionFilesAreIgnored()
+    {
+        // A user's own client settings (here: dump no rows) never reach our tools.
+        QTemporaryDir home;
+        writeFile(home.filePath(QStringLiteral(".my.cnf")), "[mariadb-dump]\nno-data\n[mysqldump]\nno-data\n");
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        Execute(QStringLiteral("INSERT INTO bgry (ygbh, ygxm) VALUES ('001', '张三')"));
+        const BackupOutcome outcome = DatabaseBackup(testTarget(m_db.name()), folder()).BackupDatabase();
+        qputenv("HOME", oldHome);
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        QVERIFY(readFile(outcome.file).contains("张三"));
     }
 
     void failingDumpKeepsTheEarlierFiles()
@@ -159,33 +356,16 @@ private slots:
         const BackupOutcome saved = backup.BackupDatabase(QDate(2026, 5, 3));
         QVERIFY(saved.ok);
         Execute(QStringLiteral("INSERT INTO zc_jc (jcrq) VALUES ('2026-05-04')"));
-        const QString before = fingerprint();
+        const QMap<QString, QString> before = fingerprint();
 
         // A safety folder below a plain file can never be created.
         const QString blocker = folder() + QStringLiteral("blocker");
         writeFile(blocker, "x");
-        const DatabaseRestore restore(testTarget(m_db.name()), blocker + QStringLiteral("/safety"));
+        DatabaseRestore restore(testTarget(m_db.name()), blocker + QStringLiteral("/safety"), sqlFolder());
         const RestoreOutcome outcome = restore.Restore(saved.file, QStringLiteral("30"));
         QVERIFY(outcome.status == RestoreOutcome::Status::SafetyDumpFailed);
-        QVERIFY(!outcome.loaded());
         QCOMPARE(fingerprint(), before);
         QCOMPARE(outcome.message().icon, MessageIcon::Critical);
-    }
-
-    void failingLoadNamesTheErrorAndTheSafetyDump()
-    {
-        const QString bad = folder() + QStringLiteral("Lumoradesk_broken.bak");
-        writeFile(bad, "THIS IS NOT SQL;\n");
-        const DatabaseRestore restore(testTarget(m_db.name()), folder());
-        const RestoreOutcome outcome = restore.Restore(bad, QStringLiteral("30"));
-        QVERIFY(outcome.status == RestoreOutcome::Status::LoadFailed);
-        QVERIFY(outcome.loaded());
-        QVERIFY(MariaDbTools::DumpComplete(outcome.safetyFile));
-        const QString text = outcome.message().text;
-        QVERIFY(text.startsWith(QStringLiteral("数据恢复失败！")));
-        QVERIFY(text.contains(outcome.safetyFile));
-        QVERIFY2(text.contains(QStringLiteral("ERROR")), qPrintable(text));
-        QVERIFY(!text.contains(QStringLiteral("成功")));
     }
 
     void pathsWithBlanksAndShellSignsAreArguments()

@@ -8,11 +8,14 @@
 #include "testdatabase.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 
 using namespace lumora;
 
@@ -47,6 +50,7 @@ private slots:
         m_port = freePort();
         m_server = std::make_unique<DatabaseServer>(m_folder->path() + QStringLiteral("/mysql/"), m_port);
         m_server->setLoopbackOnly(true);
+        m_server->setBufferPoolBytes(64 * 1024 * 1024);
         m_sql = m_folder->path() + QStringLiteral("/db/");
         QVERIFY(QDir().mkpath(m_sql + QStringLiteral("upgrades")));
         const QString source = test::TestDatabase::sourceDir() + QStringLiteral("/db/");
@@ -112,6 +116,146 @@ private slots:
                          account == LumoraConfig::instance().remoteAccount + QStringLiteral("@%"),
                      qPrintable(account));
         }
+    }
+
+    void rootReachesNoFilesOutsideOurFolder()
+    {
+        const DbParams root = admin(m_port);
+        const QString outside = QStringLiteral("/tmp/lumora-outfile-%1.txt").arg(QCoreApplication::applicationPid());
+        QFile::remove(outside);
+        ToolResult result = MariaDbTools::RunSql(
+            root, QString(), "SELECT 'x' INTO OUTFILE '" + outside.toUtf8() + "'");
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains(QStringLiteral("secure-file-priv")), qPrintable(result.error));
+        QVERIFY(!QFile::exists(outside));
+        // Our own folder is the one place it may write.
+        const QString inside = m_server->fileFolder() + QStringLiteral("probe.txt");
+        result = MariaDbTools::RunSql(root, QString(), "SELECT 'x' INTO OUTFILE '" + inside.toUtf8() + "'");
+        QVERIFY2(result.ok, qPrintable(result.error));
+
+        // LOAD DATA LOCAL: refused by the server even when the client offers it.
+        PrivateOptionFile options(root);
+        QProcess client;
+        client.start(MariaDbTools::program(QStringLiteral("mariadb")),
+                     {options.argument(), QStringLiteral("--local-infile=1"), QStringLiteral("lumora30"), QStringLiteral("-e"),
+                      QStringLiteral("CREATE TABLE IF NOT EXISTS infile_probe (a TEXT); "
+                                     "LOAD DATA LOCAL INFILE '/etc/hostname' INTO TABLE infile_probe")});
+        QVERIFY(client.waitForFinished(30000));
+        QVERIFY(client.exitCode() != 0);
+        const ToolResult rows =
+            MariaDbTools::RunSql(root, QStringLiteral("lumora30"), "SELECT COUNT(*) FROM infile_probe", true);
+        QCOMPARE(rows.output.trimmed(), QByteArray("0"));
+        MariaDbTools::RunSql(root, QStringLiteral("lumora30"), "DROP TABLE infile_probe");
+
+        // No other user reaches the socket, nor the folders of the server.
+        const QFile::Permissions others = QFile::ReadOther | QFile::WriteOther | QFile::ExeOther |
+                                          QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup;
+        for (const QString &path : {m_server->socketPath(), m_server->folder(), m_server->fileFolder(),
+                                    QFileInfo(m_server->socketPath()).absolutePath()})
+            QVERIFY2((QFile::permissions(path) & others) == QFile::Permissions(), qPrintable(path));
+
+        const ToolResult pool =
+            MariaDbTools::RunSql(root, QString(), "SELECT @@innodb_buffer_pool_size", true);
+        QCOMPARE(pool.output.trimmed(), QByteArray::number(64 * 1024 * 1024));
+    }
+
+    void bufferPoolSize_data()
+    {
+        QTest::addColumn<QString>("configured");
+        QTest::addColumn<qint64>("memory");
+        QTest::addColumn<qint64>("expected");
+        const qint64 mb = 1024 * 1024;
+        QTest::newRow("a quarter") << "" << 8192 * mb << 2048 * mb;
+        QTest::newRow("at most 4 GB") << "" << 64 * 1024 * mb << 4096 * mb;
+        QTest::newRow("at least 128 MB") << "" << 256 * mb << 128 * mb;
+        QTest::newRow("memory unknown") << "" << qint64(0) << 128 * mb;
+        QTest::newRow("configured in G") << "6G" << 8192 * mb << 6144 * mb;
+        QTest::newRow("configured in M") << " 512m " << 8192 * mb << 512 * mb;
+        QTest::newRow("configured in bytes") << "268435456" << 8192 * mb << 256 * mb;
+        QTest::newRow("not a size") << "viel" << 8192 * mb << 2048 * mb;
+    }
+    void bufferPoolSize()
+    {
+        QFETCH(QString, configured);
+        QFETCH(qint64, memory);
+        QFETCH(qint64, expected);
+        const qint64 parsed = DatabaseServer::ParseSize(configured);
+        QCOMPARE(parsed > 0 ? parsed : DatabaseServer::DefaultBufferPoolBytes(memory), expected);
+    }
+
+    void failedInstallRemovesOnlyWhatItMade()
+    {
+        // A stand-in for mariadb-install-db that writes like a first run and then fails.
+        QTemporaryDir tools;
+        const QString fake = tools.filePath(QStringLiteral("mariadb-install-db"));
+        QFile script(fake);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n"
+                     "for a in \"$@\"; do case $a in --defaults-file=*) f=${a#--defaults-file=};; esac; done\n"
+                     "d=$(sed -n 's/^datadir=//p' \"$f\")\n"
+                     "mkdir -p \"$d/mysql\" \"$d/lumora30\"\n"
+                     "echo x >\"$d/mysql/user.MAI\"; echo x >\"$d/aria_log_control\"; echo x >\"$d/lumora30/new.frm\"\n"
+                     "echo 'Installation of system tables failed!' >&2\n"
+                     "exit 1\n");
+        script.close();
+        QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(tools.path()) + ':' + path);
+
+        QTemporaryDir folder(QStringLiteral("/tmp/lhins-XXXXXX"));
+        DatabaseServer server(folder.path() + QStringLiteral("/mysql/"), freePort());
+        QString error;
+        QVERIFY2(server.writeOptionFile(&error), qPrintable(error));
+        // Data of an earlier installation whose system tables were lost.
+        const QString data = server.dataDir() + u'/';
+        QVERIFY(QDir().mkpath(data + QStringLiteral("lumora30")));
+        const QList<QString> planted{data + QStringLiteral("ibdata1"), data + QStringLiteral("lumora30/zcinfo.ibd")};
+        for (const QString &file : planted) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("the organisation's data");
+        }
+        const bool initialised = server.initialise(&error);
+        qputenv("PATH", path);
+        QVERIFY(!initialised);
+        QVERIFY2(error.contains(QStringLiteral("Installation of system tables failed")), qPrintable(error));
+        for (const QString &file : planted) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("the organisation's data"));
+        }
+        QVERIFY(!QFileInfo::exists(data + QStringLiteral("mysql")));
+        QVERIFY(!QFileInfo::exists(data + QStringLiteral("aria_log_control")));
+        QVERIFY(!QFileInfo::exists(data + QStringLiteral("lumora30/new.frm")));
+
+        // Without anything before it, the whole data folder it made goes again.
+        QVERIFY(QDir(data).removeRecursively());
+        qputenv("PATH", QFile::encodeName(tools.path()) + ':' + path);
+        QVERIFY(!server.initialise(&error));
+        qputenv("PATH", path);
+        QVERIFY(!QFileInfo::exists(server.dataDir()));
+    }
+
+    void socketFolderOfSomeoneElseIsRefused()
+    {
+        // A folder deep enough that the socket moves to a folder of its own under /tmp.
+        QTemporaryDir folder(QStringLiteral("/tmp/lhsock-XXXXXX"));
+        const QString deep = folder.path() + u'/' + QString(100, u'd') + QStringLiteral("/mysql/");
+        DatabaseServer server(deep, freePort());
+        const QString socketFolder = QFileInfo(server.socketPath()).absolutePath();
+        QVERIFY(socketFolder.startsWith(QStringLiteral("/tmp/lumorahub-")));
+        QString error;
+        QVERIFY2(server.writeOptionFile(&error), qPrintable(error));
+        QCOMPARE(QFileInfo(socketFolder).ownerId(), ::geteuid());
+        if (::geteuid() != 0) {
+            QDir(socketFolder).removeRecursively();
+            QSKIP("handing the folder to another user needs root");
+        }
+        // Made first by another user: never used for our socket.
+        QVERIFY(::chown(QFile::encodeName(socketFolder).constData(), 65534, 65534) == 0);
+        QVERIFY(!server.writeOptionFile(&error));
+        QVERIFY(error.contains(socketFolder));
+        QDir(socketFolder).removeRecursively();
     }
 
     void upgradesApplyOnceInOrder()

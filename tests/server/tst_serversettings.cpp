@@ -1,9 +1,11 @@
 // The server's settings file, its texts and the connection test's messages.
 #include "connectionsettings.h"
 #include "encipheredsettings.h"
+#include "lumoraconfig.h"
 #include "messagelog.h"
 #include "servertexts.h"
 #include "stringcipher.h"
+#include "tfrmabout.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,6 +17,21 @@ class TestServerSettings : public QObject {
     Q_OBJECT
 
 private slots:
+    void lumoraConfForTheServer()
+    {
+        // The delivered workstation password is pointed out; one set in lumora.conf is not.
+        QVERIFY(TfrmAbout::DefaultPasswordNotice(LumoraConfig()).contains(QStringLiteral("remotepassword=")));
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("lumora.conf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("RemotePassword = s3cret-Pw\ninnodbbufferpool=2G\n");
+        file.close();
+        const LumoraConfig config = LumoraConfig::load(file.fileName());
+        QCOMPARE(config.remotePassword, QStringLiteral("s3cret-Pw"));
+        QVERIFY(TfrmAbout::DefaultPasswordNotice(config).isEmpty());
+        QCOMPARE(config.innodbBufferPool, QStringLiteral("2G"));
+    }
+
     void savedSettingsAreReadBack()
     {
         QTemporaryDir dir;

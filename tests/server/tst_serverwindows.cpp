@@ -298,6 +298,8 @@ private slots:
         dialog.BackPathEdt->setText(folder());
         dialog.Edttime->setText(QStringLiteral("12"));
         dialog.BackBtnClick();
+        QVERIFY(dialog.isBackingUp()); // the dump runs beside the window
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isBackingUp(), 60000);
         const QString file = BackupFileName(folder(), QDate::currentDate());
         QCOMPARE(messages.texts(), (QStringList{QStringLiteral("确实要开始备份数据吗？"),
                                                 QStringLiteral("数据在服务器电脑中已成功备份为\r\r〖") +
@@ -310,6 +312,7 @@ private slots:
                                [&] { ++refreshed; });
         failing.BackPathEdt->setText(folder());
         failing.BackBtnClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!failing.isBackingUp(), 60000);
         QCOMPARE(messages.count(), 2);
         QVERIFY(messages.last().message.text.startsWith(QStringLiteral("数据备份失败！")));
         QCOMPARE(messages.last().message.icon, MessageIcon::Critical);
@@ -328,7 +331,8 @@ private slots:
     {
         MessagesRecorder messages;
         FakeControl control;
-        Tfrmdatarestore dialog(testTarget(m_db.name()), folder(), &control);
+        const QString sql = test::TestDatabase::sourceDir() + QStringLiteral("/db/");
+        Tfrmdatarestore dialog(testTarget(m_db.name()), folder(), &control, nullptr, sql);
         QCOMPARE(dialog.Edttime->text(), QStringLiteral("30"));
         dialog.BackBtnClick();
         QCOMPARE(messages.last().message.text, QStringLiteral("选择要恢复的备份数据文件！"));
@@ -338,7 +342,8 @@ private slots:
                  QStringLiteral("准备恢复的备份数据文件可能不合法，为了数据安全不能恢复！"));
         QVERIFY(control.calls.isEmpty());
 
-        // A load that fails: the tool's text and the safety copy are named, and the program ends.
+        // A load that fails: the tool's text and the safety copy are named, the data stays as it
+        // was, and so does the dialog (the workstations stay away until the next start).
         const QString bad = folder() + QStringLiteral("Lumoradesk_bad.bak");
         QFile file(bad);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -347,22 +352,51 @@ private slots:
         dialog.RestorePathEdt->setText(bad);
         messages.clear();
         dialog.BackBtnClick();
+        QVERIFY(dialog.isRestoring());
+        QVERIFY(!dialog.BackBtn->isEnabled());
+        dialog.reject(); // Esc while the safety dump runs: stopped at most, never left behind
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isRestoring(), 60000);
         QCOMPARE(messages.count(), 2);
         QVERIFY(messages.messages.first().message.text.endsWith(
             SafetyDumpFileName(folder(), QDate::currentDate())));
+        QCOMPARE(control.calls, (QStringList{"disconnect", "stop"}));
+        QVERIFY(dialog.BackBtn->isEnabled());
+
+        messages.clear();
+        dialog.BackBtnClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isRestoring(), 60000);
+        QCOMPARE(messages.count(), 2);
+        // The first safety dump is kept; this one has a name of its own.
+        const QString second = folder() + QStringLiteral("Lumoradesk") +
+                               QDate::currentDate().toString(QStringLiteral("MMdd")) + QStringLiteral("_bak2.bak");
+        QVERIFY(messages.messages.first().message.text.endsWith(second));
         QVERIFY(messages.last().message.text.startsWith(QStringLiteral("数据恢复失败！")));
-        QVERIFY(messages.last().message.text.contains(SafetyDumpFileName(folder(), QDate::currentDate())));
+        QVERIFY(messages.last().message.text.contains(second));
+        QVERIFY(QFile::exists(SafetyDumpFileName(folder(), QDate::currentDate())));
+
+        // A good file restores and the program ends.
+        const QString good = folder() + QStringLiteral("Lumoradesk_good.bak");
+        QVERIFY(DatabaseBackup(testTarget(m_db.name()), folder()).ManualBackup(folder(), "6").ok);
+        QVERIFY(QFile::rename(BackupFileName(folder(), QDate::currentDate()), good));
+        dialog.RestorePathEdt->setText(good);
+        messages.clear();
+        control.calls.clear();
+        dialog.BackBtnClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isRestoring(), 60000);
+        QCOMPARE(messages.last().message.text, QStringLiteral("数据恢复成功，请重新登陆软件！"));
         QCOMPARE(control.calls, (QStringList{"disconnect", "stop", "end"}));
 
         // A safety dump that fails loads nothing and the dialog stays.
-        FakeControl second;
-        Tfrmdatarestore blocked(testTarget(QStringLiteral("no_such_database")), folder(), &second);
+        FakeControl blockedControl;
+        Tfrmdatarestore blocked(testTarget(QStringLiteral("no_such_database")), folder(), &blockedControl, nullptr,
+                                sql);
         blocked.RestorePathEdt->setText(bad);
         messages.clear();
         blocked.BackBtnClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!blocked.isRestoring(), 60000);
         QVERIFY(messages.last().message.text.startsWith(
             QStringLiteral("恢复前备份当前数据失败，数据没有恢复！")));
-        QCOMPARE(second.calls, (QStringList{"disconnect", "stop"}));
+        QCOMPARE(blockedControl.calls, (QStringList{"disconnect", "stop"}));
     }
 
     void clearingDialog()

@@ -48,6 +48,8 @@ LumoraConfig LumoraConfig::load(const QString &filePath)
             config.remoteAccount = value;
         else if (key == u"remotepassword")
             config.remotePassword = value;
+        else if (key == u"innodbbufferpool")
+            config.innodbBufferPool = value;
         else if (key == u"calculator")
             config.calculatorProgram = value;
         else if (key == u"notepad")

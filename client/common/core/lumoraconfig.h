@@ -18,6 +18,8 @@ struct LumoraConfig {
     QString remotePassword = QStringLiteral("907318");
     // The desktop tools of the client's menu; empty: the first installed of a short list.
     QString calculatorProgram;
+    // The server's InnoDB buffer pool ("2G", "512M"); empty: a quarter of the memory, at most 4 GB.
+    QString innodbBufferPool;
     QString notepadProgram;
 
     // Reads "lumora.conf" from the given folder (default: the program folder) once.
