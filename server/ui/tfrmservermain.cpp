@@ -2,6 +2,7 @@
 
 #include "adminpasswordcheck.h"
 #include "databasebackup.h"
+#include "databaseerror.h"
 #include "db.h"
 #include "messages.h"
 #include "serverstate.h"
@@ -37,7 +38,7 @@ TfrmServerMain::TfrmServerMain(const QString &programFolder, QWidget *parent)
     connect(SSKServer, &SessionServer::sessionsChanged, this, &TfrmServerMain::RefreshSessions);
     connect(SSKServer, &SessionServer::messageReceived, this, &TfrmServerMain::onMessage);
     connect(SSKServer, &SessionServer::databaseError, this,
-            [this](const QString &text) { Messages::databaseError(text, this); });
+            [this](const QString &text) { ShowDatabaseError(text, DatabaseAction::Save, this); });
     connect(SSKServer, &SessionServer::socketFault, this, &TfrmServerMain::onSocketFault);
 
     DBGServer = new QTableWidget(0, 4, this);
@@ -162,7 +163,7 @@ void TfrmServerMain::FormShow()
     try {
         SessionServer::ClearSessions();
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Save, this);
     }
     RefreshSessions();
     const QString port = ListeningPortText(m_folder);
@@ -179,7 +180,7 @@ void TfrmServerMain::RefreshSessions()
         if (Db::isOpen())
             rows = SessionServer::Sessions();
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
         return;
     }
     const int current = DBGServer->currentRow();
@@ -212,7 +213,7 @@ int TfrmServerMain::countSessions()
     try {
         return Db::isOpen() ? SessionServer::SessionCount() : 0;
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
         return 0;
     }
 }
@@ -239,7 +240,7 @@ void TfrmServerMain::DisConnectCurrentClick()
     try {
         SSKServer->DisConnectCurrent(row.ip, row.port);
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Save, this);
     }
 }
 
@@ -257,7 +258,7 @@ void TfrmServerMain::DisConnectAll()
         return;
     const QString error = SSKServer->DisConnectAll();
     if (!error.isEmpty())
-        Messages::databaseError(error, this);
+        ShowDatabaseError(error, DatabaseAction::Save, this);
 }
 
 void TfrmServerMain::StopListening()
@@ -424,7 +425,7 @@ void TfrmServerMain::closeEvent(QCloseEvent *event)
                     BackupDatabase();
             }
         } catch (const DbError &error) {
-            Messages::databaseError(error.message(), this);
+            ShowDatabaseError(error, DatabaseAction::Read, this);
         }
     }
     if (listed > 0)

@@ -1,7 +1,9 @@
 #include "tfrmmain.h"
 
 #include "accessorypanel.h"
+#include "clock.h"
 #include "commandtable.h"
+#include "databaseerror.h"
 #include "producttexts.h"
 #include "registerevents.h"
 #include "checkpermission.h"
@@ -74,8 +76,7 @@ QString TfrmMain::HelpFile()
     return ProgramFolder() + QStringLiteral("help/index.html");
 }
 
-TfrmMain::TfrmMain(QWidget *parent)
-    : QMainWindow(parent), m_clock([] { return QDateTime::currentDateTime(); })
+TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(ApplicationTitle());
@@ -157,7 +158,7 @@ void TfrmMain::followRegisterEvents()
             for (qint64 id : ids)
                 FDQy_Zcinfo->refreshRow(id);
         } catch (const DbError &error) {
-            Messages::databaseError(error.message(), this);
+            ShowDatabaseError(error, DatabaseAction::Read, this);
         }
         DBGridEh1->refreshFooter();
     });
@@ -342,7 +343,7 @@ void TfrmMain::FormShow()
     WaitCursor wait;
     try {
         SetOperatorPanel();
-        m_shownDay = m_clock().date();
+        m_shownDay = Clock::today();
         StatusBar1->showDay(m_shownDay);
         if (!session.CurrentOperator.trimmed().isEmpty()) {
             session.SessionComputerName = ComputerName();
@@ -359,7 +360,7 @@ void TfrmMain::FormShow()
         Timer3->start();
     } catch (const DbError &error) {
         wait.restore();
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
     }
 }
 
@@ -373,7 +374,7 @@ void TfrmMain::applyTreeWidth(int width)
 
 void TfrmMain::Timer1Timer()
 {
-    const QDateTime now = m_clock();
+    const QDateTime now = Clock::now();
     StatusBar1->setPanelText(MainStatusBar::ClockPanel, now.toString(QStringLiteral("hh:mm:ss")));
     // A client left running overnight moves its date panels on with the clock.
     if (m_shownDay.isValid() && now.date() != m_shownDay) {
@@ -387,9 +388,9 @@ void TfrmMain::Timer3Timer()
     Timer3->stop();
     try {
         if (const std::optional<MessageText> alert = CheckLogSizeAlert())
-            Messages::show(*alert, QMessageBox::Ok, QMessageBox::NoButton, this);
+            Messages::show(*alert, this);
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
     }
 }
 
@@ -434,7 +435,7 @@ void TfrmMain::FormClose()
         try {
             OperatorLogin::CloseLoginLog(session.CurrentOperator);
         } catch (const DbError &error) {
-            Messages::databaseError(error.message(), this);
+            ShowDatabaseError(error, DatabaseAction::Save, this);
         }
     }
     DisconnectTempDb();
