@@ -166,13 +166,14 @@ void TestMainWindow::firstShowSetsCaptionPanelsAndTreeWidth()
     m_fx.connectToPeer();
     seedAssets();
     Execute("UPDATE baseset SET softname = '资产之家', gs_name = '东方机械厂', left_width = 237");
+    const QDate today(2026, 2, 17);
+    test::FixedClock clock(QDateTime(today, QTime(9, 0)));
     TfrmMain main;
     QCOMPARE(main.windowTitle(), TfrmMain::ApplicationTitle());
     showMain(main);
 
     QVERIFY(messages.isEmpty());
     QCOMPARE(main.windowTitle(), QStringLiteral("资产之家    [东方机械厂]"));
-    const QDate today = QDate::currentDate();
     const MainStatusBar &bar = *main.StatusBar1;
     QCOMPARE(bar.panelText(0), QStringLiteral("当前操作员：系统管理员"));
     QCOMPARE(bar.panelText(1), QStringLiteral("东方机械厂"));
