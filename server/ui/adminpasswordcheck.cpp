@@ -1,6 +1,7 @@
 #include "adminpasswordcheck.h"
 
 #include "adminpassword.h"
+#include "databaseerror.h"
 #include "db.h"
 #include "dialogs.h"
 #include "messages.h"
@@ -24,7 +25,7 @@ bool AdminPasswordCheck(QWidget *parent, const QString &refusal)
             return false;
         }
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), parent);
+        ShowDatabaseError(error, DatabaseAction::Read, parent);
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "adminpasswordcheck.h"
 #include "databasebackup.h"
+#include "databaseerror.h"
 #include "db.h"
 #include "dialogkeys.h"
 #include "folderchoice.h"
@@ -95,7 +96,7 @@ void Tfrmdatabackup::FormShow()
                                                              : settings.lastBackDate);
         Edttime->setText(QString::number(StoredSeconds(settings.back1, 6)));
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
     }
 }
 

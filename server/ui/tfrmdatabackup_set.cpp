@@ -2,6 +2,7 @@
 
 #include "dailybackuptrigger.h"
 #include "databasebackup.h"
+#include "databaseerror.h"
 #include "db.h"
 #include "dialogkeys.h"
 #include "folderchoice.h"
@@ -61,7 +62,7 @@ void Tfrmdatabackup_set::FormShow()
         const QTime time = DailyBackupTrigger::ParseTimeText(settings.autoBackupTime);
         DT_BackUp1->setTime(time.isValid() ? time : QTime::currentTime());
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
     }
 }
 
@@ -77,7 +78,7 @@ void Tfrmdatabackup_set::BtnSaveClick()
                                       Chk_BackUP1->isChecked(),
                                       DailyBackupTrigger::TimeText(DT_BackUp1->time()));
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Save, this);
         return;
     }
     Messages::info(QStringLiteral("提示"), QStringLiteral("自动备份参数设置成功！"), this);

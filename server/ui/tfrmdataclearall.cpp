@@ -1,5 +1,6 @@
 #include "tfrmdataclearall.h"
 
+#include "databaseerror.h"
 #include "dialogkeys.h"
 #include "messages.h"
 #include "servercontrol.h"
@@ -123,7 +124,7 @@ void Tfrmdataclearall::BtnSureClick()
     if (!result.ok()) {
         ProgressBar1->setValue(0);
         wait.restore();
-        Messages::databaseError(result.message.text, this);
+        ShowDatabaseError(result.message.text, DatabaseAction::Save, this);
         return;
     }
     ProgressBar1->setValue(int(ticked.size()));

@@ -1,6 +1,7 @@
 #include "tfrmdatarestore.h"
 
 #include "databasebackup.h"
+#include "databaseerror.h"
 #include "databaserestore.h"
 #include "db.h"
 #include "dialogkeys.h"
@@ -97,7 +98,7 @@ void Tfrmdatarestore::FormShow()
     try {
         Edttime->setText(QString::number(StoredSeconds(BackupSettings::read().back2, 30)));
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
     }
 }
 

@@ -2,9 +2,10 @@
 
 #include "adminpasswordcheck.h"
 #include "databasebackup.h"
+#include "databaseerror.h"
+#include "db.h"
 #include "longtask.h"
 #include "longtaskdialog.h"
-#include "db.h"
 #include "messages.h"
 #include "serverstate.h"
 #include "servertexts.h"
@@ -39,7 +40,7 @@ TfrmServerMain::TfrmServerMain(const QString &programFolder, QWidget *parent)
     connect(SSKServer, &SessionServer::sessionsChanged, this, &TfrmServerMain::RefreshSessions);
     connect(SSKServer, &SessionServer::messageReceived, this, &TfrmServerMain::onMessage);
     connect(SSKServer, &SessionServer::databaseError, this,
-            [this](const QString &text) { Messages::databaseError(text, this); });
+            [this](const QString &text) { ShowDatabaseError(text, DatabaseAction::Save, this); });
     connect(SSKServer, &SessionServer::socketFault, this, &TfrmServerMain::onSocketFault);
 
     DBGServer = new QTableWidget(0, 4, this);
@@ -164,7 +165,7 @@ void TfrmServerMain::FormShow()
     try {
         SessionServer::ClearSessions();
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Save, this);
     }
     RefreshSessions();
     const QString port = ListeningPortText(m_folder);
@@ -181,7 +182,7 @@ void TfrmServerMain::RefreshSessions()
         if (Db::isOpen())
             rows = SessionServer::Sessions();
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
         return;
     }
     const int current = DBGServer->currentRow();
@@ -214,7 +215,7 @@ int TfrmServerMain::countSessions()
     try {
         return Db::isOpen() ? SessionServer::SessionCount() : 0;
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
         return 0;
     }
 }
@@ -241,7 +242,7 @@ void TfrmServerMain::DisConnectCurrentClick()
     try {
         SSKServer->DisConnectCurrent(row.ip, row.port);
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Save, this);
     }
 }
 
@@ -259,7 +260,7 @@ void TfrmServerMain::DisConnectAll()
         return;
     const QString error = SSKServer->DisConnectAll();
     if (!error.isEmpty())
-        Messages::databaseError(error, this);
+        ShowDatabaseError(error, DatabaseAction::Save, this);
 }
 
 void TfrmServerMain::StopListening()
@@ -354,14 +355,17 @@ void TfrmServerMain::BackupDatabase()
     if (running)
         return;
     running = true;
-    const BackupRun run = DatabaseBackup(ServerState::instance().target(), backupFolder()).StartBackupDatabase(this);
+    const BackupRun run =
+        DatabaseBackup(ServerState::instance().target(), backupFolder()).StartBackupDatabase(this);
     const std::unique_ptr<LongTask> owner(run.task);
     // The dump runs beside the event loop, so workstations keep getting their answers.
-    LongTaskDialog dialog(run.task, QStringLiteral("数据备份"), QStringLiteral("正在备份数据，请稍候..."), this);
+    LongTaskDialog dialog(run.task, QStringLiteral("数据备份"), QStringLiteral("正在备份数据，请稍候..."),
+                          this);
     const bool ok = dialog.run();
     running = false;
     if (!ok)
-        Messages::show({QStringLiteral("提示"), QStringLiteral("数据备份失败！\r\r") + run.task->result().error,
+        Messages::show({QStringLiteral("提示"),
+                        QStringLiteral("数据备份失败！\r\r") + run.task->result().error,
                         MessageIcon::Critical},
                        QMessageBox::Ok, QMessageBox::NoButton, this);
 }
@@ -433,7 +437,7 @@ void TfrmServerMain::closeEvent(QCloseEvent *event)
                     BackupDatabase();
             }
         } catch (const DbError &error) {
-            Messages::databaseError(error.message(), this);
+            ShowDatabaseError(error, DatabaseAction::Read, this);
         }
     }
     if (listed > 0)

@@ -1,5 +1,6 @@
 #include "tfrmserversendmsg.h"
 
+#include "databaseerror.h"
 #include "db.h"
 #include "dialogkeys.h"
 #include "messages.h"
@@ -94,7 +95,7 @@ void TfrmServerSendMsg::BtnRadioMsgClick()
             accept();
         }
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
     }
 }
 

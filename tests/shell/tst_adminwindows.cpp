@@ -4,6 +4,7 @@
 #include "checkpermission.h"
 #include "datagrid.h"
 #include "db.h"
+#include "fixedclock.h"
 #include "gridtableview.h"
 #include "messages.h"
 #include "operatornames.h"
@@ -43,7 +44,7 @@ namespace {
 int addOperator(const QString &name, const QSet<QString> &rights = {})
 {
     const AddOperatorResult added = OperatorRepository::addOperator(name, "pw");
-    if (!added.added() || !OperatorRepository::saveRights(added.id, rights).ok())
+    if (!added.added() || !RunInTransaction([&] { OperatorRepository::saveRights(added.id, rights); }).ok())
         qFatal("could not add the operator");
     return added.id;
 }
@@ -187,6 +188,24 @@ private slots:
         QVERIFY(OperatorHasPermission("系统管理员", "xtgl_setquanxian"));
     }
 
+    void rightsOfAnOperatorDeletedMeanwhileAreNotSaved()
+    {
+        const int id = addOperator("张三");
+        MessagesRecorder messages;
+        Tfrmsetquanxian window;
+        window.show();
+        clickRow(window.DBGrid1, "张三");
+        window.leafOf("xtgl_xtrz")->setCheckState(0, Qt::Checked);
+        Execute("DELETE FROM operator WHERE id = ?", {id}); // another workstation was first
+        QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+        // The question, then one error dialog from the window's transaction and no success text.
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.last().message.caption, QString("错误"));
+        QCOMPARE(messages.last().message.text,
+                 QString("保存数据失败：\n要修改的记录已不存在，可能已被其他用户删除。"));
+        QVERIFY(!OperatorRepository::loadRights(id).has_value());
+    }
+
     void answeringNoSavesNothing()
     {
         const int id = addOperator("张三");
@@ -269,6 +288,7 @@ private slots:
         QTest::mouseClick(window.BtnOk, Qt::LeftButton);
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().message.icon, MessageIcon::Critical);
+        QVERIFY(messages.last().message.text.startsWith("保存数据失败：\n"));
         QVERIFY(!messages.texts().contains("操作员密码修改成功！请牢记新密码。"));
         QVERIFY(window.isVisible());
     }
@@ -346,8 +366,8 @@ private slots:
         addLogin("o'neil", "2024-02-11 08:00:00");
         addLogin("张三", "2024-03-14 08:00:00");
         MessagesRecorder messages;
+        test::FixedClock clock(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
         Tfrmrzinfo window;
-        window.setToday(QDate(2024, 3, 15));
         window.show();
         QCOMPARE(window.Cmbrq->currentText(), QString("今天"));
         QCOMPARE(window.listRowCount(), 0);
@@ -378,8 +398,8 @@ private slots:
         addLogin("李四", "2024-03-15 09:00:00");
         const int olderId = QueryValue("select min(id) from rizhi").toInt();
         MessagesRecorder messages;
+        test::FixedClock clock(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
         Tfrmrzinfo window;
-        window.setToday(QDate(2024, 3, 15));
         window.show();
         DataGrid *grid = window.DBGridEh1;
         QueryRowsModel *model = grid->model();
@@ -414,8 +434,8 @@ private slots:
         addLogin("张三", "2024-03-14 23:59:59");
         addLogin("李四", "2024-03-15 08:00:00");
         MessagesRecorder messages;
+        test::FixedClock clock(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
         Tfrmrzinfo window;
-        window.setToday(QDate(2024, 3, 15));
         window.show();
         window.Cmbrq->setCurrentIndex(int(LogPeriod::AllTime));
         QCOMPARE(window.listRowCount(), 2);
@@ -448,8 +468,8 @@ private slots:
     {
         addLogin("张三", "2024-03-15 08:00:00");
         MessagesRecorder messages;
+        test::FixedClock clock(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
         Tfrmrzinfo window;
-        window.setToday(QDate(2024, 3, 15));
         window.show();
         QCOMPARE(window.listRowCount(), 1);
         window.TBtnPrint->click();

@@ -1,6 +1,7 @@
 // The login window, the change of operator, the lock screen and the main window's close,
 // against the test database and a scripted server peer.
 #include "db.h"
+#include "fixedclock.h"
 #include "messages.h"
 #include "operatorlogin.h"
 #include "shellfixture.h"
@@ -251,11 +252,12 @@ void TestLoginWindows::changeOfOperatorWritesTwoRows()
     MessagesRecorder messages;
     m_fx.connectToPeer();
     addOperator(QStringLiteral("张三"), QStringLiteral("123"));
+    test::FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 30)));
     TfrmMain main;
     logIn(OperatorLogin::AdministratorName());
     main.show();
     const QString firstMark = Session::instance().SessionMark;
-    QTest::qWait(1100); // a new session mark is a new second
+    clock.advanceSeconds(1); // a new session mark is a new second
 
     Tfrmrelogin relogin(&main);
     relogin.show();

@@ -3,6 +3,7 @@
 #include "accessorypanel.h"
 #include "datagrid.h"
 #include "db.h"
+#include "fixedclock.h"
 #include "mainstatusbar.h"
 #include "messages.h"
 #include "navigationtree.h"
@@ -165,13 +166,14 @@ void TestMainWindow::firstShowSetsCaptionPanelsAndTreeWidth()
     m_fx.connectToPeer();
     seedAssets();
     Execute("UPDATE baseset SET softname = '资产之家', gs_name = '东方机械厂', left_width = 237");
+    const QDate today(2026, 2, 17);
+    test::FixedClock clock(QDateTime(today, QTime(9, 0)));
     TfrmMain main;
     QCOMPARE(main.windowTitle(), TfrmMain::ApplicationTitle());
     showMain(main);
 
     QVERIFY(messages.isEmpty());
     QCOMPARE(main.windowTitle(), QStringLiteral("资产之家    [东方机械厂]"));
-    const QDate today = QDate::currentDate();
     const MainStatusBar &bar = *main.StatusBar1;
     QCOMPARE(bar.panelText(0), QStringLiteral("当前操作员：系统管理员"));
     QCOMPARE(bar.panelText(1), QStringLiteral("东方机械厂"));
@@ -221,14 +223,13 @@ void TestMainWindow::datePanelsFollowTheClockPastMidnight()
 {
     MessagesRecorder messages;
     m_fx.connectToPeer();
+    test::FixedClock clock(QDateTime(QDate(2026, 2, 16), QTime(23, 59, 59)));
     TfrmMain main;
-    QDateTime now(QDate(2026, 2, 16), QTime(23, 59, 59));
-    main.setClock([&now] { return now; });
     showMain(main);
     QCOMPARE(main.StatusBar1->panelText(2), QStringLiteral("2026-02-16"));
     QCOMPARE(main.StatusBar1->panelText(4), QStringLiteral("星期一"));
 
-    now = QDateTime(QDate(2026, 2, 17), QTime(0, 0, 1));
+    clock.set(QDateTime(QDate(2026, 2, 17), QTime(0, 0, 1)));
     main.Timer1Timer();
     QCOMPARE(main.StatusBar1->panelText(2), QStringLiteral("2026-02-17"));
     QCOMPARE(main.StatusBar1->panelText(3), QStringLiteral("00:00:01"));
@@ -265,8 +266,11 @@ void TestMainWindow::logAlertOnceAboveTheLimit()
     QCOMPARE(QueryValue("select count(*) from rizhi").toInt(), rows);
     QVERIFY(messages.isEmpty()); // not before the timer's tick
 
-    QTRY_VERIFY_WITH_TIMEOUT(!main.Timer3->isActive(), 3000);
-    QTest::qWait(1200); // and no second tick
+    QCOMPARE(main.Timer3->interval(), 1000);
+    // The tick now instead of a second later.
+    main.Timer3->setInterval(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!main.Timer3->isActive(), 3000); // and it stops: no second tick
+    QCoreApplication::processEvents();
     if (!shown) {
         QVERIFY(messages.isEmpty());
         return;

@@ -200,6 +200,7 @@ private slots:
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().message.caption, QString("错误"));
         QCOMPARE(messages.last().message.icon, MessageIcon::Critical);
+        QVERIFY(messages.last().message.text.startsWith("读取数据失败：\n"));
         // The branches built so far stay, and the root still lists every asset.
         QTreeWidgetItem *root = tree.topLevelItem(0);
         QCOMPARE(captions(root), QStringList({"资产分类"}));
@@ -229,6 +230,7 @@ private slots:
         tree.pop_save_left_widthClick();
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().message.icon, MessageIcon::Critical);
+        QVERIFY(messages.last().message.text.startsWith("保存数据失败：\n"));
     }
 };
 

@@ -21,6 +21,12 @@ int addOperator(const QString &name, const QString &password = QStringLiteral("p
     return result.id;
 }
 
+// The repository leaves the transaction to its caller, as the rights window runs it.
+TransactionResult saveRights(int id, const QSet<QString> &granted)
+{
+    return RunInTransaction([&] { OperatorRepository::saveRights(id, granted); });
+}
+
 QString storedPassword(const QString &name)
 {
     return QueryValue("select pass from operator where czy=?", {name}).toString();
@@ -81,7 +87,7 @@ private slots:
     {
         const int id = addOperator("张三");
         QVERIFY(!OperatorHasPermission("张三", "xtgl_xtrz")); // a new operator has no rights
-        QVERIFY(OperatorRepository::saveRights(id, {"xtgl_xtrz"}).ok());
+        QVERIFY(saveRights(id, {"xtgl_xtrz"}).ok());
         QVERIFY(OperatorHasPermission("张三", "xtgl_xtrz"));
         QVERIFY(!OperatorHasPermission("张三", "xtgl_xtcs"));
         QVERIFY(OperatorHasPermission("系统管理员", "xtgl_xtcs"));
@@ -90,7 +96,7 @@ private slots:
     void permissionRefusesAGoneRowAndAForeignColumn()
     {
         const int id = addOperator("李四");
-        QVERIFY(OperatorRepository::saveRights(id, {"xtgl_xtrz"}).ok());
+        QVERIFY(saveRights(id, {"xtgl_xtrz"}).ok());
         OperatorRepository::deleteOperator(id);
         QVERIFY(!OperatorHasPermission("李四", "xtgl_xtrz"));
         // Only names of the fixed table reach the statement.
@@ -113,8 +119,8 @@ private slots:
         QFETCH(QString, column);
         const int id = addOperator("王五");
         const QSet<QString> all(PermissionColumns().begin(), PermissionColumns().end());
-        QVERIFY(OperatorRepository::saveRights(id, all).ok()); // every other column must be cleared
-        QVERIFY(OperatorRepository::saveRights(id, {column}).ok());
+        QVERIFY(saveRights(id, all).ok()); // every other column must be cleared
+        QVERIFY(saveRights(id, {column}).ok());
         QCOMPARE(*OperatorRepository::loadRights(id), QSet<QString>({column}));
         QCOMPARE(QueryValue("select `" + column + "` from operator where id=?", {id}).toInt(), 1);
     }
@@ -123,8 +129,8 @@ private slots:
     {
         const int a = addOperator("甲");
         const int b = addOperator("乙");
-        QVERIFY(OperatorRepository::saveRights(b, {"base_bmyg", "tjbb_bbhf"}).ok());
-        QVERIFY(OperatorRepository::saveRights(a, {"xtgl_modi_pass"}).ok());
+        QVERIFY(saveRights(b, {"base_bmyg", "tjbb_bbhf"}).ok());
+        QVERIFY(saveRights(a, {"xtgl_modi_pass"}).ok());
         QCOMPARE(*OperatorRepository::loadRights(b), QSet<QString>({"base_bmyg", "tjbb_bbhf"}));
         QCOMPARE(*OperatorRepository::loadRights(a), QSet<QString>({"xtgl_modi_pass"}));
     }
@@ -132,7 +138,7 @@ private slots:
     void administratorsRightsAreNeverSaved()
     {
         const int admin = OperatorRepository::list().first().id;
-        const TransactionResult result = OperatorRepository::saveRights(admin, {});
+        const TransactionResult result = saveRights(admin, {});
         QCOMPARE(result.status, TransactionResult::Status::CheckFailed);
         QCOMPARE(result.message.text, QString("不能给超级用户——系统管理员授权！"));
         QCOMPARE(OperatorRepository::loadRights(admin)->size(), 142);
@@ -142,7 +148,7 @@ private slots:
     {
         const int id = addOperator("丙");
         OperatorRepository::deleteOperator(id);
-        QCOMPARE(OperatorRepository::saveRights(id, {"xtgl_xtrz"}).status, TransactionResult::Status::Error);
+        QCOMPARE(saveRights(id, {"xtgl_xtrz"}).status, TransactionResult::Status::Error);
         QVERIFY(!OperatorRepository::loadRights(id).has_value());
     }
 

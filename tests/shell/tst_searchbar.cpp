@@ -2,6 +2,7 @@
 // its refusals, its keys and its reset.
 #include "assetregisterquery.h"
 #include "db.h"
+#include "fixedclock.h"
 #include "messages.h"
 #include "searchbar.h"
 #include "testdatabase.h"
@@ -97,10 +98,11 @@ private slots:
 
     void dateFieldOffersTheLastThirtyDays()
     {
+        test::FixedClock clock(QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
         SearchBar bar;
         bar.Cmbfield->setCurrentText("购置日期");
-        QCOMPARE(bar.DT_Date1->date(), QDate::currentDate().addDays(-30));
-        QCOMPARE(bar.DT_Date2->date(), QDate::currentDate());
+        QCOMPARE(bar.DT_Date1->date(), QDate(2024, 1, 31));
+        QCOMPARE(bar.DT_Date2->date(), QDate(2024, 3, 1));
     }
 
     void methodFieldStartsAtTheFirstMethod()

@@ -1,5 +1,6 @@
 // The perpetual calendar: festivals of known days, the cell texts, and the window on show.
 #include "festivals.h"
+#include "fixedclock.h"
 #include "tfrmwnl.h"
 
 #include <QLabel>
@@ -53,12 +54,15 @@ private slots:
 
     void windowShowsTodayInWords()
     {
+        test::FixedClock clock(QDateTime(QDate(2030, 2, 3), QTime(8, 0)));
         Tfrmwnl window;
         QCOMPARE(window.windowTitle(), QString("万年历查询"));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.Calendar->selectedDate(), QDate::currentDate());
-        QCOMPARE(window.LblDay->text(), Tfrmwnl::DayDescription(QDate::currentDate()));
+        QCOMPARE(window.Calendar->selectedDate(), QDate(2030, 2, 3));
+        QCOMPARE(window.Calendar->yearShown(), 2030);
+        QCOMPARE(window.Calendar->monthShown(), 2);
+        QCOMPARE(window.LblDay->text(), Tfrmwnl::DayDescription(QDate(2030, 2, 3)));
         QCOMPARE(window.Calendar->headerTextFormat().font().pointSize(), 18);
         window.Calendar->setSelectedDate(QDate(2026, 2, 17));
         QCOMPARE(window.LblDay->text(), QString("2026年2月17日  星期二  农历丙午(马)年正月初一  春节"));

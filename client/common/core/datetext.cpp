@@ -1,5 +1,7 @@
 #include "datetext.h"
 
+#include "clock.h"
+
 namespace lumora {
 
 namespace {
@@ -19,12 +21,12 @@ QString DateTimeText(const QDateTime &dateTime)
 
 QString TodayText()
 {
-    return DateText(QDate::currentDate());
+    return DateText(Clock::today());
 }
 
 QString NowText()
 {
-    return DateTimeText(QDateTime::currentDateTime());
+    return DateTimeText(Clock::now());
 }
 
 QDate ParseDateText(const QString &text)

@@ -32,7 +32,13 @@ DbParams DbParams::Remote(const QString &host)
     return params;
 }
 
-DbError::DbError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+DbError::DbError(const QString &message, int serverCode)
+    : std::runtime_error(message.toStdString()), m_message(message), m_serverCode(serverCode)
+{
+}
+
+// The MariaDB driver gives the server's error number as text; other failures leave it empty.
+DbError::DbError(const QSqlError &error) : DbError(error.text(), error.nativeErrorCode().toInt()) {}
 
 CheckFailed::CheckFailed(MessageText message)
     : std::runtime_error(message.text.toStdString()), m_message(std::move(message))
@@ -122,7 +128,7 @@ SqlQuery::SqlQuery(const QString &sql, const QSqlDatabase &db) : m_query(db), m_
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库没有连接。"));
     if (!m_query.prepare(sql))
-        throw DbError(m_query.lastError().text());
+        throw DbError(m_query.lastError());
 }
 
 SqlQuery::SqlQuery(const QString &sql, std::initializer_list<QVariant> values, const QSqlDatabase &db)
@@ -144,7 +150,7 @@ SqlQuery &SqlQuery::bind(const QVariant &value)
 SqlQuery &SqlQuery::exec()
 {
     if (!m_query.exec())
-        throw DbError(m_query.lastError().text());
+        throw DbError(m_query.lastError());
     return *this;
 }
 

@@ -5,6 +5,7 @@
 #include "money.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -31,14 +32,23 @@ struct DbParams {
     bool operator==(const DbParams &) const = default;
 };
 
-// A failed statement; what() and message() carry the driver's text.
+// A failed statement; what() and message() carry the driver's text, serverCode() the
+// server's error number (0 when the failure did not come from the server).
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &message);
+    explicit DbError(const QString &message, int serverCode = 0);
+    // The driver's text and the server's number of a failed call.
+    explicit DbError(const QSqlError &error);
     QString message() const { return m_message; }
+    int serverCode() const { return m_serverCode; }
+    // A unique key already holds the value (ER_DUP_ENTRY).
+    bool isDuplicateKey() const { return m_serverCode == 1062; }
+    // Another connection held the row longer than innodb_lock_wait_timeout (ER_LOCK_WAIT_TIMEOUT).
+    bool isLockTimeout() const { return m_serverCode == 1205; }
 
 private:
     QString m_message;
+    int m_serverCode = 0;
 };
 
 // A test inside a transaction's work that refuses it (a duplicate found, too few in stock).

@@ -121,6 +121,12 @@ QByteArrayView dateBytes(MariaDbRowStream::FieldType type, QByteArrayView text)
     return text;
 }
 
+// The server's text and number of the last call on the connection.
+[[noreturn]] void throwServerError(MYSQL *mysql)
+{
+    throw DbError(QString::fromUtf8(mysql_error(mysql)), int(mysql_errno(mysql)));
+}
+
 } // namespace
 
 bool IsWholeNumberType(int typeId)
@@ -156,10 +162,10 @@ struct MariaDbRowStream::TextReader : Reader {
     {
         const QByteArray text = sql.toUtf8();
         if (mysql_real_query(mysql, text.constData(), text.size()) != 0)
-            throw DbError(QString::fromUtf8(mysql_error(mysql)));
+            throwServerError(mysql);
         result = mysql_use_result(mysql);
         if (!result && mysql_field_count(mysql) != 0)
-            throw DbError(QString::fromUtf8(mysql_error(mysql)));
+            throwServerError(mysql);
         fields = fieldsOf(result);
     }
     ~TextReader() override
@@ -174,7 +180,7 @@ struct MariaDbRowStream::TextReader : Reader {
         row = mysql_fetch_row(result);
         if (!row) {
             if (mysql_errno(mysql) != 0)
-                throw DbError(QString::fromUtf8(mysql_error(mysql)));
+                throwServerError(mysql);
             return false;
         }
         lengths = mysql_fetch_lengths(result);
@@ -200,7 +206,7 @@ struct MariaDbRowStream::StatementReader : Reader {
         owned.reset(mysql_stmt_init(mysql));
         stmt = owned.get();
         if (!stmt)
-            throw DbError(QString::fromUtf8(mysql_error(mysql)));
+            throwServerError(mysql);
         const QByteArray text = sql.toUtf8();
         if (mysql_stmt_prepare(stmt, text.constData(), text.size()) != 0)
             fail();
@@ -221,7 +227,10 @@ struct MariaDbRowStream::StatementReader : Reader {
         bindResults(widths);
     }
 
-    [[noreturn]] void fail() const { throw DbError(QString::fromUtf8(mysql_stmt_error(stmt))); }
+    [[noreturn]] void fail() const
+    {
+        throw DbError(QString::fromUtf8(mysql_stmt_error(stmt)), int(mysql_stmt_errno(stmt)));
+    }
 
     void bindValues(const QVariantList &values)
     {

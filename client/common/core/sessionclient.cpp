@@ -1,10 +1,10 @@
 #include "sessionclient.h"
 
+#include "clock.h"
 #include "encipheredsettings.h"
 #include "programfolder.h"
 #include "session.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QTcpSocket>
@@ -107,7 +107,7 @@ void SessionClient::onReadyRead()
         emit disconnectOrdered();
         return;
     case ClientMessageKind::Message:
-        emit messageReceived(SessionProtocol::ServerMessageShown(text, QDateTime::currentDateTime()));
+        emit messageReceived(SessionProtocol::ServerMessageShown(text, Clock::now()));
         return;
     case ClientMessageKind::Ignored:
         return;

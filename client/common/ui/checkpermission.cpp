@@ -1,5 +1,6 @@
 #include "checkpermission.h"
 
+#include "databaseerror.h"
 #include "db.h"
 #include "messages.h"
 #include "permissions.h"
@@ -18,11 +19,11 @@ bool CheckPermissionFor(const QString &operatorName, const QString &column, QWid
     try {
         granted = OperatorHasPermission(operatorName, column);
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), parent);
+        ShowDatabaseError(error, DatabaseAction::Read, parent);
         return false;
     }
     if (!granted)
-        Messages::show(PermissionRefusal(), QMessageBox::Ok, QMessageBox::NoButton, parent);
+        Messages::show(PermissionRefusal(), parent);
     return granted;
 }
 

@@ -1,6 +1,7 @@
 #include "datagrid.h"
 
 #include "commandtable.h"
+#include "databaseerror.h"
 #include "gridfooterrow.h"
 #include "gridtableview.h"
 #include "messages.h"
@@ -121,7 +122,7 @@ bool DataGrid::LoadGirdView(const QString &key)
         applyLayout(GridLayout::load(key), GridSettingsFor(key));
         return true;
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
         return false;
     }
 }
@@ -310,7 +311,7 @@ bool DataGrid::reloadKeepingPosition()
     try {
         m_model->reload();
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
         return false;
     }
     m_view->verticalScrollBar()->setValue(vertical);
@@ -366,7 +367,7 @@ void DataGrid::refreshFooter()
             m_totals = m_totalsProvider();
         } catch (const DbError &error) {
             m_totals = {};
-            Messages::databaseError(error.message(), this);
+            ShowDatabaseError(error, DatabaseAction::Read, this);
         }
     } else {
         m_totals = FooterTotalsFromModel(*m_model, m_settings.footerSumFields());
@@ -444,7 +445,7 @@ bool DataGrid::pop_GridViewSaveClick()
     const TransactionResult result = SaveGridLayout(gridKey(), columnStates());
     cursor.restore();
     if (!result.ok()) {
-        Messages::databaseError(result.message.text, this);
+        ShowDatabaseError(result.message.text, DatabaseAction::Save, this);
         return false;
     }
     try {

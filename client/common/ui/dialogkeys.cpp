@@ -189,7 +189,7 @@ private:
         const ExitCheckOutcome outcome = exitCheck(edit->text());
         if (!outcome.refused())
             return;
-        Messages::show(*outcome.refusal, QMessageBox::Ok, QMessageBox::NoButton, edit->window());
+        Messages::show(*outcome.refusal, edit->window());
         if (!edit->isVisible())
             return;
         g_returningFocus = true;

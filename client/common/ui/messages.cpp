@@ -47,19 +47,24 @@ QMessageBox::StandardButton Messages::show(const MessageText &message, QMessageB
     return showRealBox(parent, message, buttons, defaultButton);
 }
 
+void Messages::show(const MessageText &message, QWidget *parent)
+{
+    show(message, QMessageBox::Ok, QMessageBox::NoButton, parent);
+}
+
 void Messages::info(const QString &caption, const QString &text, QWidget *parent)
 {
-    show({caption, text, MessageIcon::Information}, QMessageBox::Ok, QMessageBox::NoButton, parent);
+    show({caption, text, MessageIcon::Information}, parent);
 }
 
 void Messages::warning(const QString &caption, const QString &text, QWidget *parent)
 {
-    show({caption, text, MessageIcon::Warning}, QMessageBox::Ok, QMessageBox::NoButton, parent);
+    show({caption, text, MessageIcon::Warning}, parent);
 }
 
 void Messages::error(const QString &caption, const QString &text, QWidget *parent)
 {
-    show({caption, text, MessageIcon::Critical}, QMessageBox::Ok, QMessageBox::NoButton, parent);
+    show({caption, text, MessageIcon::Critical}, parent);
 }
 
 bool Messages::question(const QString &caption, const QString &text, QWidget *parent)

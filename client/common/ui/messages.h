@@ -36,6 +36,8 @@ public:
                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
                                             QWidget *parent = nullptr);
+    // The common box: the message with an Ok button and no default.
+    static void show(const MessageText &message, QWidget *parent);
     static void info(const QString &caption, const QString &text, QWidget *parent = nullptr);
     static void warning(const QString &caption, const QString &text, QWidget *parent = nullptr);
     static void error(const QString &caption, const QString &text, QWidget *parent = nullptr);
@@ -44,7 +46,8 @@ public:
     // The same with a chosen default button (some questions default to No).
     static bool question(const QString &caption, const QString &text,
                          QMessageBox::StandardButton defaultButton, QWidget *parent = nullptr);
-    // The standard error dialog: critical icon, caption "错误", the driver's own text.
+    // The standard error dialog: critical icon, caption "错误", the text as given. A failed
+    // database step goes through ShowDatabaseError, which says first what failed.
     static void databaseError(const QString &errorText, QWidget *parent = nullptr);
 
     // nullptr restores the real message boxes.

@@ -10,7 +10,7 @@ bool RejectQuote(QWidget *field, const QString &text, const MessageText &refusal
 {
     if (!HasQuote(text))
         return false;
-    Messages::show(refusal, QMessageBox::Ok, QMessageBox::NoButton, field ? field->window() : nullptr);
+    Messages::show(refusal, field ? field->window() : nullptr);
     if (field)
         field->setFocus(Qt::OtherFocusReason);
     return true;

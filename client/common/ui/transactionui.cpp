@@ -1,5 +1,6 @@
 #include "transactionui.h"
 
+#include "databaseerror.h"
 #include "messages.h"
 #include "waitcursor.h"
 
@@ -45,16 +46,16 @@ bool run(QWidget *parent, const std::function<void()> &work, std::optional<Messa
     if (!result.ok()) {
         g_pending.clear();
         if (result.status == TransactionResult::Status::CheckFailed)
-            Messages::show(result.message, QMessageBox::Ok, QMessageBox::NoButton, parent);
+            Messages::show(result.message, parent);
         else
-            Messages::databaseError(result.message.text, parent);
+            ShowDatabaseError(result.message.text, DatabaseAction::Save, parent);
         return false;
     }
     const QList<PendingSuccess> inner = std::exchange(g_pending, {});
     for (const PendingSuccess &pending : inner)
-        Messages::show(pending.message, QMessageBox::Ok, QMessageBox::NoButton, pending.parent);
+        Messages::show(pending.message, pending.parent);
     if (success)
-        Messages::show(*success, QMessageBox::Ok, QMessageBox::NoButton, parent);
+        Messages::show(*success, parent);
     return true;
 }
 

@@ -79,28 +79,26 @@ MessageText OperatorRepository::grantSucceeded(const QString &czy)
     return info(u"提醒"_s, u"操作员【"_s + czy + u"】授权成功！"_s);
 }
 
-TransactionResult OperatorRepository::saveRights(int id, const QSet<QString> &granted)
+void OperatorRepository::saveRights(int id, const QSet<QString> &granted)
 {
-    return RunInTransaction([&] {
-        const QVariant czy = QueryValue(u"select czy from operator where id=? for update"_s, {id});
-        if (!czy.isValid())
-            throw DbError(u"要修改的记录已不存在，可能已被其他用户删除。"_s);
-        if (auto refusal = checkGrant(czy.toString()))
-            throw CheckFailed(*refusal);
+    const QVariant czy = QueryValue(u"select czy from operator where id=? for update"_s, {id});
+    if (!czy.isValid())
+        throw DbError(u"要修改的记录已不存在，可能已被其他用户删除。"_s);
+    if (auto refusal = checkGrant(czy.toString()))
+        throw CheckFailed(*refusal);
 
-        const QStringList &columns = PermissionColumns();
-        QString sql = u"update operator set "_s;
-        for (int i = 0; i < columns.size(); ++i)
-            sql += (i ? u", `"_s : u"`"_s) + columns.at(i) + u"`=?"_s;
-        sql += u" where id=?"_s;
-        SqlQuery update(sql);
-        for (const QString &column : columns)
-            update.bind(granted.contains(column) ? 1 : 0);
-        update.bind(id);
-        update.exec();
-        if (update.rowsAffected() < 1)
-            throw DbError(u"要修改的记录已不存在，可能已被其他用户删除。"_s);
-    });
+    const QStringList &columns = PermissionColumns();
+    QString sql = u"update operator set "_s;
+    for (int i = 0; i < columns.size(); ++i)
+        sql += (i ? u", `"_s : u"`"_s) + columns.at(i) + u"`=?"_s;
+    sql += u" where id=?"_s;
+    SqlQuery update(sql);
+    for (const QString &column : columns)
+        update.bind(granted.contains(column) ? 1 : 0);
+    update.bind(id);
+    update.exec();
+    if (update.rowsAffected() < 1)
+        throw DbError(u"要修改的记录已不存在，可能已被其他用户删除。"_s);
 }
 
 AddOperatorResult OperatorRepository::addOperator(const QString &name, const QString &password)

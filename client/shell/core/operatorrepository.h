@@ -33,7 +33,7 @@ struct AddOperatorResult {
     bool added() const { return !refusal.has_value(); }
 };
 
-// Every database failure throws DbError, except saveRights, which returns the outcome.
+// Every database failure throws DbError; the caller owns the transaction.
 class OperatorRepository {
 public:
     static QString administrator(); // "系统管理员"
@@ -49,8 +49,9 @@ public:
     static MessageText grantQuestion(const QString &czy);
     static MessageText grantSucceeded(const QString &czy);
     // Writes every permission column of the row: granted ones true, all others false.
-    // Refuses the administrator's row and a row that is gone; rolls back on any failure.
-    static TransactionResult saveRights(int id, const QSet<QString> &granted);
+    // Refuses the administrator's row (CheckFailed) and a row that is gone (DbError); run it
+    // inside RunInTransaction, which rolls back on either.
+    static void saveRights(int id, const QSet<QString> &granted);
 
     // Checks in order (empty name, quote, empty password, a password that cannot be stored,
     // duplicate) and inserts the row.

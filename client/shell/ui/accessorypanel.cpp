@@ -2,6 +2,7 @@
 
 #include "checkpermission.h"
 #include "commandtable.h"
+#include "databaseerror.h"
 #include "datagrid.h"
 #include "datetext.h"
 #include "db.h"
@@ -97,7 +98,7 @@ void AccessoryPanel::setCurrentAsset(const std::optional<CurrentAsset> &asset)
     } catch (const DbError &error) {
         m_open = false;
         wait.restore();
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
         return;
     }
     if (rowCount() > 0)
@@ -166,7 +167,7 @@ void AccessoryPanel::openEntryDialog(const AccessoryEntryRequest &request)
 {
     const std::optional<qint64> opened = CommandTable::instance().open(request, {this, nullptr});
     if (!opened) {
-        Messages::show(EntryDialogMissing(), QMessageBox::Ok, QMessageBox::NoButton, this);
+        Messages::show(EntryDialogMissing(), this);
         return;
     }
     const qint64 saved = *opened;
@@ -246,7 +247,7 @@ void AccessoryPanel::TBtn_DeleteFszcClick()
     try {
         AccessoryList::Delete(row->id);
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Save, this);
         return;
     }
     // The row leaves the list as it left the table; the one after it becomes current.

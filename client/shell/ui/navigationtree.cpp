@@ -1,5 +1,6 @@
 #include "navigationtree.h"
 
+#include "databaseerror.h"
 #include "db.h"
 #include "messages.h"
 #include "navigationtreewidth.h"
@@ -59,7 +60,7 @@ void NavigationTree::LoadTree_Zcfl()
     addNodes(nullptr, build.root, 0);
     if (build.error) {
         wait.restore();
-        Messages::databaseError(*build.error, this);
+        ShowDatabaseError(*build.error, DatabaseAction::Read, this);
     }
     setUpdatesEnabled(true);
 
@@ -107,7 +108,7 @@ void NavigationTree::pop_save_left_widthClick()
     try {
         SaveNavigationTreeWidth(width());
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Save, this);
         return;
     }
     Messages::info(QStringLiteral("提醒"), QStringLiteral("左侧导航树宽度保存成功！"), this);

@@ -1,6 +1,7 @@
 #include "registerlist.h"
 
 #include "assetregisterquery.h"
+#include "databaseerror.h"
 #include "datagrid.h"
 #include "db.h"
 #include "messages.h"
@@ -39,7 +40,7 @@ bool RegisterList::open(const SqlCondition &condition)
         }
         m_opening = false;
         wait.restore();
-        Messages::databaseError(error.message(), m_grid);
+        ShowDatabaseError(error, DatabaseAction::Read, m_grid);
         emit currentAssetChanged(currentAsset());
         return false;
     }

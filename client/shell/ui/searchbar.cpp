@@ -1,5 +1,6 @@
 #include "searchbar.h"
 
+#include "clock.h"
 #include "dialogkeys.h"
 #include "messages.h"
 #include "navigationtreemodel.h"
@@ -34,7 +35,7 @@ QDateEdit *dateEdit(QWidget *parent, const QString &name)
     edit->setObjectName(name);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edit->setCalendarPopup(true);
-    edit->setDate(QDate::currentDate());
+    edit->setDate(Clock::today());
     return edit;
 }
 
@@ -143,7 +144,7 @@ void SearchBar::CmbfieldChange()
         Edttj_value->setFocus();
         break;
     case SearchInputKind::Date: {
-        const QDate today = QDate::currentDate();
+        const QDate today = Clock::today();
         DT_Date1->setDate(today.addDays(-30));
         DT_Date2->setDate(today);
         Inputs->setCurrentWidget(Pel_Date);

@@ -1,6 +1,7 @@
 // The company information window "单位信息修改".
 #include "tfrmgsxx.h"
 
+#include "databaseerror.h"
 #include "db.h"
 #include "dialogkeys.h"
 #include "messages.h"
@@ -71,7 +72,7 @@ void Tfrmgsxx::FormShow()
     try {
         info = SystemSettings::loadCompany();
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
         return;
     }
     GsNameEdt->setText(info.name);
@@ -91,16 +92,16 @@ void Tfrmgsxx::SureBtnClick()
     try {
         result = SystemSettings::saveCompany(info);
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Save, this);
         return;
     }
     if (result.refusal) {
-        Messages::show(result.refusal->message, QMessageBox::Ok, QMessageBox::NoButton, this);
+        Messages::show(result.refusal->message, this);
         GsNameEdt->setFocus();
         return;
     }
     RegisterEvents::instance().notifyCaptionChanged(result.caption);
-    Messages::show(SystemSettings::companySaved(), QMessageBox::Ok, QMessageBox::NoButton, this);
+    Messages::show(SystemSettings::companySaved(), this);
     accept();
 }
 

@@ -1,5 +1,6 @@
 #include "tfrmlikai.h"
 
+#include "databaseerror.h"
 #include "db.h"
 #include "endprogram.h"
 #include "mainwindowhost.h"
@@ -65,7 +66,7 @@ void Tfrmlikai::FormShow()
         LblHint->setVisible(OperatorLogin::HasInitialPassword(current));
     } catch (const DbError &error) {
         LblHint->setVisible(false);
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
     }
     EdtPass->setFocus();
 }
@@ -93,7 +94,7 @@ void Tfrmlikai::SureBtnClick()
     try {
         correct = OperatorLogin::CheckPassword(EdtUserName->text(), EdtPass->text());
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
         return;
     }
     if (!correct) {

@@ -1,5 +1,6 @@
 #include "tfrmlogin.h"
 
+#include "databaseerror.h"
 #include "db.h"
 #include "endprogram.h"
 #include "messages.h"
@@ -100,7 +101,7 @@ void Tfrmlogin::SureBtnClick()
     try {
         correct = OperatorLogin::CheckPassword(name, PasswordEdt->text());
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
         return;
     }
     switch (m_attempts.record(correct)) {

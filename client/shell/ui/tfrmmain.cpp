@@ -2,7 +2,9 @@
 
 #include "accessorypanel.h"
 #include "checkpermission.h"
+#include "clock.h"
 #include "commandtable.h"
+#include "databaseerror.h"
 #include "datagrid.h"
 #include "db.h"
 #include "endprogram.h"
@@ -73,8 +75,7 @@ QString TfrmMain::HelpFile()
     return ProgramFolder() + QStringLiteral("help/index.html");
 }
 
-TfrmMain::TfrmMain(QWidget *parent)
-    : QMainWindow(parent), m_clock([] { return QDateTime::currentDateTime(); })
+TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(ApplicationTitle());
@@ -156,7 +157,7 @@ void TfrmMain::followRegisterEvents()
             for (qint64 id : ids)
                 FDQy_Zcinfo->refreshRow(id);
         } catch (const DbError &error) {
-            Messages::databaseError(error.message(), this);
+            ShowDatabaseError(error, DatabaseAction::Read, this);
         }
         DBGridEh1->refreshFooter();
     });
@@ -344,7 +345,7 @@ void TfrmMain::FormShow()
     WaitCursor wait;
     try {
         SetOperatorPanel();
-        m_shownDay = m_clock().date();
+        m_shownDay = Clock::today();
         StatusBar1->showDay(m_shownDay);
         if (!session.CurrentOperator.trimmed().isEmpty()) {
             session.SessionComputerName = ComputerName();
@@ -361,7 +362,7 @@ void TfrmMain::FormShow()
         Timer3->start();
     } catch (const DbError &error) {
         wait.restore();
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
     }
 }
 
@@ -375,7 +376,7 @@ void TfrmMain::applyTreeWidth(int width)
 
 void TfrmMain::Timer1Timer()
 {
-    const QDateTime now = m_clock();
+    const QDateTime now = Clock::now();
     StatusBar1->setPanelText(MainStatusBar::ClockPanel, now.toString(QStringLiteral("hh:mm:ss")));
     // A client left running overnight moves its date panels on with the clock.
     if (m_shownDay.isValid() && now.date() != m_shownDay) {
@@ -389,9 +390,9 @@ void TfrmMain::Timer3Timer()
     Timer3->stop();
     try {
         if (const std::optional<MessageText> alert = CheckLogSizeAlert())
-            Messages::show(*alert, QMessageBox::Ok, QMessageBox::NoButton, this);
+            Messages::show(*alert, this);
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
     }
 }
 
@@ -436,7 +437,7 @@ void TfrmMain::FormClose()
         try {
             OperatorLogin::CloseLoginLog(session.CurrentOperator);
         } catch (const DbError &error) {
-            Messages::databaseError(error.message(), this);
+            ShowDatabaseError(error, DatabaseAction::Save, this);
         }
     }
     DisconnectTempDb();

@@ -97,9 +97,6 @@ public:
     void Timer1Timer();
     void Timer3Timer();
 
-    // The clock of the status bar (tests set the day and time).
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
-
     QMenuBar *MainMenu1;
     QAction *Menu_system_likai;
     QAction *Menu_system_relogin;
@@ -149,7 +146,6 @@ private:
 
     QHash<QString, QAction *> m_commands;
     QStringList m_shellCommands; // registered by this window, withdrawn when it goes
-    std::function<QDateTime()> m_clock;
     QDate m_shownDay; // the day the date panels show
 };
 

@@ -1,5 +1,6 @@
 #include "tfrmrelogin.h"
 
+#include "databaseerror.h"
 #include "db.h"
 #include "endprogram.h"
 #include "mainwindowhost.h"
@@ -47,7 +48,7 @@ void Tfrmrelogin::FormShow()
             UserCmb->setCurrentIndex(0);
         Lblhint->setVisible(OperatorLogin::HasInitialPassword(m_outgoing));
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
     }
 }
 
@@ -58,7 +59,7 @@ void Tfrmrelogin::SureBtnClick()
     try {
         correct = OperatorLogin::CheckPassword(chosen, PasswordEdt->text());
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
         return;
     }
     Session &session = Session::instance();
@@ -75,7 +76,7 @@ void Tfrmrelogin::SureBtnClick()
             OperatorLogin::CloseLoginLog(m_outgoing);
             OperatorLogin::WriteLoginLog(chosen);
         } catch (const DbError &error) {
-            Messages::databaseError(error.message(), parentWidget());
+            ShowDatabaseError(error, DatabaseAction::Save, parentWidget());
         }
         if (host)
             host->showMainWindow();
@@ -92,7 +93,7 @@ void Tfrmrelogin::SureBtnClick()
         try {
             OperatorLogin::CloseLoginLog(m_outgoing);
         } catch (const DbError &error) {
-            Messages::databaseError(error.message(), this);
+            ShowDatabaseError(error, DatabaseAction::Save, this);
         }
         if (TDM *dm = TDM::instance())
             dm->SendClose();

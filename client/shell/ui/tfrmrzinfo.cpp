@@ -1,6 +1,8 @@
 // The system log viewer "系统日志".
 #include "tfrmrzinfo.h"
 
+#include "clock.h"
+#include "databaseerror.h"
 #include "datagrid.h"
 #include "db.h"
 #include "dialogkeys.h"
@@ -145,13 +147,13 @@ void Tfrmrzinfo::FormShow()
         const QSignalBlocker block(Cmbrq);
         Cmbrq->setCurrentIndex(int(LogPeriod::Today));
     }
-    DTP1->setDate(today());
-    DTP2->setDate(today());
+    DTP1->setDate(Clock::today());
+    DTP2->setDate(Clock::today());
     try {
         Cmbczy->addItems(OperatorNames());
     } catch (const DbError &error) {
         cursor.restore();
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
     }
     Cmbczy->setCurrentIndex(-1);
     Cmbczy->setEditText(QString());
@@ -162,7 +164,7 @@ void Tfrmrzinfo::CmbrqChange()
 {
     if (Cmbrq->currentIndex() < 0)
         return;
-    const auto range = LoginLogQuery::periodRange(LogPeriod(Cmbrq->currentIndex()), today());
+    const auto range = LoginLogQuery::periodRange(LogPeriod(Cmbrq->currentIndex()), Clock::today());
     DTP1->setDate(range.first);
     DTP2->setDate(range.second);
     LoadLogList();
@@ -179,7 +181,7 @@ void Tfrmrzinfo::LoadLogList()
         m_listOpen = true;
     } catch (const DbError &error) {
         cursor.restore();
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
     }
 }
 
@@ -214,7 +216,7 @@ void Tfrmrzinfo::TBtnDeleteAllClick()
     try {
         LoginLogQuery::deleteAll();
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Save, this);
     }
 }
 
@@ -227,13 +229,13 @@ void Tfrmrzinfo::KeepLastClick(LogKeep keep)
     const MessageText question = LoginLogQuery::keepQuestion(keep);
     if (!Messages::question(question.caption, question.text, QMessageBox::No, this))
         return;
-    DTP1->setDate(LoginLogQuery::keepFrom(keep, today()));
-    DTP2->setDate(today());
+    DTP1->setDate(LoginLogQuery::keepFrom(keep, Clock::today()));
+    DTP2->setDate(Clock::today());
     closeList();
     try {
         LoginLogQuery::deleteOutsideRange(DTP1->date(), DTP2->date());
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Save, this);
         return;
     }
     LoadLogList();

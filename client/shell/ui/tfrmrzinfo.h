@@ -33,9 +33,6 @@ public:
     void TBtnExportClick();
     void TBtnPrintClick();
 
-    // The workstation's date; tests fix it.
-    QDate today() const { return m_today.isValid() ? m_today : QDate::currentDate(); }
-    void setToday(const QDate &date) { m_today = date; }
     int listRowCount() const;
 
     QComboBox *Cmbrq = nullptr;
@@ -66,7 +63,6 @@ private:
 
     bool m_listOpen = false;
     bool m_shownOnce = false;
-    QDate m_today;
 };
 
 } // namespace lumora

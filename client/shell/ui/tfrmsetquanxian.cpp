@@ -1,6 +1,7 @@
 // The rights window "操作员及权限设置".
 #include "tfrmsetquanxian.h"
 
+#include "databaseerror.h"
 #include "db.h"
 #include "dialogkeys.h"
 #include "messages.h"
@@ -113,7 +114,7 @@ void Tfrmsetquanxian::FormShow()
         FillOperatorModel(m_operators, OperatorRepository::list());
     } catch (const DbError &error) {
         cursor.restore();
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
         return;
     }
     if (m_operators->rowCount() > 0)
@@ -139,7 +140,7 @@ void Tfrmsetquanxian::LoadOperatorRights()
         showRights(OperatorRepository::loadRights(m_shownId).value_or(QSet<QString>()));
     } catch (const DbError &error) {
         showRights({});
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
     }
 }
 
@@ -190,7 +191,7 @@ void Tfrmsetquanxian::BitBtn1Click()
     const int id = m_shownId;
     const QString name = m_shownName;
     if (const auto refusal = OperatorRepository::checkGrant(name)) {
-        Messages::show(*refusal, QMessageBox::Ok, QMessageBox::NoButton, this);
+        Messages::show(*refusal, this);
         return;
     }
     const MessageText question = OperatorRepository::grantQuestion(name);

@@ -1,6 +1,7 @@
 // The window "添加或删除操作员".
 #include "tfrmsetquanxian_add.h"
 
+#include "databaseerror.h"
 #include "db.h"
 #include "dialogkeys.h"
 #include "messages.h"
@@ -85,7 +86,7 @@ void Tfrmsetquanxian_add::FormShow()
     try {
         FillOperatorModel(m_operators, OperatorRepository::list());
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
     }
     if (m_operators->rowCount() > 0)
         DBGrid1->setCurrentIndex(m_operators->index(0, 0));
@@ -98,11 +99,11 @@ void Tfrmsetquanxian_add::AddBtnClick()
     try {
         result = OperatorRepository::addOperator(UserEdt->text(), PassEdt->text());
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Save, this);
         return;
     }
     if (result.refusal) {
-        Messages::show(result.refusal->message, QMessageBox::Ok, QMessageBox::NoButton, this);
+        Messages::show(result.refusal->message, this);
         (result.refusal->focus == OperatorField::Password ? PassEdt : UserEdt)->setFocus();
         return;
     }
@@ -124,7 +125,7 @@ void Tfrmsetquanxian_add::DeleteBtnClick()
     const int row = current.row();
     const QString czy = OperatorNameAt(m_operators, row);
     if (const auto refusal = OperatorRepository::checkDelete(czy, Session::instance().CurrentOperator)) {
-        Messages::show(*refusal, QMessageBox::Ok, QMessageBox::NoButton, this);
+        Messages::show(*refusal, this);
         return;
     }
     const MessageText question = OperatorRepository::deleteQuestion(czy);
@@ -133,7 +134,7 @@ void Tfrmsetquanxian_add::DeleteBtnClick()
     try {
         OperatorRepository::deleteOperator(OperatorIdAt(m_operators, row));
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Save, this);
         return;
     }
     m_operators->removeRow(row);

@@ -1,6 +1,7 @@
 // The window "修改操作员口令".
 #include "tfrmsetquanxian_edit.h"
 
+#include "databaseerror.h"
 #include "db.h"
 #include "dialogkeys.h"
 #include "messages.h"
@@ -69,11 +70,11 @@ void Tfrmsetquanxian_edit::BtnOkClick()
                                                      Edtnewpass2->text());
     } catch (const DbError &error) {
         // Also an operator row gone meanwhile: the password was not changed.
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Save, this);
         return;
     }
     if (refusal) {
-        Messages::show(refusal->message, QMessageBox::Ok, QMessageBox::NoButton, this);
+        Messages::show(refusal->message, this);
         QLineEdit *focus = Edtoldpass;
         if (refusal->focus == OperatorField::NewPassword1)
             focus = Edtnewpass1;

@@ -1,6 +1,7 @@
 // The parameters window "系统参数设置".
 #include "tfrmsystemset.h"
 
+#include "databaseerror.h"
 #include "db.h"
 #include "dialogkeys.h"
 #include "messages.h"
@@ -151,7 +152,7 @@ void Tfrmsystemset::FormShow()
     try {
         p = SystemSettings::loadParameters();
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Read, this);
         return;
     }
     Edtsoftname->setText(p.softname);
@@ -195,7 +196,7 @@ bool Tfrmsystemset::finish(const SettingsSaveResult &result)
 {
     if (!result.refusal)
         return true;
-    Messages::show(result.refusal->message, QMessageBox::Ok, QMessageBox::NoButton, this);
+    Messages::show(result.refusal->message, this);
     if (QWidget *field = fieldWidget(int(result.refusal->focus)))
         field->setFocus();
     return false;
@@ -208,13 +209,13 @@ void Tfrmsystemset::BitBtn5Click()
         WaitCursor cursor;
         result = SystemSettings::saveUsage(Edtsoftname->text(), ChkRz_Alert->isChecked(), Edtrz_num->text());
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Save, this);
         return;
     }
     if (!finish(result))
         return;
     RegisterEvents::instance().notifyCaptionChanged(result.caption);
-    Messages::show(SystemSettings::usageSaved(), QMessageBox::Ok, QMessageBox::NoButton, this);
+    Messages::show(SystemSettings::usageSaved(), this);
 }
 
 void Tfrmsystemset::BitBtn3Click()
@@ -224,11 +225,11 @@ void Tfrmsystemset::BitBtn3Click()
         result = SystemSettings::saveAssetNumbering(Edtzcid_first->text(), Edtzcid_mid->text(),
                                                     Edtzcid_last->text());
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Save, this);
         return;
     }
     if (finish(result))
-        Messages::show(SystemSettings::assetNumberingSaved(), QMessageBox::Ok, QMessageBox::NoButton, this);
+        Messages::show(SystemSettings::assetNumberingSaved(), this);
 }
 
 void Tfrmsystemset::BitBtn7Click()
@@ -238,11 +239,11 @@ void Tfrmsystemset::BitBtn7Click()
         result =
             SystemSettings::saveCodeWidths(wpid_len_Edt->text(), ygid_len_Edt->text(), gysid_len_Edt->text());
     } catch (const DbError &error) {
-        Messages::databaseError(error.message(), this);
+        ShowDatabaseError(error, DatabaseAction::Save, this);
         return;
     }
     if (finish(result))
-        Messages::show(SystemSettings::codeWidthsSaved(), QMessageBox::Ok, QMessageBox::NoButton, this);
+        Messages::show(SystemSettings::codeWidthsSaved(), this);
 }
 
 } // namespace lumora

@@ -1,5 +1,6 @@
 #include "tfrmwnl.h"
 
+#include "clock.h"
 #include "festivals.h"
 #include "lunardate.h"
 
@@ -61,7 +62,7 @@ void LunarCalendarWidget::paintCell(QPainter *painter, const QRect &rect, QDate 
     painter->setFont(lunarFont);
     painter->setPen(lunarInk);
     painter->drawText(lower, Qt::AlignHCenter | Qt::AlignTop, CalendarCellText(date));
-    if (date == QDate::currentDate()) {
+    if (date == Clock::today()) {
         painter->setPen(QPen(QColor(220, 120, 0), 2));
         painter->drawRect(rect.adjusted(1, 1, -2, -2));
     }
@@ -116,8 +117,9 @@ void Tfrmwnl::applyFonts()
 void Tfrmwnl::showEvent(QShowEvent *event)
 {
     applyFonts();
-    Calendar->setSelectedDate(QDate::currentDate());
-    Calendar->showToday();
+    const QDate today = Clock::today();
+    Calendar->setSelectedDate(today);
+    Calendar->setCurrentPage(today.year(), today.month());
     LblDay->setText(DayDescription(Calendar->selectedDate()));
     QDialog::showEvent(event);
 }

@@ -1,10 +1,12 @@
 // The database layer against the real server: options every connection relies on,
-// bound values and LIKE escaping.
+// bound values, LIKE escaping and the server's error numbers.
 #include "db.h"
 #include "lumoraconfig.h"
 #include "testdatabase.h"
 
 #include <QTest>
+
+#include <optional>
 
 using namespace lumora;
 
@@ -20,8 +22,15 @@ private slots:
         Execute("CREATE TABLE IF NOT EXISTS probe (id INT AUTO_INCREMENT PRIMARY KEY, "
                 "name VARCHAR(255) NOT NULL DEFAULT '', amount DECIMAL(19,4) NOT NULL DEFAULT 0) "
                 "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci");
+        Execute("CREATE TABLE IF NOT EXISTS probe_code (id INT AUTO_INCREMENT PRIMARY KEY, "
+                "code VARCHAR(20) NOT NULL, UNIQUE KEY uq_probe_code (code)) "
+                "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci");
     }
-    void init() { Execute("DELETE FROM probe"); }
+    void init()
+    {
+        Execute("DELETE FROM probe");
+        Execute("DELETE FROM probe_code");
+    }
     void cleanupTestCase() { m_database.drop(); }
 
     void decimalsKeepEveryDigit()
@@ -58,6 +67,85 @@ private slots:
         } catch (const DbError &error) {
             QVERIFY(error.message().contains("no_such_column"));
         }
+    }
+
+    void failuresCarryTheServersErrorNumber_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("duplicateKey");
+        // probe holds id 7; probe_code holds the code "A-1" under a unique key.
+        QTest::newRow("primary key taken")
+            << QString("INSERT INTO probe (id, name) VALUES (7, 'again')") << 1062 << true;
+        QTest::newRow("unique key taken")
+            << QString("INSERT INTO probe_code (code) VALUES ('A-1')") << 1062 << true;
+        QTest::newRow("unique key, other case")
+            << QString("INSERT INTO probe_code (code) VALUES ('a-1')") << 1062 << true;
+        QTest::newRow("unknown column") << QString("SELECT no_such_column FROM probe") << 1054 << false;
+        QTest::newRow("text too long")
+            << QString("INSERT INTO probe_code (code) VALUES (REPEAT('x', 21))") << 1406 << false;
+    }
+
+    void failuresCarryTheServersErrorNumber()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, code);
+        QFETCH(bool, duplicateKey);
+        Execute("INSERT INTO probe (id, name) VALUES (7, 'first')");
+        Execute("INSERT INTO probe_code (code) VALUES ('A-1')");
+        try {
+            Execute(sql);
+            QFAIL("no error");
+        } catch (const DbError &error) {
+            QCOMPARE(error.serverCode(), code);
+            QCOMPARE(error.isDuplicateKey(), duplicateKey);
+            QVERIFY(!error.isLockTimeout());
+            QVERIFY(!error.message().isEmpty());
+        }
+    }
+
+    void failuresOfTheProgramItselfHaveNoServerNumber()
+    {
+        try {
+            ExecuteOneRow("UPDATE probe SET name = 'x' WHERE id = ?", {-5});
+            QFAIL("no error");
+        } catch (const DbError &error) {
+            QCOMPARE(error.serverCode(), 0);
+            QVERIFY(!error.isDuplicateKey() && !error.isLockTimeout());
+        }
+    }
+
+    void rowHeldByAnotherConnectionTimesOut()
+    {
+        Execute("INSERT INTO probe (id, name) VALUES (1, 'held')");
+        DbParams params;
+        params.host = test::TestDatabase::host();
+        params.port = test::TestDatabase::port();
+        params.user = "root";
+        params.database = m_database.name();
+        QString openError;
+        QVERIFY2(Db::open(params, &openError, "probe_other"), qPrintable(openError));
+        const QSqlDatabase other = Db::database("probe_other");
+        Execute("SET SESSION innodb_lock_wait_timeout = 1", {}, other);
+
+        std::optional<DbError> waited;
+        const TransactionResult holder = RunInTransaction([&] {
+            Execute("UPDATE probe SET name = 'mine' WHERE id = 1");
+            try {
+                Execute("UPDATE probe SET name = 'theirs' WHERE id = 1", {}, other);
+            } catch (const DbError &error) {
+                waited = error;
+            }
+        });
+        Db::close("probe_other");
+        QSqlDatabase::removeDatabase("probe_other");
+
+        QVERIFY(holder.ok());
+        QVERIFY(waited.has_value());
+        QCOMPARE(waited->serverCode(), 1205);
+        QVERIFY(waited->isLockTimeout());
+        QVERIFY(!waited->isDuplicateKey());
+        QCOMPARE(QueryValue("SELECT name FROM probe WHERE id = 1").toString(), QString("mine"));
     }
 
     void textTravelsVerbatim_data()

@@ -255,6 +255,28 @@ private slots:
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM stream_rows").toInt(), 4);
     }
 
+    void aFailingStreamCarriesTheServersErrorNumber_data()
+    {
+        QTest::addColumn<QVariantList>("values");
+        QTest::newRow("text protocol") << QVariantList{};
+        QTest::newRow("prepared statement") << QVariantList{1};
+    }
+
+    void aFailingStreamCarriesTheServersErrorNumber()
+    {
+        QFETCH(QVariantList, values);
+        const QString sql = values.isEmpty() ? QString("SELECT id FROM no_such_table")
+                                             : QString("SELECT id FROM no_such_table WHERE id = ?");
+        QueryRowsModel model;
+        try {
+            model.setQuery(sql, values);
+            QFAIL("no error");
+        } catch (const DbError &error) {
+            QCOMPARE(error.serverCode(), 1146); // ER_NO_SUCH_TABLE
+            QVERIFY(error.message().contains("no_such_table"));
+        }
+    }
+
     void editedCellsKeepTheirTextThroughSorting()
     {
         const QList<qint64> ids = insertCodes(3);

@@ -120,6 +120,7 @@ private slots:
         QCOMPARE(recorder.count(), 1);
         QCOMPARE(recorder.last().message.caption, QString("错误"));
         QCOMPARE(recorder.last().message.icon, MessageIcon::Critical);
+        QVERIFY(recorder.last().message.text.startsWith("保存数据失败：\n"));
         QVERIFY(recorder.last().message.text.contains("Duplicate"));
         QCOMPARE(committedRows(), 0);
         QVERIFY(!QApplication::overrideCursor());
