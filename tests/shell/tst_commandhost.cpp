@@ -129,6 +129,18 @@ private slots:
         QCOMPARE(m_fake.opened.size(), 1);
     }
 
+    void aDatabaseErrorOfAWindowGoesToTheErrorDialog()
+    {
+        CommandTable::instance().add(QStringLiteral("Menu_zcgl_hireout"), QString(),
+                                     [](const CommandContext &) { throw DbError(QStringLiteral("连接已断开")); });
+        MessagesRecorder messages;
+        TfrmMain main;
+        showMain(main);
+        main.command(QStringLiteral("pop_Zc_JC"))->trigger();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("读取数据失败：\n连接已断开")});
+        QCOMPARE(messages.last().message.caption, QStringLiteral("错误"));
+    }
+
     void anUnregisteredNameSaysNotProvided()
     {
         CommandTable::instance().remove(QStringLiteral("Menu_zcgl_hireout"));

@@ -1,6 +1,7 @@
 #include "commandtable.h"
 
 #include "checkpermission.h"
+#include "databaseerror.h"
 #include "messages.h"
 
 namespace lumora {
@@ -32,7 +33,13 @@ bool CommandTable::run(const QString &name, const CommandContext &context) const
         return false;
     // A copy: the handler may replace its own registration while it runs.
     const Handler handler = found->handler;
-    handler(context);
+    try {
+        handler(context);
+    } catch (const DbError &error) {
+        // A window that failed to read what it shows: the standard error dialog, never a
+        // crash out of the menu's signal.
+        ShowDatabaseError(error, DatabaseAction::Read, context.parent);
+    }
     return true;
 }
 

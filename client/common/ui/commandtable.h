@@ -43,8 +43,9 @@ public:
     QString permissionOf(const QString &name) const { return m_commands.value(name).permission; }
     QStringList names() const { return m_commands.keys(); }
 
-    // Checks the right, then runs the handler; an unknown name says it is not provided yet.
-    // Returns true when the handler ran.
+    // Checks the right, then runs the handler; an unknown name says it is not provided yet. A
+    // DbError escaping the handler goes to the standard error dialog. Returns true when the
+    // handler ran.
     bool run(const QString &name, const CommandContext &context) const;
 
     // Typed requests: Request declares `using Result = ...;` (void for none).
