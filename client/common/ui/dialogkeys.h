@@ -17,7 +17,7 @@ class QLineEdit;
 namespace lumora {
 
 struct DialogKeyOptions {
-    bool escapeCloses = true; // the login window and the lock screen keep Esc to themselves
+    bool escapeCloses = true; // the lock screen keeps Esc to itself
     // Enter presses the focused push button, else the default button, else moves to the next
     // control in tab order; off: Enter is left to the controls.
     bool enterMovesOn = true;
