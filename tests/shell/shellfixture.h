@@ -85,6 +85,36 @@ public:
         QVERIFY(settings.save());
     }
 
+    // Settings files that cannot say where the server runs, by the way they are damaged.
+    static QStringList damagedSettingsKinds()
+    {
+        return {QStringLiteral("empty"), QStringLiteral("binary"), QStringLiteral("undecipherable"),
+                QStringLiteral("port not a number")};
+    }
+    void writeDamagedSettings(const QString &kind)
+    {
+        const QString path = folder.filePath(QString(kClientSettingsFile));
+        if (kind == QStringLiteral("port not a number")) {
+            EncipheredSettings settings = EncipheredSettings::client(folder.path() + u'/');
+            settings.setValue(kSettingServer, QStringLiteral("127.0.0.1"));
+            settings.setValue(kSettingPort, QStringLiteral("21x88"));
+            settings.setValue(kSettingStage, QStringLiteral("0"));
+            QVERIFY(settings.save());
+            return;
+        }
+        QByteArray bytes;
+        if (kind == QStringLiteral("binary")) {
+            for (int i = 0; i < 512; ++i)
+                bytes += char(i * 37 % 256);
+        } else if (kind == QStringLiteral("undecipherable")) {
+            // Base64 that was never enciphered with the settings key.
+            bytes = "[Cli_GdzcSet]\r\nServer=QUJDREVGR0g=\r\ndk=QUJDREVGR0g=\r\nStage=QUJD\r\n";
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    }
+
     // Connected to a listening peer that echoes, with the database connected after the echo.
     void connectToPeer(const QString &stage = QStringLiteral("1"))
     {

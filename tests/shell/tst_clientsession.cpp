@@ -5,6 +5,7 @@
 #include "shellfixture.h"
 #include "tfrmmain.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QtTest>
@@ -27,7 +28,9 @@ private slots:
     void databaseFailureEndsProgram();
     void scratchDatabaseMissing();
     void noSettingsFileAsksForThem();
-    void unreadablePortAsksNobody();
+    void damagedSettingsAskForThem_data();
+    void damagedSettingsAskForThem();
+    void silentServerOpensSettings();
     void connectFailureOpensSettingsOnce_data();
     void connectFailureOpensSettingsOnce();
     void serverMessageShown();
@@ -169,20 +172,71 @@ void TestClientSession::noSettingsFileAsksForThem()
     QVERIFY(messages.isEmpty());
 }
 
-void TestClientSession::unreadablePortAsksNobody()
+void TestClientSession::damagedSettingsAskForThem_data()
 {
+    QTest::addColumn<QString>("kind");
+    for (const QString &kind : ShellFixture::damagedSettingsKinds())
+        QTest::newRow(qPrintable(kind)) << kind;
+}
+
+void TestClientSession::damagedSettingsAskForThem()
+{
+    QFETCH(QString, kind);
     MessagesRecorder messages;
-    EncipheredSettings settings = EncipheredSettings::client(m_fx.folder.path() + u'/');
-    settings.setValue(kSettingServer, QStringLiteral("127.0.0.1"));
-    settings.setValue(kSettingPort, QStringLiteral("21x88"));
-    settings.setValue(kSettingStage, QStringLiteral("0"));
-    QVERIFY(settings.save());
+    m_fx.writeDamagedSettings(kind);
+    int messagesBeforeDialog = -1;
+    m_fx.dm->setSettingsDialogRunner([&] {
+        ++m_fx.settingsDialogs;
+        messagesBeforeDialog = messages.count();
+    });
     QVERIFY(m_fx.dm->DataModuleCreate());
+
+    // One conversion message naming the file, then the settings dialog; nothing waits.
     QCOMPARE(messages.count(), 1);
+    QCOMPARE(messagesBeforeDialog, 1);
     QCOMPARE(messages.last().message.caption, QStringLiteral("错误"));
-    QVERIFY(messages.last().message.text.contains(QStringLiteral("21x88")));
+    const QString text = messages.last().message.text;
+    QVERIFY2(text.contains(QStringLiteral("不是有效的整数值。")), qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(m_fx.folder.filePath(QString(kClientSettingsFile)))),
+             qPrintable(text));
+    if (kind == QStringLiteral("port not a number"))
+        QVERIFY(text.startsWith(QStringLiteral("“21x88”不是有效的整数值。")));
+    QVERIFY(!text.contains(QStringLiteral("数据库没有连接。")));
+    QCOMPARE(m_fx.settingsDialogs, 1);
+    QVERIFY(!Session::instance().ConnectTestPassed);
     QVERIFY(!m_fx.dm->CSKClient->isConnecting());
-    QCOMPARE(m_fx.settingsDialogs, 0);
+    QVERIFY(!m_fx.dm->CSKClient->isConnected());
+    QVERIFY(m_fx.endings.isEmpty());
+}
+
+void TestClientSession::silentServerOpensSettings()
+{
+    // A server that takes the connection and never echoes is as good as a host that never answers.
+    MessagesRecorder messages;
+    QVERIFY(m_fx.peer->listen());
+    m_fx.peer->setEchoConnect(false);
+    m_fx.writeSettings(QStringLiteral("127.0.0.1"), m_fx.peer->port(), QStringLiteral("0"));
+    m_fx.dm->setConnectWaitMs(300);
+    int messagesBeforeDialog = -1;
+    m_fx.dm->setSettingsDialogRunner([&] {
+        ++m_fx.settingsDialogs;
+        messagesBeforeDialog = messages.count();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(m_fx.dm->DataModuleCreate());
+    QVERIFY(clock.elapsed() < 5000);
+
+    QCOMPARE(messages.texts(), QStringList{TDM::ConnectTimedOutText(300)});
+    QCOMPARE(messages.last().message.caption, QStringLiteral("提示"));
+    QCOMPARE(messages.last().message.icon, MessageIcon::Warning);
+    QVERIFY(messages.last().message.text.contains(QStringLiteral("无法连接到服务器")));
+    QCOMPARE(m_fx.settingsDialogs, 1);
+    QCOMPARE(messagesBeforeDialog, 1);
+    QVERIFY(!Session::instance().ServerConnected);
+    QVERIFY(!Session::instance().ConnectTestPassed);
+    QVERIFY(!m_fx.dm->CSKClient->isConnected());
+    QVERIFY(m_fx.connects.isEmpty());
     QVERIFY(m_fx.endings.isEmpty());
 }
 

@@ -36,6 +36,7 @@ private slots:
     void loginPassword();
     void threeWrongPasswordsEnd();
     void loginByKeyboard();
+    void loginCancelledEnds_data();
     void loginCancelledEnds();
     void passwordFieldsMasked();
 
@@ -216,25 +217,42 @@ void TestLoginWindows::loginByKeyboard()
     QTest::keyClick(login.UserCmb, Qt::Key_Return);
     QVERIFY(login.PasswordEdt->hasFocus());
     QTest::keyClicks(login.PasswordEdt, QStringLiteral("947"));
-    // Esc does not leave the login window.
-    QTest::keyClick(login.PasswordEdt, Qt::Key_Escape);
-    QVERIFY(login.isVisible());
-    QVERIFY(m_fx.endings.isEmpty());
     QTest::keyClick(login.PasswordEdt, Qt::Key_Return);
     QVERIFY(Session::instance().LoggedIn);
     QVERIFY(messages.isEmpty());
 }
 
+void TestLoginWindows::loginCancelledEnds_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("取消") << "cancel";
+    QTest::newRow("Esc in the password") << "esc password";
+    QTest::newRow("Esc in the operator list") << "esc list";
+}
+
 void TestLoginWindows::loginCancelledEnds()
 {
+    QFETCH(QString, how);
     MessagesRecorder messages;
     m_fx.connectToPeer();
     Tfrmlogin login;
     login.show();
-    login.BitBtn1Click();
+    QVERIFY(QTest::qWaitForWindowActive(&login));
+    login.Timer1Timer();
+    login.Timer1Timer();
+    if (how == QStringLiteral("cancel")) {
+        login.BitBtn1Click();
+    } else {
+        QWidget *field = how == QStringLiteral("esc list") ? static_cast<QWidget *>(login.UserCmb)
+                                                          : login.PasswordEdt;
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Escape);
+    }
     QVERIFY(!login.isVisible());
     QCOMPARE(m_fx.endings, QList<int>{0});
+    QVERIFY(!Session::instance().LoggedIn);
     QVERIFY(m_fx.peer->waitForReceived(QStringLiteral("Close")));
+    QVERIFY(messages.isEmpty());
 }
 
 void TestLoginWindows::passwordFieldsMasked()

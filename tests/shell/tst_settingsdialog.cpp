@@ -1,4 +1,5 @@
 // The connection settings dialog: its test against a scripted server, saving and closing.
+#include "clientconnectsettings.h"
 #include "db.h"
 #include "localaddress.h"
 #include "messages.h"
@@ -28,6 +29,9 @@ private slots:
     void testUsesTypedValues();
     void saveWritesEncipheredFile();
     void failedTestDisablesSave();
+    void silentServerTestTimesOut();
+    void saveReplacesDamagedFile_data();
+    void saveReplacesDamagedFile();
     void exitEndsWithoutSaving();
     void serverMachineBox();
     void portField();
@@ -188,6 +192,59 @@ void TestSettingsDialog::failedTestDisablesSave()
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("查找失败！")});
     QVERIFY(!dialog.BtnSaveInI->isEnabled());
     QCOMPARE(settingsText(), before);
+}
+
+void TestSettingsDialog::silentServerTestTimesOut()
+{
+    MessagesRecorder messages;
+    QVERIFY(m_fx.peer->listen());
+    m_fx.peer->setEchoConnect(false);
+    m_fx.dm->setConnectWaitMs(300);
+    Tfrmlogin_net_set dialog;
+    dialog.show();
+    dialog.EdtServerName->setText(QStringLiteral("127.0.0.1"));
+    dialog.EdtPort->setText(QString::number(m_fx.peer->port()));
+    dialog.BtnConnectClick();
+    // The socket connected, but a test without an echo has not passed.
+    QCOMPARE(messages.texts(), QStringList{TDM::ConnectTimedOutText(300)});
+    QVERIFY(!dialog.BtnSaveInI->isEnabled());
+    QVERIFY(!m_fx.dm->CSKClient->isConnected());
+    QCOMPARE(m_fx.settingsDialogs, 0); // this dialog is already open
+    QVERIFY(m_fx.endings.isEmpty());
+}
+
+void TestSettingsDialog::saveReplacesDamagedFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const QString &kind : ShellFixture::damagedSettingsKinds())
+        QTest::newRow(qPrintable(kind)) << kind;
+}
+
+void TestSettingsDialog::saveReplacesDamagedFile()
+{
+    QFETCH(QString, kind);
+    MessagesRecorder messages;
+    m_fx.writeDamagedSettings(kind);
+    QVERIFY(!ReadClientConnectSettings(m_fx.folder.path() + u'/').usable());
+    QVERIFY(m_fx.peer->listen());
+    Tfrmlogin_net_set dialog;
+    dialog.show();
+    dialog.EdtServerName->setText(QStringLiteral("127.0.0.1"));
+    dialog.EdtPort->setText(QString::number(m_fx.peer->port()));
+    dialog.BtnConnectClick();
+    QVERIFY(dialog.BtnSaveInI->isEnabled());
+    dialog.BtnSaveInIClick();
+    QCOMPARE(messages.texts().last(), QStringLiteral("数据库连接参数保存成功！请重新登陆软件。"));
+
+    const ClientConnectSettings saved = ReadClientConnectSettings(m_fx.folder.path() + u'/');
+    QVERIFY2(saved.usable(), qPrintable(saved.damage));
+    QCOMPARE(saved.server, QStringLiteral("127.0.0.1"));
+    QCOMPARE(saved.port, int(m_fx.peer->port()));
+    EncipheredSettings settings = EncipheredSettings::client(m_fx.folder.path() + u'/');
+    QVERIFY(settings.load());
+    QCOMPARE(settings.ini().sections(), QStringList{QString(kClientSettingsSection)});
+    QCOMPARE(settings.ini().keys(QString(kClientSettingsSection)),
+             (QStringList{QString(kSettingServer), QString(kSettingPort), QString(kSettingStage)}));
 }
 
 void TestSettingsDialog::exitEndsWithoutSaving()

@@ -308,6 +308,23 @@ void DialogKeys::moneyKeys(QLineEdit *field)
     FieldKeys::of(field)->setFilter(KeyFilter::Money);
 }
 
+void DialogKeys::storedIn(QLineEdit *field, const QString &table, const QString &column)
+{
+    storedIn(field, {ColumnRef{table, column}});
+}
+
+void DialogKeys::storedIn(QLineEdit *field, std::initializer_list<ColumnRef> columns)
+{
+    if (const int length = ColumnLengths::maxLength(columns); length > 0)
+        field->setMaxLength(length);
+}
+
+void DialogKeys::passwordStoredIn(QLineEdit *field, const QString &table, const QString &column)
+{
+    if (const int length = ColumnLengths::maxLength(table, column); length > 0)
+        field->setMaxLength(ColumnLengths::passwordMaxLength(length));
+}
+
 void DialogKeys::setExitCheck(QLineEdit *field, std::function<ExitCheckOutcome(const QString &)> check)
 {
     FieldKeys::of(field)->exitCheck = std::move(check);

@@ -2,6 +2,7 @@
 // and money fields take only their keys and check their text when the operator leaves them.
 #pragma once
 
+#include "columnlengths.h"
 #include "fieldchecks.h"
 
 #include <QObject>
@@ -17,7 +18,7 @@ class QLineEdit;
 namespace lumora {
 
 struct DialogKeyOptions {
-    bool escapeCloses = true; // the login window and the lock screen keep Esc to themselves
+    bool escapeCloses = true; // the lock screen keeps Esc to itself
     // Enter presses the focused push button, else the default button, else moves to the next
     // control in tab order; off: Enter is left to the controls.
     bool enterMovesOn = true;
@@ -42,6 +43,12 @@ public:
     // The key filters alone.
     static void digitsOnly(QLineEdit *field);
     static void moneyKeys(QLineEdit *field);
+    // A stored text: the field takes no more characters than its column keeps (the shortest,
+    // when the text goes into several); a column the schema does not know leaves it as it is.
+    static void storedIn(QLineEdit *field, const QString &table, const QString &column);
+    static void storedIn(QLineEdit *field, std::initializer_list<ColumnRef> columns);
+    // A password stored enciphered in the column: as long as its stored form still fits.
+    static void passwordStoredIn(QLineEdit *field, const QString &table, const QString &column);
     // Any exit rule: a refusal is shown, the wrong text stays and the field gets the focus again.
     static void setExitCheck(QLineEdit *field, std::function<ExitCheckOutcome(const QString &)> check);
 

@@ -1,5 +1,6 @@
 #include "clientstartup.h"
 
+#include "commandicons.h"
 #include "endprogram.h"
 #include "producttexts.h"
 #include "quitonsignals.h"
@@ -32,6 +33,7 @@ void bringToFront(QWidget *window)
 int RunClient(QApplication &app)
 {
     installChineseTranslation(app);
+    CommandIcons::UseInstalledTheme();
     // The program file's name, before the title is set, names the running copy.
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     SingleInstance instance(name);

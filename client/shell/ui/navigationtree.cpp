@@ -1,5 +1,6 @@
 #include "navigationtree.h"
 
+#include "commandicons.h"
 #include "databaseerror.h"
 #include "db.h"
 #include "messages.h"
@@ -42,10 +43,9 @@ void NavigationTree::addNodes(QTreeWidgetItem *parent, const NavNode &node, int 
     item->setData(0, KindRole, int(node.kind));
     item->setData(0, ValueRole, node.value);
     // The root, the branches and the leaves each have their own picture.
-    const QStyle::StandardPixmap picture = level == 0   ? QStyle::SP_DriveHDIcon
-                                           : level == 1 ? QStyle::SP_DirIcon
-                                                        : QStyle::SP_FileIcon;
-    item->setIcon(0, style()->standardIcon(picture));
+    item->setIcon(0, CommandIcons::forName(level == 0   ? QStringLiteral("tree:root")
+                                           : level == 1 ? QStringLiteral("tree:branch")
+                                                        : QStringLiteral("tree:leaf")));
     for (const NavNode &child : node.children)
         addNodes(item, child, level + 1);
 }

@@ -1,5 +1,6 @@
 #include "tdm.h"
 
+#include "clientconnectsettings.h"
 #include "db.h"
 #include "encipheredsettings.h"
 #include "endprogram.h"
@@ -83,18 +84,18 @@ bool TDM::DataModuleCreate()
     Session &session = Session::instance();
     session.ServerConnected = false;
     if (settingsFileExists()) {
-        EncipheredSettings settings = EncipheredSettings::client(m_folder);
-        settings.load();
-        const QString portText = settings.value(kSettingPort);
-        bool ok = false;
-        const int port = portText.toInt(&ok);
-        if (!ok || port < 0 || port > 65535) {
-            Messages::databaseError(QStringLiteral("“%1”不是有效的整数值。").arg(portText));
-            return true; // the login window waits for a server that is not asked
+        const ClientConnectSettings settings = ReadClientConnectSettings(m_folder);
+        if (!settings.usable()) {
+            // Nothing can be asked of a server the file cannot name: the settings are asked
+            // for again, and their save replaces the damaged file.
+            Messages::databaseError(settings.damage);
+            session.ConnectTestPassed = false;
+            ShowSettingsDialog();
+            return true;
         }
         CSKClient->setAnnounceTypedValues(false);
-        CSKClient->open(settings.value(kSettingServer), port);
-        WaitForServer();
+        CSKClient->open(settings.server, settings.port);
+        ConnectWait();
     } else {
         session.ConnectTestPassed = false;
         ShowSettingsDialog();
@@ -109,18 +110,53 @@ void TDM::DataModuleDestroy()
     DisconnectTempDb();
 }
 
-void TDM::WaitForServer(int msecs)
+bool TDM::WaitForServer(int msecs)
 {
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
+    bool answered = false;
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(this, &TDM::serverAnswered, &loop, &QEventLoop::quit);
+    const auto answer = connect(this, &TDM::serverAnswered, &loop, [&answered, &loop] {
+        answered = true;
+        loop.quit();
+    });
     timer.start(msecs);
     ++m_waiting;
     loop.exec();
+    disconnect(answer);
     --m_waiting;
     ShowPendingSettingsDialog();
+    return answered;
+}
+
+bool TDM::ConnectWait()
+{
+    ++m_waiting; // a settings dialog asked for meanwhile opens after the message below
+    const bool answered = WaitForServer(m_connectWaitMs);
+    if (!answered)
+        ConnectTimedOut(m_connectWaitMs);
+    --m_waiting;
+    ShowPendingSettingsDialog();
+    return answered;
+}
+
+void TDM::ConnectTimedOut(int msecs)
+{
+    // A host that never answers, or a program there that never echoes: waiting on helps nobody.
+    CSKClient->close();
+    Session &session = Session::instance();
+    session.ServerConnected = false;
+    session.ConnectTestPassed = false;
+    Messages::warning(QStringLiteral("提示"), ConnectTimedOutText(msecs));
+    ReopenSettingsDialog();
+}
+
+QString TDM::ConnectTimedOutText(int msecs)
+{
+    return QStringLiteral("服务器电脑在%1秒内没有应答，无法连接到服务器！\n\n"
+                          "请确定服务器电脑名或IP地址、通信端口是否正确，服务器端程序是否启动，网络是否畅通？")
+        .arg((msecs + 999) / 1000);
 }
 
 void TDM::ShowPendingSettingsDialog()

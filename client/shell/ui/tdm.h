@@ -33,10 +33,18 @@ public:
     bool DataModuleCreate();
     void DataModuleDestroy();
     static QString GetStr(const QString &StrSource, const QString &StrBegin, const QString &StrEnd);
+    // What the operator is told when the wait ends without an answer.
+    static QString ConnectTimedOutText(int msecs);
 
     // Runs events until the database is connected after the echo, a socket error ends the
-    // attempt, or msecs have passed.
-    void WaitForServer(int msecs = kConnectWaitMs);
+    // attempt, or msecs have passed. True when the wait was answered.
+    bool WaitForServer(int msecs = kConnectWaitMs);
+    // The wait at start and in a connection test: one that ends with no answer drops the
+    // socket, says so and offers the settings dialog.
+    bool ConnectWait();
+    // Tests shorten the connect wait.
+    void setConnectWaitMs(int msecs) { m_connectWaitMs = msecs; }
+    int connectWaitMs() const { return m_connectWaitMs; }
     // "Close" to the server while the socket is connected.
     void SendClose();
 
@@ -64,6 +72,7 @@ private:
     void CSKClientMessage(const QString &shownText);
     void CSKClientError(SessionSocketError error, const QString &socketText);
     void EndAfterDatabaseFailure(const QString &error);
+    void ConnectTimedOut(int msecs);
     void ReopenSettingsDialog();
     void ShowPendingSettingsDialog();
 
@@ -71,6 +80,7 @@ private:
     bool m_settingsDialogOpen = false;
     bool m_settingsDialogPending = false;
     int m_waiting = 0;
+    int m_connectWaitMs = kConnectWaitMs;
     DatabaseConnector m_connector;
     std::function<void()> m_settingsRunner;
 };

@@ -55,6 +55,13 @@ Tfrmgsxx::Tfrmgsxx(QWidget *parent) : QDialog(parent)
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     DialogKeys::install(this);
     DialogKeys::cancelButton(CancelBtn);
+    DialogKeys::storedIn(GsNameEdt, u"baseset"_s, u"gs_name"_s);
+    DialogKeys::storedIn(AddressEdt, u"baseset"_s, u"gs_dz"_s);
+    DialogKeys::storedIn(FrEdt, u"baseset"_s, u"gs_fr"_s);
+    DialogKeys::storedIn(LxrEdt, u"baseset"_s, u"gs_lxr"_s);
+    DialogKeys::storedIn(PhoneEdt, u"baseset"_s, u"gs_lxdh"_s);
+    DialogKeys::storedIn(CzEdt, u"baseset"_s, u"gs_cz"_s);
+    DialogKeys::storedIn(BzEdt, u"baseset"_s, u"gs_bz"_s);
 }
 
 void Tfrmgsxx::showEvent(QShowEvent *event)

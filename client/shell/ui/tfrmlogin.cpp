@@ -10,7 +10,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,16 +56,6 @@ void Tfrmlogin::FormShow()
     Timer1->start();
     // The first look need not wait a whole second when the database is already there.
     QTimer::singleShot(0, this, &Tfrmlogin::Timer1Timer);
-}
-
-void Tfrmlogin::keyPressEvent(QKeyEvent *event)
-{
-    // The login window keeps Esc to itself: only "取消(&C)" or the close box leave it.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void Tfrmlogin::Timer1Timer()

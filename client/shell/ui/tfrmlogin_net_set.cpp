@@ -142,7 +142,7 @@ void Tfrmlogin_net_set::BtnConnectClick()
     // The test announces what is typed now, even when an older settings file exists.
     dm->CSKClient->setAnnounceTypedValues(true);
     dm->CSKClient->open(server, port);
-    dm->WaitForServer();
+    dm->ConnectWait();
     wait.restore();
 
     if (session.ConnectTestPassed) {
@@ -159,7 +159,7 @@ void Tfrmlogin_net_set::BtnSaveInIClick()
     const QString folder = TDM::instance() ? TDM::instance()->programFolder() : QString();
     EncipheredSettings settings =
         folder.isEmpty() ? EncipheredSettings::client() : EncipheredSettings::client(folder);
-    settings.load();
+    // Written afresh: the three values are the whole file, and a damaged file is replaced.
     settings.setValue(kSettingServer, EdtServerName->text().trimmed());
     settings.setValue(kSettingPort, EdtPort->text().trimmed());
     settings.setValue(kSettingStage, CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));

@@ -1,6 +1,7 @@
 // The main window's commands: the seven menus, the tool bar and the asset grid's pop-up menu.
 #include "tfrmmain.h"
 
+#include "commandicons.h"
 #include "datagrid.h"
 #include "messages.h"
 #include "searchbar.h"
@@ -16,6 +17,7 @@ QAction *TfrmMain::addCommand(QMenu *menu, const QString &name, const QString &c
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
+    action->setIcon(CommandIcons::forName(name));
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
     connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
@@ -28,6 +30,7 @@ QAction *TfrmMain::addForwarder(QWidget *owner, const QString &name, const QStri
 {
     auto *action = new QAction(caption, owner);
     action->setObjectName(name);
+    action->setIcon(CommandIcons::forName(target));
     if (!shortcut.isEmpty()) {
         action->setShortcut(shortcut);
         // The key belongs to the menu command; the item only shows it.
@@ -201,7 +204,7 @@ void TfrmMain::createToolBar()
 {
     ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ToolBar1->setMovable(false);
     // name, caption, hint, command; a null name is a separator.
     const struct {

@@ -70,6 +70,8 @@ Tfrmsetquanxian_add::Tfrmsetquanxian_add(QWidget *parent) : QDialog(parent)
     DialogKeys::cancelButton(CancelBtn);
     DialogKeys::enterFocuses(UserEdt, PassEdt);
     DialogKeys::enterFocuses(PassEdt, AddBtn);
+    DialogKeys::storedIn(UserEdt, {{u"operator"_s, u"czy"_s}, {u"rizhi"_s, u"login_name"_s}});
+    DialogKeys::passwordStoredIn(PassEdt, u"operator"_s, u"pass"_s);
 }
 
 void Tfrmsetquanxian_add::showEvent(QShowEvent *event)

@@ -60,6 +60,8 @@ Tfrmsetquanxian_edit::Tfrmsetquanxian_edit(const QString &operatorName, QWidget 
     DialogKeys::enterFocuses(Edtoldpass, Edtnewpass1);
     DialogKeys::enterFocuses(Edtnewpass1, Edtnewpass2);
     DialogKeys::enterFocuses(Edtnewpass2, BtnOk);
+    DialogKeys::passwordStoredIn(Edtnewpass1, u"operator"_s, u"pass"_s);
+    DialogKeys::passwordStoredIn(Edtnewpass2, u"operator"_s, u"pass"_s);
 }
 
 void Tfrmsetquanxian_edit::BtnOkClick()

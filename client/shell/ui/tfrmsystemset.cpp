@@ -134,6 +134,10 @@ Tfrmsystemset::Tfrmsystemset(QWidget *parent) : QDialog(parent)
     for (QPushButton *close : {BitBtn6, BitBtn4, BitBtn8})
         connect(close, &QPushButton::clicked, this, &QDialog::close);
     DialogKeys::install(this);
+    DialogKeys::storedIn(Edtsoftname, u"baseset"_s, u"softname"_s);
+    DialogKeys::storedIn(Edtzcid_first, u"baseset"_s, u"zcid_first"_s);
+    DialogKeys::storedIn(Edtzcid_mid, u"baseset"_s, u"zcid_mid"_s);
+    DialogKeys::storedIn(Edtzcid_last, u"baseset"_s, u"zcid_last"_s);
 }
 
 void Tfrmsystemset::showEvent(QShowEvent *event)

@@ -1,0 +1,192 @@
+// Every stored text field takes no more than its column keeps: the lengths come from the
+// schema, the entry dialogs apply them, and a long entry is cut where it is typed.
+#include "columnlengths.h"
+#include "db.h"
+#include "legacytext.h"
+#include "messages.h"
+#include "session.h"
+#include "stringcipher.h"
+#include "testdatabase.h"
+#include "tfrmgsxx.h"
+#include "tfrmsetquanxian_add.h"
+#include "tfrmsetquanxian_edit.h"
+#include "tfrmsystemset.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace lumora;
+
+namespace {
+
+using DialogFactory = std::function<std::unique_ptr<QWidget>()>;
+
+DialogFactory dialogNamed(const QString &name)
+{
+    if (name == u"Tfrmsetquanxian_add")
+        return [] { return std::make_unique<Tfrmsetquanxian_add>(); };
+    if (name == u"Tfrmsetquanxian_edit")
+        return [] { return std::make_unique<Tfrmsetquanxian_edit>(QStringLiteral("系统管理员")); };
+    if (name == u"Tfrmsystemset")
+        return [] { return std::make_unique<Tfrmsystemset>(); };
+    if (name == u"Tfrmgsxx")
+        return [] { return std::make_unique<Tfrmgsxx>(); };
+    return {};
+}
+
+// Typed one character at a time, as a keyboard or an input method delivers it.
+void typeText(QWidget *field, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+    }
+}
+
+} // namespace
+
+class TestFieldLengths : public QObject {
+    Q_OBJECT
+
+    test::TestDatabase m_database;
+
+private slots:
+    void initTestCase() { LUMORA_CREATE_TEST_DATABASE(m_database); }
+    void init()
+    {
+        LUMORA_RESET_TEST_DATABASE(m_database);
+        ColumnLengths::clearCache();
+        Session::reset();
+        Session::instance().CurrentOperator = QStringLiteral("系统管理员");
+    }
+    void cleanupTestCase() { m_database.drop(); }
+
+    void schemaLengths_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("length");
+        QTest::newRow("varchar") << "operator" << "czy" << 255;
+        QTest::newRow("short varchar") << "ybqh" << "province" << 20;
+        QTest::newRow("date text") << "rizhi" << "in_time" << 19;
+        QTest::newRow("TEXT counts bytes, four to a character") << "zcinfo" << "bz" << 65535 / 4;
+        QTest::newRow("name in other case") << "BASESET" << "GS_NAME" << 255;
+        QTest::newRow("integer column") << "baseset" << "rz_alert_num" << 0;
+        QTest::newRow("no such column") << "baseset" << "nothing" << 0;
+        QTest::newRow("no such table") << "nothing" << "czy" << 0;
+    }
+    void schemaLengths()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(int, length);
+        QCOMPARE(ColumnLengths::maxLength(table, column), length);
+        QCOMPARE(ColumnLengths::maxLength(table, column), length); // from the cache
+    }
+
+    void shortestOfSeveralColumns()
+    {
+        QCOMPARE(ColumnLengths::maxLength({{"operator", "czy"}, {"ybqh", "province"}}), 20);
+        QCOMPARE(ColumnLengths::maxLength({{"operator", "nothing"}, {"rizhi", "login_name"}}), 255);
+        QCOMPARE(ColumnLengths::maxLength({{"operator", "nothing"}}), 0);
+    }
+
+    void withoutConnectionNothingIsKnown()
+    {
+        const QSqlDatabase db = Db::database();
+        DbParams params;
+        params.host = db.hostName();
+        params.port = db.port();
+        params.user = db.userName();
+        params.password = db.password();
+        params.database = db.databaseName();
+        Db::close();
+        QCOMPARE(ColumnLengths::maxLength(QStringLiteral("operator"), QStringLiteral("czy")), 0);
+        QString error;
+        QVERIFY2(Db::open(params, &error), qPrintable(error));
+    }
+
+    // The longest password's stored form fits its column even when every unit takes four
+    // legacy bytes; one more would not.
+    void passwordLengthFitsTheCipher()
+    {
+        const int length = ColumnLengths::passwordMaxLength(255);
+        const QString widest(length, QChar(0x0100)); // outside the two-byte range
+        QCOMPARE(EncodeLegacyText(widest).size(), 4 * length);
+        QVERIFY(StringCipher::EncryptPassword(widest).size() <= 255);
+        const QString tooLong(length + 1, QChar(0x0100));
+        QVERIFY(StringCipher::EncryptPassword(tooLong).size() > 255);
+    }
+
+    // The entry dialogs' stored fields against their columns.
+    void entryFieldsTakeTheirColumnsLength_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("password");
+        const auto row = [](const char *dialog, const char *field, const char *table, const char *column,
+                            bool password = false) {
+            QTest::addRow("%s.%s", dialog, field) << dialog << field << table << column << password;
+        };
+        row("Tfrmsetquanxian_add", "UserEdt", "operator", "czy");
+        row("Tfrmsetquanxian_add", "PassEdt", "operator", "pass", true);
+        row("Tfrmsetquanxian_edit", "Edtnewpass1", "operator", "pass", true);
+        row("Tfrmsetquanxian_edit", "Edtnewpass2", "operator", "pass", true);
+        row("Tfrmsystemset", "Edtsoftname", "baseset", "softname");
+        row("Tfrmsystemset", "Edtzcid_first", "baseset", "zcid_first");
+        row("Tfrmsystemset", "Edtzcid_mid", "baseset", "zcid_mid");
+        row("Tfrmsystemset", "Edtzcid_last", "baseset", "zcid_last");
+        row("Tfrmgsxx", "GsNameEdt", "baseset", "gs_name");
+        row("Tfrmgsxx", "AddressEdt", "baseset", "gs_dz");
+        row("Tfrmgsxx", "FrEdt", "baseset", "gs_fr");
+        row("Tfrmgsxx", "LxrEdt", "baseset", "gs_lxr");
+        row("Tfrmgsxx", "PhoneEdt", "baseset", "gs_lxdh");
+        row("Tfrmgsxx", "CzEdt", "baseset", "gs_cz");
+        row("Tfrmgsxx", "BzEdt", "baseset", "gs_bz");
+    }
+    void entryFieldsTakeTheirColumnsLength()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, field);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(bool, password);
+        const int columnLength = ColumnLengths::maxLength(table, column);
+        QVERIFY(columnLength > 0);
+        const std::unique_ptr<QWidget> window = dialogNamed(dialog)();
+        auto *edit = window->findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        QCOMPARE(edit->maxLength(), password ? ColumnLengths::passwordMaxLength(columnLength) : columnLength);
+    }
+
+    void longOperatorNameStopsAtItsColumn()
+    {
+        MessagesRecorder messages;
+        Tfrmsetquanxian_add window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.UserEdt->setFocus();
+        typeText(window.UserEdt, QString(300, QChar(u'操')));
+        QCOMPARE(window.UserEdt->text(), QString(255, QChar(u'操')));
+        window.PassEdt->setFocus();
+        typeText(window.PassEdt, QString(300, QChar(u'密')));
+        const int passwordLength = window.PassEdt->text().size();
+        QCOMPARE(passwordLength, ColumnLengths::passwordMaxLength(255));
+        QTest::mouseClick(window.AddBtn, Qt::LeftButton);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("操作员添加成功！")});
+        const QString stored =
+            QueryValue("select pass from operator where czy = ?", {QString(255, QChar(u'操'))}).toString();
+        QCOMPARE(StringCipher::DecryptPassword(stored), QString(passwordLength, QChar(u'密')));
+    }
+};
+
+QTEST_MAIN(TestFieldLengths)
+#include "tst_fieldlengths.moc"
