@@ -7,6 +7,7 @@
 #include "db.h"
 #include "messagekind.h"
 #include "programfolder.h"
+#include "restorecopies.h"
 
 #include <QDate>
 #include <QObject>
@@ -64,8 +65,8 @@ public:
                            const QDate &today = QDate::currentDate());
 
     // The scratch database a restore loads into and the one the replaced tables pass through.
-    static QString ScratchName(const QString &database) { return database + QStringLiteral("_restore"); }
-    static QString RetiredName(const QString &database) { return database + QStringLiteral("_retired"); }
+    static QString ScratchName(const QString &database) { return RestoreScratchName(database); }
+    static QString RetiredName(const QString &database) { return RestoreRetiredName(database); }
 
 signals:
     void progress(int percent);

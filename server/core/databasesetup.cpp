@@ -1,8 +1,8 @@
 #include "databasesetup.h"
 
-#include "databaserestore.h"
 #include "lumoraconfig.h"
 #include "mariadbtools.h"
+#include "restorecopies.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,8 +168,8 @@ bool DatabaseSetup::prepareAccounts(QString *error) const
     sql += "ALTER USER " + remote + " IDENTIFIED BY " + literal(config.remotePassword) + ";\n";
     sql += "GRANT ALL PRIVILEGES ON `" + m_target.database.toUtf8() + "`.* TO " + remote + ";\n";
     // A restore run from another machine loads into a scratch copy and swaps it in by rename.
-    for (const QString &copy : {DatabaseRestore::ScratchName(m_target.database),
-                                DatabaseRestore::RetiredName(m_target.database)}) {
+    for (const QString &copy :
+         {RestoreScratchName(m_target.database), RestoreRetiredName(m_target.database)}) {
         QByteArray pattern = copy.toUtf8();
         pattern.replace("_", "\\_"); // "_" is a wildcard in a grant's database name
         sql += "GRANT ALL PRIVILEGES ON `" + pattern + "`.* TO " + remote + ";\n";

@@ -8,6 +8,7 @@
 #include "singleinstance.h"
 #include "tdm.h"
 #include "tfrmlogin.h"
+#include "tfrmlogin_net_set.h"
 #include "tfrmmain.h"
 #include "translation.h"
 
@@ -62,6 +63,12 @@ int RunClient(QApplication &app)
     });
 
     TDM dm;
+    // The data module shows the connection settings dialog; it does not know the dialog, which
+    // itself works through the data module.
+    dm.setSettingsDialogRunner([] {
+        Tfrmlogin_net_set dialog;
+        dialog.exec();
+    });
     if (!dm.DataModuleCreate())
         EndProgram(1);
 

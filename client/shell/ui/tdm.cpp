@@ -8,7 +8,6 @@
 #include "programfolder.h"
 #include "scratchdb.h"
 #include "session.h"
-#include "tfrmlogin_net_set.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -174,12 +173,8 @@ void TDM::SendClose()
 
 void TDM::ShowSettingsDialog()
 {
-    if (m_settingsRunner) {
+    if (m_settingsRunner)
         m_settingsRunner();
-        return;
-    }
-    Tfrmlogin_net_set dialog;
-    dialog.exec();
 }
 
 void TDM::CSKClientEcho(const DbParams &params)

@@ -51,7 +51,8 @@ public:
     // The connection settings dialog is showing (a failed connect must not open a second one).
     bool settingsDialogOpen() const { return m_settingsDialogOpen; }
     void setSettingsDialogOpen(bool open) { m_settingsDialogOpen = open; }
-    // Shows the connection settings dialog modally; its closing ends the program.
+    // Shows the connection settings dialog modally (through the runner the start-up installs);
+    // its closing ends the program.
     void ShowSettingsDialog();
 
     // Tests replace how the database is reached and how the settings dialog is shown.
