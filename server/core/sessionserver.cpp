@@ -4,15 +4,78 @@
 #include "db.h"
 #include "sessionprotocol.h"
 
+#include <QDeadlineTimer>
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace lumora {
 
-SessionServer::SessionServer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this))
+namespace {
+
+const QString kConnect = QStringLiteral("Connect");
+const QString kStageMarker = QStringLiteral(";Stage=");
+constexpr int kSweepMs = 100;
+constexpr int kClientUserFallbackLength = 255;
+
+// A "Connect" is whole once its stage has arrived; a text that is only the start of one
+// (cut by the network) waits for the rest.
+bool awaitsRest(const QByteArray &bytes)
 {
+    const QString text = SessionProtocol::EchoOf(SessionProtocol::Decode(bytes));
+    if (text.isEmpty())
+        return false;
+    if (text.size() < kConnect.size())
+        return kConnect.startsWith(text);
+    if (!text.startsWith(kConnect))
+        return false;
+    const qsizetype stage = text.indexOf(kStageMarker);
+    return stage < 0 || stage + kStageMarker.size() >= text.size();
+}
+
+// The first count characters; a character outside the BMP counts once, as the database counts it.
+QString firstCharacters(const QString &text, int count)
+{
+    qsizetype end = 0;
+    for (int n = 0; n < count && end < text.size(); ++n)
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+    return text.left(end);
+}
+
+int clientUserLength()
+{
+    const QVariant length = QueryValue(
+        QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE "
+                       "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='cstate' AND COLUMN_NAME='Client_User'"));
+    return length.isValid() && length.toInt() > 0 ? length.toInt() : kClientUserFallbackLength;
+}
+
+SessionSocketFault faultOf(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::HostNotFoundError:
+        return SessionSocketFault::Lookup;
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::SocketTimeoutError:
+        return SessionSocketFault::Connect;
+    case QAbstractSocket::NetworkError:
+        return SessionSocketFault::Receive;
+    default:
+        return SessionSocketFault::Other;
+    }
+}
+
+} // namespace
+
+SessionServer::SessionServer(QObject *parent)
+    : QObject(parent), m_server(new QTcpServer(this)), m_sweep(new QTimer(this))
+{
+    m_clock.start();
     connect(m_server, &QTcpServer::newConnection, this, &SessionServer::acceptConnections);
+    m_sweep->setInterval(kSweepMs);
+    connect(m_sweep, &QTimer::timeout, this, &SessionServer::sweep);
 }
 
 SessionServer::~SessionServer()
@@ -32,22 +95,61 @@ bool SessionServer::listen(const QString &portText, QString *error)
         *error = QStringLiteral("端口“%1”超出范围。").arg(portText);
         return false;
     }
+    // The connection limits hold the backlog; the rest wait in the kernel's queue.
+    m_server->setMaxPendingConnections(qMax(30, m_limits.overall));
+    // Many workstations start at once in the morning: none of their connects should be dropped.
+    m_server->setListenBacklogSize(qMax(50, qMin(m_limits.overall, 4096)));
     if (!m_server->listen(QHostAddress::Any, quint16(port))) {
         *error = m_server->errorString();
         return false;
     }
+    m_sweep->start();
     return true;
 }
 
 void SessionServer::stopListening()
 {
     m_server->close();
-    const QList<QTcpSocket *> connections = m_connections;
-    m_connections.clear();
-    for (QTcpSocket *socket : connections) {
-        socket->disconnect(this);
+    m_sweep->stop();
+    dropAll();
+}
+
+void SessionServer::dropAll()
+{
+    const QList<QTcpSocket *> sockets = m_peers.keys();
+    for (QTcpSocket *socket : sockets) {
+        release(socket);
         socket->abort();
         socket->deleteLater();
+    }
+}
+
+void SessionServer::endSessions(int waitMs)
+{
+    m_server->close();
+    m_sweep->stop();
+    const QByteArray disconnect = SessionProtocol::Encode(SessionProtocol::DisconnectText());
+    QList<QPointer<QTcpSocket>> closing;
+    const QList<QTcpSocket *> sockets = m_peers.keys();
+    for (QTcpSocket *socket : sockets) {
+        const bool workstation = m_peers.value(socket).greeted;
+        release(socket);
+        if (workstation && socket->state() == QAbstractSocket::ConnectedState)
+            socket->write(disconnect);
+        // Sends what is buffered, then closes.
+        socket->disconnectFromHost();
+        closing << socket;
+    }
+    const QDeadlineTimer deadline(waitMs);
+    for (const QPointer<QTcpSocket> &socket : std::as_const(closing)) {
+        while (socket && socket->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
+            socket->waitForDisconnected(int(qMax<qint64>(1, deadline.remainingTime())));
+    }
+    for (const QPointer<QTcpSocket> &socket : std::as_const(closing)) {
+        if (socket) {
+            socket->abort();
+            socket->deleteLater();
+        }
     }
 }
 
@@ -76,7 +178,8 @@ int SessionServer::SessionCount()
 
 QList<SessionRow> SessionServer::Sessions()
 {
-    SqlQuery query(QStringLiteral("SELECT Client_IP, Client_User, Client_Port, Client_InTime FROM cstate"));
+    SqlQuery query(
+        QStringLiteral("SELECT Client_IP, Client_User, Client_Port, Client_InTime FROM cstate ORDER BY id"));
     query.exec();
     QList<SessionRow> rows;
     while (query.next()) {
@@ -94,62 +197,132 @@ void SessionServer::ClearSessions()
         Execute(QStringLiteral("DELETE FROM cstate"));
 }
 
-bool SessionServer::RegisterConnect(const QString &ip, const QString &name, const QString &port)
+Registration SessionServer::RegisterConnect(const QString &ip, const QString &name, const QString &port)
 {
-    // The name comes from the network: it is bound, never part of the statement.
-    const int listed =
-        QueryValue(QStringLiteral("SELECT COUNT(*) FROM cstate WHERE Client_IP=? AND Client_User=?"),
-                   {ip, name})
-            .toInt();
-    if (listed > 0)
-        return false;
+    // The name comes from the network: it is bound, never part of the statement. A missing
+    // name is an empty one (the column takes no NULL), a long one is cut to the column.
+    const QString user = name.isEmpty() ? QStringLiteral("") : firstCharacters(name, clientUserLength());
+    Registration result;
+    result.row = {ip, user, port, NowText()};
+    const QVariant previous = QueryValue(
+        QStringLiteral("SELECT Client_Port FROM cstate WHERE Client_IP=? AND Client_User=? ORDER BY id LIMIT 1"),
+        {ip, user});
+    if (previous.isValid()) {
+        result.previousPort = previous.toString();
+        Execute(QStringLiteral("UPDATE cstate SET Client_Port=?, Client_InTime=? WHERE Client_IP=? AND "
+                               "Client_User=?"),
+                {port, result.row.inTime, ip, user});
+        return result;
+    }
     Execute(QStringLiteral("INSERT INTO cstate (Client_IP, Client_User, Client_Port, Client_InTime) "
                            "VALUES (?, ?, ?, ?)"),
-            {ip, name, port, NowText()});
-    return true;
+            {ip, user, port, result.row.inTime});
+    result.added = true;
+    return result;
 }
 
 void SessionServer::acceptConnections()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-        m_connections.append(socket);
+        const QString ip = AddressText(socket);
+        const QString port = QString::number(socket->peerPort());
+        if (m_peers.size() >= m_limits.overall || m_perAddress.value(ip) >= m_limits.perAddress) {
+            emit peerRefused(ip + u':' + port, m_peers.size() >= m_limits.overall
+                                                   ? QStringLiteral("refused: too many connections")
+                                                   : QStringLiteral("refused: too many connections from this address"));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // Never more than one text waiting per connection: a flood stays in the kernel.
+        socket->setReadBufferSize(m_limits.maxMessageBytes + 1);
+        Peer peer;
+        peer.socket = socket;
+        peer.ip = ip;
+        peer.port = port;
+        peer.acceptedAt = m_clock.elapsed();
+        m_peers.insert(socket, peer);
+        m_byEndpoint.insert(endpointKey(ip, port), socket);
+        ++m_perAddress[ip];
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             // The row stays: only "Close" or the operator ends a listed session.
-            m_connections.removeOne(socket);
-            socket->deleteLater();
+            if (release(socket))
+                socket->deleteLater();
         });
         connect(socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-            switch (error) {
-            case QAbstractSocket::RemoteHostClosedError:
-                return; // a workstation going away is no error
-            case QAbstractSocket::HostNotFoundError:
-                emit socketFault(SessionSocketFault::Lookup);
-                return;
-            case QAbstractSocket::ConnectionRefusedError:
-            case QAbstractSocket::SocketTimeoutError:
-                emit socketFault(SessionSocketFault::Connect);
-                return;
-            case QAbstractSocket::NetworkError:
-                emit socketFault(SessionSocketFault::Receive);
-                return;
-            default:
-                emit socketFault(SessionSocketFault::Other);
-            }
+            if (error != QAbstractSocket::RemoteHostClosedError) // a workstation going away is no error
+                emit socketFault(faultOf(error));
         });
     }
 }
 
+QTcpSocket *SessionServer::release(QTcpSocket *socket)
+{
+    const auto it = m_peers.constFind(socket);
+    if (it == m_peers.cend())
+        return nullptr;
+    m_byEndpoint.remove(endpointKey(it->ip, it->port));
+    if (--m_perAddress[it->ip] <= 0)
+        m_perAddress.remove(it->ip);
+    m_peers.erase(it);
+    socket->disconnect(this);
+    return socket;
+}
+
+void SessionServer::refuse(QTcpSocket *socket, const QString &reason)
+{
+    const QString label = m_peers.value(socket).label();
+    if (!release(socket))
+        return;
+    socket->abort();
+    socket->deleteLater();
+    emit peerRefused(label, reason);
+}
+
 void SessionServer::readFrom(QTcpSocket *socket)
 {
-    // No framing: what one read delivers is one message.
-    const QString text = SessionProtocol::EchoOf(SessionProtocol::Decode(socket->readAll()));
+    const auto it = m_peers.find(socket);
+    if (it == m_peers.end())
+        return;
+    Peer &peer = *it;
+    const qint64 now = m_clock.elapsed();
+    if (now - peer.windowAt >= 1000) {
+        peer.windowAt = now;
+        peer.windowBytes = 0;
+    }
+    const qint64 available = socket->bytesAvailable();
+    peer.windowBytes += available;
+    if (available + peer.pending.size() > m_limits.maxMessageBytes) {
+        refuse(socket, QStringLiteral("closed: a text longer than %1 bytes").arg(m_limits.maxMessageBytes));
+        return;
+    }
+    if (peer.windowBytes > m_limits.bytesPerSecond) {
+        refuse(socket, QStringLiteral("closed: more than %1 bytes in a second").arg(m_limits.bytesPerSecond));
+        return;
+    }
+    // No framing: what one read delivers is one text, except a "Connect" cut short.
+    const QByteArray bytes = peer.pending + socket->readAll();
+    peer.pending.clear();
+    if (awaitsRest(bytes)) {
+        peer.pending = bytes;
+        peer.pendingAt = now;
+        return;
+    }
+    handleText(peer, bytes);
+}
+
+void SessionServer::handleText(Peer &peer, const QByteArray &bytes)
+{
+    // Each text is handled to its end here; what the operator must see is only signalled.
+    ++m_handling;
+    const QString text = SessionProtocol::EchoOf(SessionProtocol::Decode(bytes));
     switch (SessionProtocol::ClassifyForServer(text)) {
     case ServerMessageKind::Connect:
-        handleConnect(socket, text);
+        handleConnect(peer, text);
         break;
     case ServerMessageKind::Close:
-        handleClose(socket);
+        handleClose(peer);
         break;
     case ServerMessageKind::Message:
         emit messageReceived(SessionProtocol::MessageBody(text));
@@ -157,44 +330,71 @@ void SessionServer::readFrom(QTcpSocket *socket)
     case ServerMessageKind::Ignored:
         break;
     }
+    --m_handling;
 }
 
-void SessionServer::handleConnect(QTcpSocket *socket, const QString &text)
+void SessionServer::handleConnect(Peer &peer, const QString &text)
 {
+    peer.greeted = true;
     // The echo goes first: the workstation opens its database from it.
-    write(socket, text);
-    const QString name = SessionProtocol::ClientNameOf(text);
-    const QString ip = AddressText(socket);
+    write(peer.socket, text);
+    const QString label = peer.label();
     try {
-        if (RegisterConnect(ip, name, QString::number(socket->peerPort())))
-            emit sessionsChanged();
+        const Registration registration =
+            RegisterConnect(peer.ip, SessionProtocol::ClientNameOf(text), peer.port);
+        if (registration.added)
+            emit sessionAdded(registration.row);
+        else
+            emit sessionMoved(peer.ip, registration.previousPort, registration.row);
     } catch (const DbError &error) {
-        emit databaseError(error.message());
+        emit peerError(label, error.message());
     }
 }
 
-void SessionServer::handleClose(QTcpSocket *socket)
+void SessionServer::handleClose(Peer &peer)
 {
-    const QString ip = AddressText(socket);
-    const QString port = QString::number(socket->peerPort());
+    const QString ip = peer.ip;
+    const QString port = peer.port;
+    int removed = 0;
     const TransactionResult result = RunInTransaction([&] {
-        Execute(QStringLiteral("DELETE FROM cstate WHERE Client_IP=? AND Client_Port=?"), {ip, port});
+        removed = Execute(QStringLiteral("DELETE FROM cstate WHERE Client_IP=? AND Client_Port=?"), {ip, port});
     });
     if (!result.ok()) {
-        emit databaseError(result.message.text);
+        emit peerError(ip + u':' + port, result.message.text);
         return;
     }
-    emit sessionsChanged();
+    if (removed > 0)
+        emit sessionRemoved(ip, port);
+}
+
+void SessionServer::sweep()
+{
+    const qint64 now = m_clock.elapsed();
+    QList<QTcpSocket *> silent;
+    QList<QTcpSocket *> joined;
+    for (const Peer &peer : std::as_const(m_peers)) {
+        if (!peer.pending.isEmpty() && now - peer.pendingAt >= m_limits.connectJoinMs)
+            joined << peer.socket;
+        else if (!peer.greeted && now - peer.acceptedAt >= m_limits.connectTimeoutMs)
+            silent << peer.socket;
+    }
+    // The rest of a cut "Connect" never came: it is answered as it stands.
+    for (QTcpSocket *socket : std::as_const(joined)) {
+        const auto it = m_peers.find(socket);
+        if (it == m_peers.end())
+            continue;
+        const QByteArray bytes = it->pending;
+        it->pending.clear();
+        handleText(*it, bytes);
+    }
+    for (QTcpSocket *socket : std::as_const(silent))
+        refuse(socket, QStringLiteral("closed: no Connect within %1 s").arg(m_limits.connectTimeoutMs / 1000));
 }
 
 QTcpSocket *SessionServer::findConnection(const QString &ip, const QString &port) const
 {
-    for (QTcpSocket *socket : m_connections) {
-        if (socket->state() == QAbstractSocket::ConnectedState && AddressText(socket) == ip &&
-            QString::number(socket->peerPort()) == port)
-            return socket;
-    }
-    return nullptr;
+    QTcpSocket *socket = m_byEndpoint.value(endpointKey(ip, port));
+    return socket && socket->state() == QAbstractSocket::ConnectedState ? socket : nullptr;
 }
 
 bool SessionServer::write(QTcpSocket *socket, const QString &text)
@@ -225,8 +425,7 @@ int SessionServer::broadcast(const QString &text)
 
 void SessionServer::closeConnection(QTcpSocket *socket)
 {
-    m_connections.removeOne(socket);
-    socket->disconnect(this);
+    release(socket);
     // disconnectFromHost() sends what is still buffered ("Disconnect") before closing.
     socket->disconnectFromHost();
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -241,7 +440,7 @@ void SessionServer::DisConnectCurrent(const QString &ip, const QString &port)
         closeConnection(socket);
     }
     Execute(QStringLiteral("DELETE FROM cstate WHERE Client_IP=? AND Client_Port=?"), {ip, port});
-    emit sessionsChanged();
+    emit sessionRemoved(ip, port);
 }
 
 QString SessionServer::DisConnectAll()
@@ -260,7 +459,7 @@ QString SessionServer::DisConnectAll()
             }
         }
     });
-    emit sessionsChanged();
+    emit sessionsReset();
     return result.ok() ? QString() : result.message.text;
 }
 

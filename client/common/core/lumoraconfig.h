@@ -19,6 +19,9 @@ struct LumoraConfig {
     // The desktop tools of the client's menu; empty: the first installed of a short list.
     QString calculatorProgram;
     QString notepadProgram;
+    // The server's limits of workstation connections; 0: the built-in limits.
+    int sessionsPerAddress = 0;
+    int sessionsOverall = 0;
 
     // Reads "lumora.conf" from the given folder (default: the program folder) once.
     static const LumoraConfig &instance();
