@@ -11,6 +11,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <utility>
+
 namespace lumora {
 
 namespace {
@@ -112,6 +114,7 @@ void SessionServer::stopListening()
     m_server->close();
     m_sweep->stop();
     dropAll();
+    finishClosing(std::exchange(m_closing, {}), 2000);
 }
 
 void SessionServer::dropAll()
@@ -129,7 +132,7 @@ void SessionServer::endSessions(int waitMs)
     m_server->close();
     m_sweep->stop();
     const QByteArray disconnect = SessionProtocol::Encode(SessionProtocol::DisconnectText());
-    QList<QPointer<QTcpSocket>> closing;
+    QList<QPointer<QTcpSocket>> closing = std::exchange(m_closing, {});
     const QList<QTcpSocket *> sockets = m_peers.keys();
     for (QTcpSocket *socket : sockets) {
         const bool workstation = m_peers.value(socket).greeted;
@@ -140,12 +143,17 @@ void SessionServer::endSessions(int waitMs)
         socket->disconnectFromHost();
         closing << socket;
     }
+    finishClosing(closing, waitMs);
+}
+
+void SessionServer::finishClosing(const QList<QPointer<QTcpSocket>> &sockets, int waitMs)
+{
     const QDeadlineTimer deadline(waitMs);
-    for (const QPointer<QTcpSocket> &socket : std::as_const(closing)) {
+    for (const QPointer<QTcpSocket> &socket : sockets) {
         while (socket && socket->state() != QAbstractSocket::UnconnectedState && !deadline.hasExpired())
             socket->waitForDisconnected(int(qMax<qint64>(1, deadline.remainingTime())));
     }
-    for (const QPointer<QTcpSocket> &socket : std::as_const(closing)) {
+    for (const QPointer<QTcpSocket> &socket : sockets) {
         if (socket) {
             socket->abort();
             socket->deleteLater();
@@ -426,11 +434,17 @@ int SessionServer::broadcast(const QString &text)
 void SessionServer::closeConnection(QTcpSocket *socket)
 {
     release(socket);
-    // disconnectFromHost() sends what is still buffered ("Disconnect") before closing.
+    // disconnectFromHost() sends what is still buffered ("Disconnect") before closing; should
+    // the program end first, its end waits for these bytes as well.
+    socket->flush();
     socket->disconnectFromHost();
-    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    if (socket->state() == QAbstractSocket::UnconnectedState)
+    if (socket->state() == QAbstractSocket::UnconnectedState) {
         socket->deleteLater();
+        return;
+    }
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    m_closing.removeAll(nullptr);
+    m_closing << socket;
 }
 
 void SessionServer::DisConnectCurrent(const QString &ip, const QString &port)

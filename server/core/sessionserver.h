@@ -9,11 +9,13 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <QTcpSocket>
+
 class QTcpServer;
-class QTcpSocket;
 class QTimer;
 
 namespace lumora {
@@ -128,6 +130,8 @@ private:
     void refuse(QTcpSocket *socket, const QString &reason);
     void closeConnection(QTcpSocket *socket);
     void dropAll();
+    // Waits until the sockets have sent what they hold and closed, or the deadline passes.
+    static void finishClosing(const QList<QPointer<QTcpSocket>> &sockets, int waitMs);
     static QString endpointKey(const QString &ip, const QString &port) { return ip + u'|' + port; }
 
     QTcpServer *m_server;
@@ -137,6 +141,8 @@ private:
     QHash<QTcpSocket *, Peer> m_peers;
     QHash<QString, QTcpSocket *> m_byEndpoint;
     QHash<QString, int> m_perAddress;
+    // Connections closed by the operator whose "Disconnect" may still be on its way.
+    QList<QPointer<QTcpSocket>> m_closing;
     int m_handling = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -14,7 +15,9 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(p
 std::unique_ptr<SingleInstance> SingleInstance::forFolder(const QString &name, const QString &folder)
 {
     auto instance = std::make_unique<SingleInstance>(name);
-    instance->m_folder = QDir(folder).absolutePath() + u'/';
+    // Every spelling of the folder (a link, "/.") names the same lock.
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    instance->m_folder = (canonical.isEmpty() ? QDir(folder).absolutePath() : canonical) + u'/';
     return instance;
 }
 
