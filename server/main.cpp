@@ -59,7 +59,8 @@ int main(int argc, char **argv)
     bool quitEarly = false;
     QObject::connect(&quitSignals, &QuitOnSignals::quitRequested, [&] {
         quitEarly = true;
-        QCoreApplication::quit();
+        // Leaves the settings dialog's loop too (quit() acts only inside the main loop).
+        QCoreApplication::exit(0);
     });
 
     ServerDataModule module(ProgramFolder());
@@ -93,5 +94,8 @@ int main(int argc, char **argv)
     splash.close();
     window.show();
     window.FormShow();
+    // An end asked for while FormShow's box was open left that box's loop, not this one.
+    if (window.isEnding())
+        return 0;
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QPointer>
+#include <QSqlDatabase>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -46,12 +47,20 @@ QString firstCharacters(const QString &text, int count)
     return text.left(end);
 }
 
+// Read once per database: a dictionary query per "Connect" would slow a morning's logins.
 int clientUserLength()
 {
+    static QHash<QString, int> lengths;
+    const QSqlDatabase db = Db::database();
+    const QString key = db.hostName() + u':' + QString::number(db.port()) + u'/' + db.databaseName();
+    if (const auto it = lengths.constFind(key); it != lengths.cend())
+        return *it;
     const QVariant length = QueryValue(
         QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE "
                        "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='cstate' AND COLUMN_NAME='Client_User'"));
-    return length.isValid() && length.toInt() > 0 ? length.toInt() : kClientUserFallbackLength;
+    const int result = length.isValid() && length.toInt() > 0 ? length.toInt() : kClientUserFallbackLength;
+    lengths.insert(key, result);
+    return result;
 }
 
 SessionSocketFault faultOf(QAbstractSocket::SocketError error)

@@ -175,6 +175,8 @@ void TfrmServerMain::FormShow()
     } catch (const DbError &error) {
         Messages::databaseError(error.message(), this);
     }
+    if (m_ending) // ended while the box was open
+        return;
     RefreshSessions();
     const QString port = ListeningPortText(m_folder);
     panel2->setText(QStringLiteral("本机IP：") + LocalIpAddress() + QStringLiteral(" 通信端口：") + port);
@@ -329,7 +331,8 @@ void TfrmServerMain::EndProgram()
         return;
     }
     close();
-    QCoreApplication::quit();
+    // exit(), not quit(): it also leaves a box's loop before the main loop runs.
+    QCoreApplication::exit(0);
 }
 
 void TfrmServerMain::onMessage(const QString &body)
@@ -522,7 +525,7 @@ void TfrmServerMain::closeEvent(QCloseEvent *event)
     SSKServer->endSessions(kEndSessionsWaitMs);
     event->accept();
     if (!m_endProgram)
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
     else
         m_endProgram();
 }

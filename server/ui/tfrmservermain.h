@@ -34,6 +34,8 @@ public:
     void DisConnectAll() override;
     void StopListening() override;
     void EndProgram() override;
+    // The end has begun (a box that was open when it began has returned since).
+    bool isEnding() const { return m_ending; }
     // Tests replace the end of the program.
     void setEndProgram(std::function<void()> end) { m_endProgram = std::move(end); }
 

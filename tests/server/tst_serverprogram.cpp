@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -103,6 +104,26 @@ private slots:
         const DatabaseServer database(m_folder + QStringLiteral("mysql/"), m_dbPort);
         QCOMPARE(database.runningPid(), 0);
         QVERIFY(!database.portAnswers());
+    }
+
+    // The listening port is taken: the start shows its error box; SIGTERM while that box is
+    // open (before the event loop runs) still ends the program and stops the database server.
+    void endWhileTheStartBoxIsOpen()
+    {
+        QTcpServer squatter;
+        QVERIFY(squatter.listen(QHostAddress::Any, m_sessionPort));
+        QProcess hub;
+        start(hub, QStringLiteral("run-c"));
+        const DatabaseServer database(m_folder + QStringLiteral("mysql/"), m_dbPort);
+        QVERIFY(TestPeer::waitUntil([&] { return database.portAnswers() || hub.state() == QProcess::NotRunning; },
+                                    180000));
+        QTest::qWait(1500); // the database is up; the box follows at once
+        QCOMPARE(hub.state(), QProcess::Running);
+        ::kill(pid_t(hub.processId()), SIGTERM);
+        QVERIFY(TestPeer::waitUntil([&] { return hub.state() == QProcess::NotRunning; }, 60000));
+        QCOMPARE(hub.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(hub.exitCode(), 0);
+        QCOMPARE(database.runningPid(), 0);
     }
 
 private:
