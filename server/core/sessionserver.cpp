@@ -22,6 +22,7 @@ const QString kConnect = QStringLiteral("Connect");
 const QString kStageMarker = QStringLiteral(";Stage=");
 constexpr int kSweepMs = 100;
 constexpr int kClientUserFallbackLength = 255;
+constexpr int kRowsPerStatement = 1000;
 
 // A "Connect" is whole once its stage has arrived; a text that is only the start of one
 // (cut by the network) waits for the rest.
@@ -216,25 +217,77 @@ void SessionServer::ClearSessions()
 
 Registration SessionServer::RegisterConnect(const QString &ip, const QString &name, const QString &port)
 {
-    // The name comes from the network: it is bound, never part of the statement. A missing
-    // name is an empty one (the column takes no NULL), a long one is cut to the column.
-    const QString user = name.isEmpty() ? QStringLiteral("") : firstCharacters(name, clientUserLength());
-    Registration result;
-    result.row = {ip, user, port, NowText()};
-    const QVariant previous = QueryValue(
-        QStringLiteral("SELECT Client_Port FROM cstate WHERE Client_IP=? AND Client_User=? ORDER BY id LIMIT 1"),
-        {ip, user});
-    if (previous.isValid()) {
-        result.previousPort = previous.toString();
-        Execute(QStringLiteral("UPDATE cstate SET Client_Port=?, Client_InTime=? WHERE Client_IP=? AND "
-                               "Client_User=?"),
-                {port, result.row.inTime, ip, user});
-        return result;
+    return RegisterConnects({{ip, name, port}}).constFirst();
+}
+
+QList<Registration> SessionServer::RegisterConnects(const QList<Announcement> &announcements)
+{
+    // A statement holds at most 65,535 values.
+    if (announcements.size() > kRowsPerStatement) {
+        QList<Registration> all;
+        for (qsizetype i = 0; i < announcements.size(); i += kRowsPerStatement)
+            all << RegisterConnects(announcements.mid(i, kRowsPerStatement));
+        return all;
     }
-    Execute(QStringLiteral("INSERT INTO cstate (Client_IP, Client_User, Client_Port, Client_InTime) "
-                           "VALUES (?, ?, ?, ?)"),
-            {ip, user, port, result.row.inTime});
-    result.added = true;
+    // Names come from the network: they are bound, never part of a statement. A missing name
+    // is an empty one (the column takes no NULL), a long one is cut to the column.
+    const int length = clientUserLength();
+    const QString now = NowText();
+    QList<Registration> result;
+    for (const Announcement &announcement : announcements) {
+        Registration registration;
+        const QString user =
+            announcement.name.isEmpty() ? QStringLiteral("") : firstCharacters(announcement.name, length);
+        registration.row = {announcement.ip, user, announcement.port, now};
+        result << registration;
+    }
+
+    // The rows listed under these addresses and names, in one read.
+    QHash<QString, QString> listedPort; // address and name -> port
+    const auto key = [](const QString &ip, const QString &user) { return ip + QChar(0) + user; };
+    QStringList pairs;
+    for (qsizetype i = 0; i < result.size(); ++i)
+        pairs << QStringLiteral("(?,?)");
+    SqlQuery listed(QStringLiteral("SELECT Client_IP, Client_User, Client_Port FROM cstate WHERE "
+                                   "(Client_IP, Client_User) IN (%1) ORDER BY id DESC")
+                        .arg(pairs.join(u',')));
+    for (const Registration &registration : std::as_const(result))
+        listed.bind(registration.row.ip).bind(registration.row.user);
+    listed.exec();
+    while (listed.next())
+        listedPort.insert(key(listed.text(0), listed.text(1)), listed.text(2)); // the oldest row wins
+
+    QStringList newRows;
+    QVariantList newValues;           // four a row
+    QHash<QString, qsizetype> newRow; // address and name -> index of a row still to insert
+    for (Registration &registration : result) {
+        const SessionRow &row = registration.row;
+        const QString k = key(row.ip, row.user);
+        if (const auto it = newRow.constFind(k); it != newRow.cend()) {
+            // A second text of a workstation new in this batch moves its row before it is written.
+            registration.previousPort = listedPort.value(k);
+            newValues[*it * 4 + 2] = row.port;
+        } else if (const auto listed = listedPort.constFind(k); listed != listedPort.cend()) {
+            registration.previousPort = *listed;
+            Execute(QStringLiteral("UPDATE cstate SET Client_Port=?, Client_InTime=? WHERE Client_IP=? AND "
+                                   "Client_User=?"),
+                    {row.port, row.inTime, row.ip, row.user});
+        } else {
+            registration.added = true;
+            newRow.insert(k, newRows.size());
+            newRows << QStringLiteral("(?,?,?,?)");
+            newValues << row.ip << row.user << row.port << row.inTime;
+        }
+        listedPort.insert(k, row.port);
+    }
+    if (!newRows.isEmpty()) {
+        SqlQuery insert(QStringLiteral("INSERT INTO cstate (Client_IP, Client_User, Client_Port, Client_InTime) "
+                                       "VALUES %1")
+                            .arg(newRows.join(u',')));
+        for (const QVariant &value : std::as_const(newValues))
+            insert.bind(value);
+        insert.exec();
+    }
     return result;
 }
 
@@ -353,23 +406,51 @@ void SessionServer::handleText(Peer &peer, const QByteArray &bytes)
 void SessionServer::handleConnect(Peer &peer, const QString &text)
 {
     peer.greeted = true;
-    // The echo goes first: the workstation opens its database from it.
-    write(peer.socket, text);
-    const QString label = peer.label();
-    try {
-        const Registration registration =
-            RegisterConnect(peer.ip, SessionProtocol::ClientNameOf(text), peer.port);
+    // The echo goes first, at once: the workstation opens its database from it.
+    if (write(peer.socket, text))
+        peer.socket->flush();
+    registerLater(peer, SessionProtocol::ClientNameOf(text));
+}
+
+void SessionServer::registerLater(const Peer &peer, const QString &name)
+{
+    m_registrations.append({peer.ip, name, peer.port});
+    if (m_registrationScheduled)
+        return;
+    m_registrationScheduled = true;
+    QTimer::singleShot(0, this, &SessionServer::flushRegistrations);
+}
+
+void SessionServer::flushRegistrations()
+{
+    m_registrationScheduled = false;
+    if (m_registrations.isEmpty())
+        return;
+    const QList<Announcement> batch = std::exchange(m_registrations, {});
+    QList<Registration> done;
+    const TransactionResult result = RunInTransaction([&] { done = RegisterConnects(batch); });
+    if (!result.ok()) {
+        // One at a time, so that one workstation's failing row does not cost the others theirs.
+        done.clear();
+        for (const Announcement &pending : batch) {
+            try {
+                done << RegisterConnect(pending.ip, pending.name, pending.port);
+            } catch (const DbError &error) {
+                emit peerError(pending.ip + u':' + pending.port, error.message());
+            }
+        }
+    }
+    for (const Registration &registration : std::as_const(done)) {
         if (registration.added)
             emit sessionAdded(registration.row);
         else
-            emit sessionMoved(peer.ip, registration.previousPort, registration.row);
-    } catch (const DbError &error) {
-        emit peerError(label, error.message());
+            emit sessionMoved(registration.row.ip, registration.previousPort, registration.row);
     }
 }
 
 void SessionServer::handleClose(Peer &peer)
 {
+    flushRegistrations(); // a "Close" right behind its "Connect" finds the row
     const QString ip = peer.ip;
     const QString port = peer.port;
     int removed = 0;
@@ -432,6 +513,7 @@ bool SessionServer::sendTo(const QString &ip, const QString &port, const QString
 
 int SessionServer::broadcast(const QString &text)
 {
+    flushRegistrations();
     int reached = 0;
     for (const SessionRow &row : Sessions()) {
         if (sendTo(row.ip, row.port, text))
@@ -458,6 +540,7 @@ void SessionServer::closeConnection(QTcpSocket *socket)
 
 void SessionServer::DisConnectCurrent(const QString &ip, const QString &port)
 {
+    flushRegistrations();
     if (QTcpSocket *socket = findConnection(ip, port)) {
         write(socket, SessionProtocol::DisconnectText());
         closeConnection(socket);
@@ -468,6 +551,7 @@ void SessionServer::DisConnectCurrent(const QString &ip, const QString &port)
 
 QString SessionServer::DisConnectAll()
 {
+    flushRegistrations();
     const TransactionResult result = RunInTransaction([&] {
         for (const SessionRow &row : Sessions()) {
             try {

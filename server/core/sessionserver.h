@@ -67,6 +67,14 @@ public:
     // port and time (the old connection belongs to a copy that has gone). The name is stored
     // as the column holds it: empty when missing, cut to the column's length when longer.
     static Registration RegisterConnect(const QString &ip, const QString &name, const QString &port);
+    // The same for many "Connect" texts (address, name, port each), in their order, with one
+    // statement for all new rows. Call it inside a transaction.
+    struct Announcement {
+        QString ip;
+        QString name;
+        QString port;
+    };
+    static QList<Registration> RegisterConnects(const QList<Announcement> &announcements);
 
     // The open connection of a listed workstation: same remote address and port.
     QTcpSocket *findConnection(const QString &ip, const QString &port) const;
@@ -123,6 +131,10 @@ private:
     void handleText(Peer &peer, const QByteArray &bytes);
     void handleConnect(Peer &peer, const QString &text);
     void handleClose(Peer &peer);
+    // Rows of "Connect" texts are written together after the echoes have gone: one commit for
+    // all the workstations that logged on in the same moment.
+    void registerLater(const Peer &peer, const QString &name);
+    void flushRegistrations();
     void sweep();
     bool write(QTcpSocket *socket, const QString &text);
     // Takes the connection out of the tables; the socket is no longer this server's.
@@ -143,6 +155,8 @@ private:
     QHash<QString, int> m_perAddress;
     // Connections closed by the operator whose "Disconnect" may still be on its way.
     QList<QPointer<QTcpSocket>> m_closing;
+    QList<Announcement> m_registrations;
+    bool m_registrationScheduled = false;
     int m_handling = 0;
 };
 

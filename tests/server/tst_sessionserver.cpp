@@ -198,6 +198,29 @@ private slots:
         QCOMPARE(rows().constLast().user, wired);
     }
 
+    // Texts handled together: the same workstation twice in one batch moves its own new row.
+    void connectsRegisteredTogether()
+    {
+        SessionServer::RegisterConnect(QStringLiteral("10.0.0.3"), QStringLiteral("OLD"), QStringLiteral("100"));
+        QList<Registration> done;
+        const TransactionResult result = RunInTransaction([&] {
+            done = SessionServer::RegisterConnects({{QStringLiteral("10.0.0.1"), QStringLiteral("A"), QStringLiteral("1")},
+                                                    {QStringLiteral("10.0.0.2"), QStringLiteral("B"), QStringLiteral("2")},
+                                                    {QStringLiteral("10.0.0.3"), QStringLiteral("OLD"), QStringLiteral("3")},
+                                                    {QStringLiteral("10.0.0.1"), QStringLiteral("A"), QStringLiteral("4")}});
+        });
+        QVERIFY(result.ok());
+        QCOMPARE(done.size(), 4);
+        QVERIFY(done[0].added && done[1].added && !done[2].added && !done[3].added);
+        QCOMPARE(done[2].previousPort, QStringLiteral("100"));
+        QCOMPARE(done[3].previousPort, QStringLiteral("1"));
+        QStringList listed;
+        for (const SessionRow &row : rows())
+            listed << row.user + u'=' + row.port;
+        listed.sort();
+        QCOMPARE(listed, (QStringList{QStringLiteral("A=4"), QStringLiteral("B=2"), QStringLiteral("OLD=3")}));
+    }
+
     void messageFromWorkstationIsReported()
     {
         QSignalSpy spy(&m_server, &SessionServer::messageReceived);
