@@ -1,6 +1,7 @@
 // The server program as a whole, in a program folder of its own: one copy per folder, and an
 // end by SIGTERM while a message box is open that still tells the workstations and stops the
-// database server.
+// database server. LUMORA_HUB_WRAPPER runs the program under a tool, for example
+// "valgrind --error-exitcode=9" (the waits then grow tenfold).
 #include "connectionsettings.h"
 #include "databaseserver.h"
 #include "db.h"
@@ -69,7 +70,7 @@ private slots:
         const QString connect =
             SessionProtocol::ConnectText(QStringLiteral("WS-P"), QStringLiteral("s"), QStringLiteral("0"));
         workstation.send(connect);
-        QVERIFY(workstation.waitForReceived(connect));
+        QVERIFY(workstation.waitForReceived(connect, 5000 * m_slow));
         DbParams params = DbParams::Local();
         params.port = m_dbPort;
         QString error;
@@ -80,7 +81,7 @@ private slots:
         // and says why; the list and the database of the first stay as they were.
         QProcess second;
         start(second, QStringLiteral("run-b"));
-        QVERIFY(second.waitForFinished(20000));
+        QVERIFY(second.waitForFinished(20000 * m_slow));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QVERIFY2(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("此程序文件夹已有服务器程序在运行")),
@@ -92,10 +93,10 @@ private slots:
 
         // A message opens a box; SIGTERM while it is open ends through the normal end.
         workstation.send(SessionProtocol::MessageToServer(QStringLiteral("WS-P"), QStringLiteral("在吗")));
-        QTest::qWait(1000);
+        QTest::qWait(1000 * m_slow);
         QCOMPARE(m_first.state(), QProcess::Running);
         ::kill(pid_t(m_first.processId()), SIGTERM);
-        QVERIFY(TestPeer::waitUntil([&] { return m_first.state() == QProcess::NotRunning; }, 60000));
+        QVERIFY(TestPeer::waitUntil([&] { return m_first.state() == QProcess::NotRunning; }, 60000 * m_slow));
         QCOMPARE(m_first.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_first.exitCode(), 0);
         QVERIFY2(workstation.received().contains(SessionProtocol::DisconnectText()),
@@ -117,10 +118,10 @@ private slots:
         const DatabaseServer database(m_folder + QStringLiteral("mysql/"), m_dbPort);
         QVERIFY(TestPeer::waitUntil([&] { return database.portAnswers() || hub.state() == QProcess::NotRunning; },
                                     180000));
-        QTest::qWait(1500); // the database is up; the box follows at once
+        QTest::qWait(1500 * m_slow); // the database is up; the box follows at once
         QCOMPARE(hub.state(), QProcess::Running);
         ::kill(pid_t(hub.processId()), SIGTERM);
-        QVERIFY(TestPeer::waitUntil([&] { return hub.state() == QProcess::NotRunning; }, 60000));
+        QVERIFY(TestPeer::waitUntil([&] { return hub.state() == QProcess::NotRunning; }, 60000 * m_slow));
         QCOMPARE(hub.exitStatus(), QProcess::NormalExit);
         QCOMPARE(hub.exitCode(), 0);
         QCOMPARE(database.runningPid(), 0);
@@ -137,7 +138,9 @@ private:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_folder);
-        process.start(m_folder + QStringLiteral("lumorahub"), {});
+        QStringList command = QProcess::splitCommand(qEnvironmentVariable("LUMORA_HUB_WRAPPER"));
+        command << m_folder + QStringLiteral("lumorahub");
+        process.start(command.takeFirst(), command);
         QVERIFY(process.waitForStarted(10000));
     }
 
@@ -145,6 +148,7 @@ private:
     QString m_folder;
     quint16 m_dbPort = 0;
     quint16 m_sessionPort = 0;
+    const int m_slow = qEnvironmentVariableIsSet("LUMORA_HUB_WRAPPER") ? 10 : 1;
     QProcess m_first;
 };
 
