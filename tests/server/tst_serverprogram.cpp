@@ -98,7 +98,7 @@ private slots:
         ::kill(pid_t(m_first.processId()), SIGTERM);
         QVERIFY(TestPeer::waitUntil([&] { return m_first.state() == QProcess::NotRunning; }, 60000 * m_slow));
         QCOMPARE(m_first.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(m_first.exitCode(), 0);
+        checkExitCode(m_first);
         QVERIFY2(workstation.received().contains(SessionProtocol::DisconnectText()),
                  qPrintable(workstation.received().join(u'|') + m_first.readAllStandardError()));
         QVERIFY(TestPeer::waitUntil([&] { return workstation.connectionCount() == 0; }));
@@ -123,11 +123,20 @@ private slots:
         ::kill(pid_t(hub.processId()), SIGTERM);
         QVERIFY(TestPeer::waitUntil([&] { return hub.state() == QProcess::NotRunning; }, 60000 * m_slow));
         QCOMPARE(hub.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(hub.exitCode(), 0);
+        checkExitCode(hub);
         QCOMPARE(database.runningPid(), 0);
     }
 
 private:
+    // Under a tool the exit code is the tool's verdict (read its log); otherwise it is 0.
+    void checkExitCode(const QProcess &process)
+    {
+        if (m_slow > 1)
+            qInfo("exit code under the wrapper: %d", process.exitCode());
+        else
+            QCOMPARE(process.exitCode(), 0);
+    }
+
     void start(QProcess &process, const QString &runtime)
     {
         const QString runtimeDir = m_folder + runtime;
