@@ -4,6 +4,7 @@
 #include "programfolder.h"
 #include "quitonsignals.h"
 #include "serverdatamodule.h"
+#include "sessionlimits.h"
 #include "singleinstance.h"
 #include "tfrmserdata_set.h"
 #include "tfrmservermain.h"
@@ -11,6 +12,8 @@
 #include "tsplashform.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 using namespace lumora;
 
@@ -35,9 +38,18 @@ int main(int argc, char **argv)
     // The window may hide in the notification area; the program ends only through its close.
     app.setQuitOnLastWindowClosed(false);
 
-    SingleInstance instance(QStringLiteral("lumorahub"));
-    if (!instance.acquire())
+    // One server per program folder: its database and session list are the folder's.
+    const std::unique_ptr<SingleInstance> instance =
+        SingleInstance::forFolder(QStringLiteral("lumorahub"), ProgramFolder());
+    if (!instance->acquire()) {
+        // Silent on screen; whoever started it from a terminal or a script learns why.
+        const QString why = QStringLiteral("lumorahub: 此程序文件夹已有服务器程序在运行，本副本退出（") +
+                            instance->refusal() + QStringLiteral("）");
+        std::fprintf(stderr, "%s\n", why.toUtf8().constData());
         return 0;
+    }
+    // Every workstation's connection holds an open file.
+    RaiseOpenFileLimit();
 
     TSplashForm splash;
     splash.show();
@@ -47,7 +59,8 @@ int main(int argc, char **argv)
     bool quitEarly = false;
     QObject::connect(&quitSignals, &QuitOnSignals::quitRequested, [&] {
         quitEarly = true;
-        QCoreApplication::quit();
+        // Leaves the settings dialog's loop too (quit() acts only inside the main loop).
+        QCoreApplication::exit(0);
     });
 
     ServerDataModule module(ProgramFolder());
@@ -71,7 +84,7 @@ int main(int argc, char **argv)
     }
 
     TfrmServerMain window(ProgramFolder());
-    QObject::connect(&instance, &SingleInstance::activationRequested, &window,
+    QObject::connect(instance.get(), &SingleInstance::activationRequested, &window,
                      &TfrmServerMain::restoreFromTray);
     QObject::disconnect(&quitSignals, nullptr, nullptr, nullptr);
     QObject::connect(&quitSignals, &QuitOnSignals::quitRequested, &window, [&window] {
@@ -81,5 +94,8 @@ int main(int argc, char **argv)
     splash.close();
     window.show();
     window.FormShow();
+    // An end asked for while FormShow's box was open left that box's loop, not this one.
+    if (window.isEnding())
+        return 0;
     return app.exec();
 }

@@ -3,7 +3,11 @@
 //
 //   bench_sessions [--clients 200] [--host 127.0.0.1] [--port 21888]
 //                  [--db-host 127.0.0.1] [--db-port 3309] [--db-user root] [--database lumora30]
+//   bench_sessions --echo-server PORT     a bare echo listener: the baseline
+//   bench_sessions --echo-only ...        only the echoes (against the baseline)
 // The database password, when the account has one, is read from LUMORA_BENCH_DB_PASSWORD.
+// Against a loopback host each workstation connects from an address of its own (127.77.x.y),
+// as workstations of a network do, so the server's per-address limit does not apply.
 #include "db.h"
 #include "sessionprotocol.h"
 
@@ -11,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QTimer>
@@ -49,6 +54,21 @@ int benchRows()
     return QueryValue(QStringLiteral("SELECT COUNT(*) FROM cstate WHERE Client_User LIKE 'BENCH-%'")).toInt();
 }
 
+// Echoes each read at once, as a server with nothing else to do would.
+int runEchoServer(quint16 port)
+{
+    QTcpServer server;
+    server.setListenBacklogSize(4096);
+    server.setMaxPendingConnections(4096);
+    if (!server.listen(QHostAddress::LocalHost, port))
+        return 2;
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
+        while (QTcpSocket *socket = server.nextPendingConnection())
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->write(socket->readAll()); });
+    });
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -70,9 +90,15 @@ int main(int argc, char **argv)
                                     QStringLiteral("user"), QStringLiteral("root"));
     const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("Database name."),
                                       QStringLiteral("name"), QStringLiteral("lumora30"));
-    parser.addOptions({clients, host, port, dbHost, dbPort, dbUser, database});
+    const QCommandLineOption echoServer(QStringLiteral("echo-server"), QStringLiteral("Serve bare echoes."),
+                                        QStringLiteral("port"));
+    const QCommandLineOption echoOnly(QStringLiteral("echo-only"), QStringLiteral("Measure the echoes only."));
+    parser.addOptions({clients, host, port, dbHost, dbPort, dbUser, database, echoServer, echoOnly});
     parser.process(app);
     QTextStream out(stdout);
+    if (parser.isSet(echoServer))
+        return runEchoServer(quint16(parser.value(echoServer).toInt()));
+    const bool withDatabase = !parser.isSet(echoOnly);
 
     DbParams params;
     params.host = parser.value(dbHost);
@@ -81,11 +107,11 @@ int main(int argc, char **argv)
     params.password = qEnvironmentVariable("LUMORA_BENCH_DB_PASSWORD");
     params.database = parser.value(database);
     QString error;
-    if (!Db::open(params, &error)) {
+    if (withDatabase && !Db::open(params, &error)) {
         out << "database: " << error << Qt::endl;
         return 2;
     }
-    if (benchRows() != 0) {
+    if (withDatabase && benchRows() != 0) {
         out << "cstate already lists BENCH- workstations; restart lumorahub first." << Qt::endl;
         return 2;
     }
@@ -96,7 +122,7 @@ int main(int argc, char **argv)
     clock.start();
     for (int i = 0; i < count; ++i) {
         Workstation &ws = stations[i];
-        ws.name = QStringLiteral("BENCH-%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+        ws.name = QStringLiteral("BENCH-%1").arg(i + 1, 4, 10, QLatin1Char('0'));
         ws.sent = SessionProtocol::ConnectText(ws.name, parser.value(host), QStringLiteral("0"));
         ws.socket = std::make_unique<QTcpSocket>();
         QTcpSocket *socket = ws.socket.get();
@@ -106,6 +132,8 @@ int main(int argc, char **argv)
             if (SessionProtocol::IsEchoOf(SessionProtocol::Decode(socket->readAll()), ws.sent))
                 ws.echoed = true;
         });
+        if (parser.value(host).startsWith(QStringLiteral("127.")))
+            socket->bind(QHostAddress(QStringLiteral("127.77.%1.%2").arg(i / 250).arg(i % 250 + 1)), 0);
         socket->connectToHost(parser.value(host), quint16(parser.value(port).toInt()));
     }
     const auto echoed = [&] {
@@ -116,6 +144,11 @@ int main(int argc, char **argv)
     };
     const bool allEchoed = waitUntil([&] { return echoed() == count; }, 60000);
     const qint64 echoMs = clock.elapsed();
+    if (!withDatabase) {
+        out << "echoes: " << echoed() << "/" << count << " in " << echoMs << " ms" << Qt::endl;
+        out << (allEchoed ? "PASS" : "FAIL") << Qt::endl;
+        return allEchoed ? 0 : 1;
+    }
     const bool allListed = waitUntil([&] { return benchRows() == count; }, 30000);
     const qint64 listedMs = clock.elapsed();
     int portsRight = 0;

@@ -6,6 +6,7 @@
 #include "db.h"
 #include "longtask.h"
 #include "longtaskdialog.h"
+#include "lumoraconfig.h"
 #include "messages.h"
 #include "serverstate.h"
 #include "servertexts.h"
@@ -29,18 +30,28 @@
 
 namespace lumora {
 
+namespace {
+// How long the end waits for "Disconnect" to leave for the workstations.
+constexpr int kEndSessionsWaitMs = 2000;
+} // namespace
+
 TfrmServerMain::TfrmServerMain(const QString &programFolder, QWidget *parent)
-    : QMainWindow(parent), m_folder(programFolder)
+    : QMainWindow(parent), m_folder(programFolder), m_peerLog(SessionLogFileName(programFolder))
 {
     setWindowTitle(kServerMainCaption);
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     resize(495, 248);
 
     SSKServer = new SessionServer(this);
-    connect(SSKServer, &SessionServer::sessionsChanged, this, &TfrmServerMain::RefreshSessions);
+    SSKServer->setLimits(SessionLimits::fromConfig(LumoraConfig::instance()));
+    connect(SSKServer, &SessionServer::sessionAdded, this, &TfrmServerMain::addGridRow);
+    connect(SSKServer, &SessionServer::sessionMoved, this, &TfrmServerMain::moveGridRow);
+    connect(SSKServer, &SessionServer::sessionRemoved, this, &TfrmServerMain::removeGridRow);
+    connect(SSKServer, &SessionServer::sessionsReset, this, &TfrmServerMain::RefreshSessions);
     connect(SSKServer, &SessionServer::messageReceived, this, &TfrmServerMain::onMessage);
-    connect(SSKServer, &SessionServer::databaseError, this,
-            [this](const QString &text) { ShowDatabaseError(text, DatabaseAction::Save, this); });
+    connect(SSKServer, &SessionServer::peerError, this, &TfrmServerMain::onPeerError);
+    connect(SSKServer, &SessionServer::peerRefused, this,
+            [this](const QString &peer, const QString &reason) { m_peerLog.record(peer, reason, false); });
     connect(SSKServer, &SessionServer::socketFault, this, &TfrmServerMain::onSocketFault);
 
     DBGServer = new QTableWidget(0, 4, this);
@@ -167,6 +178,8 @@ void TfrmServerMain::FormShow()
     } catch (const DbError &error) {
         ShowDatabaseError(error, DatabaseAction::Save, this);
     }
+    if (m_ending) // ended while the box was open
+        return;
     RefreshSessions();
     const QString port = ListeningPortText(m_folder);
     panel2->setText(QStringLiteral("本机IP：") + LocalIpAddress() + QStringLiteral(" 通信端口：") + port);
@@ -187,17 +200,62 @@ void TfrmServerMain::RefreshSessions()
     }
     const int current = DBGServer->currentRow();
     DBGServer->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const SessionRow &row = rows.at(r);
-        const QStringList cells{row.ip, row.user, row.port, row.inTime};
-        for (int c = 0; c < 4; ++c) {
-            auto *item = new QTableWidgetItem(cells.at(c));
-            item->setTextAlignment((c == 1 || c == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-            DBGServer->setItem(r, c, item);
-        }
-    }
+    for (int r = 0; r < rows.size(); ++r)
+        setGridRow(r, rows.at(r));
     if (!rows.isEmpty())
         DBGServer->selectRow(qBound(0, current, int(rows.size()) - 1));
+}
+
+void TfrmServerMain::setGridRow(int r, const SessionRow &row)
+{
+    const QStringList cells{row.ip, row.user, row.port, row.inTime};
+    for (int c = 0; c < 4; ++c) {
+        auto *item = new QTableWidgetItem(cells.at(c));
+        item->setTextAlignment((c == 1 || c == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        DBGServer->setItem(r, c, item);
+    }
+}
+
+int TfrmServerMain::gridRowOf(const QString &ip, const QString &port) const
+{
+    for (int r = 0; r < DBGServer->rowCount(); ++r) {
+        const QTableWidgetItem *address = DBGServer->item(r, 0);
+        const QTableWidgetItem *portItem = DBGServer->item(r, 2);
+        if (address && portItem && address->text() == ip && portItem->text() == port)
+            return r;
+    }
+    return -1;
+}
+
+void TfrmServerMain::addGridRow(const SessionRow &row)
+{
+    const int r = DBGServer->rowCount();
+    DBGServer->insertRow(r);
+    setGridRow(r, row);
+    if (DBGServer->currentRow() < 0)
+        DBGServer->selectRow(r);
+}
+
+void TfrmServerMain::moveGridRow(const QString &ip, const QString &previousPort, const SessionRow &row)
+{
+    const int r = gridRowOf(ip, previousPort);
+    if (r < 0) {
+        addGridRow(row);
+        return;
+    }
+    setGridRow(r, row);
+}
+
+void TfrmServerMain::removeGridRow(const QString &ip, const QString &port)
+{
+    const int r = gridRowOf(ip, port);
+    if (r < 0)
+        return;
+    const int current = DBGServer->currentRow();
+    DBGServer->removeRow(r);
+    const int rows = DBGServer->rowCount();
+    if (rows > 0)
+        DBGServer->selectRow(qBound(0, current, rows - 1));
 }
 
 bool TfrmServerMain::selectedRow(SessionRow *row) const
@@ -276,13 +334,44 @@ void TfrmServerMain::EndProgram()
         return;
     }
     close();
-    QCoreApplication::quit();
+    // exit(), not quit(): it also leaves a box's loop before the main loop runs.
+    QCoreApplication::exit(0);
 }
 
 void TfrmServerMain::onMessage(const QString &body)
 {
     frmRecvMsg->addMessage(body);
-    Messages::info(QStringLiteral("提示"), QStringLiteral("收到客户端发来的消息：\r\n") + body, this);
+    notify({QStringLiteral("提示"), QStringLiteral("收到客户端发来的消息：\r\n") + body,
+            MessageIcon::Information});
+}
+
+void TfrmServerMain::onPeerError(const QString &peer, const QString &text)
+{
+    if (m_peerLog.record(peer, text, true))
+        notify({QStringLiteral("错误"), DatabaseErrorText(DatabaseAction::Save, text), MessageIcon::Critical});
+}
+
+void TfrmServerMain::notify(const MessageText &message)
+{
+    if (m_ending)
+        return;
+    m_notices.append(message);
+    if (!m_showingNotices)
+        QMetaObject::invokeMethod(this, &TfrmServerMain::showNotices, Qt::QueuedConnection);
+}
+
+void TfrmServerMain::showNotices()
+{
+    // One box at a time; what arrives meanwhile waits its turn. After the box nothing here
+    // touches a connection, so a workstation may go away while the box is open.
+    if (m_showingNotices)
+        return;
+    m_showingNotices = true;
+    while (!m_notices.isEmpty() && !m_ending) {
+        const MessageText message = m_notices.takeFirst();
+        Messages::show(message, QMessageBox::Ok, QMessageBox::NoButton, this);
+    }
+    m_showingNotices = false;
 }
 
 void TfrmServerMain::onSocketFault(SessionSocketFault fault)
@@ -306,7 +395,10 @@ void TfrmServerMain::onSocketFault(SessionSocketFault fault)
     case SessionSocketFault::Other:
         return;
     }
-    Messages::error(QStringLiteral("错误"), text, this);
+    // A failed send of the operator's own message is always reported; the rest a peer or the
+    // network causes, so they are logged and shown at most once a minute.
+    if (fault == SessionSocketFault::Send || m_peerLog.record(QString(), text, true))
+        notify({QStringLiteral("错误"), text, MessageIcon::Critical});
 }
 
 void TfrmServerMain::SendMsgClick()
@@ -414,7 +506,7 @@ void TfrmServerMain::PortClick()
 void TfrmServerMain::closeEvent(QCloseEvent *event)
 {
     if (m_ending) {
-        SSKServer->stopListening();
+        SSKServer->endSessions(kEndSessionsWaitMs);
         event->accept();
         return;
     }
@@ -442,11 +534,12 @@ void TfrmServerMain::closeEvent(QCloseEvent *event)
     }
     if (listed > 0)
         DisConnectAll();
-    SSKServer->stopListening();
     m_ending = true;
+    // Every workstation still connected (listed or not) is told before the database stops.
+    SSKServer->endSessions(kEndSessionsWaitMs);
     event->accept();
     if (!m_endProgram)
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
     else
         m_endProgram();
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "dailybackuptrigger.h"
+#include "messagekind.h"
+#include "messagelog.h"
 #include "servercontrol.h"
 #include "sessionserver.h"
 
@@ -32,6 +34,8 @@ public:
     void DisConnectAll() override;
     void StopListening() override;
     void EndProgram() override;
+    // The end has begun (a box that was open when it began has returned since).
+    bool isEnding() const { return m_ending; }
     // Tests replace the end of the program.
     void setEndProgram(std::function<void()> end) { m_endProgram = std::move(end); }
 
@@ -66,6 +70,17 @@ private:
     void buildMenus();
     void onMessage(const QString &body);
     void onSocketFault(SessionSocketFault fault);
+    void onPeerError(const QString &peer, const QString &text);
+    // Boxes raised by what the workstations send are queued and shown one at a time from
+    // the event loop, never inside a socket's handler.
+    void notify(const MessageText &message);
+    void showNotices();
+    // The session list's grid, patched row by row as workstations come and go.
+    int gridRowOf(const QString &ip, const QString &port) const;
+    void setGridRow(int r, const SessionRow &row);
+    void addGridRow(const SessionRow &row);
+    void moveGridRow(const QString &ip, const QString &previousPort, const SessionRow &row);
+    void removeGridRow(const QString &ip, const QString &port);
     bool selectedRow(SessionRow *row) const;
     int countSessions();
     bool refuseWithoutSessions();
@@ -76,6 +91,9 @@ private:
     std::unique_ptr<DailyBackupTrigger> m_trigger;
     QSystemTrayIcon *m_tray = nullptr;
     bool m_ending = false;
+    QList<MessageText> m_notices;
+    bool m_showingNotices = false;
+    PeerErrorLog m_peerLog;
     std::function<void()> m_endProgram;
 };
 

@@ -6,6 +6,7 @@
 #include "datetext.h"
 #include "db.h"
 #include "dialogs.h"
+#include "messagelog.h"
 #include "messages.h"
 #include "servercontrol.h"
 #include "serverstate.h"
@@ -62,6 +63,14 @@ void listRow(const QString &user)
     Execute(QStringLiteral(
                 "INSERT INTO cstate (Client_IP, Client_User, Client_Port) VALUES ('10.0.0.5', ?, '999')"),
             {user});
+}
+
+// The window's server on a free port, so that a running lumorahub does not stand in the way.
+quint16 listenOnFreePort(TfrmServerMain &window)
+{
+    window.SSKServer->stopListening();
+    QString error;
+    return window.SSKServer->listen(QStringLiteral("0"), &error) ? window.SSKServer->serverPort() : 0;
 }
 
 } // namespace
@@ -166,6 +175,16 @@ private slots:
         QVERIFY(peer.waitForReceived(connect));
         QVERIFY(TestPeer::waitUntil([] { return SessionServer::SessionCount() == 1; }));
         QCOMPARE(window.DBGServer->rowCount(), 1);
+        // A workstation whose row has gone is told as well.
+        TestPeer unlisted;
+        unlisted.setEchoConnect(false);
+        QVERIFY(unlisted.connectTo(QStringLiteral("127.0.0.1"), window.SSKServer->serverPort()));
+        const QString second =
+            SessionProtocol::ConnectText(QStringLiteral("WS-2"), QStringLiteral("s"), QStringLiteral("0"));
+        unlisted.send(second);
+        QVERIFY(unlisted.waitForReceived(second));
+        QVERIFY(TestPeer::waitUntil([&] { return window.DBGServer->rowCount() == 2; }));
+        Execute(QStringLiteral("DELETE FROM cstate WHERE Client_User='WS-2'"));
         Execute(QStringLiteral("UPDATE baseset SET exit_back_hint=1, backpath='123'"));
 
         messages.clear();
@@ -182,6 +201,9 @@ private slots:
         QVERIFY(MariaDbTools_DumpComplete(
             BackupFileName(folder() + QStringLiteral("backup/"), QDate::currentDate())));
         QVERIFY(peer.waitForReceived(SessionProtocol::DisconnectText()));
+        QVERIFY(unlisted.waitForReceived(SessionProtocol::DisconnectText()));
+        QVERIFY(TestPeer::waitUntil([&] { return unlisted.connectionCount() == 0; }));
+        QVERIFY(!window.SSKServer->isListening());
         QCOMPARE(SessionServer::SessionCount(), 0);
         QCOMPARE(ended, QStringList{QStringLiteral("end")});
     }
@@ -209,9 +231,7 @@ private slots:
     void incomingMessageGoesToTheReceiveWindow()
     {
         TfrmServerMain window(folder());
-        window.SSKServer->stopListening();
-        QString error;
-        QVERIFY(window.SSKServer->listen(QStringLiteral("0"), &error));
+        QVERIFY(listenOnFreePort(window));
         MessagesRecorder messages;
         TestPeer peer;
         peer.setEchoConnect(false); // a workstation, not a server
@@ -227,6 +247,72 @@ private slots:
         QCOMPARE(lines.at(3), QStringLiteral("你好"));
         QCOMPARE(lines.at(4), QStringLiteral("-------------------------"));
         QCOMPARE(lines.at(5), QStringLiteral(" "));
+    }
+
+    // A workstation that sends "MSG" and goes away while its box is open: the box is shown
+    // from the event loop after the text was handled, one box at a time, and nothing touches
+    // the gone connection afterwards.
+    void messageBoxOutlivesItsSender()
+    {
+        TfrmServerMain window(folder());
+        const quint16 port = listenOnFreePort(window);
+        QVERIFY(port);
+        MessagesRecorder messages;
+        TestPeer leaving, staying;
+        for (TestPeer *peer : {&leaving, &staying}) {
+            peer->setEchoConnect(false); // workstations, not a server
+            QVERIFY(peer->connectTo(QStringLiteral("127.0.0.1"), port));
+        }
+        QVERIFY(TestPeer::waitUntil([&] { return window.SSKServer->connectionCount() == 2; }));
+        bool shownInsideHandler = true;
+        int boxesWhileOpen = 0;
+        messages.setOnMessage([&](const RecordedMessage &) {
+            if (messages.count() > 1)
+                return;
+            shownInsideHandler = window.SSKServer->isHandlingText();
+            leaving.closeConnections();
+            TestPeer::waitUntil([&] { return window.SSKServer->connectionCount() == 1; });
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // Another message while this box is open waits for its own box.
+            staying.send(SessionProtocol::MessageToServer(QStringLiteral("WS-B"), QStringLiteral("二")));
+            TestPeer::waitUntil([&] { return window.frmRecvMsg->memoLines().size() == 12; });
+            boxesWhileOpen = messages.count();
+        });
+        leaving.send(SessionProtocol::MessageToServer(QStringLiteral("WS-A"), QStringLiteral("一")));
+        QVERIFY(TestPeer::waitUntil([&] { return messages.count() == 2; }));
+        QVERIFY(!shownInsideHandler);
+        QCOMPARE(boxesWhileOpen, 1);
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("收到客户端发来的消息：\r\n来自：WS-A\r\n内容：\r\n一"),
+                                                QStringLiteral("收到客户端发来的消息：\r\n来自：WS-B\r\n内容：\r\n二")}));
+        QCOMPARE(window.SSKServer->connectionCount(), 1);
+    }
+
+    // Database errors that workstations' texts cause go to the session log; the operator sees
+    // one box for them, not one per packet.
+    void peerErrorsAreLoggedWithOneBox()
+    {
+        TfrmServerMain window(folder());
+        QVERIFY(listenOnFreePort(window));
+        MessagesRecorder messages;
+        TestPeer peer;
+        peer.setEchoConnect(false);
+        QVERIFY(peer.connectTo(QStringLiteral("127.0.0.1"), window.SSKServer->serverPort()));
+        Execute(QStringLiteral("RENAME TABLE cstate TO cstate_away"));
+        const auto putBack = qScopeGuard([] { Execute(QStringLiteral("RENAME TABLE cstate_away TO cstate")); });
+        for (int i = 0; i < 30; ++i) {
+            const QString text = SessionProtocol::ConnectText(QStringLiteral("WS-%1").arg(i), QStringLiteral("s"),
+                                                              QStringLiteral("0"));
+            peer.send(text);
+            QVERIFY(peer.waitForReceived(text));
+        }
+        QFile log(SessionLogFileName(folder()));
+        QVERIFY(TestPeer::waitUntil([&] {
+            return log.open(QIODevice::ReadOnly) && log.readAll().count('\n') == 30 ? true : (log.close(), false);
+        }));
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().message.caption, QStringLiteral("错误"));
+        QCOMPARE(messages.last().message.icon, MessageIcon::Critical);
     }
 
     void receiveWindowSavesAndOpensLogs()

@@ -1,15 +1,18 @@
-// The session list: handshake echo, cstate rows, "Close", messages and disconnection.
+// The session list: handshake echo, cstate rows, "Close", messages and disconnection, and
+// what a hostile or broken peer can and cannot do to it.
 #include "db.h"
 #include "sessionprotocol.h"
 #include "sessionserver.h"
 #include "testdatabase.h"
 #include "testpeer.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 using namespace lumora;
 using lumora::test::TestPeer;
@@ -19,17 +22,27 @@ namespace {
 // A workstation as the server sees it: one connection that sends protocol texts.
 class Workstation {
 public:
-    explicit Workstation(quint16 port)
+    // from: the local address, any of 127.0.0.0/8, so that tests can stand for many machines.
+    explicit Workstation(quint16 port, const QString &from = QStringLiteral("127.0.0.1"))
     {
+        socket.bind(QHostAddress(from), 0);
         socket.connectToHost(QStringLiteral("127.0.0.1"), port);
         socket.waitForConnected(5000);
         QObject::connect(&socket, &QTcpSocket::readyRead,
                          [this] { received << SessionProtocol::Decode(socket.readAll()); });
-        QObject::connect(&socket, &QTcpSocket::disconnected, [this] { closedByServer = true; });
+        QObject::connect(&socket, &QTcpSocket::disconnected, [this] {
+            if (socket.bytesAvailable() > 0)
+                received << SessionProtocol::Decode(socket.readAll());
+            receivedBeforeClose = received;
+            closedByServer = true;
+        });
     }
-    void send(const QString &text)
+    // The lambdas above use members that go before the socket does.
+    ~Workstation() { socket.disconnect(); }
+    void send(const QString &text) { sendRaw(SessionProtocol::Encode(text)); }
+    void sendRaw(const QByteArray &bytes)
     {
-        socket.write(SessionProtocol::Encode(text));
+        socket.write(bytes);
         socket.flush();
     }
     QString port() const { return QString::number(socket.localPort()); }
@@ -40,12 +53,35 @@ public:
 
     QTcpSocket socket;
     QStringList received;
+    QStringList receivedBeforeClose;
     bool closedByServer = false;
 };
 
 QList<SessionRow> rows()
 {
     return SessionServer::Sessions();
+}
+
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').constFirst().toLongLong() * 1024;
+    }
+    return 0;
+}
+
+// A normal workstation from an address of its own gets its echo within a second.
+bool answersWithinASecond(quint16 port, const QString &from)
+{
+    Workstation ws(port, from);
+    const QString text = SessionProtocol::ConnectText(QStringLiteral("NORMAL"), QStringLiteral("s"),
+                                                      QStringLiteral("0"));
+    ws.send(text);
+    return TestPeer::waitUntil([&] { return ws.received.contains(text); }, 1000);
 }
 
 } // namespace
@@ -56,6 +92,7 @@ class TestSessionServer : public QObject {
 private slots:
     void initTestCase()
     {
+        RaiseOpenFileLimit(); // thousands of sockets on both ends
         LUMORA_CREATE_TEST_DATABASE(m_db);
         QString error;
         QVERIFY2(m_server.listen(QStringLiteral("0"), &error), qPrintable(error));
@@ -68,7 +105,7 @@ private slots:
         m_db.drop();
     }
 
-    void connectIsEchoedAndListedOnce()
+    void connectIsEchoedAndRepeatMovesTheRow()
     {
         Workstation first(m_port);
         const QString text =
@@ -82,18 +119,22 @@ private slots:
         QCOMPARE(row.port, first.port());
         QVERIFY(!row.inTime.isEmpty());
 
-        // The same computer again (a restart after a crash): echoed, not listed twice.
+        // The same computer again (a restart after a crash): echoed, not listed twice, and
+        // the row now names the live connection, which the operator's commands reach.
         Workstation second(m_port);
         second.send(text);
         QVERIFY(second.waitFor(text));
-        QTest::qWait(200);
+        QVERIFY(TestPeer::waitUntil([&] { return rows().constFirst().port == second.port(); }));
         QCOMPARE(rows().size(), 1);
-        QCOMPARE(rows().constFirst().port, first.port());
+        QVERIFY(m_server.sendTo(QStringLiteral("127.0.0.1"), second.port(), QStringLiteral("MSG\r\nhi")));
+        QVERIFY(second.waitFor(QStringLiteral("MSG\r\nhi")));
 
-        // The second session's "Close" finds no row of its own.
-        second.send(SessionProtocol::CloseText());
+        // The dead session's "Close" finds no row; the live one's removes it.
+        first.send(SessionProtocol::CloseText());
         QTest::qWait(200);
         QCOMPARE(rows().size(), 1);
+        second.send(SessionProtocol::CloseText());
+        QVERIFY(TestPeer::waitUntil([] { return rows().isEmpty(); }));
     }
 
     void closeRemovesExactlyTheSendersRow()
@@ -140,11 +181,14 @@ private slots:
     void fourByteNameIsStoredVerbatim()
     {
         const QString name = QStringLiteral("张𠀀'\\\"");
-        QVERIFY(SessionServer::RegisterConnect(QStringLiteral("10.0.0.1"), name, QStringLiteral("5000")));
-        QVERIFY(!SessionServer::RegisterConnect(QStringLiteral("10.0.0.1"), name, QStringLiteral("5001")));
+        QVERIFY(SessionServer::RegisterConnect(QStringLiteral("10.0.0.1"), name, QStringLiteral("5000")).added);
+        const Registration again = SessionServer::RegisterConnect(QStringLiteral("10.0.0.1"), name,
+                                                                  QStringLiteral("5001"));
+        QVERIFY(!again.added);
+        QCOMPARE(again.previousPort, QStringLiteral("5000"));
         QCOMPARE(rows().size(), 1);
         QCOMPARE(rows().constFirst().user, name);
-        QCOMPARE(rows().constFirst().port, QStringLiteral("5000"));
+        QCOMPARE(rows().constFirst().port, QStringLiteral("5001"));
 
         // The same name over the wire arrives intact.
         Workstation ws(m_port);
@@ -152,6 +196,29 @@ private slots:
         ws.send(SessionProtocol::ConnectText(wired, QStringLiteral("srv"), QStringLiteral("0")));
         QVERIFY(TestPeer::waitUntil([] { return rows().size() == 2; }));
         QCOMPARE(rows().constLast().user, wired);
+    }
+
+    // Texts handled together: the same workstation twice in one batch moves its own new row.
+    void connectsRegisteredTogether()
+    {
+        SessionServer::RegisterConnect(QStringLiteral("10.0.0.3"), QStringLiteral("OLD"), QStringLiteral("100"));
+        QList<Registration> done;
+        const TransactionResult result = RunInTransaction([&] {
+            done = SessionServer::RegisterConnects({{QStringLiteral("10.0.0.1"), QStringLiteral("A"), QStringLiteral("1")},
+                                                    {QStringLiteral("10.0.0.2"), QStringLiteral("B"), QStringLiteral("2")},
+                                                    {QStringLiteral("10.0.0.3"), QStringLiteral("OLD"), QStringLiteral("3")},
+                                                    {QStringLiteral("10.0.0.1"), QStringLiteral("A"), QStringLiteral("4")}});
+        });
+        QVERIFY(result.ok());
+        QCOMPARE(done.size(), 4);
+        QVERIFY(done[0].added && done[1].added && !done[2].added && !done[3].added);
+        QCOMPARE(done[2].previousPort, QStringLiteral("100"));
+        QCOMPARE(done[3].previousPort, QStringLiteral("1"));
+        QStringList listed;
+        for (const SessionRow &row : rows())
+            listed << row.user + u'=' + row.port;
+        listed.sort();
+        QCOMPARE(listed, (QStringList{QStringLiteral("A=4"), QStringLiteral("B=2"), QStringLiteral("OLD=3")}));
     }
 
     void messageFromWorkstationIsReported()
@@ -232,6 +299,172 @@ private slots:
         SessionServer::RegisterConnect(QStringLiteral("1.2.3.4"), QStringLiteral("x"), QStringLiteral("1"));
         SessionServer::ClearSessions();
         QCOMPARE(SessionServer::SessionCount(), 0);
+    }
+
+    // A "Connect" cut by the network is joined; one without names lists an empty name; a name
+    // longer than the column is cut to it. Each gets exactly one echo of what was sent.
+    void awkwardConnectTexts_data()
+    {
+        QTest::addColumn<QByteArrayList>("chunks"); // sent 100 ms apart
+        QTest::addColumn<QString>("echo");
+        QTest::addColumn<QString>("user");
+        const auto connectOf = [](const QString &name) {
+            return SessionProtocol::ConnectText(name, QStringLiteral("srv"), QStringLiteral("0"));
+        };
+        const QByteArray split = SessionProtocol::Encode(connectOf(QStringLiteral("WS-SPLIT")));
+        QTest::newRow("split after the name") << QByteArrayList{split.left(24), split.mid(24)}
+                                              << connectOf(QStringLiteral("WS-SPLIT")) << QStringLiteral("WS-SPLIT");
+        QTest::newRow("split inside the word") << QByteArrayList{split.left(4), split.mid(4)}
+                                               << connectOf(QStringLiteral("WS-SPLIT")) << QStringLiteral("WS-SPLIT");
+        QTest::newRow("split before the stage") << QByteArrayList{split.left(split.size() - 1), split.right(1)}
+                                                << connectOf(QStringLiteral("WS-SPLIT")) << QStringLiteral("WS-SPLIT");
+        const QByteArray chinese = SessionProtocol::Encode(connectOf(QStringLiteral("财务室")));
+        const qsizetype inChar = chinese.indexOf('=') + 2; // inside the first two-byte character
+        QTest::newRow("split inside a character") << QByteArrayList{chinese.left(inChar), chinese.mid(inChar)}
+                                                  << connectOf(QStringLiteral("财务室")) << QStringLiteral("财务室");
+        QTest::newRow("no name markers") << QByteArrayList{"ConnectStage=0"} << QStringLiteral("ConnectStage=0")
+                                         << QString();
+        QTest::newRow("bare") << QByteArrayList{"Connect"} << QStringLiteral("Connect") << QString();
+        QTest::newRow("empty name") << QByteArrayList{SessionProtocol::Encode(connectOf(QString()))}
+                                    << connectOf(QString()) << QString();
+        const QString longName(300, u'N');
+        QTest::newRow("300 characters") << QByteArrayList{SessionProtocol::Encode(connectOf(longName))}
+                                        << connectOf(longName) << QString(255, u'N');
+        QString rare;
+        for (int i = 0; i < 300; ++i)
+            rare += QStringLiteral("𠀀");
+        QTest::newRow("300 rare characters") << QByteArrayList{SessionProtocol::Encode(connectOf(rare))}
+                                             << connectOf(rare) << rare.left(510);
+    }
+    void awkwardConnectTexts()
+    {
+        QFETCH(QByteArrayList, chunks);
+        QFETCH(QString, echo);
+        QFETCH(QString, user);
+        QSignalSpy errors(&m_server, &SessionServer::peerError);
+        Workstation ws(m_port);
+        for (const QByteArray &chunk : chunks) {
+            ws.sendRaw(chunk);
+            QTest::qWait(100);
+        }
+        QVERIFY(ws.waitFor(echo));
+        QVERIFY(TestPeer::waitUntil([] { return rows().size() == 1; }));
+        QCOMPARE(rows().constFirst().user, user);
+        QCOMPARE(rows().constFirst().port, ws.port());
+        QTest::qWait(600);
+        QCOMPARE(ws.received, QStringList{echo});
+        QCOMPARE(errors.count(), 0);
+    }
+
+    // A peer sending one endless line is cut off; memory stays bounded and the others are served.
+    void floodIsCutOff()
+    {
+        QSignalSpy refused(&m_server, &SessionServer::peerRefused);
+        const qint64 before = residentBytes();
+        Workstation flood(m_port, QStringLiteral("127.0.3.1"));
+        const QByteArray chunk(1 << 20, 'x');
+        qint64 sent = 0;
+        QDeadlineTimer deadline(30000);
+        while (sent < 100LL * 1024 * 1024 && !flood.closedByServer && !deadline.hasExpired()) {
+            if (flood.socket.bytesToWrite() < 2 * chunk.size()) {
+                flood.socket.write(chunk);
+                sent += chunk.size();
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        QVERIFY(TestPeer::waitUntil([&] { return flood.closedByServer; }));
+        QCOMPARE(refused.count(), 1);
+        QVERIFY2(residentBytes() - before < 200LL * 1024 * 1024, qPrintable(QString::number(residentBytes() - before)));
+        QCOMPARE(m_server.connectionCount(), 0);
+        QVERIFY(answersWithinASecond(m_port, QStringLiteral("127.0.3.2")));
+    }
+
+    // Connections beyond the limits are closed at once; those that never announce themselves
+    // are closed after the time-out; then a normal workstation is served at once.
+    void idleAndSurplusConnectionsAreClosed()
+    {
+        SessionServer server;
+        SessionLimits limits;
+        limits.connectTimeoutMs = 3000;
+        server.setLimits(limits);
+        QString error;
+        QVERIFY2(server.listen(QStringLiteral("0"), &error), qPrintable(error));
+        const qint64 before = residentBytes();
+
+        // Ten from one address: eight stay.
+        std::vector<std::unique_ptr<Workstation>> same;
+        for (int i = 0; i < 10; ++i)
+            same.push_back(std::make_unique<Workstation>(server.serverPort(), QStringLiteral("127.0.4.1")));
+        QVERIFY(TestPeer::waitUntil([&] {
+            int closed = 0;
+            for (const auto &ws : same)
+                closed += ws->closedByServer ? 1 : 0;
+            return closed == 2;
+        }));
+        QCOMPARE(server.connectionCount(), 8);
+        same.clear();
+        QVERIFY(TestPeer::waitUntil([&] { return server.connectionCount() == 0; }));
+
+        // Two thousand idle ones from 250 addresses: at most the overall limit is held.
+        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        for (int i = 0; i < 2000; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->bind(QHostAddress(QStringLiteral("127.1.%1.%2").arg(i / 8 / 200).arg(i / 8 % 200 + 1)), 0);
+            socket->connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
+            idle.push_back(std::move(socket));
+        }
+        QVERIFY(TestPeer::waitUntil([&] { return server.connectionCount() == limits.overall; }, 20000));
+        QTest::qWait(200);
+        QCOMPARE(server.connectionCount(), limits.overall);
+        QVERIFY(TestPeer::waitUntil([&] { return server.connectionCount() == 0; }, 10000));
+        QVERIFY(answersWithinASecond(server.serverPort(), QStringLiteral("127.0.4.2")));
+        QVERIFY2(residentBytes() - before < 200LL * 1024 * 1024, qPrintable(QString::number(residentBytes() - before)));
+    }
+
+    // Garbage from many sockets is ignored without a database error (so without a box).
+    void malformedTextsAreIgnoredQuietly()
+    {
+        QSignalSpy errors(&m_server, &SessionServer::peerError);
+        const QByteArrayList texts{"\xff\xfe\x00garbage", "Clos", "Close", "ConnectClient_Name=",
+                                   "Connect;Server_Name=x;Stage=", "ConnectClient_Name=" + QByteArray(300, 'z'),
+                                   QByteArray(1000, '\0'), "ConnectClient_Name=A;Server_Name=B;Stage=zz",
+                                   "\r\n\r\n", "Disconnect"};
+        std::vector<std::unique_ptr<Workstation>> peers;
+        for (int i = 0; i < 20; ++i)
+            peers.push_back(std::make_unique<Workstation>(m_port, QStringLiteral("127.0.5.%1").arg(i / 4 + 1)));
+        for (int round = 0; round < 50; ++round) {
+            for (int i = 0; i < 20; ++i)
+                peers[i]->sendRaw(texts.at((round + i) % texts.size()));
+            QCoreApplication::processEvents();
+        }
+        QTest::qWait(700); // cut "Connect" texts are answered as they stand
+        QVERIFY(answersWithinASecond(m_port, QStringLiteral("127.0.5.200")));
+        QCOMPARE(errors.count(), 0);
+    }
+
+    // The end of the server: every workstation, listed or not, is told before its connection
+    // closes; a connection that never announced itself is only closed.
+    void endTellsEveryWorkstation()
+    {
+        SessionServer server;
+        QString error;
+        QVERIFY(server.listen(QStringLiteral("0"), &error));
+        Workstation listed(server.serverPort()), unlisted(server.serverPort()), silent(server.serverPort());
+        for (auto [ws, name] : {std::pair{&listed, "L"}, {&unlisted, "U"}}) {
+            const QString text = SessionProtocol::ConnectText(QString::fromLatin1(name), QStringLiteral("s"),
+                                                              QStringLiteral("0"));
+            ws->send(text);
+            QVERIFY(ws->waitFor(text));
+        }
+        Execute(QStringLiteral("DELETE FROM cstate WHERE Client_User='U'"));
+        server.endSessions(2000);
+        QVERIFY(!server.isListening());
+        for (Workstation *ws : {&listed, &unlisted}) {
+            QVERIFY(TestPeer::waitUntil([ws] { return ws->closedByServer; }));
+            QVERIFY(ws->receivedBeforeClose.contains(SessionProtocol::DisconnectText()));
+        }
+        QVERIFY(TestPeer::waitUntil([&] { return silent.closedByServer; }));
+        QVERIFY(silent.received.isEmpty());
     }
 
     void listenRefusesABadPort()

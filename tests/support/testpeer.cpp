@@ -101,6 +101,20 @@ void TestPeer::closeConnections()
         socket->disconnectFromHost();
 }
 
+quint16 TestPeer::freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+bool TestPeer::portAnswers(quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    return socket.waitForConnected(200);
+}
+
 bool TestPeer::waitUntil(const std::function<bool()> &condition, int msecs)
 {
     QDeadlineTimer deadline(msecs);

@@ -48,6 +48,11 @@ public:
     void clearReceived() { m_received.clear(); }
     int connectionCount() const { return int(m_sockets.size()); }
 
+    // A TCP port of 127.0.0.1 that nothing listens on just now.
+    static quint16 freePort();
+    // Something accepts connections on 127.0.0.1 at the port.
+    static bool portAnswers(quint16 port);
+
     // Runs the event loop until the condition holds or the time is up.
     static bool waitUntil(const std::function<bool()> &condition, int msecs = 5000);
     bool waitForConnection(int msecs = 5000);

@@ -54,6 +54,10 @@ LumoraConfig LumoraConfig::load(const QString &filePath)
             config.calculatorProgram = value;
         else if (key == u"notepad")
             config.notepadProgram = value;
+        else if (key == u"sessionsperaddress")
+            config.sessionsPerAddress = qMax(0, value.toInt());
+        else if (key == u"sessionsmax")
+            config.sessionsOverall = qMax(0, value.toInt());
     }
     return config;
 }

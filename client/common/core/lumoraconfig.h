@@ -21,6 +21,9 @@ struct LumoraConfig {
     // The server's InnoDB buffer pool ("2G", "512M"); empty: a quarter of the memory, at most 4 GB.
     QString innodbBufferPool;
     QString notepadProgram;
+    // The server's limits of workstation connections; 0: the built-in limits.
+    int sessionsPerAddress = 0;
+    int sessionsOverall = 0;
 
     // Reads "lumora.conf" from the given folder (default: the program folder) once.
     static const LumoraConfig &instance();

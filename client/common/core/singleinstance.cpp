@@ -1,6 +1,8 @@
 #include "singleinstance.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -10,6 +12,15 @@ namespace lumora {
 
 SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(parent), m_name(name) {}
 
+std::unique_ptr<SingleInstance> SingleInstance::forFolder(const QString &name, const QString &folder)
+{
+    auto instance = std::make_unique<SingleInstance>(name);
+    // Every spelling of the folder (a link, "/.") names the same lock.
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    instance->m_folder = (canonical.isEmpty() ? QDir(folder).absolutePath() : canonical) + u'/';
+    return instance;
+}
+
 SingleInstance::~SingleInstance()
 {
     release();
@@ -17,11 +28,18 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::serverName() const
 {
+    if (!m_folder.isEmpty()) {
+        // Short enough for a socket path, and the same for every copy started on this folder.
+        const QByteArray hash = QCryptographicHash::hash(m_folder.toUtf8(), QCryptographicHash::Sha1).toHex();
+        return m_name + u'-' + QString::fromLatin1(hash.left(16));
+    }
     return m_name + u'-' + qEnvironmentVariable("USER", QStringLiteral("user"));
 }
 
 QString SingleInstance::lockPath() const
 {
+    if (!m_folder.isEmpty())
+        return m_folder + m_name + QStringLiteral(".lock");
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
@@ -47,7 +65,16 @@ bool SingleInstance::acquire()
     // A lock left by a copy that died is taken over at once (its pid no longer runs).
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
-        askRunningCopyToShow();
+        if (lock->error() == QLockFile::LockFailedError) {
+            qint64 pid = 0;
+            QString host;
+            QString application;
+            lock->getLockInfo(&pid, &host, &application);
+            m_refusal = QStringLiteral("%1 is held by process %2 on %3").arg(lockPath()).arg(pid).arg(host);
+            askRunningCopyToShow();
+        } else {
+            m_refusal = QStringLiteral("%1 cannot be created").arg(lockPath());
+        }
         return false;
     }
     m_lock = std::move(lock);

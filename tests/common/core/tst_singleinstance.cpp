@@ -2,6 +2,7 @@
 #include "singleinstance.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -43,6 +44,30 @@ private slots:
         QVERIFY(second.acquire());
         second.release();
         QVERIFY(first.acquire());
+    }
+
+    // Folder mode: one copy per folder whatever the runtime folder; other folders are free.
+    void folderModeLocksTheFolder()
+    {
+        QTemporaryDir a, b;
+        const QString name = QStringLiteral("lumorahub");
+        const auto first = SingleInstance::forFolder(name, a.path());
+        QVERIFY(first->acquire());
+        QVERIFY(QFile::exists(a.path() + QStringLiteral("/lumorahub.lock")));
+        QSignalSpy raised(first.get(), &SingleInstance::activationRequested);
+
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        QTemporaryDir otherRuntime;
+        qputenv("XDG_RUNTIME_DIR", otherRuntime.path().toUtf8());
+        const auto second = SingleInstance::forFolder(name, a.path() + QStringLiteral("/."));
+        const bool secondRuns = second->acquire();
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        QVERIFY(!secondRuns);
+        QVERIFY(second->refusal().contains(a.path() + QStringLiteral("/lumorahub.lock")));
+        QTRY_COMPARE(raised.count(), 1);
+
+        const auto elsewhere = SingleInstance::forFolder(name, b.path());
+        QVERIFY(elsewhere->acquire());
     }
 };
 
