@@ -382,7 +382,7 @@ private slots:
         window.setToday(QDate(2024, 3, 15));
         window.show();
         DataGrid *grid = window.DBGridEh1;
-        QueryRowsModel *model = grid->model();
+        GridRowsModel *model = grid->model();
         QCOMPARE(model->columnCount(), 3);
         QStringList captions;
         QList<int> widths;
