@@ -170,6 +170,7 @@ public:
     struct Result {
         double callMs = 0;
         double firstPaintMs = 0;
+        double listedMs = 0; // until every row is in and painting has been seen
         int rows = 0;
     };
 
@@ -187,6 +188,10 @@ public:
         while (m_painted < 0 && guard.elapsed() < 10000)
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         m_armed = false;
+        // The first show reads the register after the call, once the window is exposed.
+        while (m_main->FDQy_Zcinfo->isLoading() && guard.elapsed() < 600000)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        result.listedMs = double(m_clock.nsecsElapsed()) / 1e6;
         result.firstPaintMs = double(m_painted) / 1e6;
         result.rows = m_main->FDQy_Zcinfo->rowCount();
         return result;
@@ -390,9 +395,13 @@ int main(int argc, char **argv)
                 << Qt::endl;
     }
 
-    out << QStringLiteral("first show: %1 rows listed, first rows on screen after %2 ms\n")
+    out << QStringLiteral("first show: %1 rows listed, first rows on screen after %2 ms, all listed after %3 ms\n")
                .arg(first.rows)
-               .arg(first.firstPaintMs, 0, 'f', 1);
+               .arg(first.firstPaintMs, 0, 'f', 1)
+               .arg(first.listedMs, 0, 'f', 1);
+    out << QStringLiteral("  first rows / raw = %1; whole first show / raw = %2 (the tree's raw query)\n")
+               .arg(first.firstPaintMs / treeRaw.ms, 0, 'f', 2)
+               .arg(first.listedMs / treeRaw.ms, 0, 'f', 2);
     report(QStringLiteral("tree \"所有资产\""), treeRuns, treeRaw);
     report(QStringLiteral("search bar 资产名称 contains 电脑"), searchRuns, searchRaw);
     out << QStringLiteral("footers in SQL (count and 9 sums, whole register): %1 ms\n")

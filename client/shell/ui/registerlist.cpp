@@ -49,7 +49,8 @@ bool RegisterList::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     // The window paints itself first; the rows then stream onto the screen.
     watched->event(event);
-    if (static_cast<QWindow *>(watched)->isExposed())
+    // An expose queued before the window was hidden again (the session ended) reads nothing.
+    if (static_cast<QWindow *>(watched)->isExposed() && m_grid->window()->isVisible())
         openPending();
     return true;
 }
