@@ -158,6 +158,12 @@ RawRun runRaw(const QStringList &clientArguments, const QString &sql, const QStr
     return {double(clock.nsecsElapsed()) / 1e6, QFileInfo(file).size()};
 }
 
+RawRun medianRaw(QList<RawRun> runs)
+{
+    std::sort(runs.begin(), runs.end(), [](const RawRun &a, const RawRun &b) { return a.ms < b.ms; });
+    return runs[runs.size() / 2];
+}
+
 // Times a reload of the grid: until the reload call returns (rows read, footers summed) and
 // until the grid's first paint that shows rows.
 class ReloadProbe : public QObject {
@@ -343,13 +349,15 @@ int main(int argc, char **argv)
     QTreeWidgetItem *root = main.TreeView1->topLevelItem(0);
     QTreeWidgetItem *departments =
         main.TreeView1->findItem(QStringLiteral("使用部门"), NavNodeKind::DepartmentBranch);
+    // Each reload is paired with a raw run right after it: a shared server's pace drifts.
     QList<ReloadProbe::Result> treeRuns;
+    QList<RawRun> treeRaws;
     for (int i = 0; i < runs; ++i) {
         main.TreeView1->setCurrentItem(departments->child(0));
         treeRuns << probe.measure([&] { main.TreeView1->setCurrentItem(root); });
+        treeRaws << runRaw(clientArguments, literalSql({}), folder + QStringLiteral("/lumora-bench-tree.tsv"));
     }
-    const RawRun treeRaw =
-        runRaw(clientArguments, literalSql({}), folder + QStringLiteral("/lumora-bench-tree.tsv"));
+    const RawRun treeRaw = medianRaw(treeRaws);
 
     // Through the search bar: asset names holding "电脑".
     SearchInput input;
@@ -357,14 +365,16 @@ int main(int argc, char **argv)
     input.text = QStringLiteral("电脑");
     const SqlCondition searchCondition = std::get<SqlCondition>(BuildSearchCondition(input));
     QList<ReloadProbe::Result> searchRuns;
+    QList<RawRun> searchRaws;
     for (int i = 0; i < runs; ++i) {
         main.TreeView1->setCurrentItem(departments->child(0));
         main.Panel1->Cmbfield->setCurrentText(input.fieldCaption);
         main.Panel1->Edtsearch->setText(input.text);
         searchRuns << probe.measure([&] { main.Panel1->BtnSearchClick(); });
+        searchRaws << runRaw(clientArguments, literalSql(searchCondition),
+                             folder + QStringLiteral("/lumora-bench-search.tsv"));
     }
-    const RawRun searchRaw = runRaw(clientArguments, literalSql(searchCondition),
-                                    folder + QStringLiteral("/lumora-bench-search.tsv"));
+    const RawRun searchRaw = medianRaw(searchRaws);
 
     // Where the time goes: the driver alone reading every value of the same statement.
     QList<double> driverRuns;

@@ -353,14 +353,14 @@ void TfrmMain::FormShow()
             LoadTree_Zcfl();
             return; // the grid said why
         }
-        const MainWindowSettings settings = MainWindowSettings::Load();
-        setWindowTitle(settings.caption());
-        StatusBar1->setPanelText(MainStatusBar::CompanyPanel, settings.companyName);
-        applyTreeWidth(settings.treeWidth);
         // The tree selects its root, which lists every asset once the window is on screen: the
         // first rows show while the rest are read.
         TreeView1->buildTree();
         DataSource1->openWhenShown(TreeView1->conditionOf(TreeView1->currentItem()));
+        const MainWindowSettings settings = MainWindowSettings::Load();
+        setWindowTitle(settings.caption());
+        StatusBar1->setPanelText(MainStatusBar::CompanyPanel, settings.companyName);
+        applyTreeWidth(settings.treeWidth);
         Timer3->start();
     } catch (const DbError &error) {
         wait.restore();
