@@ -158,6 +158,12 @@ RawRun runRaw(const QStringList &clientArguments, const QString &sql, const QStr
     return {double(clock.nsecsElapsed()) / 1e6, QFileInfo(file).size()};
 }
 
+RawRun medianRaw(QList<RawRun> runs)
+{
+    std::sort(runs.begin(), runs.end(), [](const RawRun &a, const RawRun &b) { return a.ms < b.ms; });
+    return runs[runs.size() / 2];
+}
+
 // Times a reload of the grid: until the reload call returns (rows read, footers summed) and
 // until the grid's first paint that shows rows.
 class ReloadProbe : public QObject {
@@ -170,6 +176,7 @@ public:
     struct Result {
         double callMs = 0;
         double firstPaintMs = 0;
+        double listedMs = 0; // until every row is in and painting has been seen
         int rows = 0;
     };
 
@@ -187,6 +194,10 @@ public:
         while (m_painted < 0 && guard.elapsed() < 10000)
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         m_armed = false;
+        // The first show reads the register after the call, once the window is exposed.
+        while (m_main->FDQy_Zcinfo->isLoading() && guard.elapsed() < 600000)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        result.listedMs = double(m_clock.nsecsElapsed()) / 1e6;
         result.firstPaintMs = double(m_painted) / 1e6;
         result.rows = m_main->FDQy_Zcinfo->rowCount();
         return result;
@@ -338,13 +349,15 @@ int main(int argc, char **argv)
     QTreeWidgetItem *root = main.TreeView1->topLevelItem(0);
     QTreeWidgetItem *departments =
         main.TreeView1->findItem(QStringLiteral("使用部门"), NavNodeKind::DepartmentBranch);
+    // Each reload is paired with a raw run right after it: a shared server's pace drifts.
     QList<ReloadProbe::Result> treeRuns;
+    QList<RawRun> treeRaws;
     for (int i = 0; i < runs; ++i) {
         main.TreeView1->setCurrentItem(departments->child(0));
         treeRuns << probe.measure([&] { main.TreeView1->setCurrentItem(root); });
+        treeRaws << runRaw(clientArguments, literalSql({}), folder + QStringLiteral("/lumora-bench-tree.tsv"));
     }
-    const RawRun treeRaw =
-        runRaw(clientArguments, literalSql({}), folder + QStringLiteral("/lumora-bench-tree.tsv"));
+    const RawRun treeRaw = medianRaw(treeRaws);
 
     // Through the search bar: asset names holding "电脑".
     SearchInput input;
@@ -352,14 +365,16 @@ int main(int argc, char **argv)
     input.text = QStringLiteral("电脑");
     const SqlCondition searchCondition = std::get<SqlCondition>(BuildSearchCondition(input));
     QList<ReloadProbe::Result> searchRuns;
+    QList<RawRun> searchRaws;
     for (int i = 0; i < runs; ++i) {
         main.TreeView1->setCurrentItem(departments->child(0));
         main.Panel1->Cmbfield->setCurrentText(input.fieldCaption);
         main.Panel1->Edtsearch->setText(input.text);
         searchRuns << probe.measure([&] { main.Panel1->BtnSearchClick(); });
+        searchRaws << runRaw(clientArguments, literalSql(searchCondition),
+                             folder + QStringLiteral("/lumora-bench-search.tsv"));
     }
-    const RawRun searchRaw = runRaw(clientArguments, literalSql(searchCondition),
-                                    folder + QStringLiteral("/lumora-bench-search.tsv"));
+    const RawRun searchRaw = medianRaw(searchRaws);
 
     // Where the time goes: the driver alone reading every value of the same statement.
     QList<double> driverRuns;
@@ -390,9 +405,13 @@ int main(int argc, char **argv)
                 << Qt::endl;
     }
 
-    out << QStringLiteral("first show: %1 rows listed, first rows on screen after %2 ms\n")
+    out << QStringLiteral("first show: %1 rows listed, first rows on screen after %2 ms, all listed after %3 ms\n")
                .arg(first.rows)
-               .arg(first.firstPaintMs, 0, 'f', 1);
+               .arg(first.firstPaintMs, 0, 'f', 1)
+               .arg(first.listedMs, 0, 'f', 1);
+    out << QStringLiteral("  first rows / raw = %1; whole first show / raw = %2 (the tree's raw query)\n")
+               .arg(first.firstPaintMs / treeRaw.ms, 0, 'f', 2)
+               .arg(first.listedMs / treeRaw.ms, 0, 'f', 2);
     report(QStringLiteral("tree \"所有资产\""), treeRuns, treeRaw);
     report(QStringLiteral("search bar 资产名称 contains 电脑"), searchRuns, searchRaw);
     out << QStringLiteral("footers in SQL (count and 9 sums, whole register): %1 ms\n")

@@ -402,7 +402,7 @@ private slots:
         Tfrmrzinfo window;
         window.show();
         DataGrid *grid = window.DBGridEh1;
-        QueryRowsModel *model = grid->model();
+        GridRowsModel *model = grid->model();
         QCOMPARE(model->columnCount(), 3);
         QStringList captions;
         QList<int> widths;

@@ -4,6 +4,7 @@
 #include "datagrid.h"
 #include "db.h"
 #include "fixedclock.h"
+#include "gridtableview.h"
 #include "mainstatusbar.h"
 #include "messages.h"
 #include "navigationtree.h"
@@ -99,6 +100,8 @@ private slots:
     void cleanupTestCase();
 
     void firstShowSetsCaptionPanelsAndTreeWidth();
+    void firstShowPaintsItsFirstRowsLaidOutWhileTheRestAreRead();
+    void constructedWithoutADatabaseShowsNoMessage();
     void unlockSkipsTheFirstShowWork();
     void datePanelsFollowTheClockPastMidnight();
     void logAlertOnceAboveTheLimit_data();
@@ -158,6 +161,8 @@ void TestMainWindow::showMain(TfrmMain &main, const QString &operatorName)
     Session::instance().CurrentOperator = operatorName;
     Session::instance().LoggedIn = true;
     main.show();
+    // The register is read once the window is on screen.
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
 }
 
 void TestMainWindow::firstShowSetsCaptionPanelsAndTreeWidth()
@@ -199,6 +204,50 @@ void TestMainWindow::firstShowSetsCaptionPanelsAndTreeWidth()
     // A saved software or company name changes the caption at once.
     RegisterEvents::instance().notifyCaptionChanged(QStringLiteral("新名称    [东方机械厂]"));
     QCOMPARE(main.windowTitle(), QStringLiteral("新名称    [东方机械厂]"));
+}
+
+void TestMainWindow::firstShowPaintsItsFirstRowsLaidOutWhileTheRestAreRead()
+{
+    MessagesRecorder messages;
+    m_fx.connectToPeer();
+    seedAssets();
+    TfrmMain main;
+    main.FDQy_Zcinfo->setFirstRows(1);
+    // What the grid shows on each paint while the register is still being read.
+    struct PaintProbe : QObject {
+        QueryRowsModel *model = nullptr;
+        QList<int> rows;
+        QStringList captions;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && model->isLoading()) {
+                rows << model->rowCount();
+                captions << model->headerData(model->columnOf("zcbh"), Qt::Horizontal).toString();
+            }
+            return false;
+        }
+    } probe;
+    probe.model = main.FDQy_Zcinfo;
+    main.DBGridEh1->view()->viewport()->installEventFilter(&probe);
+
+    showMain(main);
+    QCOMPARE(probe.rows, QList<int>{1});
+    QCOMPARE(probe.captions, QStringList{QStringLiteral("资产编号")}); // laid out before the rows came
+    QCOMPARE(listed(*main.FDQy_Zcinfo), QStringList({"Z1", "Z2", "Z3"}));
+    QCOMPARE(main.DBGridEh1->footerTotals().count, 3);
+    QCOMPARE(main.DBGridEh1->footerTotals().sum("zcsl"), Money::fromInt(6));
+    QVERIFY(messages.isEmpty());
+    main.DBGridEh1->view()->viewport()->removeEventFilter(&probe);
+}
+
+void TestMainWindow::constructedWithoutADatabaseShowsNoMessage()
+{
+    MessagesRecorder messages;
+    Db::close();
+    QVERIFY(!Db::isOpen());
+    TfrmMain main;
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(u'|')));
+    QCOMPARE(main.FDQy_Zcinfo->rowCount(), 0);
 }
 
 void TestMainWindow::unlockSkipsTheFirstShowWork()

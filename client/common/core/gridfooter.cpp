@@ -1,12 +1,12 @@
 #include "gridfooter.h"
 
-#include "queryrowsmodel.h"
+#include "gridrowsmodel.h"
 
 #include <QRegularExpression>
 
 namespace lumora {
 
-FooterTotals FooterTotalsFromModel(const QueryRowsModel &model, const QStringList &fields)
+FooterTotals FooterTotalsFromModel(const GridRowsModel &model, const QStringList &fields)
 {
     FooterTotals totals;
     totals.count = model.rowCount();

@@ -12,7 +12,7 @@
 
 namespace lumora {
 
-class QueryRowsModel;
+class GridRowsModel;
 
 struct FooterTotals {
     qint64 count = 0;
@@ -25,7 +25,7 @@ struct FooterTotals {
 
 // Sums of the model's number and money columns over every row it holds; a field the model lacks
 // sums to 0.
-FooterTotals FooterTotalsFromModel(const QueryRowsModel &model, const QStringList &fields);
+FooterTotals FooterTotalsFromModel(const GridRowsModel &model, const QStringList &fields);
 
 // "SELECT COUNT(*), SUM(field)... " + fromAndWhere, run with values bound: the footer of a list
 // too long to add up on the workstation. fromAndWhere is the list's own "FROM ... WHERE ..." with

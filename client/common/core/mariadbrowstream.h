@@ -1,5 +1,7 @@
 // The rows of one statement read straight from a MariaDB connection, each value as the bytes
 // the server sent, without a QVariant or QString per value.
+// Only QueryRowsModel reads it: it holds the connection until the last row, so no window or grid
+// may use it directly; they take the rows through QueryRowsModel.
 #pragma once
 
 #include <QByteArrayView>

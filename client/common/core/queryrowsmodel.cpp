@@ -101,7 +101,7 @@ qint64 moneyUnitsOf(QByteArrayView bytes)
 
 } // namespace
 
-QueryRowsModel::QueryRowsModel(QObject *parent) : QAbstractTableModel(parent) {}
+QueryRowsModel::QueryRowsModel(QObject *parent) : GridRowsModel(parent) {}
 
 QueryRowsModel::Shape QueryRowsModel::shapeOf(const QSqlQuery &query, QList<Column> &columns) const
 {
@@ -413,15 +413,6 @@ void QueryRowsModel::setValue(int row, int column, const QVariant &value)
     emit dataChanged(index(row, column), index(row, column));
 }
 
-int QueryRowsModel::columnOf(const QString &field) const
-{
-    for (int c = 0; c < m_columns.size(); ++c) {
-        if (m_columns[c].field.compare(field, Qt::CaseInsensitive) == 0)
-            return c;
-    }
-    return -1;
-}
-
 QString QueryRowsModel::fieldName(int column) const
 {
     return column >= 0 && column < m_columns.size() ? m_columns[column].field : QString();
@@ -442,11 +433,6 @@ int QueryRowsModel::rowOfId(qint64 id) const
     return m_rowOfKey.value(m_keyOfId.value(id, -1), -1);
 }
 
-QVariant QueryRowsModel::value(int row, int column) const
-{
-    return data(index(row, column), ValueRole);
-}
-
 Money QueryRowsModel::money(int row, int column) const
 {
     if (row < 0 || row >= m_order.size() || column < 0 || column >= m_columns.size())
@@ -461,11 +447,6 @@ Money QueryRowsModel::money(int row, int column) const
         break;
     }
     return {};
-}
-
-QString QueryRowsModel::text(int row, int column) const
-{
-    return data(index(row, column), Qt::DisplayRole).toString();
 }
 
 QueryRowsModel::Display &QueryRowsModel::displayOf(int column)

@@ -1,13 +1,12 @@
 // The rows of one SELECT as a read-only table for the list grids: each row carries its `id`,
 // money columns are Money, and number columns sort by value. Text is kept as UTF-8 bytes and
 // decoded only when a cell is asked for, so a register of many rows stays small.
+// The only reader of MariaDbRowStream: grids and windows see these rows as a GridRowsModel.
 #pragma once
 
 #include "db.h"
-#include "gridsettings.h"
-#include "money.h"
+#include "gridrowsmodel.h"
 
-#include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -19,17 +18,10 @@ namespace lumora {
 
 class MariaDbRowStream;
 
-class QueryRowsModel : public QAbstractTableModel {
+class QueryRowsModel : public GridRowsModel {
     Q_OBJECT
 
 public:
-    enum Role {
-        IdRole = Qt::UserRole + 1, // qlonglong: the row's `id`
-        SortRole,                  // qlonglong for numbers and money (ten-thousandths), QString for text
-        ValueRole,                 // Money, qlonglong or QString
-    };
-    enum class ColumnKind { Text, Integer, Money };
-
     explicit QueryRowsModel(QObject *parent = nullptr);
 
     // Runs the statement and takes its rows. Its `id` column becomes each row's id and is not
@@ -41,7 +33,7 @@ public:
     void setQuery(const QString &sql, const QVariantList &values = {},
                   const QSqlDatabase &db = Db::database());
     // The same statement again.
-    void reload();
+    void reload() override;
     // Drops every row, keeping the columns (and so the grid's widths and order) and the
     // statement: a list closed until it is read again.
     void clearRows();
@@ -63,30 +55,23 @@ public:
     // Changes one cell of the list only (after a save that wrote the same value).
     void setValue(int row, int column, const QVariant &value);
 
-    int columnOf(const QString &field) const; // -1 when absent
-    QString fieldName(int column) const;
-    ColumnKind columnKind(int column) const;
-    qint64 rowId(int row) const;
-    int rowOfId(qint64 id) const;              // -1 when absent
-    QVariant value(int row, int column) const; // as ValueRole
-    Money money(int row, int column) const;    // numbers and money; 0 for text
-    QString text(int row, int column) const;   // as shown
-    // A key of the row that survives sorting and refreshes; rowOfKey is -1 once the row is gone.
-    int rowKey(int row) const { return m_order.value(row, -1); }
-    int rowOfKey(int key) const { return m_rowOfKey.value(key, -1); }
+    QString fieldName(int column) const override;
+    ColumnKind columnKind(int column) const override;
+    qint64 rowId(int row) const override;
+    int rowOfId(qint64 id) const override;
+    Money money(int row, int column) const override;
+    int rowKey(int row) const override { return m_order.value(row, -1); }
+    int rowOfKey(int key) const override { return m_rowOfKey.value(key, -1); }
 
-    // How a grid's layout shows a column.
-    void setCaption(int column, const QString &caption);
-    void setNumberFormat(int column, std::optional<GridNumberFormat> format);
-    void setAlignment(int column, Qt::Alignment alignment); // empty: the kind's own
-    void clearDisplaySettings();
-    // The alignment the column's cells are drawn with.
-    Qt::Alignment columnAlignment(int column) const;
+    void setCaption(int column, const QString &caption) override;
+    void setNumberFormat(int column, std::optional<GridNumberFormat> format) override;
+    void setAlignment(int column, Qt::Alignment alignment) override;
+    void clearDisplaySettings() override;
+    Qt::Alignment columnAlignment(int column) const override;
 
     // How many rows of a long result are shown before the rest are read (0: none early).
     void setFirstRows(int rows) { m_firstRows = rows; }
-    // True from firstRowsShown() until loadFinished(): the rows are still coming in.
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const override { return m_loading; }
 
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
@@ -97,12 +82,6 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // Sorts the rows taken; column -1 puts them back in the statement's order. Stable.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-
-signals:
-    // The first rows of a long result are in the model and the rest are being read in the same
-    // call: a view may paint now, but must not use the connection until loadFinished().
-    void firstRowsShown();
-    void loadFinished();
 
 private:
     struct Display {

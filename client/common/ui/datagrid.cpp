@@ -3,9 +3,9 @@
 #include "commandtable.h"
 #include "databaseerror.h"
 #include "gridfooterrow.h"
+#include "gridrowsmodel.h"
 #include "gridtableview.h"
 #include "messages.h"
-#include "queryrowsmodel.h"
 #include "tfrmfrozencols.h"
 #include "waitcursor.h"
 #include "windowrequests.h"
@@ -79,7 +79,7 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_unfreeze, &QAction::triggered, this, &DataGrid::Pop_Grid_UnfrozenClick);
 }
 
-void DataGrid::setModel(QueryRowsModel *model)
+void DataGrid::setModel(GridRowsModel *model)
 {
     if (m_model)
         disconnect(m_model, nullptr, this, nullptr);
@@ -91,8 +91,8 @@ void DataGrid::setModel(QueryRowsModel *model)
         connect(model, &QAbstractItemModel::rowsInserted, this, &DataGrid::rowsChanged);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &DataGrid::rowsChanged);
         connect(model, &QAbstractItemModel::dataChanged, this, &DataGrid::rowsChanged);
-        connect(model, &QueryRowsModel::firstRowsShown, this, &DataGrid::paintFirstRows);
-        connect(model, &QueryRowsModel::loadFinished, this, &DataGrid::refreshFooter);
+        connect(model, &GridRowsModel::firstRowsShown, this, &DataGrid::paintFirstRows);
+        connect(model, &GridRowsModel::loadFinished, this, &DataGrid::refreshFooter);
         connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &DataGrid::selectionChanged);
         connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -349,8 +349,8 @@ void DataGrid::paintFirstRows()
 
 void DataGrid::setFooterTotalsProvider(std::function<FooterTotals()> provider)
 {
+    // Not asked now: a window sets it up before its database is open; the next load sums.
     m_totalsProvider = std::move(provider);
-    refreshFooter();
 }
 
 void DataGrid::refreshFooter()

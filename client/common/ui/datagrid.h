@@ -1,4 +1,4 @@
-// The list grid every window of the system uses: a table over query rows with a footer row,
+// The list grid every window of the system uses: a table over grid rows with a footer row,
 // frozen leading columns, title-click sorting, multi-selection kept in the order the operator
 // picked the rows, its layout from `fieldshow`, and the layout items of its popup menu.
 #pragma once
@@ -23,7 +23,7 @@ namespace lumora {
 
 class GridFooterRow;
 class GridTableView;
-class QueryRowsModel;
+class GridRowsModel;
 
 class DataGrid : public QWidget {
     Q_OBJECT
@@ -32,8 +32,8 @@ public:
     explicit DataGrid(QWidget *parent = nullptr);
 
     // The grid does not own the model.
-    void setModel(QueryRowsModel *model);
-    QueryRowsModel *model() const { return m_model; }
+    void setModel(GridRowsModel *model);
+    GridRowsModel *model() const { return m_model; }
     GridTableView *view() const { return m_view; }
     GridFooterRow *footer() const { return m_footer; }
 
@@ -65,7 +65,7 @@ public:
     bool reloadKeepingPosition();
 
     // Footer totals from the owner (an aggregate statement over the list's condition) instead of
-    // adding up the rows held; called whenever the rows change.
+    // adding up the rows held; called whenever the rows change or a layout is applied, not when set.
     void setFooterTotalsProvider(std::function<FooterTotals()> provider);
     void refreshFooter();
     const FooterTotals &footerTotals() const { return m_totals; }
@@ -110,7 +110,7 @@ private:
     GridTableView *m_view = nullptr;
     GridFooterRow *m_footer = nullptr;
     QScrollBar *m_scroll = nullptr;
-    QueryRowsModel *m_model = nullptr;
+    GridRowsModel *m_model = nullptr;
 
     GridLayout m_layout;
     GridSettings m_settings;

@@ -52,6 +52,12 @@ void NavigationTree::addNodes(QTreeWidgetItem *parent, const NavNode &node, int 
 
 void NavigationTree::LoadTree_Zcfl()
 {
+    buildTree();
+    TreeView1Change();
+}
+
+void NavigationTree::buildTree()
+{
     WaitCursor wait;
     m_building = true;
     setUpdatesEnabled(false);
@@ -67,7 +73,6 @@ void NavigationTree::LoadTree_Zcfl()
     QTreeWidgetItem *root = topLevelItem(0);
     setCurrentItem(root);
     m_building = false;
-    TreeView1Change();
     if (root->childCount() > 0)
         root->setExpanded(true);
     for (int i = 0; i < root->childCount(); ++i) {

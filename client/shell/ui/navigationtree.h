@@ -22,9 +22,11 @@ public:
 
     explicit NavigationTree(QWidget *parent = nullptr);
 
-    // Rebuilds the whole tree from the base data, then selects the root (all assets).
-    // A build error is shown and the branches built so far stay.
+    // Rebuilds the whole tree from the base data, then selects the root (all assets) and
+    // announces it. A build error is shown and the branches built so far stay.
     void LoadTree_Zcfl();
+    // The same without the announcement: the caller lists the root's assets when it suits it.
+    void buildTree();
     // Turns the selected node into the asset list's condition and announces it.
     void TreeView1Change();
     // Stores the tree's width for every workstation.

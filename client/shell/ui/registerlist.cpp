@@ -8,21 +8,68 @@
 #include "queryrowsmodel.h"
 #include "waitcursor.h"
 
+#include <QEvent>
+#include <QWindow>
+
 namespace lumora {
 
 RegisterList::RegisterList(DataGrid *grid, QueryRowsModel *model, QObject *parent)
     : QObject(parent), m_grid(grid), m_model(model)
 {
+    // The footers sum the rows the grid holds: every asset of the condition is read anyway,
+    // and a second pass of the server over the register would only make each reload longer.
     m_grid->setModel(m_model);
-    m_grid->setFooterTotalsProvider([this] { return AssetRegisterQuery::Footer(m_condition); });
     connect(m_grid, &DataGrid::currentRowChanged, this, [this] {
         if (!m_opening)
             emit currentAssetChanged(currentAsset());
     });
+    m_pendingWait.setSingleShot(true);
+    m_pendingWait.setInterval(250);
+    connect(&m_pendingWait, &QTimer::timeout, this, [this] {
+        if (m_grid->window()->isVisible())
+            openPending();
+    });
+}
+
+void RegisterList::openWhenShown(const SqlCondition &condition)
+{
+    QWindow *handle = m_grid->window()->windowHandle();
+    if (!handle || handle->isExposed()) {
+        open(condition);
+        return;
+    }
+    m_pending = condition;
+    handle->removeEventFilter(this);
+    handle->installEventFilter(this);
+    m_pendingWait.start();
+}
+
+bool RegisterList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Expose || !m_pending)
+        return QObject::eventFilter(watched, event);
+    // The window paints itself first; the rows then stream onto the screen.
+    watched->event(event);
+    // An expose queued before the window was hidden again (the session ended) reads nothing.
+    if (static_cast<QWindow *>(watched)->isExposed() && m_grid->window()->isVisible())
+        openPending();
+    return true;
+}
+
+void RegisterList::openPending()
+{
+    if (m_pending) {
+        const SqlCondition condition = *m_pending; // open() drops the pending one
+        open(condition);
+    }
 }
 
 bool RegisterList::open(const SqlCondition &condition)
 {
+    m_pending.reset();
+    m_pendingWait.stop();
+    if (QWindow *handle = m_grid->window()->windowHandle())
+        handle->removeEventFilter(this);
     WaitCursor wait;
     m_condition = condition;
     m_opening = true;

@@ -1,11 +1,12 @@
 // The asset list behind the main grid: reloads it with a condition (tree node, search bar or
-// "show all"), keeps its footers in step, and tells which asset is current.
+// "show all"), and tells which asset is current. The footers add up the rows listed.
 #pragma once
 
 #include "accessorypanel.h"
 #include "sqlcondition.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <optional>
 
@@ -24,6 +25,9 @@ public:
     // Reloads the list (the 41 columns, order of entry) with the condition and makes its first
     // asset current. A failure shows the standard error dialog and leaves the list empty.
     bool open(const SqlCondition &condition);
+    // The same, once the grid's window is on screen (now when it already is): the first rows
+    // are painted while the rest are read, as in every later reload.
+    void openWhenShown(const SqlCondition &condition);
     const SqlCondition &condition() const { return m_condition; }
 
     // The asset under the cursor, or nullopt when the list is empty.
@@ -33,11 +37,18 @@ signals:
     // The current row moved, or the list was opened: the attached list is to follow.
     void currentAssetChanged(const std::optional<lumora::CurrentAsset> &asset);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void openPending();
+
     DataGrid *m_grid;
     QueryRowsModel *m_model;
     SqlCondition m_condition;
     bool m_opening = false; // one announcement per reload, not one per row move inside it
+    std::optional<SqlCondition> m_pending; // waiting for the window to be exposed
+    QTimer m_pendingWait;                  // a window shown but never exposed lists all the same
 };
 
 } // namespace lumora

@@ -351,10 +351,15 @@ void TfrmMain::FormShow()
             session.SessionComputerName = ComputerName();
             OperatorLogin::WriteLoginLog(session.CurrentOperator);
         }
-        // The tree selects its root, which lists every asset.
-        LoadTree_Zcfl();
-        if (!LoadGirdView() || !LoadFszc_GirdView())
+        // The layouts come before the rows, so a long register is not laid out again under them.
+        if (!LoadGirdView() || !LoadFszc_GirdView()) {
+            LoadTree_Zcfl();
             return; // the grid said why
+        }
+        // The tree selects its root, which lists every asset once the window is on screen: the
+        // first rows show while the rest are read.
+        TreeView1->buildTree();
+        DataSource1->openWhenShown(TreeView1->conditionOf(TreeView1->currentItem()));
         const MainWindowSettings settings = MainWindowSettings::Load();
         setWindowTitle(settings.caption());
         StatusBar1->setPanelText(MainStatusBar::CompanyPanel, settings.companyName);

@@ -28,7 +28,7 @@ const QString kSelect =
     QStringLiteral("SELECT id, zcbh, zcmc, je, sl, rq, bz, 'x' AS ext FROM grid_probe ORDER BY id");
 const char *const kAmounts[] = {"10", "9.5", "100", "0.25", "-3", "12.5", "1000", "7"};
 
-QStringList fieldsOf(const QueryRowsModel &model, const QList<int> &columns)
+QStringList fieldsOf(const GridRowsModel &model, const QList<int> &columns)
 {
     QStringList fields;
     for (int column : columns)
