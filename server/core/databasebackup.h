@@ -1,6 +1,7 @@
 // Backups of the shared database: by hand, daily and on closing, into one file per day.
 #pragma once
 
+#include "clock.h"
 #include "db.h"
 #include "messagekind.h"
 
@@ -67,15 +68,15 @@ public:
     DatabaseBackup(const DbParams &target, const QString &defaultFolder = DefaultBackupFolder());
 
     // The daily and the closing backup: the folder of baseset; LastBackDate only on success.
-    BackupRun StartBackupDatabase(QObject *parent, const QDate &today = QDate::currentDate()) const;
+    BackupRun StartBackupDatabase(QObject *parent, const QDate &today = Clock::today()) const;
     // By hand into a chosen folder; on success stores the folder, LastBackDate and the wait.
     BackupRun StartManualBackup(const QString &folder, const QString &timeText, QObject *parent,
-                                const QDate &today = QDate::currentDate()) const;
+                                const QDate &today = Clock::today()) const;
 
     // The same, waiting for the end.
-    BackupOutcome BackupDatabase(const QDate &today = QDate::currentDate()) const;
+    BackupOutcome BackupDatabase(const QDate &today = Clock::today()) const;
     BackupOutcome ManualBackup(const QString &folder, const QString &timeText,
-                               const QDate &today = QDate::currentDate()) const;
+                               const QDate &today = Clock::today()) const;
 
     // The folder BackupDatabase writes to, as the closing question names it.
     QString automaticFolder() const;

@@ -4,6 +4,7 @@
 // or is stopped leaves the live database as it was.
 #pragma once
 
+#include "clock.h"
 #include "db.h"
 #include "messagekind.h"
 #include "programfolder.h"
@@ -46,14 +47,14 @@ public:
                     const QString &sqlFolder = ProgramFolder() + QStringLiteral("db/"), QObject *parent = nullptr);
     ~DatabaseRestore() override;
 
-    QString safetyFile(const QDate &today = QDate::currentDate()) const
+    QString safetyFile(const QDate &today = Clock::today()) const
     {
         return NextSafetyDumpFileName(m_safetyFolder, today);
     }
 
     // Starts the restore; progress and finished follow from the event loop. On success
     // LastBackDate and the stored wait are written.
-    void start(const QString &path, const QString &timeText, const QDate &today = QDate::currentDate());
+    void start(const QString &path, const QString &timeText, const QDate &today = Clock::today());
     bool isRunning() const { return m_running; }
     // Only while the safety dump or the load runs: nothing of the live data is touched then.
     bool canCancel() const;
@@ -62,7 +63,7 @@ public:
 
     // The same, waiting for the end.
     RestoreOutcome Restore(const QString &path, const QString &timeText,
-                           const QDate &today = QDate::currentDate());
+                           const QDate &today = Clock::today());
 
     // The scratch database a restore loads into and the one the replaced tables pass through.
     static QString ScratchName(const QString &database) { return RestoreScratchName(database); }

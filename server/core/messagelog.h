@@ -1,6 +1,7 @@
 // The received-messages log files: the memo's lines in the Chinese code page, CR LF ends.
 #pragma once
 
+#include "clock.h"
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -28,7 +29,7 @@ public:
 
     // Writes "time  peer  text"; true when this error may be shown in a box now.
     bool record(const QString &peer, const QString &text, bool wantsBox,
-                const QDateTime &at = QDateTime::currentDateTime());
+                const QDateTime &at = Clock::now());
 
 private:
     void append(const QString &line);

@@ -1,5 +1,6 @@
 #include "tfrmdatabackup_set.h"
 
+#include "clock.h"
 #include "dailybackuptrigger.h"
 #include "databasebackup.h"
 #include "databaseerror.h"
@@ -60,7 +61,7 @@ void Tfrmdatabackup_set::FormShow()
         Chk_AutoBackUp->setChecked(settings.exitBackHint);
         Chk_BackUP1->setChecked(settings.autoBackup);
         const QTime time = DailyBackupTrigger::ParseTimeText(settings.autoBackupTime);
-        DT_BackUp1->setTime(time.isValid() ? time : QTime::currentTime());
+        DT_BackUp1->setTime(time.isValid() ? time : Clock::time());
     } catch (const DbError &error) {
         ShowDatabaseError(error, DatabaseAction::Read, this);
     }

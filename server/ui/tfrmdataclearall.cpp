@@ -1,5 +1,6 @@
 #include "tfrmdataclearall.h"
 
+#include "clock.h"
 #include "databaseerror.h"
 #include "dialogkeys.h"
 #include "messages.h"
@@ -42,8 +43,8 @@ Tfrmdataclearall::Tfrmdataclearall(ServerControl *control, QWidget *parent)
     auto *datePage = new QWidget(PageControl1);
     auto *dateLayout = new QVBoxLayout(datePage);
     dateLayout->addWidget(boxPage(DataClearing::Items(DataClearing::Tab::DateRange), dateBoxes, 2, datePage));
-    DTStart = new QDateEdit(QDate::currentDate().addDays(-30), datePage);
-    DTEnd = new QDateEdit(QDate::currentDate(), datePage);
+    DTStart = new QDateEdit(Clock::today().addDays(-30), datePage);
+    DTEnd = new QDateEdit(Clock::today(), datePage);
     for (QDateEdit *edit : {DTStart, DTEnd}) {
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         edit->setCalendarPopup(true);

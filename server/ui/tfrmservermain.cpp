@@ -1,6 +1,7 @@
 #include "tfrmservermain.h"
 
 #include "adminpasswordcheck.h"
+#include "clock.h"
 #include "databasebackup.h"
 #include "databaseerror.h"
 #include "db.h"
@@ -168,7 +169,7 @@ void TfrmServerMain::restoreFromTray()
 
 void TfrmServerMain::FormShow()
 {
-    ServerStartTime = QDateTime::currentDateTime();
+    ServerStartTime = Clock::now();
     m_trigger = std::make_unique<DailyBackupTrigger>(ServerStartTime.time());
     panel1->setText(QStringLiteral("服务器端"));
     if (!Db::isOpen())
@@ -423,12 +424,12 @@ void TfrmServerMain::RecvMsgClick()
 void TfrmServerMain::Timer1Timer()
 {
     if (ServerStartTime.isValid())
-        panel0->setText(UptimeText(ServerStartTime.secsTo(QDateTime::currentDateTime())));
+        panel0->setText(UptimeText(ServerStartTime.secsTo(Clock::now())));
     if (!m_trigger || !Db::isOpen())
         return;
     try {
         const BackupSettings settings = BackupSettings::read();
-        if (m_trigger->tick(QTime::currentTime(), settings.autoBackup, settings.autoBackupTime))
+        if (m_trigger->tick(Clock::time(), settings.autoBackup, settings.autoBackupTime))
             BackupDatabase();
     } catch (const DbError &) {
         // the tick tries again in a second

@@ -1,5 +1,6 @@
 #include "tfrmserverrecvmsg.h"
 
+#include "clock.h"
 #include "dialogkeys.h"
 #include "dialogs.h"
 #include "messagelog.h"
@@ -43,7 +44,7 @@ TfrmServerRecvMsg::TfrmServerRecvMsg(const QString &folder, QWidget *parent)
 
 void TfrmServerRecvMsg::addMessage(const QString &body)
 {
-    QString text = ReceivedMessageLines(body, QDateTime::currentDateTime()).join(u'\n');
+    QString text = ReceivedMessageLines(body, Clock::now()).join(u'\n');
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Memo1->appendPlainText(text);
 }
@@ -61,7 +62,7 @@ void TfrmServerRecvMsg::BtnSaveClick()
         return;
     }
     QString error;
-    if (!SaveMessageLog(MessageLogFileName(m_folder, QDateTime::currentDateTime()), memoLines(), &error)) {
+    if (!SaveMessageLog(MessageLogFileName(m_folder, Clock::now()), memoLines(), &error)) {
         Messages::databaseError(error, this);
         return;
     }

@@ -6,6 +6,7 @@
 #include "datetext.h"
 #include "db.h"
 #include "dialogs.h"
+#include "fixedclock.h"
 #include "messagelog.h"
 #include "messages.h"
 #include "servercontrol.h"
@@ -210,18 +211,19 @@ private slots:
 
     void dailyBackupRunsFromTheTick()
     {
+        test::FixedClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 59, 58)));
         TfrmServerMain window(folder());
         window.Timer1->stop();
         MessagesRecorder messages; // a taken port is reported, not left waiting in a box
         window.FormShow();
         window.SSKServer->stopListening();
-        const QTime due = QTime::currentTime().addSecs(1);
+        const QTime due = Clock::time().addSecs(1);
         Execute(QStringLiteral("UPDATE baseset SET auto_backup=1, auto_backup_time=?, backpath='123'"),
                 {due.toString(QStringLiteral("HH:mm:ss"))});
-        const QString file = BackupFileName(folder() + QStringLiteral("backup/"), QDate::currentDate());
+        const QString file = BackupFileName(folder() + QStringLiteral("backup/"), Clock::today());
         window.Timer1Timer();
         QVERIFY(!QFile::exists(file));
-        QTest::qWait(2100); // the due second passes without a tick: the next tick still backs up
+        clock.advanceSeconds(2); // the due second passes without a tick: the next tick still backs up
         window.Timer1Timer();
         QVERIFY(MariaDbTools_DumpComplete(file));
         QVERIFY(!BackupSettings::read().lastBackDate.isEmpty());
