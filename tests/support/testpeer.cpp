@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -103,6 +104,14 @@ void TestPeer::closeConnections()
 
 quint16 TestPeer::freePort()
 {
+    // Below the kernel's range of outgoing ports: a port handed out by listen(0) and given back
+    // may be taken by any outgoing connection of a parallel test before its user binds it.
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        const auto port = quint16(15000 + QRandomGenerator::global()->bounded(17000));
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::Any, port))
+            return port;
+    }
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
