@@ -1,0 +1,141 @@
+#include "reportdata.h"
+
+#include "db.h"
+#include "gridrowsmodel.h"
+#include "mariadbrowstream.h"
+#include "reporterror.h"
+
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace lumora {
+
+int ReportRows::fieldIndex(const QString &field) const
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+ReportRows ReportRowsFromGrid(const GridRowsModel &model)
+{
+    ReportRows result;
+    const int columns = model.columnCount();
+    QList<GridRowsModel::ColumnKind> kinds;
+    for (int c = 0; c < columns; ++c) {
+        result.fields << model.fieldName(c);
+        kinds << model.columnKind(c);
+    }
+    const int rowCount = model.rowCount();
+    result.rows.reserve(rowCount);
+    for (int r = 0; r < rowCount; ++r) {
+        QList<ReportValue> row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            switch (kinds.at(c)) {
+            case GridRowsModel::ColumnKind::Money:
+                row << model.money(r, c);
+                break;
+            case GridRowsModel::ColumnKind::Integer:
+                row << qint64(model.value(r, c).toLongLong());
+                break;
+            case GridRowsModel::ColumnKind::Text:
+                row << model.value(r, c).toString();
+                break;
+            }
+        }
+        result.rows << std::move(row);
+    }
+    return result;
+}
+
+namespace {
+
+enum class FieldKind { Text, Integer, Money };
+
+FieldKind KindOf(const QSqlField &field)
+{
+    if (IsWholeNumberType(field.metaType().id()))
+        return FieldKind::Integer;
+    // DECIMAL arrives as Double typed with its exact digits as text.
+    const int type = field.metaType().id();
+    return type == QMetaType::Double || type == QMetaType::Float ? FieldKind::Money : FieldKind::Text;
+}
+
+} // namespace
+
+ReportRows ReportRowsFromQuery(const QString &sql, const QVariantList &values, const QSqlDatabase &db)
+{
+    SqlQuery query(sql, db);
+    for (const QVariant &value : values)
+        query.bind(value);
+    query.exec();
+    const QSqlRecord record = query.raw().record();
+    ReportRows result;
+    QList<FieldKind> kinds;
+    for (int c = 0; c < record.count(); ++c) {
+        result.fields << record.fieldName(c);
+        kinds << KindOf(record.field(c));
+    }
+    while (query.next()) {
+        QList<ReportValue> row;
+        row.reserve(kinds.size());
+        for (int c = 0; c < kinds.size(); ++c) {
+            const QVariant value = query.value(c);
+            switch (kinds.at(c)) {
+            case FieldKind::Money:
+                row << Money::fromVariant(value);
+                break;
+            case FieldKind::Integer:
+                row << qint64(value.toLongLong());
+                break;
+            case FieldKind::Text:
+                row << (value.isNull() ? QString() : value.toString());
+                break;
+            }
+        }
+        result.rows << std::move(row);
+    }
+    return result;
+}
+
+QStringList ReportData::sourceNames()
+{
+    QStringList names;
+    for (int i = 1; i <= kMaxSources; ++i)
+        names << QStringLiteral("RMDBDataSet%1").arg(i);
+    return names;
+}
+
+QString ReportData::canonicalName(const QString &source)
+{
+    for (const QString &name : sourceNames()) {
+        if (name.compare(source, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return {};
+}
+
+void ReportData::bind(const QString &source, ReportRows rows)
+{
+    const QString name = canonicalName(source);
+    if (name.isEmpty())
+        throw ReportError(QStringLiteral("报表数据源“%1”不存在，可用的数据源是 RMDBDataSet1 到 RMDBDataSet6。").arg(source));
+    m_sources.insert(name, std::move(rows));
+}
+
+bool ReportData::isBound(const QString &source) const
+{
+    return m_sources.contains(canonicalName(source));
+}
+
+const ReportRows &ReportData::rows(const QString &source) const
+{
+    static const ReportRows kEmpty;
+    const auto it = m_sources.constFind(canonicalName(source));
+    return it == m_sources.constEnd() ? kEmpty : *it;
+}
+
+} // namespace lumora

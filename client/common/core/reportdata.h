@@ -1,0 +1,49 @@
+// The rows a print hands to its report: up to six named sources, RMDBDataSet1 to
+// RMDBDataSet6. Each print builds its own ReportData, so a source it does not bind is empty and
+// never shows the rows of an earlier print.
+#pragma once
+
+#include "reportvalue.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace lumora {
+
+class GridRowsModel;
+
+struct ReportRows {
+    QStringList fields;
+    QList<QList<ReportValue>> rows;
+
+    int fieldIndex(const QString &field) const; // without regard to case; -1 when absent
+    int count() const { return int(rows.size()); }
+};
+
+// The grid's rows in the order the grid shows them, every column of its model.
+ReportRows ReportRowsFromGrid(const GridRowsModel &model);
+// Runs a statement with bound values (texts, integers, Money) on db. Throws DbError.
+ReportRows ReportRowsFromQuery(const QString &sql, const QVariantList &values = {},
+                               const QSqlDatabase &db = QSqlDatabase::database());
+
+class ReportData {
+public:
+    static constexpr int kMaxSources = 6;
+    static QStringList sourceNames(); // RMDBDataSet1 .. RMDBDataSet6
+
+    // Throws ReportError for a name other than the six.
+    void bind(const QString &source, ReportRows rows);
+    bool isBound(const QString &source) const;
+    // The rows of a source; an unbound source has no fields and no rows.
+    const ReportRows &rows(const QString &source) const;
+    // The canonical spelling of a source name, or an empty text when it is none of the six.
+    static QString canonicalName(const QString &source);
+
+private:
+    QHash<QString, ReportRows> m_sources;
+};
+
+} // namespace lumora

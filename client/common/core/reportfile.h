@@ -1,0 +1,23 @@
+// Reading and writing report/<name>.rmf: JSON with a version key, described in
+// docs/report-format.md.
+#pragma once
+
+#include "reporttemplate.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace lumora {
+
+inline constexpr int kReportFormatVersion = 1;
+
+// Throws ReportError naming the file and what is wrong with it.
+ReportTemplate LoadReportTemplate(const QString &path);
+// Writes the whole file or leaves the old one; throws ReportError naming the file.
+void SaveReportTemplate(const ReportTemplate &report, const QString &path);
+
+// The same without a file; fileName only names the file in the error.
+ReportTemplate ParseReportTemplate(const QByteArray &json, const QString &fileName);
+QByteArray ReportTemplateToJson(const ReportTemplate &report);
+
+} // namespace lumora

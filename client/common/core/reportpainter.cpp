@@ -1,0 +1,149 @@
+// The paint pass: one page of a laid-out report onto any painter.
+#include "reportbarcode.h"
+#include "reportdocument.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace lumora {
+
+ReportValue ReportDocument::valueOf(const ReportPlacedBand &placed, const ReportTextPart &part) const
+{
+    const QString source = ReportData::canonicalName(part.source);
+    const int index = ReportData::sourceNames().indexOf(source);
+    if (index < 0)
+        return {};
+    if (part.kind == ReportTextPart::Field) {
+        const ReportRows &rows = m_data.rows(source);
+        const int row = placed.rows.at(index);
+        const int field = rows.fieldIndex(part.field);
+        if (row < 0 || row >= rows.count() || field < 0)
+            return {};
+        return rows.rows.at(row).at(field);
+    }
+    const int field = part.kind == ReportTextPart::Count ? -1 : m_data.rows(source).fieldIndex(part.field);
+    const int aggregate = m_aggregateIndex.value(
+        QStringLiteral("%1:%2:%3").arg(int(part.kind)).arg(index).arg(field), -1);
+    const ReportTotals &totals = placed.totals ? *placed.totals : *m_reportTotals;
+    if (aggregate < 0 || aggregate >= totals.counts.size())
+        return part.kind == ReportTextPart::Count ? ReportValue(qint64(0)) : ReportValue();
+    if (part.kind == ReportTextPart::Count)
+        return totals.counts.at(aggregate);
+    if (totals.money.at(aggregate))
+        return totals.sums.at(aggregate);
+    return qint64(totals.sums.at(aggregate).units() / Money::kScale);
+}
+
+QString ReportDocument::objectText(const ReportPlacedBand &placed, int object, int page) const
+{
+    const ReportObject &spec = m_template.bands.at(placed.band).objects.at(object);
+    ReportTextContext context;
+    context.value = [&](const ReportTextPart &part) { return valueOf(placed, part); };
+    context.page = page + 1;
+    context.totalPages = std::max(pageCount(), page + 1);
+    context.date = m_date;
+    return ExpandReportText(m_parts.at(placed.band).at(object), spec.format, context);
+}
+
+QStringList ReportDocument::pageTexts(int page) const
+{
+    QStringList texts;
+    for (const ReportPlacedBand &placed : m_pages.at(page)) {
+        const ReportBand &band = m_template.bands.at(placed.band);
+        for (int i = 0; i < band.objects.size(); ++i) {
+            if (band.objects.at(i).visible && band.objects.at(i).kind == ReportObjectKind::Text)
+                texts << objectText(placed, i, page);
+        }
+    }
+    return texts;
+}
+
+namespace {
+
+int TextFlags(const ReportObject &object)
+{
+    int flags = 0;
+    switch (object.align) {
+    case ReportHAlign::Left: flags |= Qt::AlignLeft; break;
+    case ReportHAlign::Center: flags |= Qt::AlignHCenter; break;
+    case ReportHAlign::Right: flags |= Qt::AlignRight; break;
+    }
+    switch (object.valign) {
+    case ReportVAlign::Top: flags |= Qt::AlignTop; break;
+    case ReportVAlign::Center: flags |= Qt::AlignVCenter; break;
+    case ReportVAlign::Bottom: flags |= Qt::AlignBottom; break;
+    }
+    if (object.wrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+} // namespace
+
+void ReportDocument::paintPage(QPainter &painter, int page) const
+{
+    const QPaintDevice *device = painter.device();
+    const double sx = device->logicalDpiX() / 25.4;
+    const double sy = device->logicalDpiY() / 25.4;
+    auto toDevice = [&](double x, double y, double w, double h) { return QRectF(x * sx, y * sy, w * sx, h * sy); };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const ReportPlacedBand &placed : m_pages.at(page)) {
+        const ReportBand &band = m_template.bands.at(placed.band);
+        const double grown = placed.heightMm - band.heightMm;
+        for (int i = 0; i < band.objects.size(); ++i) {
+            const ReportObject &object = band.objects.at(i);
+            if (!object.visible)
+                continue;
+            double height = object.heightMm;
+            // In a stretched band the objects that reach its bottom grow with it, so frames meet.
+            if (grown > 0 && object.yMm + object.heightMm >= band.heightMm - 0.01)
+                height += grown;
+            const QRectF rect = toDevice(placed.xMm + object.xMm, placed.yMm + object.yMm, object.widthMm, height);
+            QPen pen(Qt::black);
+            pen.setWidthF(std::max(1.0, object.lineWidthMm * sx));
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            switch (object.kind) {
+            case ReportObjectKind::Text: {
+                painter.setFont(ReportQFont(object.font));
+                const double inset = std::min(0.5 * sx, rect.width() / 4);
+                painter.drawText(rect.adjusted(inset, 0, -inset, 0), TextFlags(object), objectText(placed, i, page));
+                if (object.frame)
+                    painter.drawRect(rect);
+                break;
+            }
+            case ReportObjectKind::Line:
+                painter.drawLine(rect.topLeft(), rect.bottomRight());
+                break;
+            case ReportObjectKind::Rectangle:
+                painter.drawRect(rect);
+                break;
+            case ReportObjectKind::Image: {
+                const QImage image = QImage::fromData(object.image);
+                if (!image.isNull())
+                    painter.drawImage(rect, image);
+                if (object.frame)
+                    painter.drawRect(rect);
+                break;
+            }
+            case ReportObjectKind::Barcode: {
+                const QString value = objectText(placed, i, page);
+                if (!PaintCode128(painter, rect, value)) {
+                    // What Code 128 cannot carry prints as framed text, never as wrong bars.
+                    painter.setFont(ReportQFont(object.font));
+                    painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap, value);
+                    painter.drawRect(rect);
+                } else if (object.frame) {
+                    painter.drawRect(rect);
+                }
+                break;
+            }
+            }
+        }
+    }
+    painter.restore();
+}
+
+} // namespace lumora

@@ -1,0 +1,329 @@
+// The two passes of a report: pages, totals, master/detail and label order from the layout;
+// text, PDF and barcodes from the painting.
+#include "reportdocument.h"
+#include "reporterror.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lumora;
+
+namespace {
+
+const QString kSource = QStringLiteral("RMDBDataSet1");
+
+ReportObject Text(const QString &text, double x = 0, double width = 60, const QString &name = {})
+{
+    ReportObject object;
+    object.name = name;
+    object.text = text;
+    object.xMm = x;
+    object.widthMm = width;
+    return object;
+}
+
+ReportBand Band(ReportBandKind kind, double height, QList<ReportObject> objects, const QString &source = {})
+{
+    ReportBand band;
+    band.kind = kind;
+    band.heightMm = height;
+    band.objects = std::move(objects);
+    band.source = source;
+    return band;
+}
+
+ReportRows AssetRows(int count)
+{
+    ReportRows rows;
+    rows.fields = {QStringLiteral("zcbh"), QStringLiteral("zcmc"), QStringLiteral("sybm"), QStringLiteral("yz")};
+    for (int i = 1; i <= count; ++i) {
+        rows.rows << QList<ReportValue>{QStringLiteral("Z%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("电脑"),
+                                        i <= 2 ? QStringLiteral("财务科") : QStringLiteral("办公室"),
+                                        Money::fromUnits(10000 * 100 * i + 5000)};
+    }
+    return rows;
+}
+
+// The basic information list: 10 mm page header, 8 mm column header, 7 mm rows on A4 with
+// 10 mm margins leave room for 37 rows a page.
+ReportTemplate ListTemplate()
+{
+    ReportTemplate report;
+    report.bands << Band(ReportBandKind::PageHeader, 10,
+                         {Text(QStringLiteral("固定资产基本信息表")), Text(QStringLiteral("第[PAGE]页 共[TOTALPAGES]页"), 120)});
+    report.bands << Band(ReportBandKind::ColumnHeader, 8, {Text(QStringLiteral("资产编号")), Text(QStringLiteral("原值"), 60)});
+    report.bands << Band(ReportBandKind::Data, 7,
+                         {Text(QStringLiteral("[RMDBDataSet1.\"zcbh\"]")),
+                          Text(QStringLiteral("[RMDBDataSet1.\"yz\"]"), 60, 40, QStringLiteral("Memo_yz"))},
+                         kSource);
+    report.bands << Band(ReportBandKind::Summary, 10, {Text({}, 0, 150, QStringLiteral("Meo_hj"))});
+    report.setFormat(QStringLiteral("memo_yz"), QStringLiteral("#,##0.00"));
+    return report;
+}
+
+QStringList AllTexts(const ReportDocument &document)
+{
+    QStringList texts;
+    for (int page = 0; page < document.pageCount(); ++page)
+        texts << document.pageTexts(page);
+    return texts;
+}
+
+int CountOf(const ReportDocument &document, int page, ReportBandKind kind)
+{
+    int count = 0;
+    for (const ReportPlacedBand &placed : document.pageBands(page))
+        count += document.reportTemplate().bands.at(placed.band).kind == kind;
+    return count;
+}
+
+QImage RenderPage(const ReportDocument &document, int page, int dpi)
+{
+    const QSizeF mm = document.pageSizeMm();
+    QImage image(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    document.paintPage(painter, page);
+    return image;
+}
+
+int DarkPixels(const QImage &image, const QRect &area)
+{
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    }
+    return dark;
+}
+
+} // namespace
+
+class TestReportDocument : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listOf57RowsPagesAndCount()
+    {
+        ReportTemplate report = ListTemplate();
+        ReportData data;
+        data.bind(kSource, AssetRows(57));
+        report.setText(QStringLiteral("Meo_hj"), QStringLiteral("合    计：  共有记录数：") + QString::number(57) + QStringLiteral("条"));
+        const ReportDocument document = ReportDocument::layOut(report, data, QDate(2026, 3, 5));
+        QCOMPARE(document.pageCount(), 2);
+        QCOMPARE(CountOf(document, 0, ReportBandKind::Data), 37);
+        QCOMPARE(CountOf(document, 1, ReportBandKind::Data), 20);
+        QCOMPARE(CountOf(document, 1, ReportBandKind::ColumnHeader), 1);
+        QCOMPARE(CountOf(document, 1, ReportBandKind::Summary), 1);
+        QVERIFY(document.pageTexts(0).contains(QStringLiteral("第1页 共2页")));
+        QVERIFY(document.pageTexts(1).contains(QStringLiteral("第2页 共2页")));
+        QCOMPARE(document.pageTexts(1).last(), QStringLiteral("合    计：  共有记录数：57条"));
+        QVERIFY(document.pageTexts(0).contains(QStringLiteral("100.50")));
+        QVERIFY(document.pageTexts(1).contains(QStringLiteral("5,700.50")));
+    }
+
+    void countPlaceholderAndDate()
+    {
+        ReportTemplate report = ListTemplate();
+        report.setText(QStringLiteral("Meo_hj"), QStringLiteral("合    计：  共有记录数：[COUNT(RMDBDataSet1)]条 [DATE]"));
+        ReportData data;
+        data.bind(kSource, AssetRows(3));
+        const ReportDocument document = ReportDocument::layOut(report, data, QDate(2026, 3, 5));
+        QCOMPARE(document.pageCount(), 1);
+        QCOMPARE(document.pageTexts(0).last(), QStringLiteral("合    计：  共有记录数：3条 2026-03-05"));
+    }
+
+    void unboundSourceIsEmptyAndMissingFieldIsNamed()
+    {
+        const ReportDocument empty = ReportDocument::layOut(ListTemplate(), ReportData(), QDate(2026, 1, 1));
+        QCOMPARE(empty.pageCount(), 1);
+        QCOMPARE(CountOf(empty, 0, ReportBandKind::Data), 0);
+
+        ReportRows rows = AssetRows(1);
+        rows.fields[0] = QStringLiteral("bh");
+        ReportData data;
+        data.bind(QStringLiteral("rmdbdataset1"), rows);
+        try {
+            ReportDocument::layOut(ListTemplate(), data, QDate(2026, 1, 1));
+            QFAIL("a missing field was not reported");
+        } catch (const ReportError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("“RMDBDataSet1”中没有字段“zcbh”")), qPrintable(error.message()));
+        }
+        QVERIFY_THROWS_EXCEPTION(ReportError, data.bind(QStringLiteral("RMDBDataSet7"), rows));
+    }
+
+    void groupAndReportSums()
+    {
+        ReportTemplate report;
+        ReportBand header = Band(ReportBandKind::GroupHeader, 6, {Text(QStringLiteral("部门：[RMDBDataSet1.\"sybm\"]"))}, kSource);
+        header.groupField = QStringLiteral("sybm");
+        ReportBand footer = Band(ReportBandKind::GroupFooter, 6,
+                                 {Text(QStringLiteral("小计 [COUNT(RMDBDataSet1)] [SUM(RMDBDataSet1.\"yz\")]"))}, kSource);
+        footer.groupField = QStringLiteral("SYBM");
+        footer.objects[0].format = QStringLiteral("#,##0.00");
+        report.bands << header << Band(ReportBandKind::Data, 6, {Text(QStringLiteral("[RMDBDataSet1.\"zcbh\"]"))}, kSource)
+                     << footer
+                     << Band(ReportBandKind::Summary, 6, {Text(QStringLiteral("总计 [SUM(RMDBDataSet1.yz)]"))});
+        ReportData data;
+        data.bind(kSource, AssetRows(5)); // 财务科 100.5, 200.5; 办公室 300.5, 400.5, 500.5
+        const QStringList texts = AllTexts(ReportDocument::layOut(report, data, QDate(2026, 1, 1)));
+        const QStringList expected = {
+            QStringLiteral("部门：财务科"), QStringLiteral("Z0001"), QStringLiteral("Z0002"), QStringLiteral("小计 2.00 301.00"),
+            QStringLiteral("部门：办公室"), QStringLiteral("Z0003"), QStringLiteral("Z0004"), QStringLiteral("Z0005"),
+            QStringLiteral("小计 3.00 1,201.50"), QStringLiteral("总计 1502.5"),
+        };
+        QCOMPARE(texts, expected);
+    }
+
+    void masterAndDetail()
+    {
+        ReportTemplate report;
+        ReportBand detail = Band(ReportBandKind::Data, 6, {Text(QStringLiteral("  [RMDBDataSet2.\"mc\"]"))},
+                                 QStringLiteral("RMDBDataSet2"));
+        detail.master = kSource;
+        detail.masterField = QStringLiteral("zcbh");
+        detail.detailField = QStringLiteral("fzcbh");
+        ReportBand detailFooter = Band(ReportBandKind::Footer, 6, {Text(QStringLiteral("  附属 [COUNT(RMDBDataSet2)] 件"))},
+                                       QStringLiteral("RMDBDataSet2"));
+        report.bands << Band(ReportBandKind::Data, 6, {Text(QStringLiteral("[RMDBDataSet1.\"zcbh\"]"))}, kSource) << detail
+                     << detailFooter;
+        ReportRows parts;
+        parts.fields = {QStringLiteral("fzcbh"), QStringLiteral("mc")};
+        parts.rows = {{QStringLiteral("Z0001"), QStringLiteral("键盘")},
+                      {QStringLiteral("Z0003"), QStringLiteral("鼠标")},
+                      {QStringLiteral("Z0001"), QStringLiteral("显示器")}};
+        ReportData data;
+        data.bind(kSource, AssetRows(3));
+        data.bind(QStringLiteral("RMDBDataSet2"), parts);
+        const QStringList expected = {
+            QStringLiteral("Z0001"), QStringLiteral("  键盘"), QStringLiteral("  显示器"), QStringLiteral("  附属 2 件"),
+            QStringLiteral("Z0002"),
+            QStringLiteral("Z0003"), QStringLiteral("  鼠标"), QStringLiteral("  附属 1 件"),
+        };
+        QCOMPARE(AllTexts(ReportDocument::layOut(report, data, QDate(2026, 1, 1))), expected);
+    }
+
+    void labelsFillAcrossThenDown()
+    {
+        ReportTemplate report;
+        report.page.columns = 3;
+        report.page.columnGapMm = 4;
+        report.bands << Band(ReportBandKind::Data, 30, {Text(QStringLiteral("[RMDBDataSet1.\"zcbh\"]"))}, kSource);
+        ReportData data;
+        data.bind(kSource, AssetRows(30));
+        const ReportDocument document = ReportDocument::layOut(report, data, QDate(2026, 1, 1));
+        // 277 mm of A4 hold 9 lines of 30 mm: 27 labels on page 1.
+        QCOMPARE(document.pageCount(), 2);
+        const QList<ReportPlacedBand> &first = document.pageBands(0);
+        QCOMPARE(first.size(), 27);
+        const double width = (190.0 - 2 * 4) / 3;
+        for (int i = 0; i < first.size(); ++i) {
+            QCOMPARE(first.at(i).rows.at(0), i);
+            QCOMPARE(first.at(i).xMm, 10 + (i % 3) * (width + 4));
+            QCOMPARE(first.at(i).yMm, 10.0 + (i / 3) * 30);
+            QCOMPARE(first.at(i).widthMm, width);
+        }
+        QCOMPARE(document.pageBands(1).size(), 3);
+    }
+
+    void paintedPageHasTextWhereExpected()
+    {
+        ReportData data;
+        data.bind(kSource, AssetRows(2));
+        const ReportDocument document = ReportDocument::layOut(ListTemplate(), data, QDate(2026, 1, 1));
+        const QImage image = RenderPage(document, 0, 100);
+        const double px = 100 / 25.4;
+        // First data row: 10 + 10 + 8 mm down, its number in the first 60 mm.
+        const QRect firstRow(qRound(10 * px), qRound(28 * px), qRound(60 * px), qRound(7 * px));
+        const QRect belowRows(qRound(10 * px), qRound(50 * px), qRound(150 * px), qRound(100 * px));
+        QVERIFY(DarkPixels(image, firstRow) > 20);
+        QCOMPARE(DarkPixels(image, belowRows), 0);
+    }
+
+    void pdfCarriesTheTexts()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        ReportTemplate report = ListTemplate();
+        report.setText(QStringLiteral("Meo_hj"), QStringLiteral("合    计：  共有记录数：57条"));
+        ReportData data;
+        data.bind(kSource, AssetRows(57));
+        const ReportDocument document = ReportDocument::layOut(report, data, QDate(2026, 1, 1));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("list.pdf"));
+        {
+            QPdfWriter writer(path);
+            writer.setResolution(600);
+            writer.setPageSize(QPageSize(document.pageSizeMm(), QPageSize::Millimeter));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter(&writer);
+            for (int page = 0; page < document.pageCount(); ++page) {
+                if (page > 0)
+                    writer.newPage();
+                document.paintPage(painter, page);
+            }
+        }
+        QProcess process;
+        process.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QVERIFY(process.waitForFinished(30000));
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        for (const QString &expected : {QStringLiteral("固定资产基本信息表"), QStringLiteral("资产编号"), QStringLiteral("Z0057"),
+                                        QStringLiteral("共2"), QStringLiteral("共有记录数：57条")})
+            QVERIFY2(text.contains(expected), qPrintable(expected));
+    }
+
+    void barcodeLabelsScanInOrder()
+    {
+        const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+        if (zbarimg.isEmpty())
+            QSKIP("zbarimg (zbar-tools) is not installed");
+        ReportTemplate report;
+        report.page.columns = 3;
+        ReportObject bars;
+        bars.kind = ReportObjectKind::Barcode;
+        bars.text = QStringLiteral("[RMDBDataSet1.\"zcbh\"]");
+        bars.xMm = 4;
+        bars.yMm = 4;
+        bars.widthMm = 50;
+        bars.heightMm = 15;
+        report.bands << Band(ReportBandKind::Data, 25, {bars}, kSource);
+        ReportRows rows = AssetRows(6);
+        rows.rows[5][0] = QStringLiteral("资产六"); // Code 128 cannot carry it: framed text, no bars
+        ReportData data;
+        data.bind(kSource, rows);
+        const ReportDocument document = ReportDocument::layOut(report, data, QDate(2026, 1, 1));
+        const QImage page = RenderPage(document, 0, 300);
+        const double px = 300 / 25.4;
+        QTemporaryDir dir;
+        QStringList files;
+        for (const ReportPlacedBand &placed : document.pageBands(0)) {
+            const QRect cell(qRound(placed.xMm * px), qRound(placed.yMm * px), qRound(placed.widthMm * px),
+                             qRound(placed.heightMm * px));
+            files << dir.filePath(QStringLiteral("label%1.png").arg(files.size()));
+            QVERIFY(page.copy(cell).save(files.last()));
+        }
+        QStringList decoded;
+        for (const QString &file : files) {
+            QProcess process;
+            process.start(zbarimg, {QStringLiteral("--raw"), QStringLiteral("-q"), file});
+            QVERIFY(process.waitForFinished(30000));
+            decoded << QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        }
+        QCOMPARE(decoded, (QStringList{QStringLiteral("Z0001"), QStringLiteral("Z0002"), QStringLiteral("Z0003"),
+                                       QStringLiteral("Z0004"), QStringLiteral("Z0005"), QString()}));
+        const QRect lastBars(qRound((document.pageBands(0).at(5).xMm + 4) * px), qRound((document.pageBands(0).at(5).yMm + 4) * px),
+                             qRound(50 * px), qRound(15 * px));
+        QVERIFY(DarkPixels(page, lastBars) > 0); // the framed text is there
+    }
+};
+
+QTEST_MAIN(TestReportDocument)
+#include "tst_reportdocument.moc"
