@@ -1,16 +1,13 @@
 // The .xlsx writer and the sheet of a grid's rows, read back from the package's XML.
 #include "gridsheetexport.h"
 #include "xlsxbookwriter.h"
+#include "failingwrites.h"
 #include "xlsxreadback.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace lumora;
 using namespace lumora::test;
@@ -151,43 +148,21 @@ private slots:
         }
     }
 
-    void aFailedWriteLeavesTheOldFile_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("read-only folder") << "read-only";
-        QTest::newRow("file size limit") << "size limit";
-    }
     void aFailedWriteLeavesTheOldFile()
     {
-        QFETCH(QString, how);
         QTemporaryDir dir;
         const QString path = dir.filePath("old.xlsx");
         QVERIFY(WriteFile(path, "the old export"));
-        rlimit saved{};
-        if (how == "read-only") {
-            if (::geteuid() == 0)
-                QSKIP("root writes into read-only folders; the size-limit case covers the failure");
-            QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        }
         XlsxWriter writer;
-        bool opened = writer.open(path);
         bool written = false;
-        if (opened) {
-            for (int row = 0; row < 2000; ++row)
-                QVERIFY(writer.writeText(row, 0, QStringLiteral("行%1的一段较长的文字，使文件超过限制").arg(row)));
-            if (how == "size limit") {
-                // A disk that fills up: writes past 4 KB fail, also for root.
-                std::signal(SIGXFSZ, SIG_IGN);
-                getrlimit(RLIMIT_FSIZE, &saved);
-                rlimit small = saved;
-                small.rlim_cur = 4096;
-                setrlimit(RLIMIT_FSIZE, &small);
+        {
+            FailingWrites failing(dir.path());
+            if (writer.open(path)) {
+                for (int row = 0; row < 2000; ++row)
+                    QVERIFY(writer.writeText(row, 0, QStringLiteral("行%1的一段较长的文字，使文件超过限制").arg(row)));
+                written = writer.close();
             }
-            written = writer.close();
-            if (how == "size limit")
-                setrlimit(RLIMIT_FSIZE, &saved);
         }
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(!written);
         QVERIFY(!writer.error().isEmpty());
         QCOMPARE(ReadFile(path), QByteArray("the old export"));
