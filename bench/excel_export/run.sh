@@ -4,23 +4,14 @@
 #   bench/excel_export/run.sh [port] [rows] [extra options of bench_excel_export]
 # The port defaults to $LUMORA_TEST_DB_PORT (see scripts/testdb.sh for starting a server).
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-build="${LUMORA_BUILD_DIR:-$root/build}"
+source "$(dirname "${BASH_SOURCE[0]}")/../benchdb.sh"
 port="${1:-${LUMORA_TEST_DB_PORT:?give the test server port or set LUMORA_TEST_DB_PORT}}"
 rows="${2:-100000}"
 [ $# -gt 0 ] && shift
 [ $# -gt 0 ] && shift
-db="${LUMORA_BENCH_DATABASE:-lumora_bench_export}"
-
-cmake --build "$build" --target bench_excel_export >/dev/null
-
-client=(mariadb --no-defaults --host=127.0.0.1 --port="$port" --user=root --default-character-set=utf8mb4)
-"${client[@]}" -e "DROP DATABASE IF EXISTS \`$db\`;
-  CREATE DATABASE \`$db\` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"
-"${client[@]}" "$db" <"$root/db/schema.sql"
-"${client[@]}" "$db" <"$root/db/seed.sql"
+bench_fresh_database bench_excel_export "${LUMORA_BENCH_DATABASE:-lumora_bench_export}" "$port"
 # The sequence engine numbers the rows on the server.
-"${client[@]}" "$db" -e "INSERT INTO zcinfo (zcbh, zcmc, ggxh, zcfl, xxpz, gbbm, sccj, ccrq, zjfs, sybm,
+bench_client "$bench_db" -e "INSERT INTO zcinfo (zcbh, zcmc, ggxh, zcfl, xxpz, gbbm, sccj, ccrq, zjfs, sybm,
   syqk, cfdd, bgry, gzrq, zcsl, jldw, dj, yz, ljzj, jz, jczl, zjff, yjsynx, bz, djrq, djr,
   zdylb1, zdylb2, zdylb3, zdylb4, zdywb1, zdywb2, zdywb3, zdywb4, zdysz1, zdysz2, zdysz3, zdysz4,
   zdyrq1, zdyrq2, zdyrq3)
@@ -36,6 +27,6 @@ client=(mariadb --no-defaults --host=127.0.0.1 --port="$port" --user=root --defa
     seq % 100, 0, 1.25, seq / 3, '2024-06-01', '', '2030-12-31'
   FROM seq_1_to_$rows"
 
-"$build/bench/excel_export/bench_excel_export" --port "$port" --database "$db" "$@" || status=$?
-"${client[@]}" -e "DROP DATABASE \`$db\`"
+"$bench_build/bench/excel_export/bench_excel_export" --port "$port" --database "$bench_db" "$@" || status=$?
+bench_drop_database
 exit "${status:-0}"
