@@ -418,7 +418,7 @@ void TestMainWindow::exportsOfTheAssetAndAttachedLists()
         {"search bar", [&] { main.Panel1->BtnExport->click(); }, assetQuestion, QStringLiteral("固定资产数据"), assets},
         {"pop-up", [&] { main.command(QStringLiteral("pop_ExportToExcel"))->trigger(); }, assetQuestion,
          QStringLiteral("固定资产数据"), assets},
-        {"attached button", [&] { main.FssbPanel->TBtn_ExportFszc->trigger(); }, attachedQuestion,
+        {"attached button", [&] { main.command(QStringLiteral("TBtn_ExportFszc"))->trigger(); }, attachedQuestion,
          QStringLiteral("附属资产设备资料"), attached},
         {"attached pop-up", [&] { main.FssbPanel->pop_exportfszc->trigger(); }, attachedQuestion,
          QStringLiteral("附属资产设备资料"), attached},

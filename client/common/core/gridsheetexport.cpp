@@ -5,7 +5,7 @@
 namespace lumora {
 
 GridSheetExport::GridSheetExport(const GridRowsModel &model, QList<SheetColumn> columns)
-    : m_model(model), m_columns(std::move(columns))
+    : m_model(model), m_columns(std::move(columns)), m_rows(model.rowCount())
 {
 }
 

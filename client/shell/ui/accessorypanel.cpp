@@ -41,6 +41,7 @@ AccessoryPanel::AccessoryPanel(QWidget *parent) : QWidget(parent)
     TBtn_EditFszc = ToolBar3->addAction(QStringLiteral(" 修   改  "));
     TBtn_DeleteFszc = ToolBar3->addAction(QStringLiteral(" 删   除  "));
     TBtn_ExportFszc = ToolBar3->addAction(QStringLiteral(" 导   出  "));
+    TBtn_ExportFszc->setObjectName(QStringLiteral("TBtn_ExportFszc"));
     layout->addWidget(ToolBar3);
 
     FDQy_Fssb = new QueryRowsModel(this);
@@ -57,6 +58,7 @@ AccessoryPanel::AccessoryPanel(QWidget *parent) : QWidget(parent)
     pop_editfszc = popup->addAction(QStringLiteral("修改附属资产"));
     pop_deletefszc = popup->addAction(QStringLiteral("删除附属资产"));
     pop_exportfszc = popup->addAction(QStringLiteral("导出附属资产"));
+    pop_exportfszc->setObjectName(QStringLiteral("pop_exportfszc"));
     DBGridEh_Fssb->appendLayoutItems();
 
     connect(TBtn_AddFszc, &QAction::triggered, this, &AccessoryPanel::TBtn_AddFszcClick);

@@ -272,6 +272,9 @@ void TfrmMain::createFrame()
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     FssbPanel = new AccessoryPanel(PageControl1);
     PageControl1->addTab(FssbPanel, QStringLiteral(" 附属资产设备资料 "));
+    // The attached list's export is a command of this window, offered by the panel's button and item.
+    m_commands.insert(QStringLiteral("TBtn_ExportFszc"), FssbPanel->TBtn_ExportFszc);
+    m_commands.insert(QStringLiteral("pop_exportfszc"), FssbPanel->pop_exportfszc);
 
     Splitter1->setStretchFactor(0, 3);
     Splitter1->setStretchFactor(1, 1);

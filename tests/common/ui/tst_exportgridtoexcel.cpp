@@ -1,11 +1,13 @@
 // The export of a list grid to an .xlsx file: the header rules, the rows in the grid's order and
 // the fields in the list's order, and the messages and dialogs of every way it can end.
+#include "assetregisterquery.h"
 #include "datagrid.h"
 #include "db.h"
 #include "dialogs.h"
 #include "exportgridtoexcel.h"
 #include "failingwrites.h"
 #include "gridtableview.h"
+#include "longtaskdialog.h"
 #include "messages.h"
 #include "programfolder.h"
 #include "queryrowsmodel.h"
@@ -13,12 +15,15 @@
 #include "urlrecorder.h"
 #include "xlsxreadback.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -284,6 +289,61 @@ private slots:
                 QVERIFY2(ReadFile(target("old.xlsx")) == "old", c.name);
         }
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".old.xlsx"), QStringList());
+    }
+
+    void waitsForTheListToFinishLoading()
+    {
+        // A list still reading its rows: the export starts once the last row is in.
+        class LoadingRows : public QueryRowsModel {
+        public:
+            bool loading = true;
+            bool isLoading() const override { return loading; }
+        };
+        LoadingRows model;
+        model.setQuery(kSelect);
+        DataGrid grid;
+        grid.setModel(&model);
+        grid.LoadGirdView("zcinfo");
+        int rowsWhenAsked = -1;
+        QTimer::singleShot(50, &model, [&] {
+            model.loading = false;
+            emit model.loadFinished();
+        });
+        MessagesRecorder messages;
+        messages.setOnMessage([&](const RecordedMessage &) {
+            if (rowsWhenAsked < 0)
+                rowsWhenAsked = model.loading ? 0 : model.rowCount();
+        });
+        messages.answerNext(QMessageBox::No);
+        ExportGridToExcel(&grid, kAssets, nullptr);
+        QCOMPARE(messages.texts(), QStringList({kAssets.question}));
+        QCOMPARE(rowsWhenAsked, 3);
+    }
+
+    void aLargeExportShowsItsProgress()
+    {
+        Execute("INSERT INTO zcinfo (zcbh, zcmc, yz) SELECT CONCAT('P', LPAD(seq, 5, '0')), '批量', seq / 4 "
+                "FROM seq_1_to_12000");
+        auto f = grid(AssetRegisterQuery::SelectSql());
+        bool progressShown = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (qobject_cast<LongTaskDialog *>(window) && window->isVisible())
+                    progressShown = true;
+            }
+        });
+        poll.start(1);
+        QVERIFY(ExportAssets(f->grid, target("large.xlsx")));
+        poll.stop();
+        QVERIFY(progressShown);
+        const XlsxSheetContent sheet = ReadXlsxSheet(target("large.xlsx"));
+        QCOMPARE(sheet.rowCount, 12004);
+        QCOMPARE(sheet.columnCount, int(f->grid.visibleColumns().size()));
+        QCOMPARE(sheet.cell(12003, 0).value, QString("P12000"));
+        const QList<int> shown = f->grid.visibleColumns();
+        const int yz = int(std::count_if(shown.cbegin(), shown.cend(), [&](int c) { return c < f->column("yz"); }));
+        QCOMPARE(sheet.cell(12003, yz).value, QString("3000"));
     }
 
     void libreOfficeReadsTheExport()
