@@ -161,6 +161,11 @@ bool XlsxWriter::close()
         return fail(QStringLiteral("写入Excel文件“%1”失败：%2")
                         .arg(QDir::toNativeSeparators(m_path), QString::fromUtf8(lxw_strerror(result))));
     }
+    // The temporary file is private to the owner; the export gets the old file's rights, or the usual ones.
+    QFile::setPermissions(m_tempPath, QFileInfo::exists(m_path)
+                                          ? QFile::permissions(m_path)
+                                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther);
     // rename() replaces the target in one step: an existing file is either the old one or the new.
     if (std::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_path).constData()) != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));

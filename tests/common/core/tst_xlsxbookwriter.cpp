@@ -113,6 +113,7 @@ private slots:
         QVERIFY(writer.writeNumber(2, 1, 12.5, 2, true));
         QVERIFY2(writer.close(), qPrintable(writer.error()));
         QVERIFY(Leftovers(dir.path(), {"styles.xlsx"}).isEmpty());
+        QVERIFY(QFile::permissions(path).testFlag(QFileDevice::ReadOther));
 
         const XlsxSheetContent sheet = ReadXlsxSheet(path);
         QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
