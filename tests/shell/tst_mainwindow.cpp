@@ -442,6 +442,15 @@ void TestMainWindow::exportsOfTheAssetAndAttachedLists()
         QVERIFY2(firstColumn == entry.firstColumn, entry.name);
         QCOMPARE(main.DBGridEh1->currentRow(), 1);
     }
+    // An asset without attached equipment has nothing to export.
+    main.DBGridEh1->goToId(main.FDQy_Zcinfo->rowId(2));
+    {
+        MessagesRecorder messages;
+        DialogsRecorder dialogs;
+        main.FssbPanel->pop_exportfszc->trigger();
+        QCOMPARE(messages.texts(), QStringList({QStringLiteral("表格内没有要导出的附属资产设备资料！")}));
+        QCOMPARE(dialogs.count(), 0);
+    }
     // No export checks a right.
     for (const char *name : {"Menu_tjbb_toexcel", "TBtn_ExportFszc"}) {
         QVERIFY(CommandTable::instance().contains(QString::fromLatin1(name)));
