@@ -3,4 +3,4 @@ LUMORA_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-b
   libqt6opengl6-dev libqt6sql6-mysql libqt6sql6-sqlite qt6-charts-dev libqt6charts6 libgl-dev
   mariadb-server-core mariadb-client libmariadb-dev libxlsxwriter-dev libfreexl-dev libzip-dev libcrypto++-dev
   libzint-dev libicu-dev ccache qt6-translations-l10n fonts-noto-cjk xvfb xauth
-  adwaita-icon-theme poppler-utils zbar-tools)
+  adwaita-icon-theme poppler-utils zbar-tools libreoffice-calc-nogui)

@@ -4,12 +4,14 @@
 #include "checkpermission.h"
 #include "datagrid.h"
 #include "db.h"
+#include "dialogs.h"
 #include "fixedclock.h"
 #include "gridtableview.h"
 #include "messages.h"
 #include "operatornames.h"
 #include "operatorrepository.h"
 #include "permissions.h"
+#include "programfolder.h"
 #include "queryrowsmodel.h"
 #include "registerevents.h"
 #include "session.h"
@@ -21,6 +23,7 @@
 #include "tfrmsetquanxian_add.h"
 #include "tfrmsetquanxian_edit.h"
 #include "tfrmsystemset.h"
+#include "xlsxreadback.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,6 +35,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -464,7 +468,7 @@ private slots:
                               "表格内没有要清除的日志数据！"}));
     }
 
-    void logViewerPrintAndExportSayTheyAreNotAvailable()
+    void logViewerPrintSaysItIsNotAvailable()
     {
         addLogin("张三", "2024-03-15 08:00:00");
         MessagesRecorder messages;
@@ -473,8 +477,36 @@ private slots:
         window.show();
         QCOMPARE(window.listRowCount(), 1);
         window.TBtnPrint->click();
+        QCOMPARE(messages.texts(), QStringList({"打印功能尚未提供。"}));
+    }
+
+    void logViewerExportsTheList()
+    {
+        addLogin("张三", "2024-03-15 08:00:00");
+        addLogin("李四", "2024-03-15 09:30:00");
+        MessagesRecorder messages;
+        messages.setDefaultAnswer(QMessageBox::No);
+        DialogsRecorder dialogs;
+        QTemporaryDir dir;
+        dialogs.answerNext(dir.filePath("rz.xlsx"));
+        test::FixedClock clock(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+        Tfrmrzinfo window;
+        window.show();
+        window.DBGridEh1->view()->horizontalHeader()->resizeSection(0, 150);
         window.TBtnExport->click();
-        QCOMPARE(messages.texts(), QStringList({"打印功能尚未提供。", "导出功能尚未提供。"}));
+        // No question before the save dialog; the titles in bold, widths + 30, newest login first.
+        QCOMPARE(messages.texts(), QStringList({"数据导出成功！现在要打开查看吗？"}));
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.last().dir, ProgramFolder() + "Excel/系统日志.xlsx");
+        const test::XlsxSheetContent sheet = test::ReadXlsxSheet(dir.filePath("rz.xlsx"));
+        QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+        QCOMPARE(sheet.row(0), QStringList({"登陆用户", "登陆时间", "离开时间"}));
+        QVERIFY(sheet.cell(0, 0).style.bold);
+        QCOMPARE(sheet.columnPixels.value(0), 180);
+        QCOMPARE(sheet.columnPixels.value(1), 230);
+        QCOMPARE(sheet.rowCount, 3);
+        QCOMPARE(sheet.cell(1, 0).value, QString("李四"));
+        QCOMPARE(sheet.cell(2, 1).value, QString("2024-03-15 08:00:00"));
     }
 };
 

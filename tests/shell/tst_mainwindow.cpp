@@ -1,7 +1,9 @@
 // The main window's frame: the first show, the status bar and its timers, the asset grid fed by
 // the tree and the search bar, the attached list, the commands it hosts and its small tools.
 #include "accessorypanel.h"
+#include "commandtable.h"
 #include "datagrid.h"
+#include "dialogs.h"
 #include "db.h"
 #include "fixedclock.h"
 #include "gridtableview.h"
@@ -19,12 +21,14 @@
 #include "tfrmmain.h"
 #include "tfrmsendmessage.h"
 #include "toolprograms.h"
+#include "xlsxreadback.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -108,6 +112,7 @@ private slots:
     void logAlertOnceAboveTheLimit();
     void treeAndSearchBarReloadTheGrid();
     void attachedListFollowsTheCurrentAsset();
+    void exportsOfTheAssetAndAttachedLists();
     void laterCommandsSayNotProvided_data();
     void laterCommandsSayNotProvided();
     void windowsOfTheMenus_data();
@@ -384,6 +389,73 @@ void TestMainWindow::attachedListFollowsTheCurrentAsset()
     main.TreeView1->setCurrentItem(departments->child(1)); // 后勤部
     QCOMPARE(main.FDQy_Zcinfo->rowCount(), 0);
     QVERIFY(!main.FssbPanel->isOpen());
+}
+
+void TestMainWindow::exportsOfTheAssetAndAttachedLists()
+{
+    m_fx.connectToPeer();
+    seedAssets();
+    TfrmMain main;
+    showMain(main);
+    main.Timer3->stop();
+    main.DBGridEh1->goToId(main.FDQy_Zcinfo->rowId(1));
+    QTemporaryDir dir;
+    const QString assetQuestion = QStringLiteral("确实要将表格内的固定资产数据导出到EXCEL文件吗？");
+    const QString attachedQuestion = QStringLiteral("确实要导出附属资产设备资料到EXCEL文件吗？");
+    const QString success = QStringLiteral("数据导出成功！现在要打开查看吗？");
+    struct Entry {
+        const char *name;
+        std::function<void()> run;
+        QString question;
+        QString proposed;
+        QStringList firstColumn;
+    };
+    const QStringList assets = {QStringLiteral("资产编号"), "Z1", "Z2", "Z3"};
+    const QStringList attached = {QStringLiteral("附属资产编号"), "F2", "F3"};
+    const Entry entries[] = {
+        {"menu", [&] { main.command(QStringLiteral("Menu_tjbb_toexcel"))->trigger(); }, assetQuestion,
+         QStringLiteral("固定资产数据"), assets},
+        {"search bar", [&] { main.Panel1->BtnExport->click(); }, assetQuestion, QStringLiteral("固定资产数据"), assets},
+        {"pop-up", [&] { main.command(QStringLiteral("pop_ExportToExcel"))->trigger(); }, assetQuestion,
+         QStringLiteral("固定资产数据"), assets},
+        {"attached button", [&] { main.command(QStringLiteral("TBtn_ExportFszc"))->trigger(); }, attachedQuestion,
+         QStringLiteral("附属资产设备资料"), attached},
+        {"attached pop-up", [&] { main.FssbPanel->pop_exportfszc->trigger(); }, attachedQuestion,
+         QStringLiteral("附属资产设备资料"), attached},
+    };
+    for (const Entry &entry : entries) {
+        MessagesRecorder messages;
+        messages.setDefaultAnswer(QMessageBox::No);
+        messages.answerNext(QMessageBox::Yes);
+        DialogsRecorder dialogs;
+        const QString file = dir.filePath(QString::fromUtf8(entry.name) + QStringLiteral(".xlsx"));
+        dialogs.answerNext(file);
+        entry.run();
+        QVERIFY2(messages.texts() == QStringList({entry.question, success}), entry.name);
+        QVERIFY2(dialogs.count() == 1 && dialogs.last().dir.endsWith(u'/' + entry.proposed + QStringLiteral(".xlsx")),
+                 entry.name);
+        const XlsxSheetContent sheet = ReadXlsxSheet(file);
+        QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+        QStringList firstColumn;
+        for (int row = 0; row < sheet.rowCount; ++row)
+            firstColumn << sheet.cell(row, 0).value;
+        QVERIFY2(firstColumn == entry.firstColumn, entry.name);
+        QCOMPARE(main.DBGridEh1->currentRow(), 1);
+    }
+    // An asset without attached equipment has nothing to export.
+    main.DBGridEh1->goToId(main.FDQy_Zcinfo->rowId(2));
+    {
+        MessagesRecorder messages;
+        DialogsRecorder dialogs;
+        main.FssbPanel->pop_exportfszc->trigger();
+        QCOMPARE(messages.texts(), QStringList({QStringLiteral("表格内没有要导出的附属资产设备资料！")}));
+        QCOMPARE(dialogs.count(), 0);
+    }
+    // No export checks a right.
+    for (const char *name : {"Menu_tjbb_toexcel", "TBtn_ExportFszc"}) {
+        QVERIFY(CommandTable::instance().contains(QString::fromLatin1(name)));
+        QVERIFY(CommandTable::instance().permissionOf(QString::fromLatin1(name)).isEmpty());
+    }
 }
 
 void TestMainWindow::laterCommandsSayNotProvided_data()

@@ -6,6 +6,7 @@
 #include "datagrid.h"
 #include "datetext.h"
 #include "db.h"
+#include "exportgridtoexcel.h"
 #include "gridtableview.h"
 #include "messages.h"
 #include "queryrowsmodel.h"
@@ -39,6 +40,8 @@ AccessoryPanel::AccessoryPanel(QWidget *parent) : QWidget(parent)
     TBtn_Copy_AddFszc = ToolBar3->addAction(QStringLiteral("复制新增"));
     TBtn_EditFszc = ToolBar3->addAction(QStringLiteral(" 修   改  "));
     TBtn_DeleteFszc = ToolBar3->addAction(QStringLiteral(" 删   除  "));
+    TBtn_ExportFszc = ToolBar3->addAction(QStringLiteral(" 导   出  "));
+    TBtn_ExportFszc->setObjectName(QStringLiteral("TBtn_ExportFszc"));
     layout->addWidget(ToolBar3);
 
     FDQy_Fssb = new QueryRowsModel(this);
@@ -54,6 +57,8 @@ AccessoryPanel::AccessoryPanel(QWidget *parent) : QWidget(parent)
     pop_addfszc = popup->addAction(QStringLiteral("新增附属资产"));
     pop_editfszc = popup->addAction(QStringLiteral("修改附属资产"));
     pop_deletefszc = popup->addAction(QStringLiteral("删除附属资产"));
+    pop_exportfszc = popup->addAction(QStringLiteral("导出附属资产"));
+    pop_exportfszc->setObjectName(QStringLiteral("pop_exportfszc"));
     DBGridEh_Fssb->appendLayoutItems();
 
     connect(TBtn_AddFszc, &QAction::triggered, this, &AccessoryPanel::TBtn_AddFszcClick);
@@ -63,6 +68,9 @@ AccessoryPanel::AccessoryPanel(QWidget *parent) : QWidget(parent)
     connect(pop_editfszc, &QAction::triggered, this, &AccessoryPanel::TBtn_EditFszcClick);
     connect(TBtn_DeleteFszc, &QAction::triggered, this, &AccessoryPanel::TBtn_DeleteFszcClick);
     connect(pop_deletefszc, &QAction::triggered, this, &AccessoryPanel::TBtn_DeleteFszcClick);
+    for (QAction *exportAction : {TBtn_ExportFszc, pop_exportfszc})
+        connect(exportAction, &QAction::triggered, this,
+                [this] { CommandTable::instance().run(QStringLiteral("TBtn_ExportFszc"), {this, nullptr}); });
     // The grid reports double-clicks on data rows only, never on the title row.
     connect(DBGridEh_Fssb, &DataGrid::rowDoubleClicked, this, &AccessoryPanel::DBGridEh_FssbDblClick);
 
@@ -227,6 +235,15 @@ void AccessoryPanel::TBtn_EditFszcClick()
     request.asset = m_asset.value_or(CurrentAsset{});
     request.row = row;
     openEntryDialog(request);
+}
+
+void AccessoryPanel::TBtn_ExportFszcClick()
+{
+    ExportGridToExcel(DBGridEh_Fssb,
+                      {ExcelHeaderRule::FieldShow, QStringLiteral("fszc"), 20, QStringLiteral("附属资产设备资料"),
+                       QStringLiteral("确实要导出附属资产设备资料到EXCEL文件吗？"),
+                       QStringLiteral("表格内没有要导出的附属资产设备资料！"), {}, {}},
+                      this);
 }
 
 void AccessoryPanel::TBtn_DeleteFszcClick()

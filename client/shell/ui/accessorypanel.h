@@ -53,6 +53,9 @@ public:
     void TBtn_Copy_AddFszcClick();
     void TBtn_EditFszcClick();
     void TBtn_DeleteFszcClick();
+    // The export of the attached list; the button and the pop-up item run it as the command
+    // "TBtn_ExportFszc" of the command table, which the main window registers.
+    void TBtn_ExportFszcClick();
     void DBGridEh_FssbDblClick(int row);
 
     QToolBar *ToolBar3;
@@ -60,11 +63,13 @@ public:
     QAction *TBtn_Copy_AddFszc;
     QAction *TBtn_EditFszc;
     QAction *TBtn_DeleteFszc;
+    QAction *TBtn_ExportFszc;
     DataGrid *DBGridEh_Fssb;
     QueryRowsModel *FDQy_Fssb;
     QAction *pop_addfszc;
     QAction *pop_editfszc;
     QAction *pop_deletefszc;
+    QAction *pop_exportfszc;
 
 private:
     AccessoryRow rowAt(int row) const;

@@ -8,6 +8,7 @@
 #include "datagrid.h"
 #include "db.h"
 #include "endprogram.h"
+#include "exportgridtoexcel.h"
 #include "gridtableview.h"
 #include "logsizealert.h"
 #include "lumoraconfig.h"
@@ -141,6 +142,15 @@ void TfrmMain::registerShellCommands()
     });
     add("Menu_help_about", "", [this] { OpenForm<Tfrmabout>(this); });
     add("pop_Refresh", "", [this] { Panel1->pop_RefreshClick(); });
+    // Exports check no right.
+    add("Menu_tjbb_toexcel", "", [this] {
+        ExportGridToExcel(DBGridEh1,
+                          {ExcelHeaderRule::FieldShow, QStringLiteral("zcinfo"), 20, QStringLiteral("固定资产数据"),
+                           QStringLiteral("确实要将表格内的固定资产数据导出到EXCEL文件吗？"),
+                           QStringLiteral("表格内没有要导出的资产信息记录！"), {}, {}},
+                          this);
+    });
+    add("TBtn_ExportFszc", "", [this] { FssbPanel->TBtn_ExportFszcClick(); });
 }
 
 bool TfrmMain::runCommand(const QString &name)
@@ -262,6 +272,9 @@ void TfrmMain::createFrame()
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     FssbPanel = new AccessoryPanel(PageControl1);
     PageControl1->addTab(FssbPanel, QStringLiteral(" 附属资产设备资料 "));
+    // The attached list's export is a command of this window, offered by the panel's button and item.
+    m_commands.insert(QStringLiteral("TBtn_ExportFszc"), FssbPanel->TBtn_ExportFszc);
+    m_commands.insert(QStringLiteral("pop_exportfszc"), FssbPanel->pop_exportfszc);
 
     Splitter1->setStretchFactor(0, 3);
     Splitter1->setStretchFactor(1, 1);

@@ -6,6 +6,7 @@
 #include "datagrid.h"
 #include "db.h"
 #include "dialogkeys.h"
+#include "exportgridtoexcel.h"
 #include "gridtableview.h"
 #include "messages.h"
 #include "operatornames.h"
@@ -243,11 +244,8 @@ void Tfrmrzinfo::KeepLastClick(LogKeep keep)
 
 void Tfrmrzinfo::TBtnExportClick()
 {
-    if (listIsEmpty()) {
-        Messages::info(u"提示"_s, u"表格内没有要导出的日志数据！"_s, this);
-        return;
-    }
-    Messages::info(u"提示"_s, u"导出功能尚未提供。"_s, this);
+    ExportGridToExcel(DBGridEh1, {ExcelHeaderRule::GridTitles, {}, 30, u"系统日志"_s, {}, u"表格内没有要导出的日志数据！"_s, {}, {}},
+                      this);
 }
 
 void Tfrmrzinfo::TBtnPrintClick()

@@ -1,0 +1,243 @@
+#include "exportgridtoexcel.h"
+
+#include "databaseerror.h"
+#include "datagrid.h"
+#include "dialogs.h"
+#include "gridrowsmodel.h"
+#include "gridsheetexport.h"
+#include "gridtableview.h"
+#include "longtask.h"
+#include "longtaskdialog.h"
+#include "messages.h"
+#include "programfolder.h"
+#include "waitcursor.h"
+
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QUrl>
+
+#include <algorithm>
+#include <optional>
+
+namespace lumora {
+
+namespace {
+
+// Exports of more cells than this show their progress in a window; smaller ones keep the hourglass.
+constexpr qint64 kCellsWithProgress = 200000;
+constexpr int kCellsPerStep = 20000;
+
+// Keeps the grid still while its rows are written and puts its current row, scroll position and
+// painting back however the export ends.
+class GridPositionGuard {
+public:
+    explicit GridPositionGuard(DataGrid *grid)
+        : m_view(grid->view()), m_model(grid->model()), m_updates(m_view->updatesEnabled())
+    {
+        const QModelIndex current = m_view->currentIndex();
+        if (current.isValid()) {
+            m_key = m_model->rowKey(current.row());
+            m_column = current.column();
+        }
+        m_horizontal = m_view->horizontalScrollBar()->value();
+        m_vertical = m_view->verticalScrollBar()->value();
+        m_view->setUpdatesEnabled(false);
+    }
+    ~GridPositionGuard()
+    {
+        const int row = m_key >= 0 ? m_model->rowOfKey(m_key) : -1;
+        if (row >= 0 && m_view->currentIndex().row() != row)
+            m_view->selectionModel()->setCurrentIndex(m_model->index(row, m_column), QItemSelectionModel::NoUpdate);
+        m_view->horizontalScrollBar()->setValue(m_horizontal);
+        m_view->verticalScrollBar()->setValue(m_vertical);
+        m_view->setUpdatesEnabled(m_updates);
+    }
+    GridPositionGuard(const GridPositionGuard &) = delete;
+    GridPositionGuard &operator=(const GridPositionGuard &) = delete;
+
+private:
+    GridTableView *m_view;
+    GridRowsModel *m_model;
+    bool m_updates;
+    int m_key = -1;
+    int m_column = 0;
+    int m_horizontal = 0;
+    int m_vertical = 0;
+};
+
+void WaitForRows(GridRowsModel *model)
+{
+    if (!model->isLoading())
+        return;
+    QEventLoop loop;
+    QObject::connect(model, &GridRowsModel::loadFinished, &loop, &QEventLoop::quit);
+    if (model->isLoading())
+        loop.exec();
+}
+
+QString Title(const GridRowsModel *model, int column)
+{
+    return model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+QString CaptionOf(const QList<QPair<QString, QString>> &captions, const QString &field)
+{
+    for (const auto &caption : captions) {
+        if (caption.first.compare(field, Qt::CaseInsensitive) == 0)
+            return caption.second;
+    }
+    return {};
+}
+
+bool WriteSheet(GridSheetExport &sheet, const QString &path, int columns, QWidget *parent)
+{
+    const qint64 cells = qint64(sheet.rowCount() + 1) * qMax(1, columns);
+    if (cells <= kCellsWithProgress)
+        return sheet.write(path);
+    if (!sheet.begin(path))
+        return false;
+    const int rowsPerStep = qMax(1, kCellsPerStep / qMax(1, columns));
+    LongTask *task = LongTask::chunked([&sheet, rowsPerStep] { return sheet.step(rowsPerStep); });
+    LongTaskDialog dialog(task, QStringLiteral("导出Excel文件"), QStringLiteral("正在导出数据，请稍候……"), parent);
+    const bool ok = dialog.run();
+    delete task;
+    return ok && sheet.error().isEmpty();
+}
+
+} // namespace
+
+QList<QPair<QString, QString>> StatisticsSumCaptions()
+{
+    return {
+        {QStringLiteral("sumzcsl"), QStringLiteral("资产数量")},
+        {QStringLiteral("zcslbfb"), QStringLiteral("占资产总数百分比(%)")},
+        {QStringLiteral("sumzcyz"), QStringLiteral("资产原值")},
+        {QStringLiteral("zcyzbfb"), QStringLiteral("占资产原值总额百分比(%)")},
+        {QStringLiteral("sumzcjz"), QStringLiteral("资产净值")},
+        {QStringLiteral("zcjzbfb"), QStringLiteral("占资产净值总额百分比(%)")},
+    };
+}
+
+bool ExportGridToExcel(DataGrid *grid, const ExcelExportOptions &options, QWidget *parent)
+{
+    GridRowsModel *model = grid ? grid->model() : nullptr;
+    if (model)
+        WaitForRows(model);
+    if (!model || model->rowCount() == 0) {
+        Messages::info(QStringLiteral("提示"), options.emptyMessage, parent);
+        return false;
+    }
+    if (!options.question.isEmpty() && !Messages::question(QStringLiteral("提示"), options.question, parent))
+        return false;
+
+    std::optional<WaitCursor> cursor(std::in_place);
+    const QHeaderView *header = grid->view()->horizontalHeader();
+    const QList<int> shown = grid->visibleColumns();
+    const int firstColumn = shown.isEmpty() ? 0 : shown.first();
+
+    // Fields in the order of the list's statement, not the order the operator arranged the grid.
+    QList<int> exported;
+    if (options.rule == ExcelHeaderRule::Dictionary) {
+        const int column = model->columnOf(options.dictionaryField);
+        if (column >= 0)
+            exported.append(column);
+    } else {
+        exported = shown;
+        std::sort(exported.begin(), exported.end());
+    }
+    if (exported.isEmpty()) {
+        cursor.reset();
+        Messages::warning(QStringLiteral("提醒"), QStringLiteral("表格内没有要导出的字段！"), parent);
+        return false;
+    }
+
+    const QString fileName =
+        options.rule == ExcelHeaderRule::Dictionary ? Title(model, firstColumn) : options.fileName;
+    cursor.reset(); // the operator picks the file with the normal cursor
+    QString path = Dialogs::getSaveFileName(parent, QStringLiteral("导出Excel文件"),
+                                            ProgramFolder() + QStringLiteral("Excel/") + fileName +
+                                                QStringLiteral(".xlsx"),
+                                            QStringLiteral("Excel files (*.xlsx)"));
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".xlsx");
+    cursor.emplace();
+
+    QList<SheetColumn> columns;
+    QHash<int, QVariant> totals;
+    try {
+        for (int i = 0; i < exported.size(); ++i) {
+            const int c = exported[i];
+            const QString field = model->fieldName(c);
+            SheetColumn column{c, field, false, std::nullopt, grid->settings().formatOf(field)};
+            const int width = header->sectionSize(c);
+            switch (options.rule) {
+            case ExcelHeaderRule::FieldShow:
+                if (const auto caption = FieldShowCaption(options.fieldShowKey, field)) {
+                    column.header = *caption;
+                    column.bold = true;
+                    column.widthPixels = width + options.widthAddend;
+                }
+                break;
+            case ExcelHeaderRule::GridTitles:
+                column.header = Title(model, c);
+                column.bold = true;
+                column.widthPixels = width + options.widthAddend;
+                break;
+            case ExcelHeaderRule::Dictionary:
+            case ExcelHeaderRule::CustomList:
+                if (i == 0) {
+                    column.header = Title(model, firstColumn);
+                    column.bold = true;
+                    column.widthPixels = header->sectionSize(firstColumn);
+                }
+                break;
+            case ExcelHeaderRule::Statistics: {
+                column.bold = true;
+                column.widthPixels = width + options.widthAddend;
+                const QString grouping = CaptionOf(options.groupingCaptions, field);
+                const QString sum = CaptionOf(StatisticsSumCaptions(), field);
+                if (!grouping.isEmpty()) {
+                    column.header = grouping;
+                    totals.insert(c, QStringLiteral("记录数合计："));
+                } else if (!sum.isEmpty()) {
+                    column.header = sum;
+                    if (field.startsWith(QLatin1String("sum"), Qt::CaseInsensitive))
+                        totals.insert(c, QVariant::fromValue(grid->footerTotals().sum(field)));
+                }
+                break;
+            }
+            }
+            columns.append(column);
+        }
+    } catch (const DbError &error) {
+        cursor.reset();
+        ShowDatabaseError(error, DatabaseAction::Read, parent);
+        return false;
+    }
+
+    bool written = false;
+    QString failure;
+    {
+        GridPositionGuard position(grid);
+        GridSheetExport sheet(*model, columns);
+        if (options.rule == ExcelHeaderRule::Statistics)
+            sheet.setTotals(totals);
+        written = WriteSheet(sheet, path, int(columns.size()), parent);
+        failure = sheet.error();
+    }
+    cursor.reset();
+    if (!written) {
+        Messages::databaseError(failure.isEmpty() ? QStringLiteral("导出Excel文件失败。") : failure, parent);
+        return false;
+    }
+    if (Messages::question(QStringLiteral("提示"), QStringLiteral("数据导出成功！现在要打开查看吗？"), parent))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return true;
+}
+
+} // namespace lumora
