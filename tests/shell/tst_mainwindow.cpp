@@ -21,11 +21,11 @@
 #include "tfrmmain.h"
 #include "tfrmsendmessage.h"
 #include "toolprograms.h"
+#include "urlrecorder.h"
 #include "xlsxreadback.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -83,14 +83,6 @@ public:
         timer->start(10);
     }
     QString caption;
-};
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
 };
 
 } // namespace
@@ -660,7 +652,6 @@ void TestMainWindow::helpOpensTheProgramFolderPage()
 {
     MessagesRecorder messages;
     UrlRecorder urls;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &urls, "open");
     TfrmMain main;
     QCOMPARE(TfrmMain::HelpFile(), ProgramFolder() + QStringLiteral("help/index.html"));
     const bool existed = QFileInfo::exists(TfrmMain::HelpFile());
@@ -677,7 +668,6 @@ void TestMainWindow::helpOpensTheProgramFolderPage()
     main.command(QStringLiteral("Menu_help_shuming"))->trigger();
     if (!existed)
         QDir(ProgramFolder() + QStringLiteral("help")).removeRecursively();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QCOMPARE(urls.opened, QList<QUrl>{QUrl::fromLocalFile(TfrmMain::HelpFile())});
     QVERIFY(messages.isEmpty());
     QCOMPARE(main.command(QStringLiteral("Menu_help_shuming"))->shortcut(), QKeySequence(Qt::Key_F1));

@@ -128,13 +128,4 @@ bool GridSheetExport::fail()
     return false;
 }
 
-std::optional<QString> FieldShowCaption(const QString &key, const QString &field, const QSqlDatabase &db)
-{
-    SqlQuery query(QStringLiteral("select f_name from fieldshow where table_name=? and field_name=?"), db);
-    query.bind(key).bind(field.trimmed()).exec();
-    if (!query.next())
-        return std::nullopt;
-    return query.text(0);
-}
-
 } // namespace lumora

@@ -60,9 +60,4 @@ private:
     QString m_error;
 };
 
-// The stored caption of a field in the `fieldshow` rows of a grid key; nullopt when the key has
-// no row for it. Throws DbError.
-std::optional<QString> FieldShowCaption(const QString &key, const QString &field,
-                                        const QSqlDatabase &db = Db::database());
-
 } // namespace lumora

@@ -43,12 +43,6 @@ bool CommandTable::run(const QString &name, const CommandContext &context) const
     return true;
 }
 
-void CommandTable::clear()
-{
-    m_commands.clear();
-    m_requests.clear();
-}
-
 void CommandTable::NotProvided(QWidget *parent)
 {
     Messages::info(QStringLiteral("提示"), QStringLiteral("该功能尚未提供。"), parent);

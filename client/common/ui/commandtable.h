@@ -32,7 +32,7 @@ class CommandTable {
 public:
     using Handler = std::function<void(const CommandContext &)>;
 
-    // The program's table; tests may clear() it between cases.
+    // The program's table (tests add and remove what they need).
     static CommandTable &instance();
 
     // Registers or replaces a command. permission: the `operator` column checked before the
@@ -77,8 +77,6 @@ public:
             return provider.handler(request, context);
         }
     }
-
-    void clear();
 
     // What a command of a later part of the system says until it is there.
     static void NotProvided(QWidget *parent);

@@ -3,6 +3,7 @@
 #include "databaseerror.h"
 #include "datagrid.h"
 #include "dialogs.h"
+#include "gridlayout.h"
 #include "gridrowsmodel.h"
 #include "gridsheetexport.h"
 #include "gridtableview.h"
@@ -170,6 +171,9 @@ bool ExportGridToExcel(DataGrid *grid, const ExcelExportOptions &options, QWidge
     QList<SheetColumn> columns;
     QHash<int, QVariant> totals;
     try {
+        // The stored captions, read once for all columns.
+        const GridLayout stored = options.rule == ExcelHeaderRule::FieldShow ? GridLayout::load(options.fieldShowKey)
+                                                                              : GridLayout();
         for (int i = 0; i < exported.size(); ++i) {
             const int c = exported[i];
             const QString field = model->fieldName(c);
@@ -177,8 +181,8 @@ bool ExportGridToExcel(DataGrid *grid, const ExcelExportOptions &options, QWidge
             const int width = header->sectionSize(c);
             switch (options.rule) {
             case ExcelHeaderRule::FieldShow:
-                if (const auto caption = FieldShowCaption(options.fieldShowKey, field)) {
-                    column.header = *caption;
+                if (const GridColumn *storedColumn = stored.find(field.trimmed())) {
+                    column.header = storedColumn->caption;
                     column.bold = true;
                     column.widthPixels = width + options.widthAddend;
                 }

@@ -160,6 +160,7 @@ bool TfrmMain::runCommand(const QString &name)
 
 void TfrmMain::followRegisterEvents()
 {
+    // Patched rows bring the footers along: the grid follows its model's row changes.
     RegisterEvents &events = RegisterEvents::instance();
     connect(&events, &RegisterEvents::captionChanged, this, &QWidget::setWindowTitle);
     connect(&events, &RegisterEvents::assetsChanged, this, [this](const QList<qint64> &ids) {
@@ -169,12 +170,10 @@ void TfrmMain::followRegisterEvents()
         } catch (const DbError &error) {
             ShowDatabaseError(error, DatabaseAction::Read, this);
         }
-        DBGridEh1->refreshFooter();
     });
     connect(&events, &RegisterEvents::assetsRemoved, this, [this](const QList<qint64> &ids) {
         for (qint64 id : ids)
             FDQy_Zcinfo->removeRowById(id);
-        DBGridEh1->refreshFooter();
     });
     connect(&events, &RegisterEvents::baseDataChanged, this, [this](const QString &table) {
         // The tables the tree lists; the others change no node.
