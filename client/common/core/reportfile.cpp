@@ -1,5 +1,6 @@
 #include "reportfile.h"
 
+#include "reportdata.h"
 #include "reporterror.h"
 
 #include <QFile>
@@ -17,8 +18,7 @@ namespace {
 
 const QString kFormatName = QStringLiteral("lumora-report");
 
-template <typename E>
-using Names = std::initializer_list<std::pair<E, const char *>>;
+template <typename E> using Names = std::initializer_list<std::pair<E, const char *>>;
 
 const Names<ReportBandKind> kBandKinds = {
     {ReportBandKind::Title, "title"},
@@ -32,10 +32,8 @@ const Names<ReportBandKind> kBandKinds = {
     {ReportBandKind::PageFooter, "pageFooter"},
 };
 const Names<ReportObjectKind> kObjectKinds = {
-    {ReportObjectKind::Text, "text"},
-    {ReportObjectKind::Line, "line"},
-    {ReportObjectKind::Rectangle, "rectangle"},
-    {ReportObjectKind::Image, "image"},
+    {ReportObjectKind::Text, "text"},           {ReportObjectKind::Line, "line"},
+    {ReportObjectKind::Rectangle, "rectangle"}, {ReportObjectKind::Image, "image"},
     {ReportObjectKind::Barcode, "code128"},
 };
 const Names<ReportHAlign> kHAligns = {
@@ -43,8 +41,7 @@ const Names<ReportHAlign> kHAligns = {
 const Names<ReportVAlign> kVAligns = {
     {ReportVAlign::Top, "top"}, {ReportVAlign::Center, "center"}, {ReportVAlign::Bottom, "bottom"}};
 
-template <typename E>
-QString NameOf(const Names<E> &names, E value)
+template <typename E> QString NameOf(const Names<E> &names, E value)
 {
     for (const auto &[v, name] : names) {
         if (v == value)
@@ -99,8 +96,7 @@ public:
             fail(key, QStringLiteral("应为 true 或 false"));
         return value.toBool();
     }
-    template <typename E>
-    E choice(const char *key, const Names<E> &names, E fallback) const
+    template <typename E> E choice(const char *key, const Names<E> &names, E fallback) const
     {
         const QJsonValue value = m_object.value(QLatin1String(key));
         if (value.isUndefined())
@@ -130,6 +126,20 @@ public:
             if (!array.at(i).isObject())
                 throw Damage{QStringLiteral("%1 应为对象").arg(at)};
             result << Reader(array.at(i).toObject(), at);
+        }
+        return result;
+    }
+    QStringList texts(const char *key) const
+    {
+        const QJsonValue value = m_object.value(QLatin1String(key));
+        if (!value.isUndefined() && !value.isArray())
+            fail(key, QStringLiteral("应为数组"));
+        QStringList result;
+        const QJsonArray array = value.toArray();
+        for (int i = 0; i < array.size(); ++i) {
+            if (!array.at(i).isString())
+                throw Damage{QStringLiteral("%1[%2] 应为文字").arg(path(key)).arg(i)};
+            result << array.at(i).toString();
         }
         return result;
     }
@@ -177,7 +187,8 @@ ReportObject ReadObject(const Reader &in)
     object.lineWidthMm = in.number("lineWidthMm", object.lineWidthMm);
     const QString image = in.text("image");
     if (!image.isEmpty()) {
-        auto decoded = QByteArray::fromBase64Encoding(image.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        auto decoded =
+            QByteArray::fromBase64Encoding(image.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             in.fail("image", QStringLiteral("不是有效的 Base64 编码"));
         object.image = *decoded;
@@ -209,7 +220,8 @@ ReportTemplate ReadTemplate(const QByteArray &json)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
-        throw Damage{QStringLiteral("第 %1 个字节处 JSON 有误（%2）").arg(error.offset).arg(error.errorString())};
+        throw Damage{
+            QStringLiteral("第 %1 个字节处 JSON 有误（%2）").arg(error.offset).arg(error.errorString())};
     if (!document.isObject())
         throw Damage{QStringLiteral("内容不是 JSON 对象")};
     const Reader in(document.object(), QString());
@@ -226,7 +238,8 @@ ReportTemplate ReadTemplate(const QByteArray &json)
     report.page.paper = page.text("paper", report.page.paper);
     report.page.widthMm = page.number("widthMm", report.page.widthMm, 10);
     report.page.heightMm = page.number("heightMm", report.page.heightMm, 10);
-    report.page.landscape = page.text("orientation", QStringLiteral("portrait")) == QLatin1String("landscape");
+    report.page.landscape =
+        page.text("orientation", QStringLiteral("portrait")) == QLatin1String("landscape");
     if (!QStringList{QStringLiteral("portrait"), QStringLiteral("landscape")}.contains(
             page.text("orientation", QStringLiteral("portrait"))))
         page.fail("orientation", QStringLiteral("应为 portrait 或 landscape"));
@@ -237,11 +250,19 @@ ReportTemplate ReadTemplate(const QByteArray &json)
     report.page.bottomMm = margins.number("bottom", report.page.bottomMm);
     report.page.columns = page.integer("columns", 1, 1);
     report.page.columnGapMm = page.number("columnGapMm", 0);
-    if (report.page.leftMm + report.page.rightMm >= report.page.pageWidthMm()
-        || report.page.topMm + report.page.bottomMm >= report.page.pageHeightMm())
+    if (report.page.leftMm + report.page.rightMm >= report.page.pageWidthMm() ||
+        report.page.topMm + report.page.bottomMm >= report.page.pageHeightMm())
         page.fail("marginsMm", QStringLiteral("比纸张还大"));
     for (const Reader &band : in.list("bands"))
         report.bands << ReadBand(band);
+    const Reader declaration = in.child("declaration");
+    for (const Reader &source : declaration.list("sources")) {
+        ReportDeclaredSource declared{source.text("name"), source.texts("fields")};
+        if (ReportData::canonicalName(declared.name).isEmpty())
+            source.fail("name", QStringLiteral("“%1”不是数据源名称").arg(declared.name));
+        report.declaration.sources << declared;
+    }
+    report.declaration.texts = declaration.texts("texts");
     return report;
 }
 
@@ -257,8 +278,8 @@ QJsonObject WriteObject(const ReportObject &object)
         {QStringLiteral("text"), object.text},
         {QStringLiteral("format"), object.format},
         {QStringLiteral("font"), QJsonObject{{QStringLiteral("family"), object.font.family},
-                                                   {QStringLiteral("sizePt"), object.font.sizePt},
-                                                   {QStringLiteral("bold"), object.font.bold}}},
+                                             {QStringLiteral("sizePt"), object.font.sizePt},
+                                             {QStringLiteral("bold"), object.font.bold}}},
         {QStringLiteral("align"), NameOf(kHAligns, object.align)},
         {QStringLiteral("valign"), NameOf(kVAligns, object.valign)},
         {QStringLiteral("wrap"), object.wrap},
@@ -304,22 +325,33 @@ QByteArray ReportTemplateToJson(const ReportTemplate &report)
     QJsonObject root;
     root.insert(QStringLiteral("format"), kFormatName);
     root.insert(QStringLiteral("version"), kReportFormatVersion);
-    root.insert(QStringLiteral("page"),
-                QJsonObject{{QStringLiteral("paper"), page.paper},
-                            {QStringLiteral("widthMm"), page.widthMm},
-                            {QStringLiteral("heightMm"), page.heightMm},
-                            {QStringLiteral("orientation"),
-                             page.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait")},
-                            {QStringLiteral("marginsMm"), QJsonObject{{QStringLiteral("left"), page.leftMm},
-                                                                     {QStringLiteral("top"), page.topMm},
-                                                                     {QStringLiteral("right"), page.rightMm},
-                                                                     {QStringLiteral("bottom"), page.bottomMm}}},
-                            {QStringLiteral("columns"), page.columns},
-                            {QStringLiteral("columnGapMm"), page.columnGapMm}});
+    root.insert(
+        QStringLiteral("page"),
+        QJsonObject{{QStringLiteral("paper"), page.paper},
+                    {QStringLiteral("widthMm"), page.widthMm},
+                    {QStringLiteral("heightMm"), page.heightMm},
+                    {QStringLiteral("orientation"),
+                     page.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait")},
+                    {QStringLiteral("marginsMm"), QJsonObject{{QStringLiteral("left"), page.leftMm},
+                                                              {QStringLiteral("top"), page.topMm},
+                                                              {QStringLiteral("right"), page.rightMm},
+                                                              {QStringLiteral("bottom"), page.bottomMm}}},
+                    {QStringLiteral("columns"), page.columns},
+                    {QStringLiteral("columnGapMm"), page.columnGapMm}});
     QJsonArray bands;
     for (const ReportBand &band : report.bands)
         bands << WriteBand(band);
     root.insert(QStringLiteral("bands"), bands);
+    if (report.declaration != ReportDeclaration()) {
+        QJsonArray sources;
+        for (const ReportDeclaredSource &source : report.declaration.sources)
+            sources << QJsonObject{{QStringLiteral("name"), source.name},
+                                   {QStringLiteral("fields"), QJsonArray::fromStringList(source.fields)}};
+        root.insert(
+            QStringLiteral("declaration"),
+            QJsonObject{{QStringLiteral("sources"), sources},
+                        {QStringLiteral("texts"), QJsonArray::fromStringList(report.declaration.texts)}});
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -336,7 +368,8 @@ ReportTemplate LoadReportTemplate(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("无法打开报表文件“%1”：%2。").arg(FileNameOf(path), file.errorString()));
+        throw ReportError(
+            QStringLiteral("无法打开报表文件“%1”：%2。").arg(FileNameOf(path), file.errorString()));
     return ParseReportTemplate(file.readAll(), FileNameOf(path));
 }
 
@@ -344,7 +377,8 @@ void SaveReportTemplate(const ReportTemplate &report, const QString &path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(ReportTemplateToJson(report)) < 0 || !file.commit())
-        throw ReportError(QStringLiteral("无法保存报表文件“%1”：%2。").arg(FileNameOf(path), file.errorString()));
+        throw ReportError(
+            QStringLiteral("无法保存报表文件“%1”：%2。").arg(FileNameOf(path), file.errorString()));
 }
 
 } // namespace lumora

@@ -59,4 +59,13 @@ bool ReportTemplate::setField(const QString &name, const QString &source, const 
     return setText(name, ReportFieldReference(source, field));
 }
 
+const ReportDeclaredSource *ReportDeclaration::source(const QString &name) const
+{
+    for (const ReportDeclaredSource &declared : sources) {
+        if (declared.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &declared;
+    }
+    return nullptr;
+}
+
 } // namespace lumora

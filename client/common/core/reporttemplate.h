@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace lumora {
 
@@ -84,10 +85,28 @@ struct ReportBand {
     bool operator==(const ReportBand &) const = default;
 };
 
+// What the program hands this template: each source's fields and the text objects it fills
+// before printing. The designer offers them in its pick lists; tests hold the callers to them.
+struct ReportDeclaredSource {
+    QString name; // RMDBDataSet1 .. RMDBDataSet6
+    QStringList fields;
+
+    bool operator==(const ReportDeclaredSource &) const = default;
+};
+
+struct ReportDeclaration {
+    QList<ReportDeclaredSource> sources;
+    QStringList texts; // Meo_Name, Meo_hj, ...
+
+    const ReportDeclaredSource *source(const QString &name) const; // without regard to case
+    bool operator==(const ReportDeclaration &) const = default;
+};
+
 class ReportTemplate {
 public:
     ReportPageSetup page;
     QList<ReportBand> bands;
+    ReportDeclaration declaration;
 
     // Run-time settings by object name, without regard to case. A name the template lacks is
     // ignored, so one print serves templates with and without the object; each returns

@@ -13,10 +13,10 @@ namespace {
 
 // data/report/full.rmf holds one of every band kind and object kind, as a designer would save it.
 
-
 QString FullTemplatePath()
 {
-    return qEnvironmentVariable("LUMORA_SOURCE_DIR") + QStringLiteral("/tests/common/core/data/report/full.rmf");
+    return qEnvironmentVariable("LUMORA_SOURCE_DIR") +
+           QStringLiteral("/tests/common/core/data/report/full.rmf");
 }
 
 ReportTemplate FullTemplate()
@@ -68,21 +68,31 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("reason");
         QTest::newRow("not json") << QByteArray("{\"format\": ") << QStringLiteral("JSON 有误");
-        QTest::newRow("no version") << QByteArray("{\"format\": \"lumora-report\"}") << QStringLiteral("version 缺少");
+        QTest::newRow("no version") << QByteArray("{\"format\": \"lumora-report\"}")
+                                    << QStringLiteral("version 缺少");
         QTest::newRow("newer version") << QByteArray("{\"format\": \"lumora-report\", \"version\": 9}")
                                        << QStringLiteral("version 为 9");
-        QTest::newRow("other format") << QByteArray("{\"format\": \"x\", \"version\": 1}") << QStringLiteral("format");
+        QTest::newRow("other format")
+            << QByteArray("{\"format\": \"x\", \"version\": 1}") << QStringLiteral("format");
         QTest::newRow("unknown band")
-            << QByteArray("{\"format\": \"lumora-report\", \"version\": 1, \"bands\": [{\"kind\": \"side\"}]}")
+            << QByteArray(
+                   "{\"format\": \"lumora-report\", \"version\": 1, \"bands\": [{\"kind\": \"side\"}]}")
             << QStringLiteral("bands[0].kind “side”无法识别");
         QTest::newRow("height as text")
-            << QByteArray("{\"format\": \"lumora-report\", \"version\": 1, \"bands\": [{\"kind\": \"data\", \"heightMm\": \"7\"}]}")
+            << QByteArray("{\"format\": \"lumora-report\", \"version\": 1, \"bands\": [{\"kind\": \"data\", "
+                          "\"heightMm\": \"7\"}]}")
             << QStringLiteral("bands[0].heightMm 应为数值");
         QTest::newRow("unknown object")
-            << QByteArray("{\"format\": \"lumora-report\", \"version\": 1, \"bands\": [{\"kind\": \"data\", \"objects\": [{\"kind\": \"qr\"}]}]}")
+            << QByteArray("{\"format\": \"lumora-report\", \"version\": 1, \"bands\": [{\"kind\": \"data\", "
+                          "\"objects\": [{\"kind\": \"qr\"}]}]}")
             << QStringLiteral("bands[0].objects[0].kind");
+        QTest::newRow("declared source unknown")
+            << QByteArray("{\"format\": \"lumora-report\", \"version\": 1, \"declaration\": {\"sources\": "
+                          "[{\"name\": \"Query1\", \"fields\": [\"zcbh\"]}]}}")
+            << QStringLiteral("declaration.sources[0].name");
         QTest::newRow("margins too wide")
-            << QByteArray("{\"format\": \"lumora-report\", \"version\": 1, \"page\": {\"marginsMm\": {\"left\": 150, \"right\": 80}}}")
+            << QByteArray("{\"format\": \"lumora-report\", \"version\": 1, \"page\": {\"marginsMm\": "
+                          "{\"left\": 150, \"right\": 80}}}")
             << QStringLiteral("page.marginsMm 比纸张还大");
     }
     void damagedFileNamesItself()
@@ -99,7 +109,8 @@ private slots:
             LoadReportTemplate(path);
             QFAIL("a damaged file loaded");
         } catch (const ReportError &error) {
-            QVERIFY2(error.message().startsWith(QStringLiteral("报表文件“baseinfo.rmf”已损坏")), qPrintable(error.message()));
+            QVERIFY2(error.message().startsWith(QStringLiteral("报表文件“baseinfo.rmf”已损坏")),
+                     qPrintable(error.message()));
             QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
         }
     }
@@ -122,7 +133,8 @@ private slots:
         QCOMPARE(report.object(QStringLiteral("MEO_NAME"))->text, QStringLiteral("制表单位：某单位"));
         QVERIFY(report.setVisible(QStringLiteral("box"), true));
         QVERIFY(report.object(QStringLiteral("Box"))->visible);
-        QVERIFY(report.setField(QStringLiteral("memo_YZ"), QStringLiteral("RMDBDataSet1"), QStringLiteral("jz")));
+        QVERIFY(
+            report.setField(QStringLiteral("memo_YZ"), QStringLiteral("RMDBDataSet1"), QStringLiteral("jz")));
         QCOMPARE(report.object(QStringLiteral("Memo_yz"))->text, QStringLiteral("[RMDBDataSet1.\"jz\"]"));
         QVERIFY(report.setFormat(QStringLiteral("MEMO_yz"), QStringLiteral("0.000")));
         QCOMPARE(report.object(QStringLiteral("Memo_yz"))->format, QStringLiteral("0.000"));
@@ -135,7 +147,8 @@ private slots:
         QVERIFY(!report.setText(QStringLiteral("Meo_jzrq"), QStringLiteral("x")));
         QVERIFY(!report.setVisible(QStringLiteral("Meo_jzrq"), false));
         QVERIFY(!report.setFormat(QStringLiteral("Meo_jzrq"), QStringLiteral("0")));
-        QVERIFY(!report.setField(QStringLiteral("Meo_jzrq"), QStringLiteral("RMDBDataSet1"), QStringLiteral("zcbh")));
+        QVERIFY(!report.setField(QStringLiteral("Meo_jzrq"), QStringLiteral("RMDBDataSet1"),
+                                 QStringLiteral("zcbh")));
         QVERIFY(!report.setText(QString(), QStringLiteral("x"))); // unnamed objects are not found
         QCOMPARE(report, before);
     }
@@ -145,25 +158,63 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("value"); // money text, or "i:" + integer, or "t:" + text
         QTest::addColumn<QString>("expected");
-        QTest::newRow("###0.00") << "###0.00" << "1234.5" << "1234.50";
-        QTest::newRow("###0.00 half up") << "###0.00" << "0.005" << "0.01";
-        QTest::newRow("###0.00 half away below zero") << "###0.00" << "-2.345" << "-2.35";
-        QTest::newRow("###0.00 under half") << "###0.00" << "2.3449" << "2.34";
-        QTest::newRow("#,##0.00") << "#,##0.00" << "1234567.891" << "1,234,567.89";
-        QTest::newRow("#,##0.00 small") << "#,##0.00" << "999.999" << "1,000.00";
-        QTest::newRow("#,##0.00 negative") << "#,##0.00" << "-1234.5" << "-1,234.50";
-        QTest::newRow("0.000") << "0.000" << "2.0005" << "2.001";
-        QTest::newRow("0") << "0" << "2.5" << "3";
-        QTest::newRow("0 negative") << "0" << "-2.5" << "-3";
-        QTest::newRow("0 integer") << "0" << "i:57" << "57";
-        QTest::newRow("0.00% literal") << "0.00%" << "12.345" << "12.35%";
-        QTest::newRow("###0.00% literal") << "###0.00%" << "100" << "100.00%";
-        QTest::newRow("0.# optional") << "0.#" << "2.5" << "2.5";
-        QTest::newRow("0.# whole") << "0.#" << "2" << "2";
-        QTest::newRow("integer to money format") << "#,##0.00" << "i:12000" << "12,000.00";
-        QTest::newRow("text unchanged") << "0.00" << "t:0012" << "0012";
-        QTest::newRow("no format") << "" << "12.5" << "12.5";
-        QTest::newRow("unknown format") << "yyyy" << "12.5" << "12.5";
+        QTest::newRow("###0.00") << "###0.00"
+                                 << "1234.5"
+                                 << "1234.50";
+        QTest::newRow("###0.00 half up") << "###0.00"
+                                         << "0.005"
+                                         << "0.01";
+        QTest::newRow("###0.00 half away below zero") << "###0.00"
+                                                      << "-2.345"
+                                                      << "-2.35";
+        QTest::newRow("###0.00 under half") << "###0.00"
+                                            << "2.3449"
+                                            << "2.34";
+        QTest::newRow("#,##0.00") << "#,##0.00"
+                                  << "1234567.891"
+                                  << "1,234,567.89";
+        QTest::newRow("#,##0.00 small") << "#,##0.00"
+                                        << "999.999"
+                                        << "1,000.00";
+        QTest::newRow("#,##0.00 negative") << "#,##0.00"
+                                           << "-1234.5"
+                                           << "-1,234.50";
+        QTest::newRow("0.000") << "0.000"
+                               << "2.0005"
+                               << "2.001";
+        QTest::newRow("0") << "0"
+                           << "2.5"
+                           << "3";
+        QTest::newRow("0 negative") << "0"
+                                    << "-2.5"
+                                    << "-3";
+        QTest::newRow("0 integer") << "0"
+                                   << "i:57"
+                                   << "57";
+        QTest::newRow("0.00% literal") << "0.00%"
+                                       << "12.345"
+                                       << "12.35%";
+        QTest::newRow("###0.00% literal") << "###0.00%"
+                                          << "100"
+                                          << "100.00%";
+        QTest::newRow("0.# optional") << "0.#"
+                                      << "2.5"
+                                      << "2.5";
+        QTest::newRow("0.# whole") << "0.#"
+                                   << "2"
+                                   << "2";
+        QTest::newRow("integer to money format") << "#,##0.00"
+                                                 << "i:12000"
+                                                 << "12,000.00";
+        QTest::newRow("text unchanged") << "0.00"
+                                        << "t:0012"
+                                        << "0012";
+        QTest::newRow("no format") << ""
+                                   << "12.5"
+                                   << "12.5";
+        QTest::newRow("unknown format") << "yyyy"
+                                        << "12.5"
+                                        << "12.5";
     }
     void formats()
     {
