@@ -117,7 +117,10 @@ QString ResidentIdNumber::ChecksumText(TChecksumRst result)
 
 QString ResidentIdNumber::BirthDayText(const QDate &date)
 {
-    return QStringLiteral("%1年%2月%3日").arg(date.year(), 4, 10, QLatin1Char('0')).arg(date.month()).arg(date.day());
+    return QStringLiteral("%1年%2月%3日")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month())
+        .arg(date.day());
 }
 
 } // namespace lumora
