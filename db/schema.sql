@@ -21,7 +21,7 @@ CREATE TABLE IF NOT EXISTS `schema_version` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 INSERT INTO `schema_version` (`version`)
-SELECT 1 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
+SELECT 2 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
 
 -- ---------------------------------------------------------------------------------------------
 -- Operators, settings, login log, grid layouts, connected workstations

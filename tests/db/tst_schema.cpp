@@ -298,11 +298,12 @@ private slots:
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM gyszl WHERE bh = 'S9'").toInt(), 1);
     }
 
-    void schemaVersionIsOneAndSurvivesReset()
+    // A new database starts at the version the newest upgrade file sets.
+    void schemaVersionIsTheNewestAndSurvivesReset()
     {
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM zcinfo").toInt(), 0);
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM schema_version").toInt(), 1);
-        QCOMPARE(QueryValue("SELECT version FROM schema_version").toInt(), 1);
+        QCOMPARE(QueryValue("SELECT version FROM schema_version").toInt(), test::TestDatabase::newestSchemaVersion());
     }
 
     void treeRootsAreSeeded_data()
@@ -465,7 +466,7 @@ private slots:
 
     void emptyTablesStartEmpty()
     {
-        const QSet<QString> seeded = {"operator", "baseset", "fieldshow", "bmfl", "zcfl", "zdsz", "dzyhpfl"};
+        const QSet<QString> seeded = {"operator", "baseset", "fieldshow", "bmfl", "zcfl", "zdsz", "dzyhpfl", "ybqh"};
         for (const QString &table : kSystemTables) {
             const int count = QueryValue(QString("SELECT COUNT(*) FROM `%1`").arg(table)).toInt();
             QVERIFY2((count > 0) == seeded.contains(table), qPrintable(table));

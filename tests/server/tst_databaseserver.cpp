@@ -81,7 +81,7 @@ private slots:
         QVERIFY2(setup.prepareDatabase(&error, &created), qPrintable(error));
         QVERIFY(created);
         QVERIFY2(setup.prepareAccounts(&error), qPrintable(error));
-        QCOMPARE(setup.schemaVersion(&error), 1);
+        QCOMPARE(setup.schemaVersion(&error), test::TestDatabase::newestSchemaVersion());
 
         // The remote account reaches the database with its password, over TCP.
         DbParams remote;
@@ -266,16 +266,21 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(sql);
         };
-        write(QStringLiteral("0003_second.sql"), "ALTER TABLE upgrade_probe ADD COLUMN IF NOT EXISTS b INT;\n"
-                                                 "UPDATE schema_version SET version=3;\n");
-        write(QStringLiteral("0002_first.sql"), "CREATE TABLE IF NOT EXISTS upgrade_probe (a INT);\n"
-                                                "INSERT INTO upgrade_probe VALUES (1);\n"
-                                                "UPDATE schema_version SET version=2;\n");
+        // Two upgrades beyond the version the database was made with.
+        const int first = test::TestDatabase::newestSchemaVersion() + 1;
+        const auto fileName = [](int number, const char *name) {
+            return QStringLiteral("%1_%2.sql").arg(number, 4, 10, QLatin1Char('0')).arg(QLatin1String(name));
+        };
+        write(fileName(first + 1, "second"), "ALTER TABLE upgrade_probe ADD COLUMN IF NOT EXISTS b INT;\n"
+                                             "UPDATE schema_version SET version=" + QByteArray::number(first + 1) + ";\n");
+        write(fileName(first, "first"), "CREATE TABLE IF NOT EXISTS upgrade_probe (a INT);\n"
+                                        "INSERT INTO upgrade_probe VALUES (1);\n"
+                                        "UPDATE schema_version SET version=" + QByteArray::number(first) + ";\n");
         const DatabaseSetup setup(admin(m_port), m_sql);
         bool created = true;
         QVERIFY2(setup.prepareDatabase(&error, &created), qPrintable(error));
         QVERIFY(!created);
-        QCOMPARE(setup.schemaVersion(&error), 3);
+        QCOMPARE(setup.schemaVersion(&error), first + 1);
         QVERIFY2(setup.prepareDatabase(&error), qPrintable(error));
         const ToolResult rows = MariaDbTools::RunSql(admin(m_port), QStringLiteral("lumora30"),
                                                      "SELECT COUNT(*), COUNT(b) FROM upgrade_probe", true);

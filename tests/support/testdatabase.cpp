@@ -4,6 +4,7 @@
 #include "lumoraconfig.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -27,6 +28,13 @@ QString TestDatabase::sourceDir()
 {
     const QString value = qEnvironmentVariable("LUMORA_SOURCE_DIR");
     return value.isEmpty() ? QStringLiteral(".") : value;
+}
+
+int TestDatabase::newestSchemaVersion()
+{
+    const QStringList upgrades = QDir(sourceDir() + QStringLiteral("/db/upgrades"))
+                                     .entryList({QStringLiteral("[0-9][0-9][0-9][0-9]_*.sql")}, QDir::Files, QDir::Name);
+    return upgrades.isEmpty() ? 1 : upgrades.last().left(4).toInt();
 }
 
 QStringList TestDatabase::clientArguments()

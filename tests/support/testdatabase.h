@@ -20,6 +20,8 @@ public:
     static QString host();
     static int port();
     static QString sourceDir();
+    // The version a new database starts at: that of the newest file in db/upgrades, else 1.
+    static int newestSchemaVersion();
     // Runs the mariadb client on an SQL file (or text on stdin) against a database.
     static bool runSqlFile(const QString &database, const QString &filePath, QString *error);
     static bool runSqlText(const QString &database, const QByteArray &sql, QString *error);

@@ -2,12 +2,17 @@
 
 #include "basedatagridsettings.h"
 #include "commandtable.h"
+#include "tfrmshengfenidsearch.h"
 
 namespace lumora {
 
 void RegisterBasedataCommands(CommandTable &table)
 {
-    Q_UNUSED(table);
+    // Tools: no right is checked.
+    table.add(QStringLiteral("Menu_tools_shengfenid"), QString(), [](const CommandContext &context) {
+        Tfrmshengfenidsearch window(context.parent);
+        window.exec();
+    });
     RegisterBasedataGridSettings();
 }
 
