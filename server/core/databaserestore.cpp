@@ -69,9 +69,8 @@ bool RestoreFileAcceptable(const QString &path)
 
 MessageText RestoreOutcome::message() const
 {
-    const QString kept = safetyFile.isEmpty()
-                             ? QString()
-                             : QStringLiteral("\r\r恢复前的数据已备份在：\r") + safetyFile;
+    const QString kept =
+        safetyFile.isEmpty() ? QString() : QStringLiteral("\r\r恢复前的数据已备份在：\r") + safetyFile;
     switch (status) {
     case Status::Restored:
         return {QStringLiteral("提示"), QStringLiteral("数据恢复成功，请重新登陆软件！"),
@@ -85,12 +84,12 @@ MessageText RestoreOutcome::message() const
     case Status::LoadFailed:
         break;
     }
-    return {QStringLiteral("提示"),
-            QStringLiteral("数据恢复失败！当前数据保持不变。\r\r") + error + kept, MessageIcon::Critical};
+    return {QStringLiteral("提示"), QStringLiteral("数据恢复失败！当前数据保持不变。\r\r") + error + kept,
+            MessageIcon::Critical};
 }
 
-DatabaseRestore::DatabaseRestore(const DbParams &target, const QString &safetyFolder, const QString &sqlFolder,
-                                 QObject *parent)
+DatabaseRestore::DatabaseRestore(const DbParams &target, const QString &safetyFolder,
+                                 const QString &sqlFolder, QObject *parent)
     : QObject(parent), m_target(target), m_safetyFolder(WithTrailingSlash(safetyFolder)),
       m_sqlFolder(WithTrailingSlash(sqlFolder))
 {
@@ -154,13 +153,15 @@ void DatabaseRestore::start(const QString &path, const QString &timeText, const 
     // Tables the file lacks are made empty, as a new database has them.
     m_steps.push_back({load(m_sqlFolder + QStringLiteral("schema.sql")), 86, 90});
     m_steps.push_back({[this, load] {
-                           // A file from before an upgrade gets that upgrade, in number order.
-                           const int version =
-                               QueryValue(QStringLiteral("SELECT version FROM %1.schema_version LIMIT 1")
-                                              .arg(identifier(ScratchName(m_target.database))),
-                                          {}, connection())
-                                   .toInt();
-                           const QMap<int, QString> upgrades = DatabaseSetup(m_target, m_sqlFolder).upgradeFiles();
+                           // A file from before an upgrade gets that upgrade, in number order. schema.sql
+                           // has just stamped its own version on a file that had none: put the file's back.
+                           const int version = m_fileVersion;
+                           SqlQuery(QStringLiteral("UPDATE %1.schema_version SET version = ?")
+                                        .arg(identifier(ScratchName(m_target.database))),
+                                    {version}, connection())
+                               .exec();
+                           const QMap<int, QString> upgrades =
+                               DatabaseSetup(m_target, m_sqlFolder).upgradeFiles();
                            const QList<int> numbers = upgrades.keys();
                            for (auto it = numbers.crbegin(); it != numbers.crend(); ++it) {
                                if (*it > version)
@@ -202,7 +203,8 @@ void DatabaseRestore::runNext()
     m_task = task;
     connect(task, &LongTask::progress, this, [this](qint64 done, qint64 total) {
         if (total > 0)
-            emit progress(m_current.from + int((m_current.to - m_current.from) * std::min(done, total) / total));
+            emit progress(m_current.from +
+                          int((m_current.to - m_current.from) * std::min(done, total) / total));
     });
     connect(task, &LongTask::finished, this, [this, task](bool ok) {
         m_task = nullptr;
@@ -240,8 +242,10 @@ void DatabaseRestore::dropScratch()
         return; // nothing was made yet
     try {
         const QSqlDatabase db = connection();
-        Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + identifier(ScratchName(m_target.database)), {}, db);
-        Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + identifier(RetiredName(m_target.database)), {}, db);
+        Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + identifier(ScratchName(m_target.database)), {},
+                db);
+        Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + identifier(RetiredName(m_target.database)), {},
+                db);
     } catch (const DbError &) {
         // a leftover scratch copy is dropped by the next restore
     }
@@ -275,8 +279,18 @@ LongTask *DatabaseRestore::prepareScratch()
 
 LongTask *DatabaseRestore::checkScratch()
 {
-    if (baseTables(ScratchName(m_target.database), connection()).isEmpty())
+    const QString scratch = ScratchName(m_target.database);
+    const QStringList tables = baseTables(scratch, connection());
+    if (tables.isEmpty())
         throw DbError(QStringLiteral("备份数据文件中没有数据表：") + m_path);
+    m_fileVersion = 1;
+    if (tables.contains(QStringLiteral("schema_version"), Qt::CaseInsensitive)) {
+        const QVariant version = QueryValue(
+            QStringLiteral("SELECT version FROM %1.schema_version LIMIT 1").arg(identifier(scratch)), {},
+            connection());
+        if (version.isValid() && !version.isNull())
+            m_fileVersion = version.toInt();
+    }
     return nullptr;
 }
 
@@ -290,11 +304,11 @@ LongTask *DatabaseRestore::swapTables()
     Execute(QStringLiteral("CREATE DATABASE ") + identifier(retired), {}, db);
     QStringList renames;
     for (const QString &table : baseTables(live, db))
-        renames << identifier(live) + u'.' + identifier(table) + QStringLiteral(" TO ") + identifier(retired) +
-                       u'.' + identifier(table);
+        renames << identifier(live) + u'.' + identifier(table) + QStringLiteral(" TO ") +
+                       identifier(retired) + u'.' + identifier(table);
     for (const QString &table : baseTables(scratch, db))
-        renames << identifier(scratch) + u'.' + identifier(table) + QStringLiteral(" TO ") + identifier(live) +
-                       u'.' + identifier(table);
+        renames << identifier(scratch) + u'.' + identifier(table) + QStringLiteral(" TO ") +
+                       identifier(live) + u'.' + identifier(table);
     Execute(QStringLiteral("SET SESSION lock_wait_timeout=%1").arg(kSwapLockWaitSeconds), {}, db);
     // One statement: every table changes place, or none does.
     Execute(QStringLiteral("RENAME TABLE ") + renames.join(QStringLiteral(", ")), {}, db);
@@ -311,7 +325,8 @@ LongTask *DatabaseRestore::swapTables()
 LongTask *DatabaseRestore::stamp()
 {
     try {
-        Execute(QStringLiteral("UPDATE %1.baseset SET LastBackDate=?, back2=?").arg(identifier(m_target.database)),
+        Execute(QStringLiteral("UPDATE %1.baseset SET LastBackDate=?, back2=?")
+                    .arg(identifier(m_target.database)),
                 {NowText(), m_seconds}, connection());
     } catch (const DbError &) {
         // the data is restored; only the date of the last restore is missing

@@ -95,6 +95,8 @@ private:
     QString m_sqlFolder;
     QString m_path;
     int m_seconds = 30;
+    // The version of the loaded file; a file from before versioning counts as the first.
+    int m_fileVersion = 1;
     bool m_running = false;
     bool m_swapped = false;
     std::deque<Step> m_steps;

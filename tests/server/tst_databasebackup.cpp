@@ -70,7 +70,8 @@ QMap<QString, QString> fingerprint()
 
 bool privateFile(const QString &path)
 {
-    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     return QFileInfo::exists(path) && (QFile::permissions(path) & others) == QFile::Permissions();
 }
 
@@ -133,10 +134,12 @@ private slots:
         QVERIFY(privateFile(outcome.file));
         QVERIFY(privateFile(restored.safetyFile));
         // The scratch copies are gone.
-        QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME IN (?, ?)"),
-                            {DatabaseRestore::ScratchName(m_db.name()), DatabaseRestore::RetiredName(m_db.name())})
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            QueryValue(QStringLiteral(
+                           "SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME IN (?, ?)"),
+                       {DatabaseRestore::ScratchName(m_db.name()), DatabaseRestore::RetiredName(m_db.name())})
+                .toInt(),
+            0);
     }
 
     void restoringTodaysSafetyFileRestoresItsContent()
@@ -218,10 +221,11 @@ private slots:
         QCOMPARE(checksums(), before);
         QVERIFY(outcome.message().text.contains(outcome.safetyFile));
         QVERIFY(!restore.canCancel());
-        QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME=?"),
-                            {DatabaseRestore::ScratchName(m_db.name())})
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            QueryValue(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME=?"),
+                       {DatabaseRestore::ScratchName(m_db.name())})
+                .toInt(),
+            0);
     }
 
     void olderDumpIsUpgradedAndMissingTablesStartEmpty()
@@ -240,13 +244,17 @@ private slots:
                  qPrintable(error));
         const QString dump = folder() + QStringLiteral("Lumoradesk_old.bak");
         QVERIFY(MariaDbTools::Dump(testTarget(old), dump).ok);
-        test::TestDatabase::runSqlText(QString(), QStringLiteral("DROP DATABASE `%1`").arg(old).toUtf8(), &error);
+        test::TestDatabase::runSqlText(QString(), QStringLiteral("DROP DATABASE `%1`").arg(old).toUtf8(),
+                                       &error);
         QVERIFY(!readFile(dump).contains("schema_version"));
 
         // This installation's schema is one upgrade further than db/schema.sql.
         const QString sql = folder() + QStringLiteral("db/");
         QVERIFY(QDir().mkpath(sql + QStringLiteral("upgrades")));
         QVERIFY(QFile::copy(sqlFolder() + QStringLiteral("schema.sql"), sql + QStringLiteral("schema.sql")));
+        const QDir upgrades(sqlFolder() + QStringLiteral("upgrades"));
+        for (const QString &file : upgrades.entryList({QStringLiteral("*.sql")}, QDir::Files))
+            QVERIFY(QFile::copy(upgrades.filePath(file), sql + QStringLiteral("upgrades/") + file));
         const int probe = test::TestDatabase::newestSchemaVersion() + 1;
         writeFile(sql + QStringLiteral("upgrades/%1_probe.sql").arg(probe, 4, 10, QLatin1Char('0')),
                   QStringLiteral("CREATE TABLE IF NOT EXISTS restore_probe (a INT);\n"
@@ -260,10 +268,14 @@ private slots:
         QVERIFY2(outcome.status == RestoreOutcome::Status::Restored, qPrintable(outcome.error));
         QCOMPARE(QueryValue(QStringLiteral("SELECT version FROM schema_version")).toInt(), probe);
         QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM restore_probe")).toInt(), 0);
-        QCOMPARE(QueryValue(QStringLiteral("SELECT ygxm FROM bgry")).toString(), QStringLiteral("旧库里的人"));
+        QCOMPARE(QueryValue(QStringLiteral("SELECT ygxm FROM bgry")).toString(),
+                 QStringLiteral("旧库里的人"));
         // Tables the dump lacks are there, empty, not left with the rows of before.
         QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM zc_jc")).toInt(), 0);
         QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM operator")).toInt(), 0);
+        // A file without a version counts as the first: every upgrade runs, not only those above
+        // the version db/schema.sql stamps on the tables it adds.
+        QVERIFY(QueryValue(QStringLiteral("SELECT COUNT(*) FROM ybqh")).toInt() > 0);
         Execute(QStringLiteral("DROP TABLE restore_probe"));
     }
 
@@ -278,8 +290,8 @@ private slots:
         QByteArray photo(30 * 1024 * 1024, Qt::Uninitialized);
         QRandomGenerator generator(20260504);
         generator.fillRange(reinterpret_cast<quint32 *>(photo.data()), photo.size() / 4);
-        Execute(QStringLiteral("INSERT INTO zctp (zcbh, photo, photo_type) VALUES ('A-1', ?, 'jpg')"), {photo},
-                Db::database(photoConnection));
+        Execute(QStringLiteral("INSERT INTO zctp (zcbh, photo, photo_type) VALUES ('A-1', ?, 'jpg')"),
+                {photo}, Db::database(photoConnection));
         Db::close(photoConnection);
         Execute(QStringLiteral("INSERT INTO bgry (ygbh, ygxm) VALUES ('001', '张三')"));
         const BackupSettings settings = BackupSettings::read();
@@ -294,7 +306,8 @@ private slots:
         Execute(QStringLiteral("SET GLOBAL max_allowed_packet=?"), {previous});
         QVERIFY2(restored.status == RestoreOutcome::Status::Restored, qPrintable(restored.error));
         // The restore stamps its date; everything else is as it was.
-        Execute(QStringLiteral("UPDATE baseset SET LastBackDate=?, back2=?"), {settings.lastBackDate, settings.back2});
+        Execute(QStringLiteral("UPDATE baseset SET LastBackDate=?, back2=?"),
+                {settings.lastBackDate, settings.back2});
         QCOMPARE(checksums(), before);
     }
 
@@ -302,7 +315,8 @@ private slots:
     {
         // A user's own client settings (here: dump no rows) never reach our tools.
         QTemporaryDir home;
-        writeFile(home.filePath(QStringLiteral(".my.cnf")), "[mariadb-dump]\nno-data\n[mysqldump]\nno-data\n");
+        writeFile(home.filePath(QStringLiteral(".my.cnf")),
+                  "[mariadb-dump]\nno-data\n[mysqldump]\nno-data\n");
         const QByteArray oldHome = qgetenv("HOME");
         qputenv("HOME", QFile::encodeName(home.path()));
         Execute(QStringLiteral("INSERT INTO bgry (ygbh, ygxm) VALUES ('001', '张三')"));
