@@ -81,7 +81,8 @@ private slots:
         QVERIFY2(setup.prepareDatabase(&error, &created), qPrintable(error));
         QVERIFY(created);
         QVERIFY2(setup.prepareAccounts(&error), qPrintable(error));
-        QCOMPARE(setup.schemaVersion(&error), 1);
+        // A new database starts at the version db/schema.sql carries, the newest upgrade's.
+        QCOMPARE(setup.schemaVersion(&error), 2);
 
         // The remote account reaches the database with its password, over TCP.
         DbParams remote;
@@ -266,16 +267,17 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(sql);
         };
-        write(QStringLiteral("0003_second.sql"), "ALTER TABLE upgrade_probe ADD COLUMN IF NOT EXISTS b INT;\n"
-                                                 "UPDATE schema_version SET version=3;\n");
-        write(QStringLiteral("0002_first.sql"), "CREATE TABLE IF NOT EXISTS upgrade_probe (a INT);\n"
+        // Numbered far above the delivered upgrades, which db/schema.sql already includes.
+        write(QStringLiteral("9002_second.sql"), "ALTER TABLE upgrade_probe ADD COLUMN IF NOT EXISTS b INT;\n"
+                                                 "UPDATE schema_version SET version=9002;\n");
+        write(QStringLiteral("9001_first.sql"), "CREATE TABLE IF NOT EXISTS upgrade_probe (a INT);\n"
                                                 "INSERT INTO upgrade_probe VALUES (1);\n"
-                                                "UPDATE schema_version SET version=2;\n");
+                                                "UPDATE schema_version SET version=9001;\n");
         const DatabaseSetup setup(admin(m_port), m_sql);
         bool created = true;
         QVERIFY2(setup.prepareDatabase(&error, &created), qPrintable(error));
         QVERIFY(!created);
-        QCOMPARE(setup.schemaVersion(&error), 3);
+        QCOMPARE(setup.schemaVersion(&error), 9002);
         QVERIFY2(setup.prepareDatabase(&error), qPrintable(error));
         const ToolResult rows = MariaDbTools::RunSql(admin(m_port), QStringLiteral("lumora30"),
                                                      "SELECT COUNT(*), COUNT(b) FROM upgrade_probe", true);
