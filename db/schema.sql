@@ -21,7 +21,14 @@ CREATE TABLE IF NOT EXISTS `schema_version` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 INSERT INTO `schema_version` (`version`)
-SELECT 2 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
+SELECT 3 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
+
+-- One row per number series (asset numbers, each kind of document number). A save locks its
+-- series' row until it commits, so two workstations never check and store one number at once.
+-- Rows are made on first use.
+CREATE TABLE IF NOT EXISTS `number_series_lock` (
+  `series` VARCHAR(64) NOT NULL PRIMARY KEY
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- ---------------------------------------------------------------------------------------------
 -- Operators, settings, login log, grid layouts, connected workstations

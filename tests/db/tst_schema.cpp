@@ -123,7 +123,7 @@ private slots:
         while (query.next())
             found << query.text(0);
         QStringList expected = kSystemTables;
-        expected << "schema_version";
+        expected << "schema_version" << "number_series_lock";
         QCOMPARE(kSystemTables.size(), 45);
         found.sort();
         expected.sort();
@@ -142,7 +142,7 @@ private slots:
             QVERIFY2(tables.text(1) == "InnoDB", name);
             QVERIFY2(tables.text(2) == "utf8mb4_general_ci", name);
         }
-        QCOMPARE(count, 46);
+        QCOMPARE(count, 47);
 
         // No text column overrides the table's character set.
         SqlQuery columns("SELECT CONCAT(table_name, '.', column_name) FROM information_schema.columns"

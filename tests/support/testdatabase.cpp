@@ -44,6 +44,16 @@ QStringList TestDatabase::clientArguments()
             QStringLiteral("--default-character-set=utf8mb4")};
 }
 
+DbParams TestDatabase::connectionParams(const QString &database)
+{
+    DbParams params;
+    params.host = host();
+    params.port = port();
+    params.user = QStringLiteral("root");
+    params.database = database;
+    return params;
+}
+
 bool TestDatabase::runSqlText(const QString &database, const QByteArray &sql, QString *error)
 {
     QProcess client;
@@ -95,12 +105,7 @@ bool TestDatabase::create(QString *error)
         return false;
 
     LumoraConfig::overrideDatabaseName(m_name);
-    DbParams params;
-    params.host = host();
-    params.port = port();
-    params.user = QStringLiteral("root");
-    params.database = m_name;
-    if (!Db::open(params, error))
+    if (!Db::open(connectionParams(m_name), error))
         return false;
 
     QSqlQuery tables(Db::database());

@@ -2,6 +2,8 @@
 // (created from db/schema.sql + db/seed.sql), emptied and re-seeded between cases.
 #pragma once
 
+#include "db.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,8 @@ public:
     static bool runSqlFile(const QString &database, const QString &filePath, QString *error);
     static bool runSqlText(const QString &database, const QByteArray &sql, QString *error);
     static QStringList clientArguments();
+    // The test server as root, on the given database: for a second connection.
+    static DbParams connectionParams(const QString &database);
 
 private:
     QString m_name;

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the benchmark, makes a fresh database on a running test server, seeds it and measures.
+#   bench/asset_numbering/run.sh [port] [extra options of bench_asset_numbering]
+# The port defaults to $LUMORA_TEST_DB_PORT (see scripts/testdb.sh for starting a server).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../benchdb.sh"
+port="${1:-${LUMORA_TEST_DB_PORT:?give the test server port or set LUMORA_TEST_DB_PORT}}"
+[ $# -gt 0 ] && shift
+bench_fresh_database bench_asset_numbering "${LUMORA_BENCH_DATABASE:-lumora_bench_numbering}" "$port"
+
+"$bench_build/bench/asset_numbering/bench_asset_numbering" --port "$port" --database "$bench_db" --seed "$@"
+bench_drop_database

@@ -1,0 +1,76 @@
+#include "assetnumbering.h"
+
+#include "assetrepository.h"
+
+#include <limits>
+
+namespace lumora {
+
+namespace {
+
+// An optional "+" or "-" and at least one ASCII digit; nullopt for anything else or a value
+// beyond 64 bits.
+std::optional<qint64> parseRunningNumber(const QString &text)
+{
+    qsizetype pos = 0;
+    bool negative = false;
+    if (!text.isEmpty() && (text[0] == u'+' || text[0] == u'-')) {
+        negative = text[0] == u'-';
+        pos = 1;
+    }
+    if (pos == text.size())
+        return std::nullopt;
+    qint64 value = 0;
+    for (; pos < text.size(); ++pos) {
+        const char16_t c = text[pos].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        if (__builtin_mul_overflow(value, qint64(10), &value)
+            || __builtin_add_overflow(value, qint64(c - u'0'), &value))
+            return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+} // namespace
+
+std::optional<QString> ZCID_Add(const AssetNumberFormat &format, const std::optional<QString> &newest)
+{
+    const int width = std::max(format.width, 0);
+    qint64 next = 1;
+    if (newest) {
+        const std::optional<qint64> running = parseRunningNumber(newest->mid(format.prefix.size(), width));
+        if (!running || *running == std::numeric_limits<qint64>::max())
+            return std::nullopt;
+        next = *running + 1;
+    }
+    const QString digits = QString::number(next);
+    const QString padding(std::max<qsizetype>(width - digits.size(), 0), u'0');
+    return format.prefix + padding + digits + format.suffix;
+}
+
+AssetNumberFormat LoadAssetNumberFormat(const QSqlDatabase &db)
+{
+    SqlQuery query(QStringLiteral("SELECT zcid_first, zcid_mid, zcid_last FROM baseset ORDER BY id LIMIT 1"), db);
+    query.exec();
+    if (!query.next())
+        throw DbError(QStringLiteral("系统参数表中没有数据。"));
+    return {query.text(0), int(query.text(1).size()), query.text(2)};
+}
+
+std::optional<QString> ProposeAssetNumber(const QSqlDatabase &db)
+{
+    return ZCID_Add(LoadAssetNumberFormat(db), AssetRepository(db).newestNumber());
+}
+
+bool LoadAutoNumbering(const QSqlDatabase &db)
+{
+    return QueryValue(QStringLiteral("SELECT ZCID_Add FROM baseset ORDER BY id LIMIT 1"), {}, db).toBool();
+}
+
+void SaveAutoNumbering(bool on, const QSqlDatabase &db)
+{
+    Execute(QStringLiteral("UPDATE baseset SET ZCID_Add = ?"), {on ? 1 : 0}, db);
+}
+
+} // namespace lumora

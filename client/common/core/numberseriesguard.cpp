@@ -1,0 +1,146 @@
+#include "numberseriesguard.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <stdexcept>
+#include <utility>
+
+namespace lumora {
+
+namespace {
+
+constexpr int kDeadlock = 1213; // ER_LOCK_DEADLOCK: the server rolled the whole transaction back
+
+void requireIdentifier(const QString &name)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!identifier.match(name).hasMatch())
+        throw std::invalid_argument("number series: not a table or column name");
+}
+
+} // namespace
+
+NumberTaken::NumberTaken(MessageText message, QString number)
+    : CheckFailed(std::move(message)), m_number(std::move(number))
+{
+}
+
+bool IsNumberStored(const NumberSeries &series, const QString &number, std::optional<qint64> exceptId,
+                    const QSqlDatabase &db)
+{
+    requireIdentifier(series.table);
+    requireIdentifier(series.column);
+    // A plain SELECT would answer from the transaction's first snapshot; the locking read sees
+    // what is committed now and waits for a number another workstation is still inserting.
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM `%1` WHERE `%2` = ?").arg(series.table, series.column);
+    if (exceptId)
+        sql += QStringLiteral(" AND id <> ?");
+    sql += QStringLiteral(" LOCK IN SHARE MODE");
+    SqlQuery query(sql, db);
+    query.bind(number);
+    if (exceptId)
+        query.bind(QVariant(*exceptId));
+    query.exec();
+    return query.next() && query.value(0).toLongLong() > 0;
+}
+
+std::optional<QString> FirstStoredNumber(const NumberSeries &series, const QStringList &numbers,
+                                         const QSqlDatabase &db)
+{
+    requireIdentifier(series.table);
+    requireIdentifier(series.column);
+    // The server compares with the column's collation, so the stored spelling is matched back to
+    // the batch's own numbers the same way: case-insensitively.
+    QSet<QString> stored;
+    constexpr qsizetype kChunk = 500;
+    for (qsizetype start = 0; start < numbers.size(); start += kChunk) {
+        const QStringList chunk = numbers.mid(start, kChunk);
+        QStringList marks(chunk.size(), QStringLiteral("?"));
+        SqlQuery query(QStringLiteral("SELECT `%2` FROM `%1` WHERE `%2` IN (%3) LOCK IN SHARE MODE")
+                           .arg(series.table, series.column, marks.join(u',')),
+                       db);
+        for (const QString &number : chunk)
+            query.bind(number);
+        query.exec();
+        while (query.next())
+            stored.insert(query.text(0).toCaseFolded().trimmed());
+    }
+    for (const QString &number : numbers) {
+        if (stored.contains(number.toCaseFolded().trimmed()))
+            return number;
+    }
+    return std::nullopt;
+}
+
+NumberSeriesGuard::NumberSeriesGuard(NumberSeries series, MessageText duplicate, QSqlDatabase db)
+    : m_series(std::move(series)), m_duplicate(std::move(duplicate)), m_db(std::move(db))
+{
+    requireIdentifier(m_series.table);
+    requireIdentifier(m_series.column);
+}
+
+MessageText NumberSeriesGuard::lockTimeoutMessage()
+{
+    return {QStringLiteral("提示"),
+            QStringLiteral("其他工作站正在保存同类编号的数据，本次保存未能完成，什么也没有写入。请稍后再保存！"),
+            MessageIcon::Warning};
+}
+
+void NumberSeriesGuard::run(const std::function<void()> &statement) const
+{
+    try {
+        statement();
+    } catch (const DbError &error) {
+        if (error.isLockTimeout() || error.serverCode() == kDeadlock)
+            throw CheckFailed(lockTimeoutMessage());
+        throw;
+    }
+}
+
+void NumberSeriesGuard::lock()
+{
+    if (m_locked)
+        return;
+    if (QueryValue(QStringLiteral("SELECT @@in_transaction"), {}, m_db).toInt() != 1)
+        throw std::logic_error("number series guard used outside a transaction");
+    // Inserting the row or finding it takes the same exclusive row lock, so the first use of a
+    // series needs no separate step that two workstations could both pass.
+    run([this] {
+        Execute(QStringLiteral("INSERT INTO number_series_lock (series) VALUES (?)"
+                               " ON DUPLICATE KEY UPDATE series = VALUES(series)"),
+                {m_series.name}, m_db);
+    });
+    m_locked = true;
+}
+
+void NumberSeriesGuard::claim(const QString &number, std::optional<qint64> exceptId)
+{
+    lock();
+    bool stored = false;
+    run([&] { stored = IsNumberStored(m_series, number, exceptId, m_db); });
+    if (stored)
+        throw NumberTaken(m_duplicate, number);
+}
+
+void NumberSeriesGuard::claimAll(const QStringList &numbers)
+{
+    lock();
+    std::optional<QString> stored;
+    run([&] { stored = FirstStoredNumber(m_series, numbers, m_db); });
+    if (stored)
+        throw NumberTaken(m_duplicate, *stored);
+}
+
+void NumberSeriesGuard::write(const QString &number, const std::function<void()> &statement) const
+{
+    try {
+        run(statement);
+    } catch (const DbError &error) {
+        if (error.isDuplicateKey())
+            throw NumberTaken(m_duplicate, number);
+        throw;
+    }
+}
+
+} // namespace lumora

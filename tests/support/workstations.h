@@ -1,0 +1,18 @@
+// Other workstations for concurrency tests: works run side by side, each on a connection of its
+// own in a thread of its own, all starting at the same moment.
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace lumora::test {
+
+// Each work gets its open connection to the database and returns a text saying how it ended;
+// the texts come back in the order of the works. A connection that cannot open gives its error.
+QStringList RunAsWorkstations(const QString &database, const QList<std::function<QString(QSqlDatabase)>> &works);
+
+} // namespace lumora::test
