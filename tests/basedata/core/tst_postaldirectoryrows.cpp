@@ -70,7 +70,7 @@ private slots:
         applyUpgrade();
         applyUpgrade();
         QCOMPARE(directoryRows(), before);
-        QCOMPARE(QueryValue("SELECT version FROM schema_version").toInt(), 2);
+        QCOMPARE(QueryValue("SELECT version FROM schema_version").toInt(), test::TestDatabase::newestSchemaVersion());
     }
 
     void upgradeFillsAnOlderDatabaseAndKeepsItsRows()
