@@ -5,7 +5,9 @@
 // scratch table in one transaction.
 //
 //   bench_batch_basket --port <p> [--host 127.0.0.1] [--user root] [--database lumora_bench]
-//                      [--rows 10000] [--runs 5]
+//                      [--rows 10000] [--runs 5] [--screenshots <folder>]
+// With --screenshots (under a real display, e.g. xvfb-run), it first saves the asset grid's
+// pop-up menu and the batch-lend question as PNG files.
 // The database must hold the schema and the delivered rows; its assets are replaced.
 #include "commandtable.h"
 #include "datagrid.h"
@@ -18,15 +20,20 @@
 #include "scratchdb.h"
 #include "session.h"
 #include "tfrmmain.h"
+#include "translation.h"
 #include "windowrequests.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QPixmap>
+#include <QScreen>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -96,6 +103,45 @@ double rawFill(const QList<BasketRow> &rows)
     return clock.nsecsElapsed() / 1e6;
 }
 
+void settle(int ms)
+{
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+QPixmap grabScreen()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0);
+}
+
+// The asset grid's pop-up menu open over three selected rows, then the batch-lend question
+// (answered No, so nothing is filled).
+void saveScreenshots(TfrmMain &main, const QString &folder)
+{
+    QueryRowsModel *model = main.FDQy_Zcinfo;
+    QItemSelectionModel *selection = main.DBGridEh1->view()->selectionModel();
+    selection->clearSelection();
+    for (int row : {4, 2, 0})
+        selection->select(model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    main.activateWindow();
+    settle(500);
+    QMenu *popup = main.DBGridEh1->popupMenu();
+    popup->popup(main.DBGridEh1->mapToGlobal(QPoint(220, 120)));
+    settle(500);
+    grabScreen().save(folder + QStringLiteral("/asset-popup.png"));
+    popup->close();
+    settle(200);
+    QTimer::singleShot(800, [folder] {
+        grabScreen().save(folder + QStringLiteral("/batch-lend-question.png"));
+        if (QWidget *box = QApplication::activeModalWidget())
+            QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+    });
+    main.runCommand(QStringLiteral("Menu_zcgl_hireout"));
+    selection->clearSelection();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -109,8 +155,11 @@ int main(int argc, char **argv)
     const QCommandLineOption databaseOption("database", "Database name.", "name", "lumora_bench");
     const QCommandLineOption rowsOption("rows", "Assets seeded and selected.", "n", "10000");
     const QCommandLineOption runsOption("runs", "Batch lends measured.", "n", "5");
-    parser.addOptions({hostOption, portOption, userOption, databaseOption, rowsOption, runsOption});
+    const QCommandLineOption shotsOption("screenshots", "Save the pop-up menu and the question to this folder.",
+                                         "folder");
+    parser.addOptions({hostOption, portOption, userOption, databaseOption, rowsOption, runsOption, shotsOption});
     parser.process(app);
+    installChineseTranslation(app);
 
     DbParams params;
     params.host = parser.value(hostOption);
@@ -143,6 +192,9 @@ int main(int argc, char **argv)
     while (main.FDQy_Zcinfo->isLoading() || main.FDQy_Zcinfo->rowCount() < rows)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     main.Timer3->stop();
+
+    if (parser.isSet(shotsOption))
+        saveScreenshots(main, parser.value(shotsOption));
 
     // The answer starts the clock, the batch window's request stops it.
     MessagesRecorder messages;
