@@ -193,7 +193,8 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{kRefusal});
     }
 
-    // The category window's closing rebuilds the tree; the combined search's condition lists.
+    // The category window's closing rebuilds the tree; the combined search's condition lists; the
+    // search bar's import button is the pop-up's import.
     void categoriesRebuildTheTreeAndTheCombinedSearchLists()
     {
         MessagesRecorder messages;
@@ -210,7 +211,9 @@ private slots:
         windows.combinedSearchAnswer.reset(); // cancelled: the list stays
         main.Panel1->Btnzuhe_search->click();
         QCOMPARE(main.shownIds().size(), 2);
-        QCOMPARE(windows.opened, (QStringList{"categories maintenance", "combined search", "combined search"}));
+        main.Panel1->BtnZc_In_Excel->click();
+        QCOMPARE(windows.opened,
+                 (QStringList{"categories maintenance", "combined search", "combined search", "asset import"}));
         QVERIFY(messages.isEmpty());
     }
 
