@@ -454,7 +454,7 @@ void TestMainWindow::laterCommandsSayNotProvided_data()
 {
     QTest::addColumn<QString>("command");
     for (const char *name : {"Menu_zcgl_add", "Menu_base_bmygzl", "Menu_tjbb_bq_select", "Menu_DzYhp_GysYtk",
-                             "Menu_tools_ybqh", "TBtn_addzc", "pop_Zc_JC", "pop_Print_DAK2_all"})
+                             "Menu_tools_ybqh", "TBtn_addzc", "pop_Zc_GH", "pop_Print_DAK2_all"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -463,6 +463,8 @@ void TestMainWindow::laterCommandsSayNotProvided()
     QFETCH(QString, command);
     MessagesRecorder messages;
     TfrmMain main;
+    // The right is checked first: an operator who holds every right.
+    Session::instance().CurrentOperator = OperatorLogin::AdministratorName();
     QAction *action = main.command(command);
     QVERIFY(action);
     action->trigger();

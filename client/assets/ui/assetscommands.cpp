@@ -1,12 +1,45 @@
 #include "assetscommands.h"
 
+#include "assetdeletion.h"
+#include "checkpermission.h"
 #include "commandtable.h"
+#include "messages.h"
+#include "registerevents.h"
+#include "registerview.h"
+#include "transactionui.h"
 
 namespace lumora {
 
+namespace {
+
+// "删除资产" (Del): the current asset only.
+void DeleteCurrentAsset(const CommandContext &context)
+{
+    const std::optional<RegisterRow> row =
+        context.registerView ? context.registerView->currentRow() : std::nullopt;
+    if (!row) {
+        Messages::info(QStringLiteral("提示"), QStringLiteral("表格内没有要删除的资产数据！"), context.parent);
+        return;
+    }
+    if (!CheckPermission(QStringLiteral("zcgl_deletezc"), context.parent))
+        return;
+    const QString zcbh = row->text(QStringLiteral("zcbh"));
+    const QString zcmc = row->text(QStringLiteral("zcmc"));
+    if (const std::optional<MessageText> refusal = AssetDeletion::Refusal(zcbh, zcmc)) {
+        Messages::show(*refusal, context.parent);
+        return;
+    }
+    if (!Messages::question(QStringLiteral("提示"), AssetDeletion::Question(zcbh, zcmc), context.parent))
+        return;
+    if (RunInTransaction(context.parent, [id = row->id] { AssetDeletion::Delete(id); }))
+        RegisterEvents::instance().notifyAssetsRemoved({row->id});
+}
+
+} // namespace
+
 void RegisterAssetsCommands(CommandTable &table)
 {
-    Q_UNUSED(table);
+    table.add(QStringLiteral("Menu_zcgl_delete"), QString(), DeleteCurrentAsset);
 }
 
 } // namespace lumora

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -31,6 +32,11 @@ public:
     // nothing is selected).
     virtual QList<qint64> selectedIds() const = 0;
     virtual void clearSelection() = 0;
+    // The shown rows of these ids, in the order given, with the fields named (all when empty);
+    // an id not shown is left out.
+    virtual QList<RegisterRow> rows(const QList<qint64> &ids, const QStringList &fields = {}) const = 0;
+    // Makes the shown row of the id current; false when it is not shown.
+    virtual bool setCurrentId(qint64 id) = 0;
     // Reads the register again with its current condition, staying on the current asset.
     virtual void reload() = 0;
     // Shows the assets of a condition (a search result) instead.

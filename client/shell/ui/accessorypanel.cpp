@@ -14,6 +14,9 @@
 
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
+
+#include <tuple>
 #include <QVBoxLayout>
 
 namespace lumora {
@@ -42,6 +45,49 @@ AccessoryPanel::AccessoryPanel(QWidget *parent) : QWidget(parent)
     TBtn_DeleteFszc = ToolBar3->addAction(QStringLiteral(" 删   除  "));
     TBtn_ExportFszc = ToolBar3->addAction(QStringLiteral(" 导   出  "));
     TBtn_ExportFszc->setObjectName(QStringLiteral("TBtn_ExportFszc"));
+    TBtn_PrintFszc = ToolBar3->addAction(QStringLiteral("打印列表  "));
+    TBtn_PrintFszc->setObjectName(QStringLiteral("TBtn_PrintFszc"));
+    m_commandActions << TBtn_PrintFszc;
+    connect(TBtn_PrintFszc, &QAction::triggered, this, [this] { emit commandRequested(QStringLiteral("TBtn_PrintFszc")); });
+
+    // The label prints and their designs, each a command of that name; null: a separator.
+    const struct {
+        const char *name;
+        const char *caption;
+    } labels[] = {{"pop_fszc_bq_wtm", "标签卡(无条码)"},
+                  {nullptr, nullptr},
+                  {"pop_fszc_bq_1", "条码标签卡①"},
+                  {"pop_fszc_bq_2", "条码标签卡②"},
+                  {"pop_fszc_bq_3", "条码标签卡③"}},
+      designs[] = {{"pop_designer_bqk_wtm", "设计标签卡报表(无条码)"},
+                   {nullptr, nullptr},
+                   {"pop_designer_bqk_1", "设计条码标签卡报表①"},
+                   {"pop_designer_bqk_2", "设计条码标签卡报表②"},
+                   {"pop_designer_bqk_3", "设计条码标签卡报表③"}};
+    PopupMenu4 = new QMenu(this);
+    PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
+    PopupMenu5 = new QMenu(this);
+    PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
+    auto fill = [this](QMenu *menu, const auto &items) {
+        for (const auto &item : items) {
+            if (item.name)
+                addCommandAction(menu, item.name, item.caption);
+            else
+                menu->addSeparator();
+        }
+    };
+    fill(PopupMenu4, labels);
+    fill(PopupMenu5, designs);
+    // The two buttons only drop their menus down.
+    for (auto [button, caption, name, menu] :
+         {std::tuple{&ToolButton2, "打印标签", "ToolButton2", PopupMenu4},
+          std::tuple{&ToolButton4, "报表设计", "ToolButton4", PopupMenu5}}) {
+        *button = ToolBar3->addAction(QString::fromUtf8(caption));
+        (*button)->setObjectName(QString::fromUtf8(name));
+        (*button)->setMenu(menu);
+        if (auto *tool = qobject_cast<QToolButton *>(ToolBar3->widgetForAction(*button)))
+            tool->setPopupMode(QToolButton::InstantPopup);
+    }
     layout->addWidget(ToolBar3);
 
     FDQy_Fssb = new QueryRowsModel(this);
@@ -59,6 +105,10 @@ AccessoryPanel::AccessoryPanel(QWidget *parent) : QWidget(parent)
     pop_deletefszc = popup->addAction(QStringLiteral("删除附属资产"));
     pop_exportfszc = popup->addAction(QStringLiteral("导出附属资产"));
     pop_exportfszc->setObjectName(QStringLiteral("pop_exportfszc"));
+    pop_printfszc = popup->addAction(QStringLiteral("打印附属资产列表"));
+    pop_printfszc->setObjectName(QStringLiteral("pop_printfszc"));
+    m_commandActions << pop_printfszc;
+    connect(pop_printfszc, &QAction::triggered, this, [this] { emit commandRequested(QStringLiteral("TBtn_PrintFszc")); });
     DBGridEh_Fssb->appendLayoutItems();
 
     connect(TBtn_AddFszc, &QAction::triggered, this, &AccessoryPanel::TBtn_AddFszcClick);
@@ -80,6 +130,16 @@ AccessoryPanel::AccessoryPanel(QWidget *parent) : QWidget(parent)
         // no database yet: the list stays without columns until the first asset
     }
     DBGridEh_Fssb->setModel(FDQy_Fssb);
+}
+
+QAction *AccessoryPanel::addCommandAction(QMenu *menu, const char *name, const char *caption)
+{
+    QAction *action = menu->addAction(QString::fromUtf8(caption));
+    const QString command = QString::fromUtf8(name);
+    action->setObjectName(command);
+    connect(action, &QAction::triggered, this, [this, command] { emit commandRequested(command); });
+    m_commandActions << action;
+    return action;
 }
 
 bool AccessoryPanel::LoadFszc_GirdView()

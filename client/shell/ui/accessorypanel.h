@@ -14,6 +14,7 @@
 #include <optional>
 
 class QAction;
+class QMenu;
 class QToolBar;
 
 namespace lumora {
@@ -64,17 +65,33 @@ public:
     QAction *TBtn_EditFszc;
     QAction *TBtn_DeleteFszc;
     QAction *TBtn_ExportFszc;
+    QAction *TBtn_PrintFszc;
+    QAction *ToolButton2; // 打印标签, drops PopupMenu4 down
+    QAction *ToolButton4; // 报表设计, drops PopupMenu5 down
+    QMenu *PopupMenu4;
+    QMenu *PopupMenu5;
     DataGrid *DBGridEh_Fssb;
     QueryRowsModel *FDQy_Fssb;
     QAction *pop_addfszc;
     QAction *pop_editfszc;
     QAction *pop_deletefszc;
     QAction *pop_exportfszc;
+    QAction *pop_printfszc;
+    // The print, label and design items by command name ("TBtn_PrintFszc", "pop_fszc_bq_1", ...).
+    QList<QAction *> commandActions() const { return m_commandActions; }
+
+signals:
+    // A print, label or report-design control of the panel was chosen: the main window runs the
+    // command of that name with its register.
+    void commandRequested(const QString &name);
 
 private:
     AccessoryRow rowAt(int row) const;
     void openEntryDialog(const AccessoryEntryRequest &request);
 
+    QAction *addCommandAction(QMenu *menu, const char *name, const char *caption);
+
+    QList<QAction *> m_commandActions;
     std::optional<CurrentAsset> m_asset;
     bool m_open = false;
 };

@@ -21,6 +21,7 @@
 #include "programfolder.h"
 #include "queryrowsmodel.h"
 #include "registerevents.h"
+#include "registercommands.h"
 #include "registerlist.h"
 #include "scratchdb.h"
 #include "searchbar.h"
@@ -151,6 +152,7 @@ void TfrmMain::registerShellCommands()
                           this);
     });
     add("TBtn_ExportFszc", "", [this] { FssbPanel->TBtn_ExportFszcClick(); });
+    m_shellCommands << RegisterMainWindowCommands(CommandTable::instance());
 }
 
 bool TfrmMain::runCommand(const QString &name)
@@ -208,6 +210,38 @@ QList<qint64> TfrmMain::selectedIds() const
 void TfrmMain::clearSelection()
 {
     DBGridEh1->view()->clearSelection();
+}
+
+QList<RegisterRow> TfrmMain::rows(const QList<qint64> &ids, const QStringList &fields) const
+{
+    QList<int> columns;
+    if (fields.isEmpty()) {
+        for (int column = 0; column < FDQy_Zcinfo->columnCount(); ++column)
+            columns << column;
+    } else {
+        for (const QString &field : fields)
+            columns << FDQy_Zcinfo->columnOf(field);
+    }
+    QList<RegisterRow> result;
+    result.reserve(ids.size());
+    for (qint64 id : ids) {
+        const int row = FDQy_Zcinfo->rowOfId(id);
+        if (row < 0)
+            continue;
+        RegisterRow &shown = result.emplace_back();
+        shown.id = id;
+        shown.values.reserve(columns.size());
+        for (int column : columns) {
+            if (column >= 0)
+                shown.values.insert(FDQy_Zcinfo->fieldName(column), FDQy_Zcinfo->value(row, column));
+        }
+    }
+    return result;
+}
+
+bool TfrmMain::setCurrentId(qint64 id)
+{
+    return DBGridEh1->goToId(id);
 }
 
 void TfrmMain::reload()
@@ -274,6 +308,10 @@ void TfrmMain::createFrame()
     // The attached list's export is a command of this window, offered by the panel's button and item.
     m_commands.insert(QStringLiteral("TBtn_ExportFszc"), FssbPanel->TBtn_ExportFszc);
     m_commands.insert(QStringLiteral("pop_exportfszc"), FssbPanel->pop_exportfszc);
+    // Its print, label and design controls are commands of the table, run with the register.
+    for (QAction *action : FssbPanel->commandActions())
+        m_commands.insert(action->objectName(), action);
+    connect(FssbPanel, &AccessoryPanel::commandRequested, this, &TfrmMain::runCommand);
 
     Splitter1->setStretchFactor(0, 3);
     Splitter1->setStretchFactor(1, 1);

@@ -67,6 +67,8 @@ public:
     std::optional<RegisterRow> currentRow() const override;
     QList<qint64> selectedIds() const override;
     void clearSelection() override;
+    QList<RegisterRow> rows(const QList<qint64> &ids, const QStringList &fields = {}) const override;
+    bool setCurrentId(qint64 id) override;
     void reload() override;
     void reloadWith(const SqlCondition &condition) override;
     void rebuildTree() override { LoadTree_Zcfl(); }

@@ -1,0 +1,88 @@
+#include "basketfill.h"
+
+#include "assethandoff.h"
+#include "db.h"
+
+#include <QSqlQuery>
+
+namespace lumora::BasketFill {
+
+QString BasketTable(MovementKind kind)
+{
+    switch (kind) {
+    case MovementKind::Disposal:
+        return QStringLiteral("tempzcql");
+    case MovementKind::Lend:
+        return QStringLiteral("tempzcjc");
+    case MovementKind::Transfer:
+        return QStringLiteral("tempzcdb");
+    case MovementKind::Repair:
+        break;
+    }
+    return {};
+}
+
+QList<QPair<QString, QString>> BasketColumns(MovementKind kind)
+{
+    QList<QPair<QString, QString>> columns = {
+        {"zcbh", "zcbh"}, {"zcmc", "zcmc"}, {"ggxh", "ggxh"}, {"syqk", "syqk"}};
+    switch (kind) {
+    case MovementKind::Disposal:
+        columns += {{"sybm", "sybm"}, {"cfdd", "cfdd"}, {"bgry", "bgry"}};
+        break;
+    case MovementKind::Lend:
+        columns += {{"jcbm", "sybm"}, {"zcsl", "zcsl"}};
+        break;
+    case MovementKind::Transfer:
+        columns += {{"dcbm", "sybm"}, {"ycfdd", "cfdd"}, {"ybgry", "bgry"}};
+        break;
+    case MovementKind::Repair:
+        return {};
+    }
+    return columns;
+}
+
+QStringList SourceFields(MovementKind kind)
+{
+    QStringList fields;
+    for (const auto &column : BasketColumns(kind))
+        fields << column.second;
+    return fields;
+}
+
+void Fill(MovementKind kind, const QList<RegisterRow> &rows, const QSqlDatabase &scratch)
+{
+    const QString table = BasketTable(kind);
+    const QList<QPair<QString, QString>> columns = BasketColumns(kind);
+    QStringList names;
+    QStringList marks;
+    for (const auto &column : columns) {
+        names << column.first;
+        marks << QStringLiteral("?");
+    }
+    const TransactionResult result = RunInTransaction(
+        [&] {
+            QSqlQuery clear(scratch);
+            if (!clear.exec(QStringLiteral("DELETE FROM ") + table))
+                throw DbError(clear.lastError());
+            QSqlQuery insert(scratch);
+            if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))))
+                throw DbError(insert.lastError());
+            for (const RegisterRow &row : rows) {
+                for (int c = 0; c < columns.size(); ++c) {
+                    const QVariant value = row.values.value(columns[c].second);
+                    // Quantities stay whole numbers; everything else is the value as text.
+                    insert.bindValue(c, columns[c].first == u"zcsl" ? QVariant(value.toLongLong())
+                                                                    : QVariant(AssetHandOff::FieldText(value)));
+                }
+                if (!insert.exec())
+                    throw DbError(insert.lastError());
+            }
+        },
+        scratch);
+    if (!result.ok())
+        throw DbError(result.message.text);
+}
+
+} // namespace lumora::BasketFill
