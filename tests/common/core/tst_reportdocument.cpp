@@ -2,6 +2,7 @@
 // text, PDF and barcodes from the painting.
 #include "reportdocument.h"
 #include "reporterror.h"
+#include "reportfixtures.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,30 +13,13 @@
 #include <QtTest>
 
 using namespace lumora;
+using lumora::test::AllTexts;
+using lumora::test::Band;
+using lumora::test::Text;
 
 namespace {
 
 const QString kSource = QStringLiteral("RMDBDataSet1");
-
-ReportObject Text(const QString &text, double x = 0, double width = 60, const QString &name = {})
-{
-    ReportObject object;
-    object.name = name;
-    object.text = text;
-    object.xMm = x;
-    object.widthMm = width;
-    return object;
-}
-
-ReportBand Band(ReportBandKind kind, double height, QList<ReportObject> objects, const QString &source = {})
-{
-    ReportBand band;
-    band.kind = kind;
-    band.heightMm = height;
-    band.objects = std::move(objects);
-    band.source = source;
-    return band;
-}
 
 ReportRows AssetRows(int count)
 {
@@ -64,14 +48,6 @@ ReportTemplate ListTemplate()
     report.bands << Band(ReportBandKind::Summary, 10, {Text({}, 0, 150, QStringLiteral("Meo_hj"))});
     report.setFormat(QStringLiteral("memo_yz"), QStringLiteral("#,##0.00"));
     return report;
-}
-
-QStringList AllTexts(const ReportDocument &document)
-{
-    QStringList texts;
-    for (int page = 0; page < document.pageCount(); ++page)
-        texts << document.pageTexts(page);
-    return texts;
 }
 
 int CountOf(const ReportDocument &document, int page, ReportBandKind kind)
