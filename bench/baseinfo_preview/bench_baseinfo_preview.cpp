@@ -7,6 +7,7 @@
 #include "benchdatabase.h"
 #include "clock.h"
 #include "db.h"
+#include "mariadbrowstream.h"
 #include "queryrowsmodel.h"
 #include "reportdata.h"
 #include "reportdocument.h"
@@ -18,12 +19,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace lumora;
@@ -37,24 +37,26 @@ double msSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// The bare read: the register's SELECT, every value into memory, nothing else.
+// The bare read: the register's statement straight off the connection, every value's bytes
+// copied into memory, nothing else.
 double bareRead(int *rows)
 {
     QElapsedTimer timer;
     timer.start();
-    QSqlQuery query(QSqlDatabase::database());
-    query.setForwardOnly(true);
-    query.exec(AssetRegisterQuery::SelectSql());
-    std::vector<QVariantList> values;
-    const int columns = query.record().count();
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row << query.value(c);
-        values.push_back(std::move(row));
+    MariaDbRowStream stream(Db::database(), AssetRegisterQuery::SelectSql(), {});
+    const int columns = int(stream.fields().size());
+    std::string values;
+    std::vector<size_t> ends;
+    int count = 0;
+    while (stream.next()) {
+        for (int c = 0; c < columns; ++c) {
+            const QByteArrayView bytes = stream.bytes(c);
+            values.append(bytes.data(), size_t(bytes.size()));
+            ends.push_back(values.size());
+        }
+        ++count;
     }
-    *rows = int(values.size());
+    *rows = count;
     return msSince(timer);
 }
 
