@@ -15,7 +15,7 @@ namespace lumora {
 namespace {
 
 constexpr int kGap = 12;        // pixels around and between the pages
-constexpr int kCachedPages = 12; // painted pages kept while they are out of view
+constexpr int kCachedPages = 8; // painted pages kept while they are out of view
 
 } // namespace
 

@@ -134,6 +134,10 @@ private slots:
         dialog.goToPage(9);
         QCOMPARE(dialog.currentPage(), 2);
         QCOMPARE(dialog.pageField->text(), QString("第 3 页"));
+        // Esc closes the preview wherever the focus is.
+        dialog.findField->setFocus();
+        QTest::keyClick(dialog.findField, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
     }
 
     void zoomChoices()
