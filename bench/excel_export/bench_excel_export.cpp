@@ -3,7 +3,9 @@
 //   bench_excel_export --port <port> --database <name> [--runs 3] [--out <folder>]
 // The database must hold the register to export (run.sh seeds one).
 #include "assetregisterquery.h"
+#include "benchdatabase.h"
 #include "db.h"
+#include "gridlayout.h"
 #include "gridsettings.h"
 #include "gridsheetexport.h"
 #include "queryrowsmodel.h"
@@ -27,12 +29,6 @@ using namespace lumora;
 namespace {
 
 QTextStream out(stdout);
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 // The cells as plain values, so the bare loop does nothing but write.
 struct PlainCell {
@@ -92,22 +88,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOptions({{"port", "database port", "port"},
-                       {"database", "database name", "name", "lumora_bench"},
-                       {"runs", "runs of each", "n", "3"},
-                       {"out", "folder for the files", "folder", QDir::tempPath()}});
+    bench::AddDatabaseOptions(parser);
+    parser.addOption({"out", "folder for the files", "folder", QDir::tempPath()});
     parser.process(app);
-
-    DbParams params;
-    params.host = QStringLiteral("127.0.0.1");
-    params.port = parser.value("port").toInt();
-    params.user = QStringLiteral("root");
-    params.database = parser.value("database");
-    QString error;
-    if (!Db::open(params, &error)) {
-        out << "cannot open the database: " << error << Qt::endl;
+    if (!bench::OpenBenchDatabase(parser, out))
         return 1;
-    }
 
     QueryRowsModel model;
     QElapsedTimer timer;
@@ -123,9 +108,11 @@ int main(int argc, char **argv)
     std::vector<std::string> headers;
     std::vector<int> widths;
     int decimals = 2;
+    const GridLayout layout = GridLayout::load(QStringLiteral("zcinfo"));
     for (int c = 0; c < columns; ++c) {
         const QString field = model.fieldName(c);
-        const QString caption = FieldShowCaption(QStringLiteral("zcinfo"), field).value_or(field);
+        const GridColumn *stored = layout.find(field);
+        const QString caption = stored ? stored->caption : field;
         const auto format = settings.formatOf(field);
         if (format)
             decimals = format->decimals;
@@ -170,8 +157,8 @@ int main(int argc, char **argv)
         }
         exportMs.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    const double exportMedian = median(exportMs);
-    const double bareMedian = median(bareMs);
+    const double exportMedian = bench::Median(exportMs);
+    const double bareMedian = bench::Median(bareMs);
     out << "rows " << rows << " x columns " << columns << " (read in " << qRound(readMs) << " ms)\n"
         << "export (GridSheetExport):  " << qRound(exportMedian) << " ms, "
         << QFileInfo(exportPath).size() / 1024 << " KiB\n"

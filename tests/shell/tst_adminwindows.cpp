@@ -468,18 +468,6 @@ private slots:
                               "表格内没有要清除的日志数据！"}));
     }
 
-    void logViewerPrintSaysItIsNotAvailable()
-    {
-        addLogin("张三", "2024-03-15 08:00:00");
-        MessagesRecorder messages;
-        test::FixedClock clock(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
-        Tfrmrzinfo window;
-        window.show();
-        QCOMPARE(window.listRowCount(), 1);
-        window.TBtnPrint->click();
-        QCOMPARE(messages.texts(), QStringList({"打印功能尚未提供。"}));
-    }
-
     void logViewerExportsTheList()
     {
         addLogin("张三", "2024-03-15 08:00:00");

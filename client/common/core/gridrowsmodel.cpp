@@ -1,5 +1,7 @@
 #include "gridrowsmodel.h"
 
+#include <QEventLoop>
+
 namespace lumora {
 
 int GridRowsModel::columnOf(const QString &field) const
@@ -10,6 +12,16 @@ int GridRowsModel::columnOf(const QString &field) const
             return column;
     }
     return -1;
+}
+
+void GridRowsModel::waitUntilLoaded()
+{
+    if (!isLoading())
+        return;
+    QEventLoop loop;
+    connect(this, &GridRowsModel::loadFinished, &loop, &QEventLoop::quit);
+    if (isLoading())
+        loop.exec();
 }
 
 } // namespace lumora

@@ -58,6 +58,9 @@ public:
     virtual void reload() = 0;
     // True from firstRowsShown() until loadFinished(): the rows are still coming in.
     virtual bool isLoading() const { return false; }
+    // Returns once every row is in, running the event loop meanwhile (a print or an export
+    // started while a long list is still coming in takes all of it).
+    void waitUntilLoaded();
 
 signals:
     // The first rows of a long read are in the model and the rest are being read in the same

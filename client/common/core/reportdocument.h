@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QRectF>
 #include <QSizeF>
 #include <QStringList>
 
@@ -29,6 +30,12 @@ struct ReportTotals {
     QList<bool> money; // a sum that met money prints as money, else as an integer
 };
 
+// A visible text object of a page as printed: its box on the paper and its expanded text.
+struct ReportPageText {
+    QRectF rectMm;
+    QString text;
+};
+
 struct ReportPlacedBand {
     int band = 0; // index into the template's bands
     double xMm = 0, yMm = 0, widthMm = 0, heightMm = 0;
@@ -42,6 +49,10 @@ public:
     // what [DATE] prints (the caller passes Clock::today()).
     static ReportDocument layOut(const ReportTemplate &report, const ReportData &data, const QDate &date);
 
+    // The same template and rows laid out again on other paper, orientation or margins (the
+    // preview's page setup). Totals and [TOTALPAGES] follow the new pages.
+    ReportDocument withPageSetup(const ReportPageSetup &page) const;
+
     int pageCount() const { return int(m_pages.size()); }
     QSizeF pageSizeMm() const;
     const ReportTemplate &reportTemplate() const { return m_template; }
@@ -52,6 +63,8 @@ public:
     void paintPage(QPainter &painter, int page) const;
     // The texts of a page's visible text objects, top to bottom (for finding text).
     QStringList pageTexts(int page) const;
+    // The same with where each text stands, so a finder can mark it.
+    QList<ReportPageText> pageTextItems(int page) const;
 
 private:
     friend class ReportLayoutPass;

@@ -445,6 +445,13 @@ ReportDocument ReportDocument::layOut(const ReportTemplate &report, const Report
     return document;
 }
 
+ReportDocument ReportDocument::withPageSetup(const ReportPageSetup &page) const
+{
+    ReportTemplate report = m_template;
+    report.page = page;
+    return layOut(report, m_data, m_date);
+}
+
 QSizeF ReportDocument::pageSizeMm() const
 {
     return QSizeF(m_template.page.pageWidthMm(), m_template.page.pageHeightMm());

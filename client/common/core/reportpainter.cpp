@@ -8,6 +8,19 @@
 
 namespace lumora {
 
+namespace {
+
+// In a stretched band the objects that reach its bottom grow with it, so frames meet.
+double PlacedHeightMm(const ReportBand &band, const ReportPlacedBand &placed, const ReportObject &object)
+{
+    const double grown = placed.heightMm - band.heightMm;
+    if (grown > 0 && object.yMm + object.heightMm >= band.heightMm - 0.01)
+        return object.heightMm + grown;
+    return object.heightMm;
+}
+
+} // namespace
+
 ReportValue ReportDocument::valueOf(const ReportPlacedBand &placed, const ReportTextPart &part) const
 {
     const QString source = ReportData::canonicalName(part.source);
@@ -46,16 +59,28 @@ QString ReportDocument::objectText(const ReportPlacedBand &placed, int object, i
     return ExpandReportText(m_parts.at(placed.band).at(object), spec.format, context);
 }
 
-QStringList ReportDocument::pageTexts(int page) const
+QList<ReportPageText> ReportDocument::pageTextItems(int page) const
 {
-    QStringList texts;
+    QList<ReportPageText> items;
     for (const ReportPlacedBand &placed : m_pages.at(page)) {
         const ReportBand &band = m_template.bands.at(placed.band);
         for (int i = 0; i < band.objects.size(); ++i) {
-            if (band.objects.at(i).visible && band.objects.at(i).kind == ReportObjectKind::Text)
-                texts << objectText(placed, i, page);
+            const ReportObject &object = band.objects.at(i);
+            if (!object.visible || object.kind != ReportObjectKind::Text)
+                continue;
+            const double height = PlacedHeightMm(band, placed, object);
+            items.append({QRectF(placed.xMm + object.xMm, placed.yMm + object.yMm, object.widthMm, height),
+                          objectText(placed, i, page)});
         }
     }
+    return items;
+}
+
+QStringList ReportDocument::pageTexts(int page) const
+{
+    QStringList texts;
+    for (const ReportPageText &item : pageTextItems(page))
+        texts << item.text;
     return texts;
 }
 
@@ -91,15 +116,11 @@ void ReportDocument::paintPage(QPainter &painter, int page) const
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const ReportPlacedBand &placed : m_pages.at(page)) {
         const ReportBand &band = m_template.bands.at(placed.band);
-        const double grown = placed.heightMm - band.heightMm;
         for (int i = 0; i < band.objects.size(); ++i) {
             const ReportObject &object = band.objects.at(i);
             if (!object.visible)
                 continue;
-            double height = object.heightMm;
-            // In a stretched band the objects that reach its bottom grow with it, so frames meet.
-            if (grown > 0 && object.yMm + object.heightMm >= band.heightMm - 0.01)
-                height += grown;
+            const double height = PlacedHeightMm(band, placed, object);
             const QRectF rect = toDevice(placed.xMm + object.xMm, placed.yMm + object.yMm, object.widthMm, height);
             QPen pen(Qt::black);
             pen.setWidthF(std::max(1.0, object.lineWidthMm * sx));

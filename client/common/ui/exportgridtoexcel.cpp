@@ -14,7 +14,6 @@
 #include "waitcursor.h"
 
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -69,16 +68,6 @@ private:
     int m_vertical = 0;
 };
 
-void WaitForRows(GridRowsModel *model)
-{
-    if (!model->isLoading())
-        return;
-    QEventLoop loop;
-    QObject::connect(model, &GridRowsModel::loadFinished, &loop, &QEventLoop::quit);
-    if (model->isLoading())
-        loop.exec();
-}
-
 QString Title(const GridRowsModel *model, int column)
 {
     return model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -126,7 +115,7 @@ bool ExportGridToExcel(DataGrid *grid, const ExcelExportOptions &options, QWidge
 {
     GridRowsModel *model = grid ? grid->model() : nullptr;
     if (model)
-        WaitForRows(model);
+        model->waitUntilLoaded();
     if (!model || model->rowCount() == 0) {
         Messages::info(QStringLiteral("提示"), options.emptyMessage, parent);
         return false;

@@ -11,7 +11,10 @@
 #include "messages.h"
 #include "operatornames.h"
 #include "operatorrepository.h"
+#include "printreporttemplate.h"
 #include "queryrowsmodel.h"
+#include "reportdata.h"
+#include "reporttemplate.h"
 #include "waitcursor.h"
 
 #include <QAction>
@@ -250,11 +253,24 @@ void Tfrmrzinfo::TBtnExportClick()
 
 void Tfrmrzinfo::TBtnPrintClick()
 {
-    if (listIsEmpty()) {
-        Messages::info(u"提示"_s, u"表格内没有要打印的日志信息数据！"_s, this);
-        return;
-    }
-    Messages::info(u"提示"_s, u"打印功能尚未提供。"_s, this);
+    ReportPrint print;
+    print.templateFile = u"rzinfo.rmf"_s;
+    // No right of its own: the window's right covers the print.
+    print.beforeTemplate << [this]() -> std::optional<MessageText> {
+        if (listIsEmpty())
+            return MessageText{u"提示"_s, u"表格内没有要打印的日志信息数据！"_s, MessageIcon::Information};
+        return std::nullopt;
+    };
+    // The rows and the order the grid holds.
+    print.bindData = [this](ReportData &data) {
+        DBQuery->waitUntilLoaded();
+        data.bind(u"RMDBDataSet1"_s, ReportRowsFromGrid(*DBQuery));
+    };
+    print.companyLine = CompanyLine::Prefixed;
+    print.fillTexts = [](ReportTemplate &report, const ReportData &data) {
+        report.setText(u"Meo_hj"_s, u"   "_s + QString::number(data.rows(u"RMDBDataSet1"_s).count()));
+    };
+    PrintReportTemplate(print, this);
 }
 
 } // namespace lumora

@@ -2,6 +2,7 @@
 // text, PDF and barcodes from the painting.
 #include "reportdocument.h"
 #include "reporterror.h"
+#include "reportfixtures.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,30 +13,13 @@
 #include <QtTest>
 
 using namespace lumora;
+using lumora::test::AllTexts;
+using lumora::test::Band;
+using lumora::test::Text;
 
 namespace {
 
 const QString kSource = QStringLiteral("RMDBDataSet1");
-
-ReportObject Text(const QString &text, double x = 0, double width = 60, const QString &name = {})
-{
-    ReportObject object;
-    object.name = name;
-    object.text = text;
-    object.xMm = x;
-    object.widthMm = width;
-    return object;
-}
-
-ReportBand Band(ReportBandKind kind, double height, QList<ReportObject> objects, const QString &source = {})
-{
-    ReportBand band;
-    band.kind = kind;
-    band.heightMm = height;
-    band.objects = std::move(objects);
-    band.source = source;
-    return band;
-}
 
 ReportRows AssetRows(int count)
 {
@@ -64,14 +48,6 @@ ReportTemplate ListTemplate()
     report.bands << Band(ReportBandKind::Summary, 10, {Text({}, 0, 150, QStringLiteral("Meo_hj"))});
     report.setFormat(QStringLiteral("memo_yz"), QStringLiteral("#,##0.00"));
     return report;
-}
-
-QStringList AllTexts(const ReportDocument &document)
-{
-    QStringList texts;
-    for (int page = 0; page < document.pageCount(); ++page)
-        texts << document.pageTexts(page);
-    return texts;
 }
 
 int CountOf(const ReportDocument &document, int page, ReportBandKind kind)
@@ -231,6 +207,37 @@ private slots:
             QCOMPARE(first.at(i).widthMm, width);
         }
         QCOMPARE(document.pageBands(1).size(), 3);
+    }
+
+    void textsSayWhereTheyStand()
+    {
+        ReportData data;
+        data.bind(kSource, AssetRows(2));
+        const ReportDocument document = ReportDocument::layOut(ListTemplate(), data, QDate(2026, 1, 1));
+        const QList<ReportPageText> items = document.pageTextItems(0);
+        QCOMPARE(items.size(), document.pageTexts(0).size());
+        // Page header, column header, then the first row 10 + 10 + 8 mm down.
+        QCOMPARE(items.at(4).text, QString("Z0001"));
+        QCOMPARE(items.at(4).rectMm, QRectF(10, 28, 60, 5));
+        QCOMPARE(items.at(5).rectMm, QRectF(70, 28, 40, 5));
+    }
+
+    void anotherPageSetupLaysTheSameRowsOutAgain()
+    {
+        ReportTemplate report = ListTemplate();
+        report.setText(QStringLiteral("Meo_hj"), QStringLiteral("[COUNT(RMDBDataSet1)]"));
+        ReportData data;
+        data.bind(kSource, AssetRows(57));
+        const ReportDocument portrait = ReportDocument::layOut(report, data, QDate(2026, 3, 5));
+        ReportPageSetup page = portrait.reportTemplate().page;
+        page.landscape = true; // 190 mm less 18 mm of headers: 24 rows a page
+        const ReportDocument landscape = portrait.withPageSetup(page);
+        QCOMPARE(landscape.pageSizeMm(), QSizeF(297, 210));
+        QCOMPARE(landscape.pageCount(), 3);
+        QVERIFY(landscape.pageTexts(0).contains(QStringLiteral("第1页 共3页")));
+        QCOMPARE(landscape.pageTexts(2).last(), QStringLiteral("57"));
+        QCOMPARE(AllTexts(landscape).filter(QStringLiteral("Z00")).size(), 57);
+        QCOMPARE(portrait.pageCount(), 2); // the first layout stands as it was
     }
 
     void paintedPageHasTextWhereExpected()

@@ -1,0 +1,154 @@
+#include "reportpagesetupdialog.h"
+
+#include "messages.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPageSize>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace lumora {
+
+namespace {
+
+// The papers a template may name, upright; "Custom" keeps the sizes typed.
+constexpr struct {
+    const char *name;
+    QPageSize::PageSizeId id;
+} kPapers[] = {
+    {"A3", QPageSize::A3}, {"A4", QPageSize::A4}, {"A5", QPageSize::A5}, {"B5", QPageSize::B5},
+    {"Letter", QPageSize::Letter},
+};
+
+constexpr double kLeastPrintableMm = 10; // what the margins must leave of the paper each way
+
+QDoubleSpinBox *millimetres(QWidget *parent, double maximum)
+{
+    auto *box = new QDoubleSpinBox(parent);
+    box->setDecimals(1);
+    box->setRange(0, maximum);
+    box->setSingleStep(1);
+    box->setSuffix(u" 毫米"_s);
+    return box;
+}
+
+} // namespace
+
+ReportPageSetupDialog::ReportPageSetupDialog(const ReportPageSetup &page, QWidget *parent)
+    : QDialog(parent), m_page(page)
+{
+    setWindowTitle(u"页面设置"_s);
+
+    paper = new QComboBox(this);
+    for (const auto &entry : kPapers)
+        paper->addItem(QString::fromLatin1(entry.name), QString::fromLatin1(entry.name));
+    paper->addItem(u"自定义"_s, u"Custom"_s);
+    paperWidth = millimetres(this, 2000);
+    paperHeight = millimetres(this, 2000);
+    paperWidth->setMinimum(20);
+    paperHeight->setMinimum(20);
+    auto *paperBox = new QGroupBox(u"纸张"_s, this);
+    auto *paperForm = new QFormLayout(paperBox);
+    paperForm->addRow(u"纸张大小"_s, paper);
+    paperForm->addRow(u"宽度"_s, paperWidth);
+    paperForm->addRow(u"高度"_s, paperHeight);
+
+    portrait = new QRadioButton(u"纵向"_s, this);
+    landscape = new QRadioButton(u"横向"_s, this);
+    auto *orientationBox = new QGroupBox(u"方向"_s, this);
+    auto *orientationRow = new QHBoxLayout(orientationBox);
+    orientationRow->addWidget(portrait);
+    orientationRow->addWidget(landscape);
+    orientationRow->addStretch();
+
+    marginLeft = millimetres(this, 500);
+    marginTop = millimetres(this, 500);
+    marginRight = millimetres(this, 500);
+    marginBottom = millimetres(this, 500);
+    auto *marginBox = new QGroupBox(u"页边距"_s, this);
+    auto *marginGrid = new QGridLayout(marginBox);
+    marginGrid->addWidget(new QLabel(u"左"_s, this), 0, 0);
+    marginGrid->addWidget(marginLeft, 0, 1);
+    marginGrid->addWidget(new QLabel(u"右"_s, this), 0, 2);
+    marginGrid->addWidget(marginRight, 0, 3);
+    marginGrid->addWidget(new QLabel(u"上"_s, this), 1, 0);
+    marginGrid->addWidget(marginTop, 1, 1);
+    marginGrid->addWidget(new QLabel(u"下"_s, this), 1, 2);
+    marginGrid->addWidget(marginBottom, 1, 3);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(u"确定"_s);
+    buttons->button(QDialogButtonBox::Cancel)->setText(u"取消"_s);
+    connect(buttons, &QDialogButtonBox::accepted, this, &ReportPageSetupDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(paperBox);
+    layout->addWidget(orientationBox);
+    layout->addWidget(marginBox);
+    layout->addWidget(buttons);
+
+    const int known = paper->findData(page.paper);
+    paper->setCurrentIndex(known >= 0 ? known : paper->count() - 1);
+    paperWidth->setValue(page.widthMm);
+    paperHeight->setValue(page.heightMm);
+    (page.landscape ? landscape : portrait)->setChecked(true);
+    marginLeft->setValue(page.leftMm);
+    marginTop->setValue(page.topMm);
+    marginRight->setValue(page.rightMm);
+    marginBottom->setValue(page.bottomMm);
+    paperChosen();
+    connect(paper, &QComboBox::currentIndexChanged, this, [this] { paperChosen(); });
+}
+
+void ReportPageSetupDialog::paperChosen()
+{
+    const QString name = paper->currentData().toString();
+    const bool custom = name == u"Custom"_s;
+    paperWidth->setEnabled(custom);
+    paperHeight->setEnabled(custom);
+    for (const auto &entry : kPapers) {
+        if (name == QLatin1String(entry.name)) {
+            const QSizeF size = QPageSize(entry.id).size(QPageSize::Millimeter);
+            paperWidth->setValue(size.width());
+            paperHeight->setValue(size.height());
+        }
+    }
+}
+
+ReportPageSetup ReportPageSetupDialog::pageSetup() const
+{
+    ReportPageSetup page = m_page;
+    page.paper = paper->currentData().toString();
+    page.widthMm = paperWidth->value();
+    page.heightMm = paperHeight->value();
+    page.landscape = landscape->isChecked();
+    page.leftMm = marginLeft->value();
+    page.topMm = marginTop->value();
+    page.rightMm = marginRight->value();
+    page.bottomMm = marginBottom->value();
+    return page;
+}
+
+void ReportPageSetupDialog::accept()
+{
+    const ReportPageSetup page = pageSetup();
+    if (page.pageWidthMm() - page.leftMm - page.rightMm < kLeastPrintableMm
+        || page.pageHeightMm() - page.topMm - page.bottomMm < kLeastPrintableMm) {
+        Messages::warning(u"提示"_s, u"页边距太大，纸张上没有留下可打印的地方！"_s, this);
+        return;
+    }
+    QDialog::accept();
+}
+
+} // namespace lumora
