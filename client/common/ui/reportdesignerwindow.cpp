@@ -41,6 +41,7 @@ namespace {
 constexpr int kSourceRole = Qt::UserRole;
 constexpr int kFieldRole = Qt::UserRole + 1;
 const int kZoomPercents[] = {50, 75, 100, 150, 200, 300, 400};
+constexpr double kFitWidthPx = 820;
 
 QIcon ThemeIcon(const char *name, QStyle::StandardPixmap fallback, const QWidget *widget)
 {
@@ -226,8 +227,13 @@ ReportDesignerWindow::ReportDesignerWindow(const QString &path, ReportDesignMode
     connect(m_model, &ReportDesignModel::changed, this, &ReportDesignerWindow::updateStatus);
     connect(m_model, &ReportDesignModel::selectionChanged, this, &ReportDesignerWindow::updateStatus);
 
-    // Labels are small: they open at twice their size.
-    m_zoom->setCurrentIndex(m_zoom->findData(m_model->report().page.pageWidthMm() <= 120 ? 2.0 : 1.0));
+    // Opens at the largest zoom that shows the paper's width: labels large, A4 as it is.
+    int fit = m_zoom->findData(1.0);
+    for (int i = 0; i < m_zoom->count(); ++i) {
+        if (i >= fit && m_model->report().page.pageWidthMm() * m_zoom->itemData(i).toDouble() * 96 / 25.4 <= kFitWidthPx)
+            fit = i;
+    }
+    m_zoom->setCurrentIndex(fit);
     m_canvas->setZoom(m_zoom->currentData().toDouble());
     updateTitle();
     updateStatus();
