@@ -67,7 +67,12 @@ ReportObjectPanel::ReportObjectPanel(ReportDesignModel *model, QWidget *parent)
             m_name->text() != m_model->object(m_model->selection().first()).name)
             emit renameRequested(m_name->text());
     });
+    // Only what the operator typed applies: leaving the field of a multiple selection must not
+    // give every object the first one's text.
     connect(m_text, &QLineEdit::editingFinished, this, [this] {
+        if (!m_text->isModified())
+            return;
+        m_text->setModified(false);
         const QString text = m_text->text();
         change(QStringLiteral("内容"), [text](ReportObject &o) { o.text = text; });
     });
@@ -88,7 +93,11 @@ ReportObjectPanel::ReportObjectPanel(ReportDesignModel *model, QWidget *parent)
     bindFlag(m_wrap, QStringLiteral("换行"), &ReportObject::wrap);
     bindFlag(m_frame, QStringLiteral("边框"), &ReportObject::frame);
     bindFlag(m_visible, QStringLiteral("可见"), &ReportObject::visible);
+    connect(m_format, &QComboBox::activated, this, [this] { m_format->lineEdit()->setModified(true); });
     auto applyFormat = [this] {
+        if (!m_format->lineEdit()->isModified())
+            return;
+        m_format->lineEdit()->setModified(false);
         const QString format = m_format->currentText().trimmed();
         change(QStringLiteral("显示格式"), [format](ReportObject &o) { o.format = format; });
     };

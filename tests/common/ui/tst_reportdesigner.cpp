@@ -11,6 +11,7 @@
 #include "reportdesignmodel.h"
 #include "reportfile.h"
 #include "reportobjectpanel.h"
+#include "reportpagesetupdialog.h"
 #include "reportpreview.h"
 #include "session.h"
 #include "testdatabase.h"
@@ -211,9 +212,15 @@ private slots:
     void panelsEditTheSelectionAndTheBand()
     {
         OpenDesigner d;
+        // Leaving the text field of two objects without typing changes neither.
+        d.model->select({kMemoZcmc, kCapZcmc});
+        emit d.window->objectPanel()->textField()->editingFinished();
+        QCOMPARE(d.model->object(kCapZcmc).text, QStringLiteral("资产名称"));
+        QCOMPARE(d.model->undoStack()->count(), 0);
+
         d.model->select({kMemoZcmc});
         QComboBox *format = d.window->objectPanel()->formatField();
-        format->setCurrentText(QStringLiteral("###0.00"));
+        QTest::keyClicks(format->lineEdit(), QStringLiteral("###0.00"));
         emit format->lineEdit()->editingFinished();
         QCOMPARE(d.model->object(kMemoZcmc).format, QStringLiteral("###0.00"));
 
@@ -222,6 +229,26 @@ private slots:
         d.window->bandPanel()->heightField()->setValue(12);
         QCOMPARE(d.model->report().bands.at(0).heightMm, 12.0);
         QCOMPARE(d.model->undoStack()->count(), 2);
+    }
+
+    void pageSetupOffersNamedAndCustomPaper()
+    {
+        ReportPageSetup label;
+        label.paper = QStringLiteral("Custom");
+        label.widthMm = 60;
+        label.heightMm = 40;
+        label.columns = 2;
+        label.columnGapMm = 3;
+        ReportPageSetupDialog dialog(label);
+        QCOMPARE(dialog.page(), label);
+        auto *paper = dialog.findChild<QComboBox *>();
+        auto sizes = dialog.findChildren<QDoubleSpinBox *>();
+        QVERIFY(sizes.at(0)->isEnabled());
+        paper->setCurrentIndex(paper->findData(QStringLiteral("A5")));
+        QVERIFY(!sizes.at(0)->isEnabled());
+        QCOMPARE(dialog.page().widthMm, 148.0);
+        QCOMPARE(dialog.page().heightMm, 210.0);
+        QCOMPARE(dialog.page().columns, 2);
     }
 
     void previewShowsSampleRows()
