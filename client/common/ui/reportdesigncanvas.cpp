@@ -447,12 +447,8 @@ void ReportDesignCanvas::mouseReleaseEvent(QMouseEvent *event)
             m_model->moveSelection(deltaMm.x(), deltaMm.y());
         break;
     case Drag::Resize:
-        if (moved) {
-            m_drag = Drag::Resize; // resizedBoxMm reads the handle's drag
-            const QRectF box = resizedBoxMm();
-            m_drag = Drag::None;
-            m_model->resizeObject(m_model->selection().first(), box);
-        }
+        if (moved)
+            m_model->resizeObject(m_model->selection().first(), resizedBoxMm());
         break;
     case Drag::BandHeight:
         if (moved)

@@ -144,6 +144,14 @@ private slots:
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, end);
         QCOMPARE(d.model->selection(), (QList<ReportObjectRef>{kCapZcmc, kMemoZcmc, {1, 2}, {1, 3}}));
         QCOMPARE(d.canvas()->insertionPointMm(), QPointF(62, 1));
+
+        // The band's bottom edge, dragged 4 mm down, makes it 4 mm higher.
+        const QPoint edge = canvas->toPixels(QPointF(band.center().x(), band.bottom())).toPoint();
+        const QPoint lower = edge + QPoint(0, qRound(4 * canvas->pixelsPerMm()));
+        QTest::mousePress(canvas, Qt::LeftButton, {}, edge);
+        QTest::mouseMove(canvas, lower);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, lower);
+        QCOMPARE(d.model->report().bands.at(1).heightMm, 34.0);
     }
 
     void arrowsNudgeDeleteAndUndo()
