@@ -1,6 +1,7 @@
 // The designer window's wiring (mouse, keys, panels, save, closing) and the design sequence
 // that every design command runs.
 #include "db.h"
+#include "dialogs.h"
 #include "designreporttemplate.h"
 #include "messages.h"
 #include "printreporttemplate.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace lumora;
@@ -257,6 +259,44 @@ private slots:
         QCOMPARE(dialog.page().widthMm, 148.0);
         QCOMPARE(dialog.page().heightMm, 210.0);
         QCOMPARE(dialog.page().columns, 2);
+    }
+
+    void insertToolsUseTheFieldListAndTheClickedSpot()
+    {
+        OpenDesigner d;
+        d.setZoom(2.0);
+        ReportDesignCanvas *canvas = d.canvas();
+        const QPointF spot = canvas->bandRectMm(1).topLeft() + QPointF(61, 27);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->toPixels(spot).toPoint());
+        QCOMPARE(d.model->currentBand(), 1);
+
+        QTreeWidgetItem *yz = d.window->fieldList()->findItems(QStringLiteral("yz"), Qt::MatchRecursive).value(0);
+        QVERIFY(yz);
+        emit d.window->fieldList()->itemDoubleClicked(yz, 0);
+        const ReportObject *field = d.model->report().object(QStringLiteral("Memo_yz"));
+        QVERIFY(field);
+        QCOMPARE(QPointF(field->xMm, field->yMm), QPointF(61, 27));
+        QCOMPARE(field->text, QStringLiteral("[RMDBDataSet1.\"yz\"]"));
+        QCOMPARE(d.model->selection(), (QList<ReportObjectRef>{{1, 5}}));
+
+        DialogsRecorder dialogs;
+        MessagesRecorder messages;
+        QImage picture(30, 15, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        const QString png = d.dir.filePath(QStringLiteral("logo.png"));
+        QVERIFY(picture.save(png));
+        dialogs.answerNext(png);
+        d.window->insertImage();
+        const ReportObject *image = d.model->report().object(QStringLiteral("Picture1"));
+        QVERIFY(image);
+        QCOMPARE(image->kind, ReportObjectKind::Image);
+        QCOMPARE(image->heightMm, 10.0); // the picture's proportions in 20 mm
+        QVERIFY(!QImage::fromData(image->image).isNull());
+
+        dialogs.answerNext(d.path); // not a picture
+        d.window->insertImage();
+        QCOMPARE(messages.count(), 1);
+        QVERIFY(messages.last().message.text.contains(QStringLiteral("无法读取图片文件“label.rmf”")));
     }
 
     void previewShowsSampleRows()
