@@ -90,4 +90,9 @@ private:
 // The font an object's text is drawn and measured with.
 QFont ReportQFont(const ReportFont &font);
 
+// Paints one object into rect (device units) with text already expanded; dotsPerMm sets the
+// pen widths. The designer draws its objects with this, so they look as printed.
+void PaintReportObject(QPainter &painter, const ReportObject &object, const QRectF &rect, const QString &text,
+                       double dotsPerMm);
+
 } // namespace lumora

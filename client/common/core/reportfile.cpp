@@ -376,9 +376,22 @@ ReportTemplate LoadReportTemplate(const QString &path)
 void SaveReportTemplate(const ReportTemplate &report, const QString &path)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ReportTemplateToJson(report)) < 0 || !file.commit())
-        throw ReportError(
-            QStringLiteral("无法保存报表文件“%1”：%2。").arg(FileNameOf(path), file.errorString()));
+    const QByteArray json = ReportTemplateToJson(report);
+    // A full disk or a size limit shows as a short write, not an error: without the length
+    // check QSaveFile would rename a truncated template over the old one. Unbuffered, so no
+    // write is left to the commit, where QSaveFile loses its failure.
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        reason = file.errorString();
+    } else if (file.write(json) != json.size()) {
+        reason = file.error() != QFileDevice::NoError ? file.errorString()
+                                                       : QStringLiteral("未能写入全部内容，磁盘可能已满");
+        file.cancelWriting();
+    } else if (!file.commit()) {
+        reason = file.errorString();
+    }
+    if (!reason.isEmpty())
+        throw ReportError(QStringLiteral("无法保存报表文件“%1”：%2。").arg(FileNameOf(path), reason));
 }
 
 } // namespace lumora

@@ -106,6 +106,51 @@ int TextFlags(const ReportObject &object)
 
 } // namespace
 
+void PaintReportObject(QPainter &painter, const ReportObject &object, const QRectF &rect, const QString &text,
+                       double dotsPerMm)
+{
+    const double sx = dotsPerMm;
+    QPen pen(Qt::black);
+    pen.setWidthF(std::max(1.0, object.lineWidthMm * sx));
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    switch (object.kind) {
+    case ReportObjectKind::Text: {
+        painter.setFont(ReportQFont(object.font));
+        const double inset = std::min(0.5 * sx, rect.width() / 4);
+        painter.drawText(rect.adjusted(inset, 0, -inset, 0), TextFlags(object), text);
+        if (object.frame)
+            painter.drawRect(rect);
+        break;
+    }
+    case ReportObjectKind::Line:
+        painter.drawLine(rect.topLeft(), rect.bottomRight());
+        break;
+    case ReportObjectKind::Rectangle:
+        painter.drawRect(rect);
+        break;
+    case ReportObjectKind::Image: {
+        const QImage image = QImage::fromData(object.image);
+        if (!image.isNull())
+            painter.drawImage(rect, image);
+        if (object.frame)
+            painter.drawRect(rect);
+        break;
+    }
+    case ReportObjectKind::Barcode: {
+        if (!PaintCode128(painter, rect, text)) {
+            // What Code 128 cannot carry prints as framed text, never as wrong bars.
+            painter.setFont(ReportQFont(object.font));
+            painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap, text);
+            painter.drawRect(rect);
+        } else if (object.frame) {
+            painter.drawRect(rect);
+        }
+        break;
+    }
+    }
+}
+
 void ReportDocument::paintPage(QPainter &painter, int page) const
 {
     const QPaintDevice *device = painter.device();
@@ -122,46 +167,10 @@ void ReportDocument::paintPage(QPainter &painter, int page) const
                 continue;
             const double height = PlacedHeightMm(band, placed, object);
             const QRectF rect = toDevice(placed.xMm + object.xMm, placed.yMm + object.yMm, object.widthMm, height);
-            QPen pen(Qt::black);
-            pen.setWidthF(std::max(1.0, object.lineWidthMm * sx));
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            switch (object.kind) {
-            case ReportObjectKind::Text: {
-                painter.setFont(ReportQFont(object.font));
-                const double inset = std::min(0.5 * sx, rect.width() / 4);
-                painter.drawText(rect.adjusted(inset, 0, -inset, 0), TextFlags(object), objectText(placed, i, page));
-                if (object.frame)
-                    painter.drawRect(rect);
-                break;
-            }
-            case ReportObjectKind::Line:
-                painter.drawLine(rect.topLeft(), rect.bottomRight());
-                break;
-            case ReportObjectKind::Rectangle:
-                painter.drawRect(rect);
-                break;
-            case ReportObjectKind::Image: {
-                const QImage image = QImage::fromData(object.image);
-                if (!image.isNull())
-                    painter.drawImage(rect, image);
-                if (object.frame)
-                    painter.drawRect(rect);
-                break;
-            }
-            case ReportObjectKind::Barcode: {
-                const QString value = objectText(placed, i, page);
-                if (!PaintCode128(painter, rect, value)) {
-                    // What Code 128 cannot carry prints as framed text, never as wrong bars.
-                    painter.setFont(ReportQFont(object.font));
-                    painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap, value);
-                    painter.drawRect(rect);
-                } else if (object.frame) {
-                    painter.drawRect(rect);
-                }
-                break;
-            }
-            }
+            const QString text = object.kind == ReportObjectKind::Text || object.kind == ReportObjectKind::Barcode
+                                     ? objectText(placed, i, page)
+                                     : QString();
+            PaintReportObject(painter, object, rect, text, sx);
         }
     }
     painter.restore();

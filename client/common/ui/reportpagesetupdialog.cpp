@@ -1,6 +1,8 @@
 #include "reportpagesetupdialog.h"
 
+#include "dialogkeys.h"
 #include "messages.h"
+#include "reportdesignmodel.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -13,6 +15,7 @@
 #include <QPageSize>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -20,15 +23,6 @@ using namespace Qt::StringLiterals;
 namespace lumora {
 
 namespace {
-
-// The papers a template may name, upright; "Custom" keeps the sizes typed.
-constexpr struct {
-    const char *name;
-    QPageSize::PageSizeId id;
-} kPapers[] = {
-    {"A3", QPageSize::A3}, {"A4", QPageSize::A4}, {"A5", QPageSize::A5}, {"B5", QPageSize::B5},
-    {"Letter", QPageSize::Letter},
-};
 
 constexpr double kLeastPrintableMm = 10; // what the margins must leave of the paper each way
 
@@ -44,15 +38,15 @@ QDoubleSpinBox *millimetres(QWidget *parent, double maximum)
 
 } // namespace
 
-ReportPageSetupDialog::ReportPageSetupDialog(const ReportPageSetup &page, QWidget *parent)
+ReportPageSetupDialog::ReportPageSetupDialog(const ReportPageSetup &page, QWidget *parent,
+                                             LabelColumns labelColumns)
     : QDialog(parent), m_page(page)
 {
     setWindowTitle(u"页面设置"_s);
 
     paper = new QComboBox(this);
-    for (const auto &entry : kPapers)
-        paper->addItem(QString::fromLatin1(entry.name), QString::fromLatin1(entry.name));
-    paper->addItem(u"自定义"_s, u"Custom"_s);
+    for (const QString &name : ReportPaperNames())
+        paper->addItem(name == u"Custom"_s ? u"自定义"_s : name, name);
     paperWidth = millimetres(this, 2000);
     paperHeight = millimetres(this, 2000);
     paperWidth->setMinimum(20);
@@ -96,10 +90,23 @@ ReportPageSetupDialog::ReportPageSetupDialog(const ReportPageSetup &page, QWidge
     layout->addWidget(paperBox);
     layout->addWidget(orientationBox);
     layout->addWidget(marginBox);
+    if (labelColumns == LabelColumns::Shown) {
+        auto *labelBox = new QGroupBox(u"标签"_s, this);
+        auto *labelForm = new QFormLayout(labelBox);
+        columns = new QSpinBox(labelBox);
+        columns->setRange(1, 20);
+        columns->setValue(page.columns);
+        columnGap = millimetres(this, 500);
+        columnGap->setValue(page.columnGapMm);
+        labelForm->addRow(u"每行标签数"_s, columns);
+        labelForm->addRow(u"标签间距"_s, columnGap);
+        layout->addWidget(labelBox);
+    }
     layout->addWidget(buttons);
+    DialogKeys::install(this);
 
-    const int known = paper->findData(page.paper);
-    paper->setCurrentIndex(known >= 0 ? known : paper->count() - 1);
+    const int known = paper->findData(page.paper, Qt::MatchFixedString);
+    paper->setCurrentIndex(known >= 0 ? known : paper->findData(u"Custom"_s));
     paperWidth->setValue(page.widthMm);
     paperHeight->setValue(page.heightMm);
     (page.landscape ? landscape : portrait)->setChecked(true);
@@ -113,16 +120,13 @@ ReportPageSetupDialog::ReportPageSetupDialog(const ReportPageSetup &page, QWidge
 
 void ReportPageSetupDialog::paperChosen()
 {
-    const QString name = paper->currentData().toString();
-    const bool custom = name == u"Custom"_s;
+    const QSizeF size = ReportPaperSizeMm(paper->currentData().toString());
+    const bool custom = size.isEmpty();
     paperWidth->setEnabled(custom);
     paperHeight->setEnabled(custom);
-    for (const auto &entry : kPapers) {
-        if (name == QLatin1String(entry.name)) {
-            const QSizeF size = QPageSize(entry.id).size(QPageSize::Millimeter);
-            paperWidth->setValue(size.width());
-            paperHeight->setValue(size.height());
-        }
+    if (!custom) {
+        paperWidth->setValue(size.width());
+        paperHeight->setValue(size.height());
     }
 }
 
@@ -137,14 +141,18 @@ ReportPageSetup ReportPageSetupDialog::pageSetup() const
     page.topMm = marginTop->value();
     page.rightMm = marginRight->value();
     page.bottomMm = marginBottom->value();
+    if (columns) {
+        page.columns = columns->value();
+        page.columnGapMm = columnGap->value();
+    }
     return page;
 }
 
 void ReportPageSetupDialog::accept()
 {
     const ReportPageSetup page = pageSetup();
-    if (page.pageWidthMm() - page.leftMm - page.rightMm < kLeastPrintableMm
-        || page.pageHeightMm() - page.topMm - page.bottomMm < kLeastPrintableMm) {
+    if (page.pageWidthMm() - page.leftMm - page.rightMm < kLeastPrintableMm ||
+        page.pageHeightMm() - page.topMm - page.bottomMm < kLeastPrintableMm) {
         Messages::warning(u"提示"_s, u"页边距太大，纸张上没有留下可打印的地方！"_s, this);
         return;
     }

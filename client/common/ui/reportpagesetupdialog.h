@@ -1,4 +1,5 @@
-// "页面设置" of the report preview: paper, orientation and margins for a fresh layout.
+// "页面设置" of the preview and the designer: paper (a named size or a custom one for label
+// stock), orientation, margins, and in the designer the label columns and their gap.
 #pragma once
 
 #include "reporttemplate.h"
@@ -9,15 +10,18 @@ class QButtonGroup;
 class QComboBox;
 class QDoubleSpinBox;
 class QRadioButton;
+class QSpinBox;
 
 namespace lumora {
 
 class ReportPageSetupDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ReportPageSetupDialog(const ReportPageSetup &page, QWidget *parent = nullptr);
+    enum class LabelColumns { Hidden, Shown };
+    explicit ReportPageSetupDialog(const ReportPageSetup &page, QWidget *parent = nullptr,
+                                   LabelColumns labelColumns = LabelColumns::Hidden);
 
-    // The choice; columns and gap stay the template's.
+    // The choice; with the label columns hidden, columns and gap stay the template's.
     ReportPageSetup pageSetup() const;
 
     void accept() override;
@@ -31,6 +35,8 @@ public:
     QDoubleSpinBox *marginTop = nullptr;
     QDoubleSpinBox *marginRight = nullptr;
     QDoubleSpinBox *marginBottom = nullptr;
+    QSpinBox *columns = nullptr;         // null when hidden
+    QDoubleSpinBox *columnGap = nullptr; // null when hidden
 
 private:
     void paperChosen();
