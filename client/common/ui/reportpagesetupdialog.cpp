@@ -105,7 +105,7 @@ ReportPageSetupDialog::ReportPageSetupDialog(const ReportPageSetup &page, QWidge
     layout->addWidget(buttons);
     DialogKeys::install(this);
 
-    const int known = paper->findData(page.paper, Qt::MatchFixedString);
+    const int known = paper->findData(page.paper, Qt::UserRole, Qt::MatchFixedString);
     paper->setCurrentIndex(known >= 0 ? known : paper->findData(u"Custom"_s));
     paperWidth->setValue(page.widthMm);
     paperHeight->setValue(page.heightMm);
