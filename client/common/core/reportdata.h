@@ -3,6 +3,7 @@
 // never shows the rows of an earlier print.
 #pragma once
 
+#include "db.h"
 #include "reportvalue.h"
 
 #include <QHash>
@@ -27,7 +28,7 @@ struct ReportRows {
 ReportRows ReportRowsFromGrid(const GridRowsModel &model);
 // Runs a statement with bound values (texts, integers, Money) on db. Throws DbError.
 ReportRows ReportRowsFromQuery(const QString &sql, const QVariantList &values = {},
-                               const QSqlDatabase &db = QSqlDatabase::database());
+                               const QSqlDatabase &db = Db::database());
 
 class ReportData {
 public:

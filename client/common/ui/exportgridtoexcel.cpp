@@ -12,9 +12,9 @@
 #include "messages.h"
 #include "programfolder.h"
 #include "waitcursor.h"
+#include "waitforrows.h"
 
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -68,16 +68,6 @@ private:
     int m_horizontal = 0;
     int m_vertical = 0;
 };
-
-void WaitForRows(GridRowsModel *model)
-{
-    if (!model->isLoading())
-        return;
-    QEventLoop loop;
-    QObject::connect(model, &GridRowsModel::loadFinished, &loop, &QEventLoop::quit);
-    if (model->isLoading())
-        loop.exec();
-}
 
 QString Title(const GridRowsModel *model, int column)
 {

@@ -22,6 +22,7 @@
 #include "queryrowsmodel.h"
 #include "registerevents.h"
 #include "registerlist.h"
+#include "registerprints.h"
 #include "scratchdb.h"
 #include "searchbar.h"
 #include "session.h"
@@ -151,6 +152,7 @@ void TfrmMain::registerShellCommands()
                           this);
     });
     add("TBtn_ExportFszc", "", [this] { FssbPanel->TBtn_ExportFszcClick(); });
+    m_shellCommands << RegisterRegisterPrints(CommandTable::instance(), DBGridEh1);
 }
 
 bool TfrmMain::runCommand(const QString &name)
