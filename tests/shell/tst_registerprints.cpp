@@ -622,6 +622,61 @@ private slots:
         QCOMPARE(firstPageRows, perPage);
     }
 
+    // Each custom field sets only its own caption object, and only where the template has it.
+    void customCaptions_data()
+    {
+        using Rows = QList<QPair<QString, QString>>;
+        QTest::addColumn<QStringList>("objects");
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("own object present") << QStringList{"Meo_lbx2"} << Rows{{"zdylb2", "品牌"}} << QStringList{"品牌"};
+        QTest::newRow("own object absent") << QStringList{"Meo_lbx1"} << Rows{{"zdylb2", "品牌"}} << QStringList{"原标题"};
+        QTest::newRow("each kind") << QStringList{"Meo_szx1", "Meo_wbx4", "Meo_rqx3"}
+                                   << Rows{{"zdyrq3", "验收日期"}, {"zdysz1", "功率"}, {"zdywb4", "序列号"}}
+                                   << QStringList{"功率", "序列号", "验收日期"};
+        QTest::newRow("name in any case") << QStringList{"MEO_LBX4"} << Rows{{"zdylb4", "颜色"}} << QStringList{"颜色"};
+        QTest::newRow("no such field") << QStringList{"Meo_rqx1"} << Rows{{"zdyrq4", "日期四"}} << QStringList{"原标题"};
+    }
+    void customCaptions()
+    {
+        using Rows = QList<QPair<QString, QString>>;
+        QFETCH(QStringList, objects);
+        QFETCH(Rows, rows);
+        QFETCH(QStringList, texts);
+        ReportTemplate report;
+        report.bands << ReportBand{};
+        for (const QString &name : objects) {
+            ReportObject object;
+            object.name = name;
+            object.text = QStringLiteral("原标题");
+            report.bands[0].objects << object;
+        }
+        FillCustomCaptions(report, rows);
+        QStringList printed;
+        for (const ReportObject &object : std::as_const(report.bands[0].objects))
+            printed << object.text;
+        QCOMPARE(printed, texts);
+    }
+
+    // A template without the company line prints without it, and without a word about it.
+    void aTemplateWithoutTheCompanyLinePrints()
+    {
+        QTemporaryDir folder;
+        ReportTemplate report = LoadReportTemplate(DeliveredReports() + QStringLiteral("baseinfo.rmf"));
+        for (ReportBand &band : report.bands)
+            band.objects.removeIf([](const ReportObject &object) { return object.name == QStringLiteral("Meo_Name"); });
+        SaveReportTemplate(report, folder.filePath(QStringLiteral("baseinfo.rmf")));
+        SetReportFolder(folder.path());
+        MessagesRecorder messages;
+        ReportPreviewRecorder previews;
+        QVERIFY(run(QStringLiteral("Menu_tjbb_zcbaseinfo_all")));
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(previews.shown().size(), 1);
+        const QStringList texts = previews.shown().first().document.pageTexts(0);
+        QVERIFY(std::none_of(texts.cbegin(), texts.cend(), [](const QString &text) { return text.contains("制表单位"); }));
+        QVERIFY(texts.contains(QStringLiteral("合    计：  共有记录数：3条")));
+    }
+
     // The main window offers the prints and withdraws them when it goes.
     void theMainWindowRegistersThePrints()
     {
