@@ -14,7 +14,7 @@ rows="${2:-100000}"
 template="$bench_root/report/baseinfo.rmf"
 [ -f "$template" ] || template="$here/baseinfo.rmf"
 bench_fresh_database bench_baseinfo_preview "${LUMORA_BENCH_DATABASE:-lumora_bench_preview}" "$port"
-bench_seed_assets "$rows"
+bench_fill_register "$rows"
 
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$bench_build/bench/baseinfo_preview/bench_baseinfo_preview" \
   --port "$port" --database "$bench_db" --template "$template" "$@" || status=$?

@@ -10,7 +10,7 @@ rows="${2:-100000}"
 [ $# -gt 0 ] && shift
 [ $# -gt 0 ] && shift
 bench_fresh_database bench_excel_export "${LUMORA_BENCH_DATABASE:-lumora_bench_export}" "$port"
-bench_seed_assets "$rows"
+bench_fill_register "$rows"
 
 "$bench_build/bench/excel_export/bench_excel_export" --port "$port" --database "$bench_db" "$@" || status=$?
 bench_drop_database

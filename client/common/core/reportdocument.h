@@ -56,6 +56,7 @@ public:
     int pageCount() const { return int(m_pages.size()); }
     QSizeF pageSizeMm() const;
     const ReportTemplate &reportTemplate() const { return m_template; }
+    const ReportData &data() const { return m_data; }
     const QList<ReportPlacedBand> &pageBands(int page) const { return m_pages.at(page); }
 
     // Paints page (0-based) in millimetres mapped to the device's resolution; the device's

@@ -23,6 +23,7 @@
 #include "registerevents.h"
 #include "registercommands.h"
 #include "registerlist.h"
+#include "registerprints.h"
 #include "scratchdb.h"
 #include "searchbar.h"
 #include "session.h"
@@ -152,6 +153,7 @@ void TfrmMain::registerShellCommands()
                           this);
     });
     add("TBtn_ExportFszc", "", [this] { FssbPanel->TBtn_ExportFszcClick(); });
+    m_shellCommands << RegisterRegisterPrints(CommandTable::instance(), DBGridEh1);
     m_shellCommands << RegisterMainWindowCommands(CommandTable::instance());
 }
 

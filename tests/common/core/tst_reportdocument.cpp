@@ -3,19 +3,15 @@
 #include "reportdocument.h"
 #include "reporterror.h"
 #include "reportfixtures.h"
+#include "reportoutput.h"
 
 #include <QImage>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace lumora;
-using lumora::test::AllTexts;
-using lumora::test::Band;
-using lumora::test::Text;
+using namespace lumora::test;
 
 namespace {
 
@@ -56,18 +52,6 @@ int CountOf(const ReportDocument &document, int page, ReportBandKind kind)
     for (const ReportPlacedBand &placed : document.pageBands(page))
         count += document.reportTemplate().bands.at(placed.band).kind == kind;
     return count;
-}
-
-QImage RenderPage(const ReportDocument &document, int page, int dpi)
-{
-    const QSizeF mm = document.pageSizeMm();
-    QImage image(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi), QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(dpi / 0.0254));
-    image.setDotsPerMeterY(qRound(dpi / 0.0254));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    document.paintPage(painter, page);
-    return image;
 }
 
 int DarkPixels(const QImage &image, const QRect &area)
@@ -245,7 +229,7 @@ private slots:
         ReportData data;
         data.bind(kSource, AssetRows(2));
         const ReportDocument document = ReportDocument::layOut(ListTemplate(), data, QDate(2026, 1, 1));
-        const QImage image = RenderPage(document, 0, 100);
+        const QImage image = RenderReportPage(document, 0, 100);
         const double px = 100 / 25.4;
         // First data row: 10 + 10 + 8 mm down, its number in the first 60 mm.
         const QRect firstRow(qRound(10 * px), qRound(28 * px), qRound(60 * px), qRound(7 * px));
@@ -266,22 +250,8 @@ private slots:
         const ReportDocument document = ReportDocument::layOut(report, data, QDate(2026, 1, 1));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("list.pdf"));
-        {
-            QPdfWriter writer(path);
-            writer.setResolution(600);
-            writer.setPageSize(QPageSize(document.pageSizeMm(), QPageSize::Millimeter));
-            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-            QPainter painter(&writer);
-            for (int page = 0; page < document.pageCount(); ++page) {
-                if (page > 0)
-                    writer.newPage();
-                document.paintPage(painter, page);
-            }
-        }
-        QProcess process;
-        process.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        QVERIFY(process.waitForFinished(30000));
-        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY(WriteReportPdf(document, path));
+        const QString text = PdfText(pdftotext, path);
         for (const QString &expected : {QStringLiteral("固定资产基本信息表"), QStringLiteral("资产编号"), QStringLiteral("Z0057"),
                                         QStringLiteral("共2"), QStringLiteral("共有记录数：57条")})
             QVERIFY2(text.contains(expected), qPrintable(expected));
@@ -307,25 +277,11 @@ private slots:
         ReportData data;
         data.bind(kSource, rows);
         const ReportDocument document = ReportDocument::layOut(report, data, QDate(2026, 1, 1));
-        const QImage page = RenderPage(document, 0, 300);
-        const double px = 300 / 25.4;
-        QTemporaryDir dir;
-        QStringList files;
-        for (const ReportPlacedBand &placed : document.pageBands(0)) {
-            const QRect cell(qRound(placed.xMm * px), qRound(placed.yMm * px), qRound(placed.widthMm * px),
-                             qRound(placed.heightMm * px));
-            files << dir.filePath(QStringLiteral("label%1.png").arg(files.size()));
-            QVERIFY(page.copy(cell).save(files.last()));
-        }
-        QStringList decoded;
-        for (const QString &file : files) {
-            QProcess process;
-            process.start(zbarimg, {QStringLiteral("--raw"), QStringLiteral("-q"), file});
-            QVERIFY(process.waitForFinished(30000));
-            decoded << QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-        }
+        const QStringList decoded = ScanBandBarcodes(zbarimg, document, 0, 300);
         QCOMPARE(decoded, (QStringList{QStringLiteral("Z0001"), QStringLiteral("Z0002"), QStringLiteral("Z0003"),
                                        QStringLiteral("Z0004"), QStringLiteral("Z0005"), QString()}));
+        const QImage page = RenderReportPage(document, 0, 300);
+        const double px = 300 / 25.4;
         const QRect lastBars(qRound((document.pageBands(0).at(5).xMm + 4) * px), qRound((document.pageBands(0).at(5).yMm + 4) * px),
                              qRound(50 * px), qRound(15 * px));
         QVERIFY(DarkPixels(page, lastBars) > 0); // the framed text is there

@@ -7,6 +7,7 @@
 #include "exportgridtoexcel.h"
 #include "failingwrites.h"
 #include "gridtableview.h"
+#include "loadingrows.h"
 #include "longtaskdialog.h"
 #include "messages.h"
 #include "programfolder.h"
@@ -294,21 +295,13 @@ private slots:
     void waitsForTheListToFinishLoading()
     {
         // A list still reading its rows: the export starts once the last row is in.
-        class LoadingRows : public QueryRowsModel {
-        public:
-            bool loading = true;
-            bool isLoading() const override { return loading; }
-        };
         LoadingRows model;
         model.setQuery(kSelect);
         DataGrid grid;
         grid.setModel(&model);
         grid.LoadGirdView("zcinfo");
         int rowsWhenAsked = -1;
-        QTimer::singleShot(50, &model, [&] {
-            model.loading = false;
-            emit model.loadFinished();
-        });
+        QTimer::singleShot(50, &model, [&] { model.finish(); });
         MessagesRecorder messages;
         messages.setOnMessage([&](const RecordedMessage &) {
             if (rowsWhenAsked < 0)
