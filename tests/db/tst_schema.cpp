@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QDir>
 #include <QTest>
 
 using namespace lumora;
@@ -157,7 +158,8 @@ private slots:
     void columnsFollowTheConventions()
     {
         const QSet<QString> nullable = {"baseset.back1", "baseset.back2", "zctp.photo", "zc_jc.nhrq",
-                                        "zc_gh.nhrq", "bgry.ygbh_key", "dzyhp.wpbh_key", "gyszl.bh_key"};
+                                        "zc_gh.nhrq", "bgry.ygbh_key", "dzyhp.wpbh_key", "gyszl.bh_key",
+                                        "bmfl.last_bm_key"};
         SqlQuery columns("SELECT CONCAT(table_name, '.', column_name), is_nullable, data_type,"
                          " numeric_precision, numeric_scale FROM information_schema.columns"
                          " WHERE table_schema = DATABASE()");
@@ -298,11 +300,16 @@ private slots:
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM gyszl WHERE bh = 'S9'").toInt(), 1);
     }
 
-    void schemaVersionIsOneAndSurvivesReset()
+    void schemaVersionIsTheNewestUpgradeAndSurvivesReset()
     {
+        // schema.sql carries every upgrade, so a new database starts at the newest number.
+        int newest = 1;
+        const QDir upgrades(test::TestDatabase::sourceDir() + QStringLiteral("/db/upgrades"));
+        for (const QString &file : upgrades.entryList({QStringLiteral("*.sql")}, QDir::Files))
+            newest = std::max(newest, file.left(4).toInt());
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM zcinfo").toInt(), 0);
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM schema_version").toInt(), 1);
-        QCOMPARE(QueryValue("SELECT version FROM schema_version").toInt(), 1);
+        QCOMPARE(QueryValue("SELECT version FROM schema_version").toInt(), newest);
     }
 
     void treeRootsAreSeeded_data()

@@ -247,15 +247,15 @@ private slots:
         const QString sql = folder() + QStringLiteral("db/");
         QVERIFY(QDir().mkpath(sql + QStringLiteral("upgrades")));
         QVERIFY(QFile::copy(sqlFolder() + QStringLiteral("schema.sql"), sql + QStringLiteral("schema.sql")));
-        writeFile(sql + QStringLiteral("upgrades/0002_probe.sql"),
+        writeFile(sql + QStringLiteral("upgrades/9002_probe.sql"),
                   "CREATE TABLE IF NOT EXISTS restore_probe (a INT);\n"
-                  "UPDATE schema_version SET version = 2 WHERE version < 2;\n");
+                  "UPDATE schema_version SET version = 9002 WHERE version < 9002;\n");
         Execute(QStringLiteral("INSERT INTO zc_jc (jcrq) VALUES ('2026-05-04')"));
 
         DatabaseRestore restore(testTarget(m_db.name()), folder(), sql);
         const RestoreOutcome outcome = restore.Restore(dump, QStringLiteral("30"));
         QVERIFY2(outcome.status == RestoreOutcome::Status::Restored, qPrintable(outcome.error));
-        QCOMPARE(QueryValue(QStringLiteral("SELECT version FROM schema_version")).toInt(), 2);
+        QCOMPARE(QueryValue(QStringLiteral("SELECT version FROM schema_version")).toInt(), 9002);
         QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM restore_probe")).toInt(), 0);
         QCOMPARE(QueryValue(QStringLiteral("SELECT ygxm FROM bgry")).toString(), QStringLiteral("旧库里的人"));
         // Tables the dump lacks are there, empty, not left with the rows of before.

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
@@ -81,7 +82,12 @@ private slots:
         QVERIFY2(setup.prepareDatabase(&error, &created), qPrintable(error));
         QVERIFY(created);
         QVERIFY2(setup.prepareAccounts(&error), qPrintable(error));
-        QCOMPARE(setup.schemaVersion(&error), 1);
+        // schema.sql carries every delivered upgrade.
+        int newest = 1;
+        for (const QString &file : QDir(test::TestDatabase::sourceDir() + QStringLiteral("/db/upgrades"))
+                                       .entryList({QStringLiteral("*.sql")}, QDir::Files))
+            newest = std::max(newest, file.left(4).toInt());
+        QCOMPARE(setup.schemaVersion(&error), newest);
 
         // The remote account reaches the database with its password, over TCP.
         DbParams remote;
@@ -266,16 +272,17 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(sql);
         };
-        write(QStringLiteral("0003_second.sql"), "ALTER TABLE upgrade_probe ADD COLUMN IF NOT EXISTS b INT;\n"
-                                                 "UPDATE schema_version SET version=3;\n");
-        write(QStringLiteral("0002_first.sql"), "CREATE TABLE IF NOT EXISTS upgrade_probe (a INT);\n"
+        // Numbered above every delivered upgrade.
+        write(QStringLiteral("9003_second.sql"), "ALTER TABLE upgrade_probe ADD COLUMN IF NOT EXISTS b INT;\n"
+                                                 "UPDATE schema_version SET version=9003;\n");
+        write(QStringLiteral("9002_first.sql"), "CREATE TABLE IF NOT EXISTS upgrade_probe (a INT);\n"
                                                 "INSERT INTO upgrade_probe VALUES (1);\n"
-                                                "UPDATE schema_version SET version=2;\n");
+                                                "UPDATE schema_version SET version=9002;\n");
         const DatabaseSetup setup(admin(m_port), m_sql);
         bool created = true;
         QVERIFY2(setup.prepareDatabase(&error, &created), qPrintable(error));
         QVERIFY(!created);
-        QCOMPARE(setup.schemaVersion(&error), 3);
+        QCOMPARE(setup.schemaVersion(&error), 9003);
         QVERIFY2(setup.prepareDatabase(&error), qPrintable(error));
         const ToolResult rows = MariaDbTools::RunSql(admin(m_port), QStringLiteral("lumora30"),
                                                      "SELECT COUNT(*), COUNT(b) FROM upgrade_probe", true);

@@ -2,6 +2,7 @@
 // missing one, the company line and the custom-field captions.
 #pragma once
 
+#include "db.h"
 #include "messagekind.h"
 
 #include <QList>
@@ -28,12 +29,12 @@ MessageText MissingReportTemplateMessage(const QString &fileName);
 enum class CompanyLine { None, Prefixed, Alone };
 QString CompanyLineText(CompanyLine line, const QString &companyName);
 // baseset.gs_name. Throws DbError.
-QString ReadCompanyName(const QSqlDatabase &db = QSqlDatabase::database());
+QString ReadCompanyName(const QSqlDatabase &db = Db::database());
 
 // Sets the caption objects Meo_lbx1-4, Meo_szx1-4, Meo_wbx1-4 and Meo_rqx1-3 that the template
 // holds from the custom field rows (zd, new_name); each field name sets only its own object.
 void FillCustomCaptions(ReportTemplate &report, const QList<QPair<QString, QString>> &zdszRows);
 // The same from table zdsz. Throws DbError.
-void FillCustomCaptions(ReportTemplate &report, const QSqlDatabase &db = QSqlDatabase::database());
+void FillCustomCaptions(ReportTemplate &report, const QSqlDatabase &db = Db::database());
 
 } // namespace lumora

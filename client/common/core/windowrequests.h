@@ -41,4 +41,10 @@ struct FieldViewSetRequest {
     QString tableName;
 };
 
+// The department picker, for every field that takes a department. Result: the chosen
+// department's path ("A/B/C"), or nullopt when the operator left without choosing.
+struct DepartmentPickRequest {
+    using Result = std::optional<QString>;
+};
+
 } // namespace lumora

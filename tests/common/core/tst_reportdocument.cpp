@@ -1,11 +1,11 @@
 // The two passes of a report: pages, totals, master/detail and label order from the layout;
 // text, PDF and barcodes from the painting.
 #include "reportdocument.h"
+#include "reportpdftext.h"
 #include "reporterror.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -249,32 +249,15 @@ private slots:
 
     void pdfCarriesTheTexts()
     {
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (pdftotext.isEmpty())
-            QSKIP("pdftotext (poppler-utils) is not installed");
         ReportTemplate report = ListTemplate();
         report.setText(QStringLiteral("Meo_hj"), QStringLiteral("合    计：  共有记录数：57条"));
         ReportData data;
         data.bind(kSource, AssetRows(57));
         const ReportDocument document = ReportDocument::layOut(report, data, QDate(2026, 1, 1));
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("list.pdf"));
-        {
-            QPdfWriter writer(path);
-            writer.setResolution(600);
-            writer.setPageSize(QPageSize(document.pageSizeMm(), QPageSize::Millimeter));
-            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-            QPainter painter(&writer);
-            for (int page = 0; page < document.pageCount(); ++page) {
-                if (page > 0)
-                    writer.newPage();
-                document.paintPage(painter, page);
-            }
-        }
-        QProcess process;
-        process.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        QVERIFY(process.waitForFinished(30000));
-        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        const std::optional<QString> pdf = test::ReportPdfText(document);
+        if (!pdf)
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        const QString &text = *pdf;
         for (const QString &expected : {QStringLiteral("固定资产基本信息表"), QStringLiteral("资产编号"), QStringLiteral("Z0057"),
                                         QStringLiteral("共2"), QStringLiteral("共有记录数：57条")})
             QVERIFY2(text.contains(expected), qPrintable(expected));
