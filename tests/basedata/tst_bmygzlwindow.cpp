@@ -13,7 +13,9 @@
 #include "queryrowsmodel.h"
 #include "reportpreview.h"
 #include "reportpdftext.h"
+#include "reportfile.h"
 #include "reportprinting.h"
+#include "reporttemplate.h"
 #include "session.h"
 #include "testdatabase.h"
 #include "tfrmbmygzl.h"
@@ -122,6 +124,23 @@ private slots:
         QCOMPARE(table.permissionOf("Menu_base_bmygzl"), QString("base_bmyg"));
         QVERIFY(table.provides<FieldViewSetRequest>());
         QVERIFY(table.provides<DepartmentPickRequest>());
+
+        // The register's grids get the dialog of their key, with its own caption.
+        for (const auto &[key, caption] : {std::pair{"zcinfo", "固定资产管理表格显示字段设置"},
+                                           std::pair{"fszc", "附属资产表格显示字段设置"}}) {
+            QString shown;
+            int hidden = -1;
+            QTimer::singleShot(0, [&] {
+                auto *dialog = qobject_cast<TfrmFieldViewSet *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                shown = dialog->windowTitle();
+                hidden = dialog->CheckList->count() + dialog->ListBox1->count();
+                dialog->reject();
+            });
+            QCOMPARE(table.open(FieldViewSetRequest{key}, {}), std::optional<bool>(false));
+            QCOMPARE(shown, QString(caption));
+            QCOMPARE(hidden, QueryValue("SELECT COUNT(*) FROM fieldshow WHERE table_name = ?", {QString(key)}).toInt());
+        }
     }
 
     void treeNodesListTheirBranch()
@@ -389,6 +408,15 @@ private slots:
         window.runCommand("TBtnPrint");
         QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join('\n')));
         QCOMPARE(preview.shown().size(), 1);
+
+        // The template declares what the print hands it: the list's fields and the two texts.
+        const ReportTemplate report = LoadReportTemplate(ReportTemplatePath("bgry.rmf"));
+        const ReportDeclaredSource *source = report.declaration.source("RMDBDataSet1");
+        QVERIFY(source);
+        for (int column = 0; column < window.model()->columnCount(); ++column)
+            QVERIFY2(source->fields.contains(window.model()->fieldName(column)), qPrintable(window.model()->fieldName(column)));
+        QCOMPARE(report.declaration.texts, QStringList({"Meo_Name", "Meo_hj"}));
+        QCOMPARE(LoadReportTemplate(FactoryReportFolder() + "bgry.rmf").declaration, report.declaration);
 
         const std::optional<QString> pdf = test::ReportPdfText(preview.shown().first().document);
         if (!pdf)
