@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -351,6 +352,13 @@ private slots:
         window.show();
         Tfrmbmygzl_add dialog(Tfrmbmygzl_add::Mode::Add, window.grid(), &window);
         dialog.Edtbmdw->setText("A/B");
+        // Enter after "是否离职" skips the disabled date of leaving.
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.SflzCmb->setFocus();
+        QTest::keyClick(dialog.SflzCmb, Qt::Key_Return);
+        QVERIFY(dialog.Edtbz->hasFocus());
         dialog.BitBtn1Click();
         QCOMPARE(dialog.Edtygbh->text(), QString("0100"));
         dialog.Edtygxm->setText("张三");

@@ -103,7 +103,8 @@ Tfrmbmygzl_add::Tfrmbmygzl_add(Mode mode, DataGrid *grid, QWidget *parent)
 
     DialogKeys::install(this);
     DialogKeys::cancelButton(BtnExit);
-    DialogKeys::enterFocuses(SflzCmb, DTlzsj);
+    // The date of leaving is skipped while "未离职" keeps it disabled.
+    DialogKeys::onEnter(SflzCmb, [this] { (DTlzsj->isEnabled() ? static_cast<QWidget *>(DTlzsj) : Edtbz)->setFocus(); });
     FillPinyinCode(Edtygxm, Edtpyjm);
     connect(BitBtn1, &QToolButton::clicked, this, &Tfrmbmygzl_add::BitBtn1Click);
     connect(BtnBmdw, &QToolButton::clicked, this, &Tfrmbmygzl_add::EdtbmdwButtonClick);
