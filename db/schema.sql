@@ -21,7 +21,7 @@ CREATE TABLE IF NOT EXISTS `schema_version` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 INSERT INTO `schema_version` (`version`)
-SELECT 3 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
+SELECT 4 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
 
 -- One row per number series (asset numbers, each kind of document number). A save locks its
 -- series' row until it commits, so two workstations never check and store one number at once.
@@ -271,6 +271,9 @@ CREATE TABLE IF NOT EXISTS `bmfl` (
   `pid` INT NOT NULL DEFAULT 0,
   `haschild` TINYINT(1) NOT NULL DEFAULT 0,
   `last_bm` VARCHAR(255) NOT NULL DEFAULT '',
+  -- the key when not empty (unique), NULL otherwise
+  `last_bm_key` VARCHAR(255) AS (NULLIF(`last_bm`, '')) VIRTUAL INVISIBLE,
+  UNIQUE KEY `uq_bmfl_last_bm` (`last_bm_key`),
   KEY `ix_bmfl_last_bm` (`last_bm`),
   KEY `ix_bmfl_pid` (`pid`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

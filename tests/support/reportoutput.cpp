@@ -1,9 +1,12 @@
 #include "reportoutput.h"
 
+#include "reportpdf.h"
+
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace lumora::test {
@@ -22,19 +25,7 @@ QImage RenderReportPage(const ReportDocument &document, int page, int dpi)
 
 bool WriteReportPdf(const ReportDocument &document, const QString &path)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(600);
-    writer.setPageSize(QPageSize(document.pageSizeMm(), QPageSize::Millimeter));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    if (!painter.isActive())
-        return false;
-    for (int page = 0; page < document.pageCount(); ++page) {
-        if (page > 0)
-            writer.newPage();
-        document.paintPage(painter, page);
-    }
-    return painter.end();
+    return lumora::WriteReportPdf(document, path, QStringLiteral("report")).isEmpty();
 }
 
 QString PdfText(const QString &pdftotext, const QString &path)
@@ -43,6 +34,18 @@ QString PdfText(const QString &pdftotext, const QString &path)
     process.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+std::optional<QString> ReportPdfText(const ReportDocument &document)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        return std::nullopt;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    if (!WriteReportPdf(document, path))
+        return QString();
+    return PdfText(pdftotext, path);
 }
 
 QStringList ScanBandBarcodes(const QString &zbarimg, const ReportDocument &document, int page, int dpi)

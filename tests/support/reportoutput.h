@@ -8,13 +8,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace lumora::test {
 
 QImage RenderReportPage(const ReportDocument &document, int page, int dpi);
-// Every page, at 600 dpi.
+// Every page, as the preview writes a PDF.
 bool WriteReportPdf(const ReportDocument &document, const QString &path);
 // The text pdftotext -layout reads from the file.
 QString PdfText(const QString &pdftotext, const QString &path);
+// The text of the report printed to a PDF; nullopt when pdftotext is not installed.
+std::optional<QString> ReportPdfText(const ReportDocument &document);
 // Each band placed on the page cut out at dpi and read by zbarimg: one text per band, empty
 // where nothing scans.
 QStringList ScanBandBarcodes(const QString &zbarimg, const ReportDocument &document, int page, int dpi);

@@ -3,6 +3,10 @@
 #include "basedatagridsettings.h"
 #include "commandtable.h"
 #include "tfrmshengfenidsearch.h"
+#include "tfrmbmygzl.h"
+#include "tfrmchoicedept.h"
+#include "tfrmfieldviewset.h"
+#include "windowrequests.h"
 
 namespace lumora {
 
@@ -14,6 +18,18 @@ void RegisterBasedataCommands(CommandTable &table)
         window.exec();
     });
     RegisterBasedataGridSettings();
+
+    table.add(QStringLiteral("Menu_base_bmygzl"), QStringLiteral("base_bmyg"), [](const CommandContext &c) {
+        Tfrmbmygzl window(Tfrmbmygzl::Mode::Maintenance, c.parent);
+        window.exec();
+    });
+
+    // The grid reloads its own layout when the dialog saved.
+    table.provide<FieldViewSetRequest>([](const FieldViewSetRequest &request, const CommandContext &c) {
+        return TfrmFieldViewSet::open(request.tableName, {}, c.parent);
+    });
+    table.provide<DepartmentPickRequest>(
+        [](const DepartmentPickRequest &, const CommandContext &c) { return Tfrmchoicedept::pick(c.parent); });
 }
 
 } // namespace lumora

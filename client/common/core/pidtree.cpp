@@ -63,4 +63,15 @@ PidTree LoadPidTree(const QString &table, const QStringList &columns)
     return tree;
 }
 
+QList<PidTreeChild> LoadPidTreeChildren(const QString &table, const QString &textColumn, int parentId)
+{
+    SqlQuery query(QStringLiteral("SELECT id, %1, haschild FROM %2 WHERE pid = ? ORDER BY id").arg(textColumn, table),
+                   {parentId});
+    query.exec();
+    QList<PidTreeChild> children;
+    while (query.next())
+        children.append({query.integer(0), query.text(1), query.value(2).toBool()});
+    return children;
+}
+
 } // namespace lumora

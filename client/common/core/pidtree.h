@@ -28,4 +28,15 @@ struct PidTree {
 // order. table and columns are the program's own names, never typed input. Throws DbError.
 PidTree LoadPidTree(const QString &table, const QStringList &columns);
 
+// One level of such a tree, for the trees that read a branch only when it is opened.
+struct PidTreeChild {
+    int id = 0;
+    QString text;
+    bool hasChild = false; // `haschild`: the node shows an expand button before it is read
+};
+
+// The rows whose pid is parentId, in id order, with textColumn as their text. table and
+// textColumn are the program's own names. Throws DbError.
+QList<PidTreeChild> LoadPidTreeChildren(const QString &table, const QString &textColumn, int parentId);
+
 } // namespace lumora

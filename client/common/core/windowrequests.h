@@ -176,4 +176,10 @@ using SupplierAccountsRequest = PlainWindowRequest<struct SupplierAccountsTag>; 
 using SupplierPayablesRequest = PlainWindowRequest<struct SupplierPayablesTag>;     // 供应商应付款
 using SupplierRefundsRequest = PlainWindowRequest<struct SupplierRefundsTag>;       // 供应商应退款
 
+// The department picker, for every field that takes a department. Result: the chosen
+// department's path ("A/B/C"), or nullopt when the operator left without choosing.
+struct DepartmentPickRequest {
+    using Result = std::optional<QString>;
+};
+
 } // namespace lumora

@@ -240,21 +240,17 @@ private slots:
 
     void pdfCarriesTheTexts()
     {
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (pdftotext.isEmpty())
-            QSKIP("pdftotext (poppler-utils) is not installed");
         ReportTemplate report = ListTemplate();
         report.setText(QStringLiteral("Meo_hj"), QStringLiteral("合    计：  共有记录数：57条"));
         ReportData data;
         data.bind(kSource, AssetRows(57));
         const ReportDocument document = ReportDocument::layOut(report, data, QDate(2026, 1, 1));
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("list.pdf"));
-        QVERIFY(WriteReportPdf(document, path));
-        const QString text = PdfText(pdftotext, path);
+        const std::optional<QString> text = ReportPdfText(document);
+        if (!text)
+            QSKIP("pdftotext (poppler-utils) is not installed");
         for (const QString &expected : {QStringLiteral("固定资产基本信息表"), QStringLiteral("资产编号"), QStringLiteral("Z0057"),
                                         QStringLiteral("共2"), QStringLiteral("共有记录数：57条")})
-            QVERIFY2(text.contains(expected), qPrintable(expected));
+            QVERIFY2(text->contains(expected), qPrintable(expected));
     }
 
     void barcodeLabelsScanInOrder()

@@ -1,0 +1,28 @@
+// The delete of list rows chosen on screen: every row is looked up again first, and either all
+// of them go or none.
+#pragma once
+
+#include "db.h"
+#include "messagekind.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace lumora {
+
+struct RecordToDelete {
+    qint64 id = 0;
+    QString label; // what a refusal names (the staff number, the code)
+};
+
+// Runs inside the caller's transaction: locks the rows by `id`; when one of them is gone (another
+// workstation deleted it) throws CheckFailed with missing(row) for the first such row in the
+// given order and deletes nothing; otherwise deletes them all. table is the program's own name.
+// Throws DbError.
+void DeleteRecordsById(const QString &table, const QList<RecordToDelete> &rows,
+                       const std::function<MessageText(const RecordToDelete &)> &missing,
+                       const QSqlDatabase &db = Db::database());
+
+} // namespace lumora

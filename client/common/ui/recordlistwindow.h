@@ -1,0 +1,130 @@
+// The window every record list of the system is built on: a tool bar of commands over a grid of
+// one table's rows. A list window declares its commands (button, text, hint, the right checked,
+// the empty-list message tested first) and texts; the window runs them in one way: data test,
+// then the right, then the action. It also loads the list under a bound condition, prints,
+// exports, opens the template in the designer, deletes the current or chosen rows by `id`, and,
+// opened as a picker, hands back a field of the chosen row.
+#pragma once
+
+#include "recorddeletion.h"
+#include "reportprinting.h"
+#include "sqlcondition.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class QToolBar;
+
+namespace lumora {
+
+class DataGrid;
+class QueryRowsModel;
+struct ExcelExportOptions;
+struct ReportPrint;
+
+struct RecordListCommand {
+    QString name;       // the tool button's name ("TBtnAdd"), also what runCommand takes
+    QString text;       // "新增(&N)"
+    QString hint;
+    QString permission; // the operator column checked before the action; empty: none
+    // Tested before the right: shown under "提示" when the list has no row.
+    QString emptyMessage;
+    std::function<void()> action;
+};
+
+// What the delete of the current or chosen rows says.
+struct RecordDeleteTexts {
+    QString labelField;                                // the field a refusal names ("ygbh")
+    std::function<QString(int row)> confirmOne;        // the question for one row
+    QString confirmSeveral;                            // before "\r\r共选择记录数：n 条"
+    std::function<MessageText(const RecordToDelete &)> missingOne;
+    std::function<MessageText(const RecordToDelete &)> missingOfSeveral;
+    MessageText deletedOne;
+    MessageText deletedSeveral;
+};
+
+// How "报表设计" opens a template: (template file, permission column, parent). The report
+// designer installs it; until then the command says it is not provided.
+using ReportDesignHook = std::function<void(const QString &, const QString &, QWidget *)>;
+void SetReportDesignHook(ReportDesignHook hook);
+
+class RecordListWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    // table: the table whose rows the list shows and deletes; gridKey: its `fieldshow` key.
+    RecordListWindow(const QString &table, const QString &gridKey, QWidget *parent = nullptr);
+    ~RecordListWindow() override;
+
+    DataGrid *grid() const { return m_grid; }
+    QueryRowsModel *model() const { return m_model; }
+    QToolBar *toolBar() const { return m_toolBar; }
+    // The tool bar above the grid; the list window places it in its layout.
+    QWidget *listPanel() const { return m_listPanel; }
+
+    // The list's statement: select (without WHERE) and order (" ORDER BY id").
+    void setListStatement(const QString &select, const QString &order);
+    // Reads the list under condition; a failure shows the standard error dialog, keeps the
+    // rows shown before and returns false.
+    bool loadList(const SqlCondition &condition = {});
+    const SqlCondition &listCondition() const { return m_condition; }
+    bool hasRows() const;
+    // The text of field in the current row (empty without one).
+    QString currentText(const QString &field) const;
+
+    QAction *addCommand(const RecordListCommand &command);
+    void addSeparator();
+    QAction *commandAction(const QString &name) const { return m_actions.value(name); }
+    // Runs a command as its button does. False when refused or unknown.
+    bool runCommand(const QString &name);
+
+    // Picker mode: "选择" and a double-click hand back field of the current row.
+    void setPicker(const QString &field, const QString &emptyMessage);
+    bool isPicker() const { return !m_pickField.isEmpty(); }
+    std::optional<QString> pickedValue() const { return m_picked; }
+    // Hands back the current row's value and closes; the empty message when there is none.
+    void pick();
+    // What a double-click on a row runs outside picker mode.
+    void setDoubleClickCommand(const QString &name) { m_doubleClickCommand = name; }
+
+    // Rows the predicate marks are painted in that colour; fields shown as a check box.
+    void setRowColour(std::function<std::optional<QColor>(int row)> colour);
+    void setCheckBoxFields(const QStringList &fields);
+
+    // The standard actions the commands call.
+    void printList(ReportPrint print);
+    void designReport(const QString &templateFile, const QString &permission);
+    void exportList(const ExcelExportOptions &options);
+    // Deletes the chosen rows (several selected) or the current one, after the question, in one
+    // transaction, each looked up again first. Returns true when rows were deleted.
+    bool deleteChosenRows(const RecordDeleteTexts &texts);
+    // Runs a command another part registers by name (the import window), then reads the list.
+    void runRegisteredCommand(const QString &name);
+
+private:
+    void doubleClicked(int row);
+
+    QString m_table;
+    DataGrid *m_grid = nullptr;
+    QueryRowsModel *m_model = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QWidget *m_listPanel = nullptr;
+    class RowPainter *m_painter = nullptr;
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, RecordListCommand> m_commands;
+    QString m_select;
+    QString m_order;
+    SqlCondition m_condition;
+    QString m_pickField;
+    QString m_pickEmptyMessage;
+    std::optional<QString> m_picked;
+    QString m_doubleClickCommand;
+};
+
+} // namespace lumora
