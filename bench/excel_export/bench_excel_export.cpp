@@ -3,6 +3,7 @@
 //   bench_excel_export --port <port> --database <name> [--runs 3] [--out <folder>]
 // The database must hold the register to export (run.sh seeds one).
 #include "assetregisterquery.h"
+#include "benchsupport.h"
 #include "db.h"
 #include "gridsettings.h"
 #include "gridsheetexport.h"
@@ -23,16 +24,11 @@
 #include <vector>
 
 using namespace lumora;
+using bench::median;
 
 namespace {
 
 QTextStream out(stdout);
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 // The cells as plain values, so the bare loop does nothing but write.
 struct PlainCell {
@@ -98,16 +94,8 @@ int main(int argc, char **argv)
                        {"out", "folder for the files", "folder", QDir::tempPath()}});
     parser.process(app);
 
-    DbParams params;
-    params.host = QStringLiteral("127.0.0.1");
-    params.port = parser.value("port").toInt();
-    params.user = QStringLiteral("root");
-    params.database = parser.value("database");
-    QString error;
-    if (!Db::open(params, &error)) {
-        out << "cannot open the database: " << error << Qt::endl;
+    if (!bench::OpenBenchDatabase(parser.value("port").toInt(), parser.value("database"), out))
         return 1;
-    }
 
     QueryRowsModel model;
     QElapsedTimer timer;
