@@ -121,6 +121,8 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString loadFile = dir.filePath(QStringLiteral("custodians.tsv"));
     std::vector<double> importMs;
+    std::vector<double> readMs;
+    std::vector<double> checkMs;
     std::vector<double> loadMs;
     int rows = 0;
     for (int run = 0; run < parser.value("runs").toInt(); ++run) {
@@ -130,12 +132,16 @@ int main(int argc, char **argv)
         const SheetRowSource source = SheetRowSource::FromFile(parser.value("xlsx"));
         CustodianImportRules rules;
         ImportRun import(source, rules);
+        const double readDone = msSince(timer);
         if (const auto refusal = import.check()) {
             out << "refused: " << refusal->text << Qt::endl;
             return 1;
         }
+        const double checkDone = msSince(timer);
         const TransactionResult result = RunInTransaction([&import] { import.insertAll(); });
         importMs.push_back(msSince(timer));
+        readMs.push_back(readDone);
+        checkMs.push_back(checkDone - readDone);
         if (!result.ok()) {
             out << "import failed: " << result.message.text << Qt::endl;
             return 1;
@@ -179,19 +185,12 @@ int main(int argc, char **argv)
         }
         xlsMs = median(reads);
     }
-    std::vector<double> xlsxReads;
-    for (int run = 0; run < parser.value("runs").toInt(); ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        SpreadsheetReader::ReadFirstSheet(parser.value("xlsx"));
-        xlsxReads.push_back(msSince(timer));
-    }
-
     const double importMedian = median(importMs);
     const double loadMedian = median(loadMs);
     out << rows << " custodians imported into a table of " << present << "\n"
         << "import (read .xlsx, check, insert):  " << qRound(importMedian) << " ms\n"
-        << "  of which reading the .xlsx:         " << qRound(median(xlsxReads)) << " ms\n"
+        << "  of which reading the .xlsx:         " << qRound(median(readMs)) << " ms\n"
+        << "  of which the checks:                " << qRound(median(checkMs)) << " ms\n"
         << "LOAD DATA LOCAL INFILE (mariadb):    " << qRound(loadMedian) << " ms\n";
     if (parser.isSet("xls"))
         out << "reading the same rows from .xls:     " << qRound(xlsMs) << " ms\n";

@@ -14,7 +14,15 @@ bench_client -e "SET GLOBAL local_infile = 1"
 bench_client "$bench_db" -e "INSERT INTO bgry (ygbh, ygxm, pyjm, xb, bmmc, lysj, sflz)
   SELECT CONCAT('E', LPAD(seq, 7, '0')), CONCAT('在册', seq), 'ZC', '男', '总部', '2010-01-01', 0
   FROM seq_1_to_10000"
+# The .xls read time needs the same rows as .xls: LibreOffice makes it when it is there.
+xls_args=()
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+if command -v soffice >/dev/null; then
+  soffice -env:UserInstallation="file://$work/profile" --headless --convert-to xls --outdir "$work" \
+    "$here/custodians_10000.xlsx" >/dev/null 2>&1 && xls_args=(--xls "$work/custodians_10000.xls")
+fi
 "$bench_build/bench/custodian_import/bench_custodian_import" --port "$port" --database "$bench_db" \
-  --xlsx "$here/custodians_10000.xlsx" --xls "$here/custodians_10000.xls" "$@" || status=$?
+  --xlsx "$here/custodians_10000.xlsx" "${xls_args[@]}" "$@" || status=$?
 bench_drop_database
 exit "${status:-0}"

@@ -22,7 +22,7 @@ QString Identifier(const QString &name)
 } // namespace
 
 ImportKeyLookup::ImportKeyLookup(const QString &table, const QString &column, const KeyedValues &values)
-    : m_table(Identifier(table)), m_column(Identifier(column))
+    : m_tableName(table), m_columnName(column), m_table(Identifier(table)), m_column(Identifier(column))
 {
     Execute(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + kKeys);
     // The value column copies the table's, so its collation decides what counts as equal.

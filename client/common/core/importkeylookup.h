@@ -21,13 +21,18 @@ public:
     ImportKeyLookup(const ImportKeyLookup &) = delete;
     ImportKeyLookup &operator=(const ImportKeyLookup &) = delete;
 
+    QString table() const { return m_tableName; }
+    QString column() const { return m_columnName; }
+
     // Rows whose value the table already holds.
     QSet<int> inTable() const;
     // Each row whose value an earlier row holds, with that earlier row.
     QHash<int, int> repeated() const;
 
 private:
-    QString m_table;
+    QString m_tableName;
+    QString m_columnName;
+    QString m_table; // quoted
     QString m_column;
 };
 

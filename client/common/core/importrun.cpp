@@ -6,6 +6,7 @@
 
 #include <QDate>
 
+#include <memory>
 #include <vector>
 
 namespace lumora {
@@ -114,23 +115,38 @@ ImportRun::Failure ImportRun::checkColumn(int column, const ImportField &field, 
         if (first.row < 0 || row < first.row)
             first = {row, text};
     };
+    // One lookup serves the table and repeat checks of the column: it holds every value, and
+    // a row that failed an earlier check is no longer pending.
+    std::unique_ptr<ImportKeyLookup> keys;
+    auto lookupOf = [&](const ImportCheck &check) -> const ImportKeyLookup * {
+        if (keys && (keys->table() != check.table || keys->column() != check.column))
+            keys.reset();
+        if (!keys) {
+            KeyedValues keyed;
+            for (int row = 0; row < rows; ++row) {
+                if (!values[size_t(row)].isEmpty())
+                    keyed.append({row, values[size_t(row)]});
+            }
+            if (keyed.isEmpty())
+                return nullptr;
+            keys = std::make_unique<ImportKeyLookup>(check.table, check.column, keyed);
+        }
+        return keys.get();
+    };
     for (const ImportCheck &check : field.checks) {
         if (check.kind == ImportCheck::Kind::NotInTable || check.kind == ImportCheck::Kind::NotRepeated) {
             // Only the column that gives the value can repeat itself in the table it fills.
             if (check.kind == ImportCheck::Kind::NotRepeated && !givesValue)
                 continue;
-            KeyedValues keyed;
-            for (int row = 0; row < rows; ++row) {
-                const bool wanted = check.kind == ImportCheck::Kind::NotRepeated || pending[size_t(row)];
-                if (wanted && !values[size_t(row)].isEmpty())
-                    keyed.append({row, values[size_t(row)]});
-            }
-            if (keyed.isEmpty())
+            const ImportKeyLookup *found = lookupOf(check);
+            if (!found)
                 continue;
-            const ImportKeyLookup lookup(check.table, check.column, keyed);
+            const ImportKeyLookup &lookup = *found;
             if (check.kind == ImportCheck::Kind::NotInTable) {
-                for (int row : lookup.inTable())
-                    fail(row, check.failure);
+                for (int row : lookup.inTable()) {
+                    if (pending[size_t(row)])
+                        fail(row, check.failure);
+                }
             } else {
                 const QHash<int, int> repeated = lookup.repeated();
                 for (auto it = repeated.begin(); it != repeated.end(); ++it) {

@@ -11,6 +11,8 @@
 
 #include <zip.h>
 
+#include <vector>
+
 namespace lumora {
 
 namespace {
@@ -97,7 +99,7 @@ QString DecodeEscapes(const QString &text)
 // The text of a string item (<si> or <is>): its <t>, or its runs' <t>s, never the phonetic <rPh>.
 QString ReadStringItem(QXmlStreamReader &xml)
 {
-    const QString end = xml.name().toString();
+    const QLatin1StringView end(xml.name() == u"is" ? "is" : "si");
     QString text;
     int phonetic = 0;
     while (!xml.atEnd()) {
@@ -250,13 +252,18 @@ SheetCells SpreadsheetReader::ReadXlsx(const QString &path)
     const WorkbookParts parts = ReadWorkbook(package);
     const QStringList strings = ReadSharedStrings(package, parts.sharedStrings);
     const QStringList formats = ReadCellFormats(package, parts.styles);
+    // Most numbers stand under General: spare them the reading of a format code.
+    enum FormatUse { General, Formatted };
+    std::vector<FormatUse> kinds;
+    for (const QString &format : formats)
+        kinds.push_back(format.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0 ? General : Formatted);
 
     SheetCells sheet;
     QXmlStreamReader xml(package.read(parts.firstSheet));
     int row = -1;
     int column = -1;
     QString type;
-    QString format;
+    int style = -1;
     QString value;
     bool inCell = false;
     while (!xml.atEnd()) {
@@ -268,11 +275,13 @@ SheetCells SpreadsheetReader::ReadXlsx(const QString &path)
                 row = r.isEmpty() ? row + 1 : r.toInt() - 1;
                 column = -1;
             } else if (name == u"c") {
-                const int named = ColumnOf(xml.attributes().value(QLatin1StringView("r")));
+                // One copy of the attributes per cell: the reader hands them out by value.
+                const QXmlStreamAttributes attributes = xml.attributes();
+                const int named = ColumnOf(attributes.value(QLatin1StringView("r")));
                 column = named >= 0 ? named : column + 1;
-                type = Attribute(xml, QLatin1StringView("t"));
-                const QString style = Attribute(xml, QLatin1StringView("s"));
-                format = style.isEmpty() ? QStringLiteral("General") : formats.value(style.toInt(), QStringLiteral("General"));
+                type = attributes.value(QLatin1StringView("t")).toString();
+                const QStringView styleIndex = attributes.value(QLatin1StringView("s"));
+                style = styleIndex.isEmpty() ? -1 : styleIndex.toInt();
                 value.clear();
                 inCell = true;
             } else if (inCell && name == u"v") {
@@ -302,7 +311,12 @@ SheetCells SpreadsheetReader::ReadXlsx(const QString &path)
             } else {
                 bool ok = false;
                 const double number = value.toDouble(&ok);
-                text = ok ? DisplayedNumber(number, format, parts.date1904) : value;
+                if (!ok)
+                    text = value;
+                else if (style < 0 || style >= formats.size() || kinds[style] == General)
+                    text = GeneralNumberText(number);
+                else
+                    text = DisplayedNumber(number, formats[style], parts.date1904);
             }
             // Beyond the largest sheet a spreadsheet program makes.
             if (row < 0 || column < 0 || row >= 1048576 || column >= 16384)
