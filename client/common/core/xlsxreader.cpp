@@ -3,6 +3,7 @@
 // cell's displayed text.
 #include "cellformat.h"
 #include "spreadsheetreader.h"
+#include "xmlscanner.h"
 
 #include <QFile>
 #include <QHash>
@@ -97,26 +98,34 @@ QString DecodeEscapes(const QString &text)
 }
 
 // The text of a string item (<si> or <is>): its <t>, or its runs' <t>s, never the phonetic <rPh>.
-QString ReadStringItem(QXmlStreamReader &xml)
+QString ReadStringItem(XmlScanner &xml)
 {
-    const QLatin1StringView end(xml.name() == u"is" ? "is" : "si");
+    const QByteArray end = xml.name().toByteArray();
     QString text;
     int phonetic = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (xml.name() == u"rPh")
+    while (true) {
+        const XmlScanner::Token token = xml.next();
+        if (token == XmlScanner::StartElement) {
+            if (xml.name() == "rPh")
                 ++phonetic;
-            else if (xml.name() == u"t" && phonetic == 0)
+            else if (xml.name() == "t" && phonetic == 0)
                 text += xml.readElementText();
-        } else if (xml.isEndElement()) {
-            if (xml.name() == u"rPh")
+        } else if (token == XmlScanner::EndElement) {
+            if (xml.name() == "rPh")
                 --phonetic;
             else if (xml.name() == end)
                 break;
+        } else if (token == XmlScanner::EndDocument || token == XmlScanner::Invalid) {
+            break;
         }
     }
     return DecodeEscapes(text);
+}
+
+void CheckXml(const XmlScanner &xml, const ZipPackage &package, const QString &part)
+{
+    if (xml.hasError())
+        throw SpreadsheetReader::Damaged(package.path(), QStringLiteral("%1：%2").arg(part, xml.errorString()));
 }
 
 QString Attribute(const QXmlStreamReader &xml, QLatin1StringView name)
@@ -194,10 +203,10 @@ QStringList ReadSharedStrings(const ZipPackage &package, const QString &part)
     QStringList strings;
     if (part.isEmpty())
         return strings;
-    QXmlStreamReader xml(package.read(part, true));
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"si")
+    XmlScanner xml(package.read(part, true));
+    XmlScanner::Token token;
+    while ((token = xml.next()) != XmlScanner::EndDocument && token != XmlScanner::Invalid) {
+        if (token == XmlScanner::StartElement && xml.name() == "si")
             strings << ReadStringItem(xml);
     }
     CheckXml(xml, package, part);
@@ -259,37 +268,35 @@ SheetCells SpreadsheetReader::ReadXlsx(const QString &path)
         kinds.push_back(format.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0 ? General : Formatted);
 
     SheetCells sheet;
-    QXmlStreamReader xml(package.read(parts.firstSheet));
+    XmlScanner xml(package.read(parts.firstSheet));
     int row = -1;
     int column = -1;
     QString type;
     int style = -1;
     QString value;
     bool inCell = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            const QStringView name = xml.name();
-            if (name == u"row") {
-                const QString r = Attribute(xml, QLatin1StringView("r"));
+    XmlScanner::Token token;
+    while ((token = xml.next()) != XmlScanner::EndDocument && token != XmlScanner::Invalid) {
+        if (token == XmlScanner::StartElement) {
+            const QByteArrayView name = xml.name();
+            if (name == "row") {
+                const QString r = xml.attribute("r");
                 row = r.isEmpty() ? row + 1 : r.toInt() - 1;
                 column = -1;
-            } else if (name == u"c") {
-                // One copy of the attributes per cell: the reader hands them out by value.
-                const QXmlStreamAttributes attributes = xml.attributes();
-                const int named = ColumnOf(attributes.value(QLatin1StringView("r")));
+            } else if (name == "c") {
+                const int named = ColumnOf(xml.attribute("r"));
                 column = named >= 0 ? named : column + 1;
-                type = attributes.value(QLatin1StringView("t")).toString();
-                const QStringView styleIndex = attributes.value(QLatin1StringView("s"));
+                type = xml.attribute("t");
+                const QString styleIndex = xml.attribute("s");
                 style = styleIndex.isEmpty() ? -1 : styleIndex.toInt();
                 value.clear();
                 inCell = true;
-            } else if (inCell && name == u"v") {
+            } else if (inCell && name == "v") {
                 value = xml.readElementText();
-            } else if (inCell && name == u"is") {
+            } else if (inCell && name == "is") {
                 value = ReadStringItem(xml);
             }
-        } else if (xml.isEndElement() && xml.name() == u"c") {
+        } else if (token == XmlScanner::EndElement && xml.name() == "c") {
             inCell = false;
             if (value.isEmpty())
                 continue;

@@ -185,8 +185,8 @@ private slots:
     void failureInTheLastStatementWritesNothing()
     {
         TestSheetRows rows{{"编号", "姓名"}};
-        for (int i = 1; i <= 1200; ++i)
-            rows.append({QStringLiteral("S%1").arg(i), i == 1200 ? QStringLiteral("坏") : QStringLiteral("员工")});
+        for (int i = 1; i <= 2500; ++i)
+            rows.append({QStringLiteral("S%1").arg(i), i == 2500 ? QStringLiteral("坏") : QStringLiteral("员工")});
         const QString path = m_dir.filePath(QStringLiteral("many.xlsx"));
         QVERIFY(WriteTestWorkbook(path, rows));
         Execute("CREATE TRIGGER bgry_refuse BEFORE INSERT ON bgry FOR EACH ROW "

@@ -4,6 +4,7 @@
 #include "cellformat.h"
 #include "spreadsheetreader.h"
 #include "testdatabase.h"
+#include "xmlscanner.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,6 +43,8 @@ private slots:
     void unreadableFiles();
     void numberFormats_data();
     void numberFormats();
+    void xmlScanner_data();
+    void xmlScanner();
 
 private:
     QTemporaryDir m_dir;
@@ -242,6 +245,47 @@ void TestSpreadsheetReader::numberFormats()
     QFETCH(bool, date1904);
     QFETCH(QString, expected);
     QCOMPARE(DisplayedNumber(value, format, date1904), expected);
+}
+
+// The sheet's own XML scanner: what it hands out as "name[attribute=value]" and texts, or why it stops.
+void TestSpreadsheetReader::xmlScanner_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("prefixes dropped, self-closing ends")
+        << QByteArray("<?xml version=\"1.0\"?><x:c r=\"B2\" t='s'><x:v>3</x:v></x:c><c r=\"C2\"/>")
+        << "<c r=B2>|<v>|3|</v>|</c>|<c r=C2>|</c>";
+    QTest::newRow("entities and characters")
+        << QByteArray("<t>A&amp;B &lt;&gt; &quot;&apos; &#20013;&#x6587;</t>") << "<t>|A&B <> \"' 中文|</t>";
+    QTest::newRow("CDATA and comments") << QByteArray("<t><!-- note --><![CDATA[a<b]]></t>") << "<t>|a<b|</t>";
+    QTest::newRow("attribute entity") << QByteArray("<c r=\"A&amp;1\"></c>") << "<c r=A&1>|</c>";
+    QTest::newRow("document type refused") << QByteArray("<!DOCTYPE x [<!ENTITY a \"b\">]><t>&a;</t>")
+                                           << "error: 不支持文档类型声明";
+    QTest::newRow("unknown entity refused") << QByteArray("<t>&nbsp;</t>") << "<t>|error: 未知的实体引用";
+    QTest::newRow("cut-off tag") << QByteArray("<row r=\"1\"><c r=") << "<row r=1>|error: 属性格式错误";
+}
+
+void TestSpreadsheetReader::xmlScanner()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, expected);
+    XmlScanner scanner(xml);
+    QStringList seen;
+    for (XmlScanner::Token token = scanner.next(); token != XmlScanner::EndDocument; token = scanner.next()) {
+        if (token == XmlScanner::Invalid) {
+            seen << QStringLiteral("error: ") + scanner.errorString();
+            break;
+        }
+        const QString name = QString::fromUtf8(scanner.name());
+        if (token == XmlScanner::StartElement)
+            seen << u'<' + name + (scanner.hasAttribute("r") ? QStringLiteral(" r=") + scanner.attribute("r") : QString()) + u'>';
+        else if (token == XmlScanner::EndElement)
+            seen << QStringLiteral("</") + name + u'>';
+        else
+            seen << scanner.text();
+    }
+    QCOMPARE(seen.join(u'|'), expected);
 }
 
 QTEST_GUILESS_MAIN(TestSpreadsheetReader)
