@@ -11,6 +11,7 @@
 #include "urlrecorder.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,6 +172,15 @@ private slots:
         QVERIFY(OpenImportTemplate(Tfrmbmygzl_in_excel::kTemplateFile, nullptr, m_dir.path()));
         QVERIFY(messages.isEmpty());
         QCOMPARE(urls.opened, QList<QUrl>{QUrl::fromLocalFile(sample.fileName())});
+
+        // Nothing on the desktop takes the file (a handler that cannot be called stands for it).
+        QObject noProgram;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &noProgram, "noSuchSlot");
+        const bool opened = OpenImportTemplate(Tfrmbmygzl_in_excel::kTemplateFile, nullptr, m_dir.path());
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &urls, "open");
+        QVERIFY(!opened);
+        QCOMPARE(messages.texts(),
+                 QStringList{"无法打开导入模板文件“保管人员资料导入模板.xls”，请检查本机是否装有能打开它的程序。"});
     }
 
     void deliveredTemplateReadsAsAnImport()
