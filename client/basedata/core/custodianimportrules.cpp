@@ -1,5 +1,6 @@
 #include "custodianimportrules.h"
 
+#include "bulkinsert.h"
 #include "datetext.h"
 #include "db.h"
 #include "getpy.h"
@@ -68,29 +69,18 @@ QList<ImportField> CustodianImportRules::fields() const
 
 void CustodianImportRules::insertRows(const ImportRows &rows, int first, int count)
 {
-    if (count <= 0)
-        return;
-    QString sql = QStringLiteral("INSERT INTO bgry (ygbh, ygxm, pyjm, xb, bmmc, lysj, sfzh, lxdh, sj, lxdz, lzsj, sflz, bz) "
-                                 "VALUES ");
-    for (int i = 0; i < count; ++i)
-        sql += i == 0 ? QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    SqlQuery insert(sql);
+    BulkInsert insert(QStringLiteral("bgry"), {QStringLiteral("ygbh"), QStringLiteral("ygxm"), QStringLiteral("pyjm"),
+                                               QStringLiteral("xb"), QStringLiteral("bmmc"), QStringLiteral("lysj"),
+                                               QStringLiteral("sfzh"), QStringLiteral("lxdh"), QStringLiteral("sj"),
+                                               QStringLiteral("lxdz"), QStringLiteral("lzsj"), QStringLiteral("sflz"),
+                                               QStringLiteral("bz")});
     for (int row = first; row < first + count; ++row) {
         const auto value = [&rows, row](Field field) { return rows.value(row, field); };
         const QString name = value(Name);
-        insert.bind(value(Number))
-            .bind(name)
-            .bind(GetPY(name).toUpper())
-            .bind(value(Sex))
-            .bind(value(Department))
-            .bind(DateValue(value(Employed)))
-            .bind(value(IdNumber))
-            .bind(value(Telephone))
-            .bind(value(Mobile))
-            .bind(value(Address))
-            .bind(DateValue(value(LeftOn)))
-            .bind(HasLeft(value(Left)) ? 1 : 0)
-            .bind(value(Remark));
+        insert.addRow({value(Number), name, GetPY(name).toUpper(), value(Sex), value(Department),
+                       DateValue(value(Employed)), value(IdNumber), value(Telephone), value(Mobile), value(Address),
+                       DateValue(value(LeftOn)), HasLeft(value(Left)) ? QStringLiteral("1") : QStringLiteral("0"),
+                       value(Remark)});
     }
     insert.exec();
 }

@@ -10,7 +10,7 @@ class CustodianImportRules : public ImportRules {
 public:
     QList<ImportField> fields() const override;
     void insertRows(const ImportRows &rows, int first, int count) override;
-    // Fewer round trips; 13 000 values stay well below the statement's 65 535.
+    // One bulk execution per thousand rows: few round trips, and progress still moves.
     int rowsPerInsert() const override { return 1000; }
 
     // "是" and TRUE in any letter case are true; "否" and FALSE false.

@@ -1,5 +1,6 @@
 // The custodian import's rules on the real database: headers found exactly and in any order,
 // the checking pass refusing at the first bad cell in column order, and the rows written.
+#include "bulkinsert.h"
 #include "custodianimportrules.h"
 #include "db.h"
 #include "importrun.h"
@@ -206,6 +207,23 @@ private slots:
         QVERIFY(!result.ok());
         QCOMPARE(steps, 2); // two statements went in before the third failed
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM bgry").toInt(), 0);
+    }
+
+    // A number another workstation saved after the check reaches the window as the server's
+    // duplicate key, which it turns back into the check's message; the statement writes nothing.
+    void bulkInsertReportsDuplicateKey()
+    {
+        AddStaff("E01", "老员工");
+        BulkInsert insert("bgry", {"ygbh", "ygxm"});
+        insert.addRow({"E02", "甲"});
+        insert.addRow({"e01", "乙"});
+        try {
+            insert.exec();
+            QFAIL("the duplicate was written");
+        } catch (const DbError &error) {
+            QVERIFY2(error.isDuplicateKey(), qPrintable(error.message()));
+        }
+        QCOMPARE(QueryValue("SELECT COUNT(*) FROM bgry").toInt(), 1);
     }
 };
 
