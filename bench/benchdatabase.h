@@ -1,10 +1,11 @@
-// What the benchmarks of a seeded register share: the options naming the test server's
-// database, opening it, and the median of the runs.
+// What the benchmarks share: the options naming the test server's database, opening it, the
+// median of the runs and elapsed milliseconds.
 #pragma once
 
 #include "db.h"
 
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QTextStream>
 
 #include <algorithm>
@@ -20,20 +21,29 @@ inline void AddDatabaseOptions(QCommandLineParser &parser)
                        {"runs", "runs of each", "n", "3"}});
 }
 
-// Opens the program's connection on the database the options name; false after saying why.
-inline bool OpenBenchDatabase(const QCommandLineParser &parser, QTextStream &out)
+// Opens the program's connection as root over loopback, the way scripts/testdb.sh sets the
+// server up; false after saying why.
+inline bool OpenBenchDatabase(int port, const QString &database, QTextStream &out)
 {
     DbParams params;
     params.host = QStringLiteral("127.0.0.1");
-    params.port = parser.value("port").toInt();
+    params.port = port;
     params.user = QStringLiteral("root");
-    params.database = parser.value("database");
+    params.database = database;
     QString error;
     if (Db::open(params, &error))
         return true;
     out << "cannot open the database: " << error << Qt::endl;
     return false;
 }
+
+// The same on the database the options name.
+inline bool OpenBenchDatabase(const QCommandLineParser &parser, QTextStream &out)
+{
+    return OpenBenchDatabase(parser.value("port").toInt(), parser.value("database"), out);
+}
+
+inline double MsSince(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
 inline double Median(std::vector<double> values)
 {

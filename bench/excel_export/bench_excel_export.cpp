@@ -25,6 +25,7 @@
 #include <vector>
 
 using namespace lumora;
+using bench::median;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "mariadbrowstream.h"
 
 #include "db.h"
+#include "mariadbhandle.h"
 #include "money.h"
 
 #include <QDate>
@@ -15,18 +16,6 @@
 namespace lumora {
 
 namespace {
-
-MYSQL *handleOf(const QSqlDatabase &db)
-{
-    if (!db.isValid() || !db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    // The driver names the type after the struct or after its typedef, as its build chose.
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))
-        return nullptr;
-    return *static_cast<MYSQL *const *>(handle.constData());
-}
 
 bool canBind(const QVariant &value)
 {
@@ -362,7 +351,7 @@ struct MariaDbRowStream::StatementReader : Reader {
 
 bool MariaDbRowStream::supports(const QSqlDatabase &db, const QVariantList &values)
 {
-    if (!handleOf(db))
+    if (!MariaDbHandle(db))
         return false;
     for (const QVariant &value : values) {
         if (!canBind(value))
@@ -373,7 +362,7 @@ bool MariaDbRowStream::supports(const QSqlDatabase &db, const QVariantList &valu
 
 MariaDbRowStream::MariaDbRowStream(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
-    MYSQL *mysql = handleOf(db);
+    MYSQL *mysql = MariaDbHandle(db);
     if (!mysql)
         throw DbError(QStringLiteral("数据库连接不可用。"));
     if (values.isEmpty())

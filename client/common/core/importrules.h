@@ -1,0 +1,96 @@
+// What one import accepts: its fields with their accepted headers and checks in the order
+// the refusals must come, and how its rows are written. Each import has one rules class.
+#pragma once
+
+#include "importrowsource.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace lumora {
+
+struct ImportCheck {
+    enum class Kind {
+        NotEmpty,
+        NoQuote,
+        Date,       // "yyyy-mm-dd" (one-digit month and day allowed)
+        Integer,    // a 32-bit integer
+        Currency,   // a fixed-point amount
+        Accepts,    // the predicate says yes
+        NotInTable, // the table's column does not hold it yet (compared as the database compares)
+        NotRepeated // no earlier row of the column that gives the value holds it
+    };
+    Kind kind = Kind::NotEmpty;
+    // The text after the row number; for NotRepeated "%1" stands for the earlier row.
+    QString failure;
+    std::function<bool(const QString &)> accepts;
+    QString table;
+    QString column;
+
+    static ImportCheck notEmpty(const QString &failure) { return {Kind::NotEmpty, failure, {}, {}, {}}; }
+    static ImportCheck noQuote(const QString &failure) { return {Kind::NoQuote, failure, {}, {}, {}}; }
+    static ImportCheck date(const QString &failure) { return {Kind::Date, failure, {}, {}, {}}; }
+    static ImportCheck integer(const QString &failure) { return {Kind::Integer, failure, {}, {}, {}}; }
+    static ImportCheck currency(const QString &failure) { return {Kind::Currency, failure, {}, {}, {}}; }
+    static ImportCheck matches(std::function<bool(const QString &)> accepts, const QString &failure)
+    {
+        return {Kind::Accepts, failure, std::move(accepts), {}, {}};
+    }
+    static ImportCheck notInTable(const QString &table, const QString &column, const QString &failure)
+    {
+        return {Kind::NotInTable, failure, {}, table, column};
+    }
+    static ImportCheck notRepeated(const QString &table, const QString &column, const QString &failure)
+    {
+        return {Kind::NotRepeated, failure, {}, table, column};
+    }
+};
+
+struct ImportField {
+    ImportField(QString name, QStringList headers, QList<ImportCheck> checks = {}, bool optional = false)
+        : name(std::move(name)), headers(std::move(headers)), checks(std::move(checks)), optional(optional) {}
+
+    QString name;          // the rules' own name for it (usually the column it fills)
+    QStringList headers;   // compared exactly: no trimming, letter case counts
+    QList<ImportCheck> checks;
+    bool optional = false; // an empty cell passes every check
+    // Not empty: a sheet without a column for the field is refused with this text, since
+    // every row would be written without it.
+    QString missingText;
+};
+
+// The trimmed values of the data rows, by field: the rightmost column with an accepted header
+// gives the value; a field without a column is empty.
+class ImportRows {
+public:
+    ImportRows(const ImportRowSource &source, QList<int> valueColumns)
+        : m_source(source), m_valueColumns(std::move(valueColumns)) {}
+    int rowCount() const { return m_source.rowCount(); }
+    bool hasColumn(int field) const { return m_valueColumns.value(field, -1) >= 0; }
+    // Never null, so that a bound empty value is stored as "".
+    QString value(int row, int field) const;
+
+private:
+    const ImportRowSource &m_source;
+    QList<int> m_valueColumns;
+};
+
+class ImportRules {
+public:
+    virtual ~ImportRules() = default;
+    virtual QList<ImportField> fields() const = 0;
+    // Writes rows [first, first + count) inside the import's transaction; throws DbError.
+    virtual void insertRows(const ImportRows &rows, int first, int count) = 0;
+    // How many rows one insertRows call takes (one statement, one progress step).
+    virtual int rowsPerInsert() const { return 500; }
+};
+
+// A date cell as the imports accept it: four-digit year, month and day joined by "-".
+// Invalid for anything else.
+QDate ImportDate(const QString &text);
+
+} // namespace lumora

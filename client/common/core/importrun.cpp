@@ -1,0 +1,201 @@
+#include "importrun.h"
+
+#include "importkeylookup.h"
+#include "money.h"
+#include "quotecheck.h"
+
+#include <QDate>
+
+#include <memory>
+#include <vector>
+
+namespace lumora {
+
+namespace {
+
+// The value column of each field: the rightmost whose header is accepted.
+QList<int> ValueColumns(const QList<QPair<int, int>> &matched, qsizetype fields)
+{
+    QList<int> columns(fields, -1);
+    for (const auto &[column, field] : matched)
+        columns[field] = column;
+    return columns;
+}
+
+QList<QPair<int, int>> MatchHeaders(const QStringList &headers, const QList<ImportField> &fields)
+{
+    QList<QPair<int, int>> matched;
+    for (int column = 0; column < headers.size(); ++column) {
+        for (int field = 0; field < fields.size(); ++field) {
+            if (!headers[column].isEmpty() && fields[field].headers.contains(headers[column])) {
+                matched.append({column, field});
+                break;
+            }
+        }
+    }
+    return matched;
+}
+
+bool PassesLocally(const ImportCheck &check, const QString &value)
+{
+    switch (check.kind) {
+    case ImportCheck::Kind::NotEmpty:
+        return !value.isEmpty();
+    case ImportCheck::Kind::NoQuote:
+        return !HasQuote(value);
+    case ImportCheck::Kind::Date:
+        return ImportDate(value).isValid();
+    case ImportCheck::Kind::Integer: {
+        bool ok = false;
+        value.toInt(&ok);
+        return ok;
+    }
+    case ImportCheck::Kind::Currency:
+        return Money::parse(value).has_value();
+    case ImportCheck::Kind::Accepts:
+        return check.accepts(value);
+    case ImportCheck::Kind::NotInTable:
+    case ImportCheck::Kind::NotRepeated:
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
+ImportRun::ImportRun(const ImportRowSource &source, ImportRules &rules)
+    : m_source(source),
+      m_rules(rules),
+      m_fields(rules.fields()),
+      m_matched(MatchHeaders(source.headers(), m_fields)),
+      m_rows(source, ValueColumns(m_matched, m_fields.size()))
+{
+}
+
+int ImportRun::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].name == name)
+            return i;
+    }
+    return -1;
+}
+
+std::optional<MessageText> ImportRun::check() const
+{
+    for (int field = 0; field < m_fields.size(); ++field) {
+        if (!m_fields[field].missingText.isEmpty() && !m_rows.hasColumn(field))
+            return MessageText{QStringLiteral("提示"), m_fields[field].missingText, MessageIcon::Warning};
+    }
+    const QList<int> valueColumns = ValueColumns(m_matched, m_fields.size());
+    for (const auto &[column, field] : m_matched) {
+        if (m_fields[field].checks.isEmpty())
+            continue;
+        const Failure failure = checkColumn(column, m_fields[field], valueColumns[field] == column);
+        if (failure.row >= 0)
+            return refusal(failure);
+    }
+    return std::nullopt;
+}
+
+ImportRun::Failure ImportRun::checkColumn(int column, const ImportField &field, bool givesValue) const
+{
+    const int rows = m_rows.rowCount();
+    std::vector<QString> values(static_cast<size_t>(rows));
+    std::vector<bool> pending(static_cast<size_t>(rows), true);
+    for (int row = 0; row < rows; ++row) {
+        values[size_t(row)] = m_source.cell(row, column).trimmed();
+        if (field.optional && values[size_t(row)].isEmpty())
+            pending[size_t(row)] = false;
+    }
+    // Each row fails at its first failing check; the column fails at its first failing row.
+    Failure first;
+    auto fail = [&first, &pending](int row, const QString &text) {
+        pending[size_t(row)] = false;
+        if (first.row < 0 || row < first.row)
+            first = {row, text};
+    };
+    // One lookup serves the table and repeat checks of the column: it holds every value, and
+    // a row that failed an earlier check is no longer pending.
+    std::unique_ptr<ImportKeyLookup> keys;
+    auto lookupOf = [&](const ImportCheck &check) -> const ImportKeyLookup * {
+        if (keys && (keys->table() != check.table || keys->column() != check.column))
+            keys.reset();
+        if (!keys) {
+            KeyedValues keyed;
+            for (int row = 0; row < rows; ++row) {
+                if (!values[size_t(row)].isEmpty())
+                    keyed.append({row, values[size_t(row)]});
+            }
+            if (keyed.isEmpty())
+                return nullptr;
+            keys = std::make_unique<ImportKeyLookup>(check.table, check.column, keyed);
+        }
+        return keys.get();
+    };
+    for (const ImportCheck &check : field.checks) {
+        if (check.kind == ImportCheck::Kind::NotInTable || check.kind == ImportCheck::Kind::NotRepeated) {
+            // Only the column that gives the value can repeat itself in the table it fills.
+            if (check.kind == ImportCheck::Kind::NotRepeated && !givesValue)
+                continue;
+            const ImportKeyLookup *found = lookupOf(check);
+            if (!found)
+                continue;
+            const ImportKeyLookup &lookup = *found;
+            if (check.kind == ImportCheck::Kind::NotInTable) {
+                for (int row : lookup.inTable()) {
+                    if (pending[size_t(row)])
+                        fail(row, check.failure);
+                }
+            } else {
+                const QHash<int, int> repeated = lookup.repeated();
+                for (auto it = repeated.begin(); it != repeated.end(); ++it) {
+                    if (pending[size_t(it.key())])
+                        fail(it.key(), QString(check.failure).replace(QStringLiteral("%1"),
+                                                                    QString::number(m_source.displayRow(it.value()))));
+                }
+            }
+            continue;
+        }
+        for (int row = 0; row < rows; ++row) {
+            if (pending[size_t(row)] && !PassesLocally(check, values[size_t(row)]))
+                fail(row, check.failure);
+        }
+    }
+    return first;
+}
+
+MessageText ImportRun::refusal(const Failure &failure) const
+{
+    return {QStringLiteral("提示"),
+            m_source.messagePrefix() + QString::number(m_source.displayRow(failure.row)) + failure.text,
+            MessageIcon::Warning};
+}
+
+LongTask::Chunk ImportRun::insertStep()
+{
+    const int total = m_rows.rowCount();
+    const int count = qMin(qMax(1, m_rules.rowsPerInsert()), total - m_nextRow);
+    if (count > 0) {
+        try {
+            m_rules.insertRows(m_rows, m_nextRow, count);
+        } catch (const DbError &error) {
+            m_lastError = error;
+            return {false, m_nextRow, total, error.message()};
+        }
+        m_nextRow += count;
+    }
+    return {m_nextRow < total, m_nextRow, total, {}};
+}
+
+void ImportRun::insertAll()
+{
+    LongTask::Chunk chunk;
+    do {
+        chunk = insertStep();
+        if (m_lastError)
+            throw *m_lastError;
+    } while (chunk.more);
+}
+
+} // namespace lumora

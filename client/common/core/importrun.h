@@ -1,0 +1,59 @@
+// One import of rows into the database: the columns found by their headers, the checking pass
+// that stops at the first bad cell, and the inserting pass cut into steps for a LongTask.
+// The caller runs the steps inside one transaction.
+#pragma once
+
+#include "db.h"
+#include "importrules.h"
+#include "longtask.h"
+#include "messagekind.h"
+
+#include <QList>
+#include <QPair>
+
+#include <optional>
+
+namespace lumora {
+
+class ImportRun {
+public:
+    ImportRun(const ImportRowSource &source, ImportRules &rules);
+
+    int rowCount() const { return m_rows.rowCount(); }
+    const ImportRows &rows() const { return m_rows; }
+    // The field's index in the rules' list, -1 when the rules have no such field.
+    int fieldIndex(const QString &name) const;
+
+    // Column by column from the left, each column's rows from the top, each cell's checks in
+    // the rules' order: the first failure, as "要导入的EXCEL数据中，第" + row + its text
+    // (caption "提示", warning icon); nullopt when every row passes. Throws DbError.
+    std::optional<MessageText> check() const;
+
+    // Writes the next rows; more is false after the last. A database failure ends the job
+    // with its text, and lastError() keeps it whole.
+    LongTask::Chunk insertStep();
+    const std::optional<DbError> &lastError() const { return m_lastError; }
+    // Every step at once, for work without a window (inside the caller's transaction);
+    // throws the DbError that ended it.
+    void insertAll();
+    // Back to the first row, for another attempt after a rollback.
+    void restart() { m_nextRow = 0; m_lastError.reset(); }
+
+private:
+    struct Failure {
+        int row = -1;
+        QString text;
+    };
+    Failure checkColumn(int column, const ImportField &field, bool givesValue) const;
+    MessageText refusal(const Failure &failure) const;
+
+    const ImportRowSource &m_source;
+    ImportRules &m_rules;
+    QList<ImportField> m_fields;
+    QList<QPair<int, int>> m_matched; // (column, field) left to right
+    ImportRows m_rows;
+    int m_nextRow = 0;
+    std::optional<DbError> m_lastError;
+};
+
+} // namespace lumora

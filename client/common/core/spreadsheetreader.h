@@ -1,0 +1,58 @@
+// Reads the first worksheet of an .xls or .xlsx workbook as the sheet displays it: each cell's
+// formatted text (dates "yyyy-MM-dd", whole numbers without ".0", text as stored), up to the
+// last row that holds a value. Imports take their rows from here.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+#include <vector>
+
+namespace lumora {
+
+// A workbook that cannot be read; message() says why, in the operator's words.
+class SpreadsheetError : public std::runtime_error {
+public:
+    explicit SpreadsheetError(const QString &message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The displayed text of a sheet's cells, rows and columns counted from 0.
+class SheetCells {
+public:
+    // Rows up to the last one that holds a value (header row included); 0 for an empty sheet.
+    int rowCount() const { return int(m_rows.size()); }
+    int columnCount() const { return m_columns; }
+    // "" for a cell outside the sheet or without a value.
+    QString cell(int row, int column) const;
+    QStringList row(int row) const;
+
+    // For the readers: sets a cell, growing the sheet; empty texts are not stored, so the
+    // rows end at the last one that holds a value.
+    void setCell(int row, int column, const QString &text);
+
+private:
+    std::vector<QStringList> m_rows;
+    int m_columns = 0;
+};
+
+class SpreadsheetReader {
+public:
+    // The first worksheet of the workbook; the kind is told by the file's content, not its name.
+    // Throws SpreadsheetError.
+    static SheetCells ReadFirstSheet(const QString &path);
+
+    static SheetCells ReadXls(const QString &path);
+    static SheetCells ReadXlsx(const QString &path);
+
+    // The reasons, shared by both readers.
+    static SpreadsheetError CannotOpen(const QString &path);
+    static SpreadsheetError NotWorkbook(const QString &path);
+    static SpreadsheetError Damaged(const QString &path, const QString &detail);
+};
+
+} // namespace lumora

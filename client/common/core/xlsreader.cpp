@@ -1,0 +1,102 @@
+// The binary .xls workbook through freexl, which hands out each cell typed: dates already as
+// "yyyy-mm-dd" text, numbers as int or double.
+#include "cellformat.h"
+#include "spreadsheetreader.h"
+
+#include <QFile>
+
+#include <freexl.h>
+
+namespace lumora {
+
+namespace {
+
+QString FreexlReason(int code)
+{
+    switch (code) {
+    case FREEXL_INSUFFICIENT_MEMORY: return QStringLiteral("内存不足");
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return QStringLiteral("文件中没有工作簿");
+    case FREEXL_BIFF_ILLEGAL_SHEET_INDEX: return QStringLiteral("文件中没有工作表");
+    case FREEXL_CRAFTED_FILE: return QStringLiteral("文件结构异常");
+    default: return QStringLiteral("错误代码 %1").arg(code);
+    }
+}
+
+class XlsHandle {
+public:
+    explicit XlsHandle(const QString &path)
+    {
+        const int result = freexl_open(QFile::encodeName(path).constData(), &m_handle);
+        if (result == FREEXL_FILE_NOT_FOUND)
+            throw SpreadsheetReader::CannotOpen(path);
+        if (result != FREEXL_OK) {
+            m_handle = nullptr;
+            throw SpreadsheetReader::Damaged(path, FreexlReason(result));
+        }
+    }
+    ~XlsHandle()
+    {
+        if (m_handle)
+            freexl_close(m_handle);
+    }
+    XlsHandle(const XlsHandle &) = delete;
+    XlsHandle &operator=(const XlsHandle &) = delete;
+    const void *get() const { return m_handle; }
+
+private:
+    const void *m_handle = nullptr;
+};
+
+QString CellText(const FreeXL_CellValue &value)
+{
+    switch (value.type) {
+    case FREEXL_CELL_INT:
+        return QString::number(value.value.int_value);
+    case FREEXL_CELL_DOUBLE:
+        return GeneralNumberText(value.value.double_value);
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_TIME:
+        return QString::fromUtf8(value.value.text_value);
+    case FREEXL_CELL_DATETIME: {
+        // A date cell whose time is midnight shows as the date alone.
+        const QString text = QString::fromUtf8(value.value.text_value);
+        return text.endsWith(QStringLiteral(" 00:00:00")) ? text.left(10) : text;
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+SheetCells SpreadsheetReader::ReadXls(const QString &path)
+{
+    XlsHandle book(path);
+    unsigned int sheets = 0;
+    if (freexl_get_info(book.get(), FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
+        throw Damaged(path, FreexlReason(FREEXL_BIFF_ILLEGAL_SHEET_INDEX));
+    int result = freexl_select_active_worksheet(book.get(), 0);
+    if (result != FREEXL_OK)
+        throw Damaged(path, FreexlReason(result));
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    result = freexl_worksheet_dimensions(book.get(), &rows, &columns);
+    if (result != FREEXL_OK)
+        throw Damaged(path, FreexlReason(result));
+
+    SheetCells sheet;
+    for (unsigned int row = 0; row < rows; ++row) {
+        for (unsigned short column = 0; column < columns; ++column) {
+            FreeXL_CellValue value;
+            result = freexl_get_cell_value(book.get(), row, column, &value);
+            if (result != FREEXL_OK)
+                throw Damaged(path, FreexlReason(result));
+            sheet.setCell(int(row), int(column), CellText(value));
+        }
+    }
+    return sheet;
+}
+
+} // namespace lumora

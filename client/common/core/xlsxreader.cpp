@@ -1,0 +1,338 @@
+// The .xlsx package read with libzip and its XML parts with QXmlStreamReader: the workbook
+// names the first sheet, the shared strings and the number formats of the styles give each
+// cell's displayed text.
+#include "cellformat.h"
+#include "spreadsheetreader.h"
+#include "xmlscanner.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+#include <vector>
+
+namespace lumora {
+
+namespace {
+
+class ZipPackage {
+public:
+    explicit ZipPackage(const QString &path) : m_path(path)
+    {
+        int error = 0;
+        m_archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+        if (!m_archive) {
+            if (error == ZIP_ER_OPEN || error == ZIP_ER_NOENT || error == ZIP_ER_READ)
+                throw SpreadsheetReader::CannotOpen(path);
+            zip_error_t zipError;
+            zip_error_init_with_code(&zipError, error);
+            const QString detail = QString::fromUtf8(zip_error_strerror(&zipError));
+            zip_error_fini(&zipError);
+            throw SpreadsheetReader::Damaged(path, detail);
+        }
+    }
+    ~ZipPackage() { zip_discard(m_archive); }
+    ZipPackage(const ZipPackage &) = delete;
+    ZipPackage &operator=(const ZipPackage &) = delete;
+
+    bool contains(const QString &name) const
+    {
+        return zip_name_locate(m_archive, name.toUtf8().constData(), 0) >= 0;
+    }
+
+    // The part's bytes; a missing part is empty when optional, a damaged one always fails.
+    QByteArray read(const QString &name, bool optional = false) const
+    {
+        const QByteArray entry = name.toUtf8();
+        zip_stat_t stat;
+        if (zip_stat(m_archive, entry.constData(), 0, &stat) != 0) {
+            if (optional)
+                return {};
+            throw SpreadsheetReader::Damaged(m_path, QStringLiteral("缺少%1").arg(name));
+        }
+        zip_file_t *file = zip_fopen(m_archive, entry.constData(), 0);
+        if (!file)
+            throw SpreadsheetReader::Damaged(m_path, QString::fromUtf8(zip_strerror(m_archive)));
+        QByteArray data(qsizetype(stat.size), '\0');
+        const zip_int64_t read = zip_fread(file, data.data(), stat.size);
+        const QString detail = read < 0 ? QString::fromUtf8(zip_file_strerror(file)) : QString();
+        zip_fclose(file);
+        if (read != zip_int64_t(stat.size))
+            throw SpreadsheetReader::Damaged(m_path, detail.isEmpty() ? QStringLiteral("%1不完整").arg(name) : detail);
+        return data;
+    }
+
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+    zip_t *m_archive = nullptr;
+};
+
+void CheckXml(const QXmlStreamReader &xml, const ZipPackage &package, const QString &part)
+{
+    if (xml.hasError())
+        throw SpreadsheetReader::Damaged(package.path(), QStringLiteral("%1：%2").arg(part, xml.errorString()));
+}
+
+// "_x000D_" and the like stand for characters XML cannot carry.
+QString DecodeEscapes(const QString &text)
+{
+    if (!text.contains(QStringLiteral("_x")))
+        return text;
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString out;
+    qsizetype last = 0;
+    auto it = escape.globalMatch(text);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        out += QStringView(text).mid(last, match.capturedStart() - last);
+        out += QChar(match.captured(1).toUShort(nullptr, 16));
+        last = match.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    return out;
+}
+
+// The text of a string item (<si> or <is>): its <t>, or its runs' <t>s, never the phonetic <rPh>.
+QString ReadStringItem(XmlScanner &xml)
+{
+    const QByteArray end = xml.name().toByteArray();
+    QString text;
+    int phonetic = 0;
+    while (true) {
+        const XmlScanner::Token token = xml.next();
+        if (token == XmlScanner::StartElement) {
+            if (xml.name() == "rPh")
+                ++phonetic;
+            else if (xml.name() == "t" && phonetic == 0)
+                text += xml.readElementText();
+        } else if (token == XmlScanner::EndElement) {
+            if (xml.name() == "rPh")
+                --phonetic;
+            else if (xml.name() == end)
+                break;
+        } else if (token == XmlScanner::EndDocument || token == XmlScanner::Invalid) {
+            break;
+        }
+    }
+    return DecodeEscapes(text);
+}
+
+void CheckXml(const XmlScanner &xml, const ZipPackage &package, const QString &part)
+{
+    if (xml.hasError())
+        throw SpreadsheetReader::Damaged(package.path(), QStringLiteral("%1：%2").arg(part, xml.errorString()));
+}
+
+QString Attribute(const QXmlStreamReader &xml, QLatin1StringView name)
+{
+    return xml.attributes().value(name).toString();
+}
+
+// Part names relative to the folder of the part that points at them.
+QString ResolveTarget(const QString &folder, const QString &target)
+{
+    QStringList parts = target.startsWith(u'/') ? QStringList() : folder.split(u'/', Qt::SkipEmptyParts);
+    for (const QString &piece : target.split(u'/', Qt::SkipEmptyParts)) {
+        if (piece == u"..") {
+            if (!parts.isEmpty())
+                parts.removeLast();
+        } else if (piece != u".") {
+            parts << piece;
+        }
+    }
+    return parts.join(u'/');
+}
+
+struct WorkbookParts {
+    QString firstSheet;
+    QString sharedStrings;
+    QString styles;
+    bool date1904 = false;
+};
+
+WorkbookParts ReadWorkbook(const ZipPackage &package)
+{
+    WorkbookParts parts;
+    QString firstSheetId;
+    QXmlStreamReader workbook(package.read(QStringLiteral("xl/workbook.xml")));
+    while (!workbook.atEnd()) {
+        workbook.readNext();
+        if (!workbook.isStartElement())
+            continue;
+        if (workbook.name() == u"workbookPr") {
+            const QString value = Attribute(workbook, QLatin1StringView("date1904"));
+            parts.date1904 = value == u"1" || value == u"true";
+        } else if (workbook.name() == u"sheet" && firstSheetId.isEmpty()) {
+            for (const QXmlStreamAttribute &attribute : workbook.attributes()) {
+                if (attribute.name() == u"id")
+                    firstSheetId = attribute.value().toString();
+            }
+        }
+    }
+    CheckXml(workbook, package, QStringLiteral("xl/workbook.xml"));
+    if (firstSheetId.isEmpty())
+        throw SpreadsheetReader::Damaged(package.path(), QStringLiteral("文件中没有工作表"));
+
+    QXmlStreamReader rels(package.read(QStringLiteral("xl/_rels/workbook.xml.rels")));
+    while (!rels.atEnd()) {
+        rels.readNext();
+        if (!rels.isStartElement() || rels.name() != u"Relationship")
+            continue;
+        const QString target = ResolveTarget(QStringLiteral("xl"), Attribute(rels, QLatin1StringView("Target")));
+        const QString type = Attribute(rels, QLatin1StringView("Type"));
+        if (Attribute(rels, QLatin1StringView("Id")) == firstSheetId)
+            parts.firstSheet = target;
+        else if (type.endsWith(QStringLiteral("/sharedStrings")))
+            parts.sharedStrings = target;
+        else if (type.endsWith(QStringLiteral("/styles")))
+            parts.styles = target;
+    }
+    CheckXml(rels, package, QStringLiteral("xl/_rels/workbook.xml.rels"));
+    if (parts.firstSheet.isEmpty())
+        throw SpreadsheetReader::Damaged(package.path(), QStringLiteral("找不到第一个工作表"));
+    return parts;
+}
+
+QStringList ReadSharedStrings(const ZipPackage &package, const QString &part)
+{
+    QStringList strings;
+    if (part.isEmpty())
+        return strings;
+    XmlScanner xml(package.read(part, true));
+    XmlScanner::Token token;
+    while ((token = xml.next()) != XmlScanner::EndDocument && token != XmlScanner::Invalid) {
+        if (token == XmlScanner::StartElement && xml.name() == "si")
+            strings << ReadStringItem(xml);
+    }
+    CheckXml(xml, package, part);
+    return strings;
+}
+
+// The number format code of each cell style, by the style's index.
+QStringList ReadCellFormats(const ZipPackage &package, const QString &part)
+{
+    QStringList formats;
+    if (part.isEmpty())
+        return formats;
+    QHash<int, QString> codes;
+    bool inCellXfs = false;
+    QXmlStreamReader xml(package.read(part, true));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == u"numFmt")
+                codes.insert(Attribute(xml, QLatin1StringView("numFmtId")).toInt(), Attribute(xml, QLatin1StringView("formatCode")));
+            else if (xml.name() == u"cellXfs")
+                inCellXfs = true;
+            else if (inCellXfs && xml.name() == u"xf") {
+                const int id = Attribute(xml, QLatin1StringView("numFmtId")).toInt();
+                formats << codes.value(id, BuiltInNumberFormat(id));
+            }
+        } else if (xml.isEndElement() && xml.name() == u"cellXfs") {
+            inCellXfs = false;
+        }
+    }
+    CheckXml(xml, package, part);
+    return formats;
+}
+
+// "B12" -> column 1; -1 when the reference names no column.
+int ColumnOf(QStringView reference)
+{
+    int column = 0;
+    qsizetype i = 0;
+    for (; i < reference.size() && reference[i].isLetter(); ++i)
+        column = column * 26 + (reference[i].toUpper().unicode() - 'A' + 1);
+    return i == 0 ? -1 : column - 1;
+}
+
+} // namespace
+
+SheetCells SpreadsheetReader::ReadXlsx(const QString &path)
+{
+    ZipPackage package(path);
+    if (!package.contains(QStringLiteral("xl/workbook.xml")))
+        throw NotWorkbook(path);
+    const WorkbookParts parts = ReadWorkbook(package);
+    const QStringList strings = ReadSharedStrings(package, parts.sharedStrings);
+    const QStringList formats = ReadCellFormats(package, parts.styles);
+    // Most numbers stand under General: spare them the reading of a format code.
+    enum FormatUse { General, Formatted };
+    std::vector<FormatUse> kinds;
+    for (const QString &format : formats)
+        kinds.push_back(format.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0 ? General : Formatted);
+
+    SheetCells sheet;
+    XmlScanner xml(package.read(parts.firstSheet));
+    int row = -1;
+    int column = -1;
+    QString type;
+    int style = -1;
+    QString value;
+    bool inCell = false;
+    XmlScanner::Token token;
+    while ((token = xml.next()) != XmlScanner::EndDocument && token != XmlScanner::Invalid) {
+        if (token == XmlScanner::StartElement) {
+            const QByteArrayView name = xml.name();
+            if (name == "row") {
+                const QString r = xml.attribute("r");
+                row = r.isEmpty() ? row + 1 : r.toInt() - 1;
+                column = -1;
+            } else if (name == "c") {
+                const int named = ColumnOf(xml.attribute("r"));
+                column = named >= 0 ? named : column + 1;
+                type = xml.attribute("t");
+                const QString styleIndex = xml.attribute("s");
+                style = styleIndex.isEmpty() ? -1 : styleIndex.toInt();
+                value.clear();
+                inCell = true;
+            } else if (inCell && name == "v") {
+                value = xml.readElementText();
+            } else if (inCell && name == "is") {
+                value = ReadStringItem(xml);
+            }
+        } else if (token == XmlScanner::EndElement && xml.name() == "c") {
+            inCell = false;
+            if (value.isEmpty())
+                continue;
+            QString text;
+            if (type == u"s") {
+                bool ok = false;
+                const int index = value.toInt(&ok);
+                if (!ok || index < 0 || index >= strings.size())
+                    throw Damaged(path, QStringLiteral("单元格引用了不存在的字符串"));
+                text = strings[index];
+            } else if (type == u"inlineStr" || type == u"e") {
+                text = value;
+            } else if (type == u"str") {
+                text = DecodeEscapes(value);
+            } else if (type == u"b") {
+                text = value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            } else if (type == u"d") {
+                text = value.left(10);
+            } else {
+                bool ok = false;
+                const double number = value.toDouble(&ok);
+                if (!ok)
+                    text = value;
+                else if (style < 0 || style >= formats.size() || kinds[style] == General)
+                    text = GeneralNumberText(number);
+                else
+                    text = DisplayedNumber(number, formats[style], parts.date1904);
+            }
+            // Beyond the largest sheet a spreadsheet program makes.
+            if (row < 0 || column < 0 || row >= 1048576 || column >= 16384)
+                throw Damaged(path, QStringLiteral("单元格位置无效"));
+            sheet.setCell(row, column, text);
+        }
+    }
+    CheckXml(xml, package, parts.firstSheet);
+    return sheet;
+}
+
+} // namespace lumora

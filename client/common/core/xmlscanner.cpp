@@ -1,0 +1,223 @@
+#include "xmlscanner.h"
+
+#include <cstring>
+
+namespace lumora {
+
+namespace {
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+} // namespace
+
+QByteArrayView XmlScanner::localName(QByteArrayView name)
+{
+    const qsizetype colon = name.lastIndexOf(':');
+    return colon < 0 ? name : name.sliced(colon + 1);
+}
+
+XmlScanner::Token XmlScanner::fail(const QString &error)
+{
+    if (m_error.isEmpty())
+        m_error = error;
+    m_pos = m_end;
+    return Invalid;
+}
+
+QString XmlScanner::decode(qsizetype from, qsizetype to)
+{
+    const char *data = m_data.constData();
+    const void *amp = std::memchr(data + from, '&', size_t(to - from));
+    if (!amp)
+        return QString::fromUtf8(data + from, to - from);
+    QByteArray out;
+    out.reserve(to - from);
+    for (qsizetype i = from; i < to; ++i) {
+        if (data[i] != '&') {
+            out += data[i];
+            continue;
+        }
+        const char *semi = static_cast<const char *>(std::memchr(data + i, ';', size_t(to - i)));
+        if (!semi) {
+            fail(QStringLiteral("未结束的实体引用"));
+            return {};
+        }
+        const QByteArrayView entity(data + i + 1, semi - (data + i + 1));
+        if (entity == "lt")
+            out += '<';
+        else if (entity == "gt")
+            out += '>';
+        else if (entity == "amp")
+            out += '&';
+        else if (entity == "quot")
+            out += '"';
+        else if (entity == "apos")
+            out += '\'';
+        else if (entity.startsWith('#')) {
+            bool ok = false;
+            const uint code = entity.startsWith("#x") ? entity.sliced(2).toUInt(&ok, 16) : entity.sliced(1).toUInt(&ok, 10);
+            if (!ok || code == 0 || code > 0x10FFFF) {
+                fail(QStringLiteral("无效的字符引用"));
+                return {};
+            }
+            const char32_t character = code;
+            out += QString::fromUcs4(&character, 1).toUtf8();
+        } else {
+            fail(QStringLiteral("未知的实体引用"));
+            return {};
+        }
+        i = semi - data;
+    }
+    return QString::fromUtf8(out);
+}
+
+XmlScanner::Token XmlScanner::next()
+{
+    if (m_pendingEnd) {
+        m_pendingEnd = false;
+        return EndElement;
+    }
+    const char *data = m_data.constData();
+    while (m_pos < m_end) {
+        if (data[m_pos] != '<') {
+            const void *open = std::memchr(data + m_pos, '<', size_t(m_end - m_pos));
+            const qsizetype stop = open ? static_cast<const char *>(open) - data : m_end;
+            m_text = decode(m_pos, stop);
+            m_pos = stop;
+            if (hasError())
+                return Invalid;
+            return Characters;
+        }
+        const QByteArrayView rest(data + m_pos, m_end - m_pos);
+        auto skipPast = [&](const char *marker) {
+            const qsizetype found = rest.indexOf(QByteArrayView(marker));
+            if (found < 0)
+                return false;
+            m_pos += found + qsizetype(std::strlen(marker));
+            return true;
+        };
+        if (rest.startsWith("<?")) {
+            if (!skipPast("?>"))
+                return fail(QStringLiteral("未结束的处理指令"));
+            continue;
+        }
+        if (rest.startsWith("<!--")) {
+            if (!skipPast("-->"))
+                return fail(QStringLiteral("未结束的注释"));
+            continue;
+        }
+        if (rest.startsWith("<![CDATA[")) {
+            const qsizetype close = rest.indexOf("]]>");
+            if (close < 0)
+                return fail(QStringLiteral("未结束的CDATA"));
+            m_text = QString::fromUtf8(data + m_pos + 9, close - 9);
+            m_pos += close + 3;
+            return Characters;
+        }
+        if (rest.startsWith("<!"))
+            return fail(QStringLiteral("不支持文档类型声明"));
+        if (rest.startsWith("</")) {
+            const qsizetype close = rest.indexOf('>');
+            if (close < 0)
+                return fail(QStringLiteral("未结束的标记"));
+            m_name = localName(rest.sliced(2, close - 2).trimmed());
+            m_pos += close + 1;
+            return EndElement;
+        }
+        // A start tag: its name, then name="value" pairs, then ">" or "/>".
+        qsizetype i = m_pos + 1;
+        const qsizetype nameStart = i;
+        while (i < m_end && !IsSpace(data[i]) && data[i] != '>' && data[i] != '/')
+            ++i;
+        if (i == nameStart)
+            return fail(QStringLiteral("标记没有名称"));
+        m_name = localName(QByteArrayView(data + nameStart, i - nameStart));
+        m_attributes.clear();
+        while (true) {
+            while (i < m_end && IsSpace(data[i]))
+                ++i;
+            if (i >= m_end)
+                return fail(QStringLiteral("未结束的标记"));
+            if (data[i] == '>') {
+                m_pos = i + 1;
+                return StartElement;
+            }
+            if (data[i] == '/') {
+                if (i + 1 >= m_end || data[i + 1] != '>')
+                    return fail(QStringLiteral("标记格式错误"));
+                m_pos = i + 2;
+                m_pendingEnd = true;
+                return StartElement;
+            }
+            const qsizetype attributeStart = i;
+            while (i < m_end && data[i] != '=' && !IsSpace(data[i]) && data[i] != '>')
+                ++i;
+            const QByteArrayView attributeName(data + attributeStart, i - attributeStart);
+            while (i < m_end && IsSpace(data[i]))
+                ++i;
+            if (i >= m_end || data[i] != '=')
+                return fail(QStringLiteral("属性格式错误"));
+            ++i;
+            while (i < m_end && IsSpace(data[i]))
+                ++i;
+            if (i >= m_end || (data[i] != '"' && data[i] != '\''))
+                return fail(QStringLiteral("属性格式错误"));
+            const char quote = data[i++];
+            const void *closing = std::memchr(data + i, quote, size_t(m_end - i));
+            if (!closing)
+                return fail(QStringLiteral("未结束的属性值"));
+            const qsizetype valueEnd = static_cast<const char *>(closing) - data;
+            m_attributes.push_back({localName(attributeName), {i, valueEnd}});
+            i = valueEnd + 1;
+        }
+    }
+    return EndDocument;
+}
+
+bool XmlScanner::hasAttribute(QByteArrayView localName) const
+{
+    for (const auto &attribute : m_attributes) {
+        if (attribute.first == localName)
+            return true;
+    }
+    return false;
+}
+
+QString XmlScanner::attribute(QByteArrayView localName) const
+{
+    for (const auto &attribute : m_attributes) {
+        if (attribute.first == localName)
+            return const_cast<XmlScanner *>(this)->decode(attribute.second.first, attribute.second.second);
+    }
+    return {};
+}
+
+QString XmlScanner::readElementText()
+{
+    QString text;
+    int depth = 1;
+    while (depth > 0) {
+        switch (next()) {
+        case Characters:
+            text += m_text;
+            break;
+        case StartElement:
+            ++depth;
+            break;
+        case EndElement:
+            --depth;
+            break;
+        case EndDocument:
+            fail(QStringLiteral("文档意外结束"));
+            return text;
+        case Invalid:
+            return text;
+        }
+    }
+    return text;
+}
+
+} // namespace lumora

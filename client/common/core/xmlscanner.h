@@ -1,0 +1,48 @@
+// A small pull scanner for the large, plain XML parts of an .xlsx package (the sheet and its
+// strings): elements, attributes and text over the UTF-8 bytes, several times faster than
+// QXmlStreamReader. Namespace prefixes are dropped; a document type declaration is refused.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <vector>
+
+namespace lumora {
+
+class XmlScanner {
+public:
+    enum Token { StartElement, EndElement, Characters, EndDocument, Invalid };
+
+    explicit XmlScanner(const QByteArray &data) : m_data(data), m_end(data.size()) {}
+
+    Token next();
+    // The local name of the element just started or ended.
+    QByteArrayView name() const { return m_name; }
+    // An attribute of the element just started, by local name; empty when absent.
+    QString attribute(QByteArrayView localName) const;
+    bool hasAttribute(QByteArrayView localName) const;
+    // The text just read (entities resolved).
+    QString text() const { return m_text; }
+    // After a start: the text up to the element's end, which is consumed.
+    QString readElementText();
+    bool hasError() const { return !m_error.isEmpty(); }
+    QString errorString() const { return m_error; }
+
+private:
+    Token fail(const QString &error);
+    QString decode(qsizetype from, qsizetype to);
+    static QByteArrayView localName(QByteArrayView name);
+
+    QByteArray m_data;
+    qsizetype m_pos = 0;
+    qsizetype m_end = 0;
+    QByteArrayView m_name;
+    std::vector<std::pair<QByteArrayView, std::pair<qsizetype, qsizetype>>> m_attributes;
+    QString m_text;
+    bool m_pendingEnd = false;
+    QString m_error;
+};
+
+} // namespace lumora
