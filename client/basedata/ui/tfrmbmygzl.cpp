@@ -1,5 +1,7 @@
 #include "tfrmbmygzl.h"
 
+#include "tfrmbmygzl_in_excel.h"
+
 #include "checkpermission.h"
 #include "datagrid.h"
 #include "dialogkeys.h"
@@ -140,9 +142,11 @@ Tfrmbmygzl::Tfrmbmygzl(Mode mode, QWidget *parent)
                     options.emptyMessage = QStringLiteral("表格内没有要导出的保管人员资料！");
                     exportList(options);
                 }});
-    // The import window registers itself under its name with the right base_bmyg_inexcel.
-    addCommand({QStringLiteral("TBtnInExcel"), QStringLiteral("导入(&I)"), {}, {}, {},
-                [this] { runRegisteredCommand(QStringLiteral("Tfrmbmygzl_in_excel")); }});
+    // The import window asks for its right (base_bmyg_inexcel) itself.
+    addCommand({QStringLiteral("TBtnInExcel"), QStringLiteral("导入(&I)"), {}, {}, {}, [this] {
+                    if (OpenCustodianImport(this))
+                        reloadList();
+                }});
     addSeparator();
     addCommand({QStringLiteral("TBtnChoice"), QStringLiteral("选择(&C)"), QStringLiteral("选择保管人员"), {}, {},
                 [this] { pick(); }});

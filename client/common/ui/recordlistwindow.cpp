@@ -1,5 +1,7 @@
 #include "recordlistwindow.h"
 
+#include "designreporttemplate.h"
+
 #include "checkpermission.h"
 #include "commandtable.h"
 #include "databaseerror.h"
@@ -20,21 +22,6 @@
 #include <QVBoxLayout>
 
 namespace lumora {
-
-namespace {
-
-ReportDesignHook &DesignHook()
-{
-    static ReportDesignHook hook;
-    return hook;
-}
-
-} // namespace
-
-void SetReportDesignHook(ReportDesignHook hook)
-{
-    DesignHook() = std::move(hook);
-}
 
 // Paints the rows a window marks in their colour and its flag fields as check boxes.
 class RowPainter : public QStyledItemDelegate {
@@ -206,11 +193,7 @@ void RecordListWindow::printList(ReportPrint print)
 
 void RecordListWindow::designReport(const QString &templateFile, const QString &permission)
 {
-    if (!DesignHook()) {
-        CommandTable::NotProvided(this);
-        return;
-    }
-    DesignHook()(templateFile, permission, this);
+    DesignReportTemplate(templateFile, permission, this);
 }
 
 void RecordListWindow::exportList(const ExcelExportOptions &options)
@@ -248,10 +231,6 @@ bool RecordListWindow::deleteChosenRows(const RecordDeleteTexts &texts)
     return true;
 }
 
-void RecordListWindow::runRegisteredCommand(const QString &name)
-{
-    if (CommandTable::instance().run(name, {this, nullptr}))
-        loadList(m_condition);
-}
+void RecordListWindow::reloadList() { loadList(m_condition); }
 
 } // namespace lumora

@@ -49,10 +49,6 @@ struct RecordDeleteTexts {
     MessageText deletedSeveral;
 };
 
-// How "报表设计" opens a template: (template file, permission column, parent). The report
-// designer installs it; until then the command says it is not provided.
-using ReportDesignHook = std::function<void(const QString &, const QString &, QWidget *)>;
-void SetReportDesignHook(ReportDesignHook hook);
 
 class RecordListWindow : public QDialog {
     Q_OBJECT
@@ -104,8 +100,8 @@ public:
     // Deletes the chosen rows (several selected) or the current one, after the question, in one
     // transaction, each looked up again first. Returns true when rows were deleted.
     bool deleteChosenRows(const RecordDeleteTexts &texts);
-    // Runs a command another part registers by name (the import window), then reads the list.
-    void runRegisteredCommand(const QString &name);
+    // Reads the list again under its current condition (after an import, say).
+    void reloadList();
 
 private:
     void doubleClicked(int row);
