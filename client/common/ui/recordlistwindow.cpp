@@ -3,7 +3,6 @@
 #include "designreporttemplate.h"
 
 #include "checkpermission.h"
-#include "commandtable.h"
 #include "databaseerror.h"
 #include "datagrid.h"
 #include "exportgridtoexcel.h"
