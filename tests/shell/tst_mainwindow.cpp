@@ -453,8 +453,8 @@ void TestMainWindow::exportsOfTheAssetAndAttachedLists()
 void TestMainWindow::laterCommandsSayNotProvided_data()
 {
     QTest::addColumn<QString>("command");
-    for (const char *name : {"Menu_zcgl_add", "Menu_tjbb_currentzc_one", "Menu_DzYhp_GysYtk", "Menu_tools_ybqh",
-                             "TBtn_addzc", "pop_Zc_GH", "pop_Print_Currentzc_Two"})
+    for (const char *name : {"Menu_zcgl_add", "Menu_tjbb_fzbb", "Menu_DzYhp_GysYtk", "Menu_tools_ybqh",
+                             "TBtn_addzc", "pop_Zc_GH", "pop_Print_Group"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

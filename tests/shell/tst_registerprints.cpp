@@ -11,6 +11,7 @@
 #include "loadingrows.h"
 #include "messages.h"
 #include "operatorlogin.h"
+#include "printtesting.h"
 #include "queryrowsmodel.h"
 #include "registerprintdata.h"
 #include "registerprints.h"
@@ -36,11 +37,6 @@ const QString kRows = QStringLiteral("RMDBDataSet1");
 const QString kAttached = QStringLiteral("RMDBDataSet2");
 const QString kRefusal = QStringLiteral("对不起，您没有这个权限！");
 
-QString DeliveredReports()
-{
-    return qEnvironmentVariable("LUMORA_SOURCE_DIR") + QStringLiteral("/report/");
-}
-
 // What must hold before a print: rows in the grid, templates, the right, selected rows (0, the
 // first row, or the first two), attached assets of the current asset, an expired asset.
 struct Situation {
@@ -62,15 +58,6 @@ public:
         ReportPreviewRecorder::show(document, title, parent);
     }
 };
-
-QStringList Column(const ReportRows &rows, const QString &field)
-{
-    QStringList values;
-    const int column = rows.fieldIndex(field);
-    for (const QList<ReportValue> &row : rows.rows)
-        values << ReportValueText(row.at(column));
-    return values;
-}
 
 QStringList TempzcinfoNumbers()
 {
@@ -539,19 +526,9 @@ private slots:
         }
         QCOMPARE(boundSources, declaredSources);
 
-        QStringList filled;
-        const ReportTemplate &printed = document.reportTemplate();
-        for (int band = 0; band < delivered.bands.size(); ++band) {
-            for (int object = 0; object < delivered.bands.at(band).objects.size(); ++object) {
-                const ReportObject &before = delivered.bands.at(band).objects.at(object);
-                if (printed.bands.at(band).objects.at(object).text != before.text)
-                    filled << before.name;
-            }
-        }
         QStringList declaredTexts = declaration.texts;
         declaredTexts.sort();
-        filled.sort();
-        QCOMPARE(filled, declaredTexts);
+        QCOMPARE(FilledTexts(delivered, document.reportTemplate()), declaredTexts);
     }
 
     // The delivered templates: each reads, prints only declared fields, on real stock.
@@ -582,21 +559,11 @@ private slots:
         const ReportTemplate report = LoadReportTemplate(DeliveredReports() + file + QStringLiteral(".rmf"));
         QCOMPARE(report.page.paper, QStringLiteral("A4"));
         QCOMPARE(report.page.columns, columns);
-        static const QRegularExpression field(QStringLiteral("\\[(?:SUM\\()?(RMDBDataSet\\d)\\.\"?(\\w+)\"?\\)?\\]"));
+        QCOMPARE(TemplateFieldProblems(report), QStringList{});
         bool hasBars = false;
-        const double width = report.page.pageWidthMm() - report.page.leftMm - report.page.rightMm;
-        const double column = (width - (columns - 1) * report.page.columnGapMm) / columns;
         for (const ReportBand &band : report.bands) {
-            for (const ReportObject &object : band.objects) {
+            for (const ReportObject &object : band.objects)
                 hasBars = hasBars || object.kind == ReportObjectKind::Barcode;
-                QVERIFY2(object.xMm + object.widthMm <= column + 0.01, qPrintable(object.name + object.text));
-                for (auto match = field.globalMatch(object.text); match.hasNext();) {
-                    const QRegularExpressionMatch found = match.next();
-                    const ReportDeclaredSource *source = report.declaration.source(found.captured(1));
-                    QVERIFY2(source, qPrintable(object.text));
-                    QVERIFY2(source->fields.contains(found.captured(2)), qPrintable(object.text));
-                }
-            }
         }
         QCOMPARE(hasBars, barcode);
 

@@ -4,6 +4,7 @@
 #include "checkpermission.h"
 #include "clock.h"
 #include "commandtable.h"
+#include "currentassetprints.h"
 #include "databaseerror.h"
 #include "datagrid.h"
 #include "db.h"
@@ -154,6 +155,7 @@ void TfrmMain::registerShellCommands()
     });
     add("TBtn_ExportFszc", "", [this] { FssbPanel->TBtn_ExportFszcClick(); });
     m_shellCommands << RegisterRegisterPrints(CommandTable::instance(), DBGridEh1);
+    m_shellCommands << RegisterCurrentAssetPrints(CommandTable::instance(), DBGridEh1, FssbPanel);
     m_shellCommands << RegisterMainWindowCommands(CommandTable::instance());
 }
 
