@@ -1,5 +1,6 @@
 // Putting factory copies back: the fixed list, the folder checks, the copy order, and that a
 // failed copy is reported and never leaves a template missing or half written.
+#include "factoryfolders.h"
 #include "failingwrites.h"
 #include "filecontent.h"
 #include "reportprinting.h"
@@ -13,35 +14,15 @@
 
 using namespace lumora;
 
-namespace {
-
-QByteArray Factory(const QString &name)
-{
-    return "factory " + name.toUtf8() + '\n';
-}
-
-} // namespace
-
 class TestReportTemplateRestore : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_root;
-    QString report() const { return m_root.filePath("report/"); }
-    QString back() const { return m_root.filePath("report/BackReport/"); }
+    test::FactoryFolders m_folders;
+    QString report() const { return m_folders.report(); }
+    QString back() const { return m_folders.back(); }
 
 private slots:
-    void init()
-    {
-        QVERIFY(m_root.isValid());
-        QDir(m_root.path()).removeRecursively();
-        QVERIFY(QDir().mkpath(back()));
-        SetReportFolder(report());
-        for (const RestorePage &page : RestorePages()) {
-            for (const RestorableTemplate &entry : page.templates)
-                QVERIFY(test::WriteFileBytes(back() + entry.name + ".rmf", Factory(entry.name)));
-        }
-    }
-    void cleanupTestCase() { SetReportFolder(QString()); }
+    void init() { QVERIFY(m_folders.reset()); }
 
     // The window's list is the installed list of factory copies, in the same order.
     void listMatchesInstalledCopies()
@@ -78,7 +59,7 @@ private slots:
     {
         QFETCH(QString, removed);
         QFETCH(QString, text);
-        QVERIFY(QDir(m_root.filePath(removed)).removeRecursively());
+        QVERIFY(QDir(m_folders.path(removed)).removeRecursively());
         const std::optional<MessageText> message = CheckRestoreFolders();
         QVERIFY(message);
         QCOMPARE(message->caption, QString("恢复失败"));
@@ -91,8 +72,8 @@ private slots:
     {
         QVERIFY(test::WriteFileBytes(report() + "zcdak1.rmf", "changed by the operator"));
         QVERIFY(!RestoreTemplates({"zcdak1", "zcdak2"}));
-        QCOMPARE(test::ReadFileBytes(report() + "zcdak1.rmf"), Factory("zcdak1"));
-        QCOMPARE(test::ReadFileBytes(report() + "zcdak2.rmf"), Factory("zcdak2"));
+        QCOMPARE(test::ReadFileBytes(report() + "zcdak1.rmf"), test::FactoryContent("zcdak1"));
+        QCOMPARE(test::ReadFileBytes(report() + "zcdak2.rmf"), test::FactoryContent("zcdak2"));
         QVERIFY(CheckRestoreFolders() == std::nullopt);
     }
 
@@ -106,7 +87,7 @@ private slots:
         QVERIFY(message);
         QCOMPARE(message->caption, QString("报表文件丢失"));
         QCOMPARE(message->text, QString("找不到报表文件“zcdak3.rmf”，重新安装软件可能会解决问题。"));
-        QCOMPARE(test::ReadFileBytes(report() + "zcdak1.rmf"), Factory("zcdak1"));
+        QCOMPARE(test::ReadFileBytes(report() + "zcdak1.rmf"), test::FactoryContent("zcdak1"));
         QCOMPARE(test::ReadFileBytes(report() + "zcdak3.rmf"), QByteArray("changed 3"));
         QVERIFY(!QFile::exists(report() + "zcdak4.rmf"));
     }
@@ -124,7 +105,7 @@ private slots:
         QVERIFY2(message->text.startsWith("报表文件“zcdak2.rmf”恢复失败："), qPrintable(message->text));
         QVERIFY(message->text.size() > QString("报表文件“zcdak2.rmf”恢复失败：").size());
         QCOMPARE(test::ReadFileBytes(report() + "zcdak2.rmf"), QByteArray("protected"));
-        QCOMPARE(test::ReadFileBytes(report() + "zcdak1.rmf"), Factory("zcdak1"));
+        QCOMPARE(test::ReadFileBytes(report() + "zcdak1.rmf"), test::FactoryContent("zcdak1"));
         QVERIFY(!QFile::exists(report() + "zcdak3.rmf"));
     }
 

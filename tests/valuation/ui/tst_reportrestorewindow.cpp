@@ -1,5 +1,6 @@
 // The restore window: which page's ticks count, the buttons on the active page, the question,
 // the messages of a run, and that the ticks stay.
+#include "../core/factoryfolders.h"
 #include "messages.h"
 #include "filecontent.h"
 #include "reportprinting.h"
@@ -32,22 +33,12 @@ int Ticked(const QList<QCheckBox *> &boxes)
 class TestReportRestoreWindow : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_root;
-    QString report() const { return m_root.filePath("report/"); }
-    QString back() const { return m_root.filePath("report/BackReport/"); }
+    test::FactoryFolders m_folders;
+    QString report() const { return m_folders.report(); }
+    QString back() const { return m_folders.back(); }
 
 private slots:
-    void init()
-    {
-        QDir(m_root.path()).removeRecursively();
-        QVERIFY(QDir().mkpath(back()));
-        SetReportFolder(report());
-        for (const RestorePage &page : RestorePages()) {
-            for (const RestorableTemplate &entry : page.templates)
-                QVERIFY(test::WriteFileBytes(back() + entry.name + ".rmf", QByteArray("factory ") + entry.name));
-        }
-    }
-    void cleanupTestCase() { SetReportFolder(QString()); }
+    void init() { QVERIFY(m_folders.reset()); }
 
     void layout()
     {
@@ -143,7 +134,7 @@ private slots:
         QFETCH(QStringList, restored);
 
         if (!removedFolder.isEmpty())
-            QVERIFY(QDir(m_root.filePath(removedFolder)).removeRecursively());
+            QVERIFY(QDir(m_folders.path(removedFolder)).removeRecursively());
         if (!removedFactory.isEmpty())
             QVERIFY(QFile::remove(back() + removedFactory + ".rmf"));
 
@@ -163,7 +154,7 @@ private slots:
         QStringList expected;
         for (const QString &name : restored) {
             expected << name + ".rmf";
-            QCOMPARE(test::ReadFileBytes(report() + name + ".rmf"), "factory " + name.toUtf8());
+            QCOMPARE(test::ReadFileBytes(report() + name + ".rmf"), test::FactoryContent(name));
         }
         expected.sort();
         QCOMPARE(written, expected);
