@@ -12,6 +12,7 @@
 #include "shellfixture.h"
 #include "tfrmmain.h"
 #include "valuationcommands.h"
+#include "windowrequests.h"
 
 #include <QtTest>
 
@@ -76,6 +77,13 @@ private slots:
         const QStringList offeredElsewhere = {"Btnzuhe_search"}; // the search bar's button
         for (const QString &name : CommandTable::instance().names())
             QVERIFY2(main.command(name) || offeredElsewhere.contains(name), qPrintable(name));
+    }
+
+    // The main window's report management commands reach the windows of their subsystem.
+    void reportManagementWindowsAreProvided()
+    {
+        QVERIFY(CommandTable::instance().provides<ReportDesignerRequest>());
+        QVERIFY(CommandTable::instance().provides<ReportRestoreRequest>());
     }
 };
 

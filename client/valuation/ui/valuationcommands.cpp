@@ -1,14 +1,26 @@
 #include "valuationcommands.h"
 
 #include "commandtable.h"
+#include "tfrmreportdesigner.h"
+#include "tfrmreportrestore.h"
 #include "valuationgridsettings.h"
+#include "windowrequests.h"
 
 namespace lumora {
 
 void RegisterValuationCommands(CommandTable &table)
 {
-    Q_UNUSED(table);
     RegisterValuationGridSettings();
+
+    // The shell's commands check the rights before they ask for these windows.
+    table.provide<ReportDesignerRequest>([](const ReportDesignerRequest &, const CommandContext &c) {
+        Tfrmreportdesigner window(c.registerView, c.parent);
+        window.exec();
+    });
+    table.provide<ReportRestoreRequest>([](const ReportRestoreRequest &, const CommandContext &c) {
+        Tfrmreportrestore window(c.parent);
+        window.exec();
+    });
 }
 
 } // namespace lumora
