@@ -45,7 +45,7 @@ public:
     virtual void rebuildTree() = 0;
     // Reads the current asset's attached equipment again.
     virtual void reloadAttached() = 0;
-    // The ids of the shown rows in the grid's order.
+    // The ids of every row of the list in the grid's order, once a list still loading is in.
     virtual QList<qint64> shownIds() const = 0;
 };
 

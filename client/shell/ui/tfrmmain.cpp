@@ -268,6 +268,8 @@ void TfrmMain::reloadAttached()
 
 QList<qint64> TfrmMain::shownIds() const
 {
+    // Every row of the list: one still streaming in is waited for.
+    FDQy_Zcinfo->waitUntilLoaded();
     QList<qint64> ids;
     ids.reserve(FDQy_Zcinfo->rowCount());
     for (int row = 0; row < FDQy_Zcinfo->rowCount(); ++row)
