@@ -2,11 +2,13 @@
 
 #include "assetreportdata.h"
 #include "clock.h"
+#include "currentassetprintdata.h"
 #include "databaseerror.h"
 #include "db.h"
 #include "designreporttemplate.h"
 #include "messages.h"
 #include "printreporttemplate.h"
+#include "registerprintdata.h"
 #include "registerview.h"
 #include "reportdata.h"
 #include "reporttemplate.h"
@@ -48,43 +50,44 @@ struct DesignerEntry {
 constexpr DesignerEntry kEntries[] = {
     {"固定资产标签(无条码)", "zcbq_wtm.rmf", EntryData::RegisterRows, "表格内没有要预览标签的资产数据！",
      CompanyLine::None, false, nullptr},
-    {"固定资产条码标签①", "zcbq_barcode1.rmf", EntryData::RegisterRows, "表格内没有要预览条码标签的资产数据！",
-     CompanyLine::None, false, nullptr},
-    {"固定资产条码标签②", "zcbq_barcode2.rmf", EntryData::RegisterRows, "表格内没有要预览条码标签的资产数据！",
-     CompanyLine::None, false, nullptr},
-    {"固定资产条码标签③", "zcbq_barcode3.rmf", EntryData::RegisterRows, "表格内没有要预览条码标签的资产数据！",
-     CompanyLine::Alone, false, nullptr},
+    {"固定资产条码标签①", "zcbq_barcode1.rmf", EntryData::RegisterRows,
+     "表格内没有要预览条码标签的资产数据！", CompanyLine::None, false, nullptr},
+    {"固定资产条码标签②", "zcbq_barcode2.rmf", EntryData::RegisterRows,
+     "表格内没有要预览条码标签的资产数据！", CompanyLine::None, false, nullptr},
+    {"固定资产条码标签③", "zcbq_barcode3.rmf", EntryData::RegisterRows,
+     "表格内没有要预览条码标签的资产数据！", CompanyLine::Alone, false, nullptr},
     {"固定资产档案卡①", "zcdak1.rmf", EntryData::RegisterRows, "表格内没有要预览档案卡的资产数据！",
      CompanyLine::Prefixed, false, nullptr},
     {"固定资产档案卡②", "zcdak2.rmf", EntryData::RegisterRows, "表格内没有要预览档案卡的资产数据！",
      CompanyLine::Prefixed, true, nullptr},
-    {"固定资产档案卡③(含附属资产)", "zcdak3.rmf", EntryData::AssetWithAttached, "表格内没有要预览档案卡的资产数据！",
+    {"固定资产档案卡③(含附属资产)", "zcdak3.rmf", EntryData::AssetWithAttached,
+     "表格内没有要预览档案卡的资产数据！", CompanyLine::Prefixed, false, nullptr},
+    {"固定资产档案卡④(含附属资产)", "zcdak4.rmf", EntryData::AssetWithAttached,
+     "表格内没有要预览档案卡的资产数据！", CompanyLine::Prefixed, true, nullptr},
+    {"固定资产基本信息表", "baseinfo.rmf", EntryData::AllAssets, "表格内没有要预览的资产数据！",
      CompanyLine::Prefixed, false, nullptr},
-    {"固定资产档案卡④(含附属资产)", "zcdak4.rmf", EntryData::AssetWithAttached, "表格内没有要预览档案卡的资产数据！",
-     CompanyLine::Prefixed, true, nullptr},
-    {"固定资产基本信息表", "baseinfo.rmf", EntryData::AllAssets, "表格内没有要预览的资产数据！", CompanyLine::Prefixed,
-     false, nullptr},
-    {"固定资产到期档案表", "zcdqinfo.rmf", EntryData::DueAssets, nullptr, CompanyLine::Prefixed, false, nullptr},
+    {"固定资产到期档案表", "zcdqinfo.rmf", EntryData::DueAssets, nullptr, CompanyLine::Prefixed, false,
+     nullptr},
     {"当前固定资产详细报表①", "current_zc1.rmf", EntryData::CurrentAsset, "表格内没有要预览的资产数据！",
      CompanyLine::Prefixed, false, nullptr},
     {"当前固定资产详细报表②", "current_zc2.rmf", EntryData::CurrentAsset, "表格内没有要预览的资产数据！",
      CompanyLine::Prefixed, true, nullptr},
-    {"固定资产按“使用部门”分组统计报表", "zcfz_sybm.rmf", EntryData::GroupedAssets, "表格内没有要预览的资产数据！",
-     CompanyLine::Alone, false, "sybm"},
-    {"固定资产按“资产分类”分组统计报表", "zcfz_zcfl.rmf", EntryData::GroupedAssets, "表格内没有要预览的资产数据！",
-     CompanyLine::Alone, false, "zcfl"},
-    {"固定资产按“存放地点”分组统计报表", "zcfz_cfdd.rmf", EntryData::GroupedAssets, "表格内没有要预览的资产数据！",
-     CompanyLine::Alone, false, "cfdd"},
-    {"固定资产按“使用情况”分组统计报表", "zcfz_syqk.rmf", EntryData::GroupedAssets, "表格内没有要预览的资产数据！",
-     CompanyLine::Alone, false, "syqk"},
-    {"固定资产按“增加方式”分组统计报表", "zcfz_zjfs.rmf", EntryData::GroupedAssets, "表格内没有要预览的资产数据！",
-     CompanyLine::Alone, false, "zjfs"},
-    {"固定资产按“折旧方法”分组统计报表", "zcfz_zjff.rmf", EntryData::GroupedAssets, "表格内没有要预览的资产数据！",
-     CompanyLine::Alone, false, "zjff"},
-    {"固定资产按“保管人员”分组统计报表", "zcfz_bgry.rmf", EntryData::GroupedAssets, "表格内没有要预览的资产数据！",
-     CompanyLine::Alone, false, "bgry"},
-    {"固定资产按“资产名称”分组统计报表", "zcfz_zcmc.rmf", EntryData::GroupedAssets, "表格内没有要预览的资产数据！",
-     CompanyLine::Alone, false, "zcmc"},
+    {"固定资产按“使用部门”分组统计报表", "zcfz_sybm.rmf", EntryData::GroupedAssets,
+     "表格内没有要预览的资产数据！", CompanyLine::Alone, false, "sybm"},
+    {"固定资产按“资产分类”分组统计报表", "zcfz_zcfl.rmf", EntryData::GroupedAssets,
+     "表格内没有要预览的资产数据！", CompanyLine::Alone, false, "zcfl"},
+    {"固定资产按“存放地点”分组统计报表", "zcfz_cfdd.rmf", EntryData::GroupedAssets,
+     "表格内没有要预览的资产数据！", CompanyLine::Alone, false, "cfdd"},
+    {"固定资产按“使用情况”分组统计报表", "zcfz_syqk.rmf", EntryData::GroupedAssets,
+     "表格内没有要预览的资产数据！", CompanyLine::Alone, false, "syqk"},
+    {"固定资产按“增加方式”分组统计报表", "zcfz_zjfs.rmf", EntryData::GroupedAssets,
+     "表格内没有要预览的资产数据！", CompanyLine::Alone, false, "zjfs"},
+    {"固定资产按“折旧方法”分组统计报表", "zcfz_zjff.rmf", EntryData::GroupedAssets,
+     "表格内没有要预览的资产数据！", CompanyLine::Alone, false, "zjff"},
+    {"固定资产按“保管人员”分组统计报表", "zcfz_bgry.rmf", EntryData::GroupedAssets,
+     "表格内没有要预览的资产数据！", CompanyLine::Alone, false, "bgry"},
+    {"固定资产按“资产名称”分组统计报表", "zcfz_zcmc.rmf", EntryData::GroupedAssets,
+     "表格内没有要预览的资产数据！", CompanyLine::Alone, false, "zcmc"},
 };
 
 constexpr int kReportCount = int(std::size(kEntries));
@@ -102,7 +105,7 @@ MessageText Reminder(const QString &text)
 
 void FillRecordCount(ReportTemplate &report, const ReportData &data)
 {
-    report.setText(QStringLiteral("Meo_hj"), AssetReportData::RecordCountText(data.rows(kSource1).count()));
+    report.setText(QStringLiteral("Meo_hj"), RecordCountText(data.rows(kSource1).count()));
 }
 
 // The preview of one entry as the print sequence runs it. State the checks find (the current
@@ -112,14 +115,17 @@ struct PreviewState {
     ReportRows dueAssets;
 };
 
-ReportPrint BuildPreview(const DesignerEntry &entry, RegisterView *view, const std::shared_ptr<PreviewState> &state)
+ReportPrint BuildPreview(const DesignerEntry &entry, RegisterView *view,
+                         const std::shared_ptr<PreviewState> &state)
 {
     ReportPrint print;
     print.templateFile = QString::fromUtf8(entry.templateFile);
     print.companyLine = entry.companyLine;
     print.customCaptions = entry.customCaptions;
 
-    const auto mainList = [view, text = QString::fromUtf8(entry.emptyText ? entry.emptyText : "")]() -> std::optional<MessageText> {
+    const auto mainList =
+        [view,
+         text = QString::fromUtf8(entry.emptyText ? entry.emptyText : "")]() -> std::optional<MessageText> {
         if (!view || view->shownIds().isEmpty())
             return Notice(text);
         return std::nullopt;
@@ -145,13 +151,13 @@ ReportPrint BuildPreview(const DesignerEntry &entry, RegisterView *view, const s
         };
         print.beforePermission << [currentAsset, state]() -> std::optional<MessageText> {
             currentAsset();
-            if (AssetReportData::AccessoryCount(state->zcbh) == 0)
+            if (CountAttachedAssets(state->zcbh) == 0)
                 return Notice(QStringLiteral("该资产没有附属设备资产信息，不能预览！"));
             return std::nullopt;
         };
         print.bindData = [state](ReportData &data) {
-            data.bind(kSource1, AssetReportData::Asset(state->zcbh));
-            data.bind(QStringLiteral("RMDBDataSet2"), AssetReportData::Accessories(state->zcbh));
+            data.bind(kSource1, ReadCardAsset(state->zcbh));
+            data.bind(QStringLiteral("RMDBDataSet2"), ReadAttachedAssets(state->zcbh));
         };
         break;
     case EntryData::AllAssets:
@@ -162,14 +168,14 @@ ReportPrint BuildPreview(const DesignerEntry &entry, RegisterView *view, const s
     case EntryData::DueAssets:
         // The due assets decide before the template, whatever the main list shows.
         print.beforeTemplate << [state]() -> std::optional<MessageText> {
-            state->dueAssets = AssetReportData::DueAssets();
+            state->dueAssets = ReadExpiredAssets();
             if (state->dueAssets.count() == 0)
                 return Reminder(QStringLiteral("没有到期资产，不能预览！"));
             return std::nullopt;
         };
         print.bindData = [state](ReportData &data) { data.bind(kSource1, state->dueAssets); };
         print.fillTexts = [](ReportTemplate &report, const ReportData &data) {
-            report.setText(QStringLiteral("Meo_jzrq"), AssetReportData::DueHeadingText(Clock::today()));
+            report.setText(QStringLiteral("Meo_jzrq"), ExpiryHeadingText(Clock::today()));
             FillRecordCount(report, data);
         };
         break;
@@ -177,18 +183,16 @@ ReportPrint BuildPreview(const DesignerEntry &entry, RegisterView *view, const s
         print.beforeTemplate << mainList;
         print.beforePermission << [currentAsset, state]() -> std::optional<MessageText> {
             currentAsset();
-            if (!AssetReportData::HasRelatedRows(state->zcbh))
-                return Notice(QStringLiteral("该资产没有其它关联数据，无法预览详细报表！"), MessageIcon::Warning);
+            if (CountRelatedRows(state->zcbh).total() == 0)
+                return Notice(QStringLiteral("该资产没有其它关联数据，无法预览详细报表！"),
+                              MessageIcon::Warning);
             return std::nullopt;
         };
         print.bindData = [state](ReportData &data) {
-            const QString &zcbh = state->zcbh;
-            data.bind(kSource1, AssetReportData::Asset(zcbh));
-            data.bind(QStringLiteral("RMDBDataSet2"), AssetReportData::Accessories(zcbh));
-            data.bind(QStringLiteral("RMDBDataSet3"), AssetReportData::Lendings(zcbh));
-            data.bind(QStringLiteral("RMDBDataSet4"), AssetReportData::Returns(zcbh));
-            data.bind(QStringLiteral("RMDBDataSet5"), AssetReportData::Transfers(zcbh));
-            data.bind(QStringLiteral("RMDBDataSet6"), AssetReportData::Repairs(zcbh));
+            const QList<ReportRows> sources = ReadCurrentAssetSources(state->zcbh);
+            const QStringList names = ReportData::sourceNames();
+            for (int source = 0; source < sources.size(); ++source)
+                data.bind(names.at(source), sources.at(source));
         };
         break;
     case EntryData::GroupedAssets:
@@ -270,7 +274,8 @@ void Tfrmreportdesigner::BtnPreviewClick()
     if (entry >= kReportCount)
         return;
     try {
-        PrintReportTemplate(BuildPreview(kEntries[entry], m_register, std::make_shared<PreviewState>()), this);
+        PrintReportTemplate(BuildPreview(kEntries[entry], m_register, std::make_shared<PreviewState>()),
+                            this);
     } catch (const DbError &error) {
         // A check's query failed before the print sequence's own error handling.
         ShowDatabaseError(error, DatabaseAction::Read, this);
