@@ -6,6 +6,7 @@
 #include "tfrmbmygzl.h"
 #include "tfrmchoicedept.h"
 #include "tfrmfieldviewset.h"
+#include "tfrmybqhinfo.h"
 #include "windowrequests.h"
 
 namespace lumora {
@@ -27,6 +28,10 @@ void RegisterBasedataCommands(CommandTable &table)
     // The grid reloads its own layout when the dialog saved.
     table.provide<FieldViewSetRequest>([](const FieldViewSetRequest &request, const CommandContext &c) {
         return TfrmFieldViewSet::open(request.tableName, {}, c.parent);
+    });
+    table.provide<PostalCodesRequest>([](const PostalCodesRequest &, const CommandContext &c) {
+        Tfrmybqhinfo window(c.parent);
+        window.exec();
     });
     table.provide<DepartmentPickRequest>(
         [](const DepartmentPickRequest &, const CommandContext &c) { return Tfrmchoicedept::pick(c.parent); });
