@@ -6,6 +6,7 @@
 #include "tfrmbmygzl.h"
 #include "tfrmchoicedept.h"
 #include "tfrmfieldviewset.h"
+#include "tfrmybqhinfo.h"
 #include "tfrmzdsz.h"
 #include "windowrequests.h"
 
@@ -31,6 +32,10 @@ void RegisterBasedataCommands(CommandTable &table)
     });
     table.provide<CustomFieldsRequest>([](const CustomFieldsRequest &, const CommandContext &c) {
         Tfrmzdsz window(c.parent);
+        window.exec();
+    });
+    table.provide<PostalCodesRequest>([](const PostalCodesRequest &, const CommandContext &c) {
+        Tfrmybqhinfo window(c.parent);
         window.exec();
     });
     table.provide<DepartmentPickRequest>(
