@@ -219,7 +219,7 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("制表单位：星河县第一中学")));
     }
 
-    // The history rows carry the asset's name, specification, state and department.
+    // The history rows carry the asset's name, model, state and department.
     void historyRowsCarryTheAsset()
     {
         const QList<ReportRows> sources = ReadCurrentAssetSources(QStringLiteral("Z1"));
