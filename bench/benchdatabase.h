@@ -43,9 +43,13 @@ inline bool OpenBenchDatabase(const QCommandLineParser &parser, QTextStream &out
     return OpenBenchDatabase(parser.value("port").toInt(), parser.value("database"), out);
 }
 
-inline double MsSince(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
+inline double MsSince(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
 
-inline double Median(std::vector<double> values)
+// The middle of the runs (a std::vector or a QList of doubles).
+template <typename Values> double Median(Values values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];

@@ -9,6 +9,7 @@
 #include "assetcardsave.h"
 #include "assetnumbering.h"
 #include "assetrepository.h"
+#include "benchdatabase.h"
 #include "db.h"
 #include "lumoraconfig.h"
 
@@ -27,12 +28,6 @@ namespace {
 
 QTextStream out(stdout);
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-
 [[noreturn]] void fail(const QString &text)
 {
     out << text << Qt::endl;
@@ -44,10 +39,11 @@ void seed(int rows)
 {
     const TransactionResult result = RunInTransaction([&] {
         Execute(QStringLiteral("DELETE FROM zcinfo"));
-        Execute(QStringLiteral("INSERT INTO zcinfo (zcbh, zcmc, zcfl, sybm, cfdd, bgry, gzrq, zcsl, dj, yz, jz, djrq)"
-                               " SELECT CONCAT('GDZC', LPAD(seq, 7, '0')), '台式电脑', '01.电子设备', '部门01',"
-                               " '一号楼', '张三', '2024-01-01', 1, 4999, 4999, 4999, '2024-01-02'"
-                               " FROM seq_1_to_%1")
+        Execute(QStringLiteral(
+                    "INSERT INTO zcinfo (zcbh, zcmc, zcfl, sybm, cfdd, bgry, gzrq, zcsl, dj, yz, jz, djrq)"
+                    " SELECT CONCAT('GDZC', LPAD(seq, 7, '0')), '台式电脑', '01.电子设备', '部门01',"
+                    " '一号楼', '张三', '2024-01-01', 1, 4999, 4999, 4999, '2024-01-02'"
+                    " FROM seq_1_to_%1")
                     .arg(rows));
     });
     if (!result.ok())
@@ -98,8 +94,8 @@ QByteArray clientScript(const AssetRecord &first, const QStringList &numbers)
         QStringList values;
         for (const QString &column : AssetRecord::Columns())
             values << sqlText(record.value(column), AssetRecord::Kind(column));
-        script += (QStringLiteral("INSERT INTO zcinfo (") + AssetRecord::Columns().join(u',') + QStringLiteral(") VALUES (")
-                   + values.join(u',') + QStringLiteral(");\n"))
+        script += (QStringLiteral("INSERT INTO zcinfo (") + AssetRecord::Columns().join(u',') +
+                   QStringLiteral(") VALUES (") + values.join(u',') + QStringLiteral(");\n"))
                       .toUtf8();
     }
     return script + "COMMIT;\n";
@@ -147,7 +143,8 @@ int main(int argc, char *argv[])
     const int runCount = std::max(1, parser.value(runs).toInt());
     if (parser.isSet(seedOption))
         seed(rowCount);
-    out << "register: " << QueryValue(QStringLiteral("SELECT COUNT(*) FROM zcinfo")).toInt() << " assets" << Qt::endl;
+    out << "register: " << QueryValue(QStringLiteral("SELECT COUNT(*) FROM zcinfo")).toInt() << " assets"
+        << Qt::endl;
 
     // One proposal: the settings row and the newest asset, as the card asks on every clearing.
     constexpr int kProposals = 200;
@@ -173,10 +170,12 @@ int main(int argc, char *argv[])
         all.next();
         whole << timer.nsecsElapsed() / 1000.0;
     }
-    out << "proposal (ZCID_Add with its two reads): " << median(proposal) << " µs" << Qt::endl;
-    out << "  bare newest-asset statement (LIMIT 1):   " << median(bare) << " µs" << Qt::endl;
-    out << "  ratio proposal / bare:                   " << median(proposal) / median(bare) << Qt::endl;
-    out << "  unlimited newest-first read, for scale:  " << median(whole) / 1000.0 << " ms" << Qt::endl;
+    out << "proposal (ZCID_Add with its two reads): " << bench::Median(proposal) << " µs" << Qt::endl;
+    out << "  bare newest-asset statement (LIMIT 1):   " << bench::Median(bare) << " µs" << Qt::endl;
+    out << "  ratio proposal / bare:                   " << bench::Median(proposal) / bench::Median(bare)
+        << Qt::endl;
+    out << "  unlimited newest-first read, for scale:  " << bench::Median(whole) / 1000.0 << " ms"
+        << Qt::endl;
 
     // The batch add against the mariadb client running the same INSERTs, in turn.
     const AssetRecord first = [&] {
@@ -193,10 +192,12 @@ int main(int argc, char *argv[])
         fail(QStringLiteral("cannot write the client script"));
     script.write(clientScript(first, numbers));
     script.flush();
-    const QStringList clientArguments = {
-        QStringLiteral("--no-defaults"), QStringLiteral("--host=") + params.host,
-        QStringLiteral("--port=") + QString::number(params.port), QStringLiteral("--user=") + params.user,
-        QStringLiteral("--default-character-set=utf8mb4"), params.database};
+    const QStringList clientArguments = {QStringLiteral("--no-defaults"),
+                                         QStringLiteral("--host=") + params.host,
+                                         QStringLiteral("--port=") + QString::number(params.port),
+                                         QStringLiteral("--user=") + params.user,
+                                         QStringLiteral("--default-character-set=utf8mb4"),
+                                         params.database};
 
     QList<double> card;
     QList<double> client;
@@ -221,7 +222,8 @@ int main(int argc, char *argv[])
         timer.restart();
         mariadb.start(QStringLiteral("mariadb"), clientArguments);
         if (!mariadb.waitForFinished(600000) || mariadb.exitCode() != 0)
-            fail(QStringLiteral("mariadb client failed: ") + QString::fromUtf8(mariadb.readAllStandardError()));
+            fail(QStringLiteral("mariadb client failed: ") +
+                 QString::fromUtf8(mariadb.readAllStandardError()));
         const double clientMs = timer.nsecsElapsed() / 1e6;
         removeNumbers(numbers);
 
@@ -229,8 +231,10 @@ int main(int argc, char *argv[])
         client << clientMs;
         ratios << cardMs / clientMs;
     }
-    out << "batch add of " << batchSize << " (card save, one transaction): " << median(card) << " ms" << Qt::endl;
-    out << "  same INSERTs by the mariadb client, one transaction: " << median(client) << " ms" << Qt::endl;
-    out << "  ratio card / client (median of pairs):             " << median(ratios) << Qt::endl;
+    out << "batch add of " << batchSize << " (card save, one transaction): " << bench::Median(card) << " ms"
+        << Qt::endl;
+    out << "  same INSERTs by the mariadb client, one transaction: " << bench::Median(client) << " ms"
+        << Qt::endl;
+    out << "  ratio card / client (median of pairs):             " << bench::Median(ratios) << Qt::endl;
     return 0;
 }

@@ -9,6 +9,7 @@
 // With --screenshots (under a real display, e.g. xvfb-run), it first saves the asset grid's
 // pop-up menu and the batch-lend question as PNG files.
 // The database must hold the schema and the delivered rows; its assets are replaced.
+#include "benchdatabase.h"
 #include "commandtable.h"
 #include "datagrid.h"
 #include "db.h"
@@ -24,11 +25,11 @@
 #include "windowrequests.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
-#include <QCommandLineParser>
-#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -42,12 +43,6 @@ using namespace lumora;
 namespace {
 
 QTextStream out(stdout);
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
 
 void seed(int rows)
 {
@@ -63,8 +58,9 @@ void seed(int rows)
                        << QStringLiteral("T%1").arg(i % 50) << QStringLiteral("在用")
                        << QStringLiteral("部门%1/科室%2").arg(i % 10).arg(i % 7) << (i % 5 + 1);
             }
-            SqlQuery insert(QStringLiteral("INSERT INTO zcinfo (zcbh, zcmc, ggxh, syqk, sybm, zcsl) VALUES ") +
-                            marks.join(QStringLiteral(", ")));
+            SqlQuery insert(
+                QStringLiteral("INSERT INTO zcinfo (zcbh, zcmc, ggxh, syqk, sybm, zcsl) VALUES ") +
+                marks.join(QStringLiteral(", ")));
             for (const QVariant &value : values)
                 insert.bind(value);
             insert.exec();
@@ -88,7 +84,8 @@ double rawFill(const QList<BasketRow> &rows)
     db.transaction();
     QSqlQuery query(db);
     query.exec(QStringLiteral("DELETE FROM tempzcjc"));
-    query.prepare(QStringLiteral("INSERT INTO tempzcjc (zcbh, zcmc, ggxh, syqk, jcbm, zcsl) VALUES (?, ?, ?, ?, ?, ?)"));
+    query.prepare(QStringLiteral(
+        "INSERT INTO tempzcjc (zcbh, zcmc, ggxh, syqk, jcbm, zcsl) VALUES (?, ?, ?, ?, ?, ?)"));
     for (const BasketRow &row : rows) {
         query.bindValue(0, row.zcbh);
         query.bindValue(1, row.zcmc);
@@ -155,9 +152,10 @@ int main(int argc, char **argv)
     const QCommandLineOption databaseOption("database", "Database name.", "name", "lumora_bench");
     const QCommandLineOption rowsOption("rows", "Assets seeded and selected.", "n", "10000");
     const QCommandLineOption runsOption("runs", "Batch lends measured.", "n", "5");
-    const QCommandLineOption shotsOption("screenshots", "Save the pop-up menu and the question to this folder.",
-                                         "folder");
-    parser.addOptions({hostOption, portOption, userOption, databaseOption, rowsOption, runsOption, shotsOption});
+    const QCommandLineOption shotsOption("screenshots",
+                                         "Save the pop-up menu and the question to this folder.", "folder");
+    parser.addOptions(
+        {hostOption, portOption, userOption, databaseOption, rowsOption, runsOption, shotsOption});
     parser.process(app);
     installChineseTranslation(app);
 
@@ -233,9 +231,10 @@ int main(int argc, char **argv)
     check.exec(QStringLiteral("SELECT COUNT(*) FROM tempzcjc"));
     check.next();
 
-    const double command = median(commandRuns);
-    const double raw = median(rawRuns);
-    out << "rows selected:            " << rows << " (basket rows " << check.value(0).toInt() << ")" << Qt::endl;
+    const double command = bench::Median(commandRuns);
+    const double raw = bench::Median(rawRuns);
+    out << "rows selected:            " << rows << " (basket rows " << check.value(0).toInt() << ")"
+        << Qt::endl;
     out << "batch lend (answer→window) median " << QString::number(command, 'f', 1) << " ms over " << runs
         << " runs" << Qt::endl;
     out << "bare QSqlQuery loop        median " << QString::number(raw, 'f', 1) << " ms" << Qt::endl;

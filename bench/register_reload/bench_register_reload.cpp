@@ -8,6 +8,7 @@
 // The database password, when the account has one, is read from LUMORA_BENCH_DB_PASSWORD.
 #include "assetregisterquery.h"
 #include "assetsearch.h"
+#include "benchdatabase.h"
 #include "datagrid.h"
 #include "db.h"
 #include "gridtableview.h"
@@ -53,12 +54,6 @@ qint64 residentKiB()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     return 0;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
 }
 
 // Replaces the register with generated assets, 1,000 rows a statement, in one transaction.
@@ -231,8 +226,8 @@ void report(const QString &name, const QList<ReloadProbe::Result> &runs, const R
         calls << run.callMs;
         paints << run.firstPaintMs;
     }
-    const double call = median(calls);
-    const double paint = median(paints);
+    const double call = bench::Median(calls);
+    const double paint = bench::Median(paints);
     out << QStringLiteral("%1: %2 rows; raw mariadb %3 ms (%4 bytes)\n")
                .arg(name)
                .arg(runs.first().rows)
@@ -355,7 +350,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < runs; ++i) {
         main.TreeView1->setCurrentItem(departments->child(0));
         treeRuns << probe.measure([&] { main.TreeView1->setCurrentItem(root); });
-        treeRaws << runRaw(clientArguments, literalSql({}), folder + QStringLiteral("/lumora-bench-tree.tsv"));
+        treeRaws << runRaw(clientArguments, literalSql({}),
+                           folder + QStringLiteral("/lumora-bench-tree.tsv"));
     }
     const RawRun treeRaw = medianRaw(treeRaws);
 
@@ -405,7 +401,8 @@ int main(int argc, char **argv)
                 << Qt::endl;
     }
 
-    out << QStringLiteral("first show: %1 rows listed, first rows on screen after %2 ms, all listed after %3 ms\n")
+    out << QStringLiteral(
+               "first show: %1 rows listed, first rows on screen after %2 ms, all listed after %3 ms\n")
                .arg(first.rows)
                .arg(first.firstPaintMs, 0, 'f', 1)
                .arg(first.listedMs, 0, 'f', 1);
@@ -415,9 +412,9 @@ int main(int argc, char **argv)
     report(QStringLiteral("tree \"所有资产\""), treeRuns, treeRaw);
     report(QStringLiteral("search bar 资产名称 contains 电脑"), searchRuns, searchRaw);
     out << QStringLiteral("footers in SQL (count and 9 sums, whole register): %1 ms\n")
-               .arg(median(footerRuns), 0, 'f', 1);
+               .arg(bench::Median(footerRuns), 0, 'f', 1);
     out << QStringLiteral("driver alone (QMYSQL, forward-only, every value read), whole register: %1 ms\n")
-               .arg(median(driverRuns), 0, 'f', 1);
+               .arg(bench::Median(driverRuns), 0, 'f', 1);
     out << QStringLiteral("footer count after the search: %1\n").arg(main.DBGridEh1->footerTotals().count);
     const qint64 growth = (after - before) * 1024;
     out << QStringLiteral(
