@@ -20,6 +20,9 @@ public:
     // table: the base-data table that changed ("bmfl", "zcfl", "cfdd_set", "bgry", ...).
     void notifyBaseDataChanged(const QString &table) { emit baseDataChanged(table); }
     void notifyCaptionChanged(const QString &caption) { emit captionChanged(caption); }
+    // A rename rewrote the copies of a base-data text held in asset rows (`zcinfo.cfdd`, `zcfl`,
+    // `zdylb1`...): the register is read again in place, and the tree rebuilt when it lists the table.
+    void notifyRegisterTextsRenamed(const QString &table) { emit registerTextsRenamed(table); }
 
 signals:
     // Added or edited assets (`zcinfo.id`).
@@ -28,6 +31,7 @@ signals:
     void baseDataChanged(const QString &table);
     // The main window's caption after the software or company name was saved.
     void captionChanged(const QString &caption);
+    void registerTextsRenamed(const QString &table);
 };
 
 } // namespace lumora

@@ -181,10 +181,17 @@ void TfrmMain::followRegisterEvents()
         for (qint64 id : ids)
             FDQy_Zcinfo->removeRowById(id);
     });
+    // The tables the tree lists; the others change no node.
+    static const QStringList treeTables = {"zcfl", "bmfl", "zjfs_set", "syqk_set", "cfdd_set", "bgry"};
     connect(&events, &RegisterEvents::baseDataChanged, this, [this](const QString &table) {
-        // The tables the tree lists; the others change no node.
-        static const QStringList treeTables = {"zcfl", "bmfl", "zjfs_set", "syqk_set", "cfdd_set", "bgry"};
         if (treeTables.contains(table) && isVisible())
+            LoadTree_Zcfl();
+    });
+    connect(&events, &RegisterEvents::registerTextsRenamed, this, [this](const QString &table) {
+        if (!isVisible())
+            return;
+        reload();
+        if (treeTables.contains(table))
             LoadTree_Zcfl();
     });
 }
