@@ -5,7 +5,7 @@
 #include "db.h"
 #include "importrun.h"
 #include "testdatabase.h"
-#include "testworkbook.h"
+#include "testimport.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -49,18 +49,8 @@ class TestCustodianImport : public QObject {
     // Checks the sheet, and when it passes writes it in one transaction.
     std::optional<MessageText> import(const TestSheetRows &rows)
     {
-        const QString path = m_dir.filePath(QStringLiteral("staff.xlsx"));
-        if (!WriteTestWorkbook(path, rows))
-            qFatal("cannot write the workbook");
-        const SheetRowSource source = SheetRowSource::FromFile(path);
         CustodianImportRules rules;
-        ImportRun run(source, rules);
-        if (auto refusal = run.check())
-            return refusal;
-        const TransactionResult result = RunInTransaction([&run] { run.insertAll(); });
-        if (!result.ok())
-            qFatal("the import failed: %s", qPrintable(result.message.text));
-        return std::nullopt;
+        return ImportTestWorkbook(TestWorkbookIn(m_dir.path(), QStringLiteral("staff.xlsx"), rows), rules);
     }
 
 private slots:

@@ -6,7 +6,7 @@
 #include "openimporttemplate.h"
 #include "session.h"
 #include "testdatabase.h"
-#include "testworkbook.h"
+#include "testimport.h"
 #include "tfrmbmygzl_in_excel.h"
 #include "urlrecorder.h"
 
@@ -30,13 +30,7 @@ class TestCustodianImportWindow : public QObject {
     TestDatabase m_database;
     QTemporaryDir m_dir;
 
-    QString workbook(const QString &name, const TestSheetRows &rows)
-    {
-        const QString path = m_dir.filePath(name);
-        if (!WriteTestWorkbook(path, rows))
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    QString workbook(const QString &name, const TestSheetRows &rows) { return TestWorkbookIn(m_dir.path(), name, rows); }
 
     static int staffCount() { return QueryValue("SELECT COUNT(*) FROM bgry").toInt(); }
 
