@@ -5,6 +5,7 @@
 #include "assetscommands.h"
 #include "commandtable.h"
 #include "datagrid.h"
+#include "datetext.h"
 #include "db.h"
 #include "fixedclock.h"
 #include "messages.h"
@@ -168,6 +169,26 @@ private slots:
             QCOMPARE(withOpenedCard([&, key = key] { QTest::keyClick(&main, key); }), QString::fromUtf8(caption));
         }
         QCOMPARE(withOpenedCard([&] { emit main.DBGridEh1->rowDoubleClicked(0); }), QStringLiteral("修改资产信息"));
+        QVERIFY(messages.isEmpty());
+    }
+
+    void copyAddThroughTheRegisterPrefillsTheCurrentAsset()
+    {
+        insertAsset("Z1", "电脑", 2, "12.5");
+        Execute("UPDATE zcinfo SET ljzj = 3, jz = 22, zdysz1 = 7, ccrq = '2025-02-03' WHERE zcbh = 'Z1'");
+        setAutoNumbering(false);
+        MessagesRecorder messages;
+        TfrmMain main;
+        ShowRegister(main, "Z1");
+        QStringList shown;
+        withOpenedCard([&] { main.command("Menu_zcgl_copy")->trigger(); }, [&](Tfrmzcgl_add &card) {
+            shown << card.Edtzcbh->text() << card.Cmbzcmc->currentText() << card.Edtzcsl->text()
+                  << card.Edtzcdj->text() << card.Edtyz->text() << card.Edtljzj->text() << card.Edtjz->text()
+                  << card.Edtzdysz[0]->text() << DateText(card.DTccrq->optionalDate().value_or(QDate()))
+                  << DateText(card.DTdjrq->date()) << card.Cmbdjr->currentText();
+        });
+        QCOMPARE(shown, QStringList({"Z1", "电脑", "2", "12.5", "25", "3", "22", "7", "2025-02-03", "2026-12-14",
+                                     OperatorLogin::AdministratorName()}));
         QVERIFY(messages.isEmpty());
     }
 
@@ -379,6 +400,10 @@ private slots:
         card.Cmbdjr->setFocus();
         QTest::keyClick(card.Cmbdjr, Qt::Key_Return);
         QTRY_COMPARE(QApplication::focusWidget(), card.BtnSave);
+        // A click into a number field takes its whole text.
+        card.Edtzcdj->setText(QStringLiteral("12.5"));
+        QTest::mouseClick(card.Edtzcdj, Qt::LeftButton);
+        QCOMPARE(card.Edtzcdj->selectedText(), QStringLiteral("12.5"));
         // Number fields swallow letters.
         card.Edtzcsl->setFocus();
         card.Edtzcsl->clear();
@@ -556,6 +581,17 @@ private slots:
                  qPrintable(messages.last().message.text));
         QCOMPARE(QApplication::focusWidget(), card.Edtzdysz[2]);
         QCOMPARE(stored("SELECT COUNT(*) FROM zcinfo"), QStringLiteral("0"));
+
+        // Another workstation stored the number meanwhile: refused under the lock, nothing written.
+        card.Edtzdysz[2]->setText("0");
+        insertAsset("GDZC0001", "打印机", 1, "800");
+        messages.clear();
+        card.BtnSave->click();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("资产编号重复，请检查！")});
+        QCOMPARE(messages.last().message.icon, MessageIcon::Critical);
+        QTRY_COMPARE(QApplication::focusWidget(), card.Edtzcbh);
+        QCOMPARE(card.Cmbzcmc->currentText(), QStringLiteral("台式电脑"));
+        QCOMPARE(stored("SELECT COUNT(*) FROM zcinfo"), QStringLiteral("1"));
     }
 
     void plainAddReachesTheDatabaseAndTheGrid()
