@@ -556,6 +556,18 @@ private slots:
         QCOMPARE(stored("SELECT zcmc FROM zcinfo WHERE zcbh = 'Z1'"), QStringLiteral("电脑"));
     }
 
+    // A registration date that is no date is reported; the card stays open with the rest loaded.
+    void unreadableRegistrationDate()
+    {
+        insertAsset("Z1", "电脑", 1, "5000");
+        Execute("UPDATE zcinfo SET djrq = '2026-13-40' WHERE zcbh = 'Z1'");
+        MessagesRecorder messages;
+        Tfrmzcgl_add card(AssetCardRequest{0, 0, IdOf("Z1"), {}}, nullptr);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("读取数据失败：\n“2026-13-40”不是有效的日期。")});
+        QCOMPARE(messages.last().message.caption, QStringLiteral("错误"));
+        QCOMPARE(card.Cmbzcmc->currentText(), QStringLiteral("电脑"));
+    }
+
     void saveChecksNameTheirField()
     {
         MessagesRecorder messages;
