@@ -85,6 +85,9 @@ private slots:
         QVERIFY(CommandTable::instance().provides<ReportDesignerRequest>());
         QVERIFY(CommandTable::instance().provides<ReportRestoreRequest>());
     }
+
+    // "新增资产", "复制新增" and "编辑资产" reach the asset card.
+    void theAssetCardIsProvided() { QVERIFY(CommandTable::instance().provides<AssetCardRequest>()); }
 };
 
 QTEST_MAIN(TestComposition)

@@ -11,8 +11,10 @@
 #include "tfrmsetquanxian_add.h"
 #include "tfrmsetquanxian_edit.h"
 #include "tfrmsystemset.h"
+#include "tfrmzcgl_add.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +39,8 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmsystemset>(); };
     if (name == u"Tfrmgsxx")
         return [] { return std::make_unique<Tfrmgsxx>(); };
+    if (name == u"Tfrmzcgl_add")
+        return [] { return std::make_unique<Tfrmzcgl_add>(AssetCardRequest{}, nullptr); };
     return {};
 }
 
@@ -151,6 +155,11 @@ private slots:
         row("Tfrmgsxx", "PhoneEdt", "baseset", "gs_lxdh");
         row("Tfrmgsxx", "CzEdt", "baseset", "gs_cz");
         row("Tfrmgsxx", "BzEdt", "baseset", "gs_bz");
+        for (const char *column : {"zcbh", "ggxh", "xxpz", "gbbm", "sybm", "sccj", "zdywb1", "zdywb2", "zdywb3", "zdywb4"})
+            row("Tfrmzcgl_add", (QByteArray("Edt") + column).constData(), "zcinfo", column);
+        for (const char *column : {"zcmc", "cfdd", "syqk", "bgry", "zjfs", "jldw", "zjff", "djr", "zdylb1", "zdylb2",
+                                   "zdylb3", "zdylb4"})
+            row("Tfrmzcgl_add", (QByteArray("Cmb") + column).constData(), "zcinfo", column);
     }
     void entryFieldsTakeTheirColumnsLength()
     {
@@ -163,6 +172,8 @@ private slots:
         QVERIFY(columnLength > 0);
         const std::unique_ptr<QWidget> window = dialogNamed(dialog)();
         auto *edit = window->findChild<QLineEdit *>(field);
+        if (auto *list = window->findChild<QComboBox *>(field); !edit && list)
+            edit = list->lineEdit(); // an editable list keeps its text in its line edit
         QVERIFY(edit);
         QCOMPARE(edit->maxLength(), password ? ColumnLengths::passwordMaxLength(columnLength) : columnLength);
     }

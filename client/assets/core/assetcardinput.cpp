@@ -4,13 +4,6 @@
 
 namespace lumora {
 
-const QStringList &DepreciationMethods()
-{
-    static const QStringList methods = {QStringLiteral("不计提折旧"), QStringLiteral("平均年限法"),
-                                        QStringLiteral("年数总和法"), QStringLiteral("双倍余额递减法")};
-    return methods;
-}
-
 const QHash<QString, QString> &FactoryCustomCaptions()
 {
     static const QHash<QString, QString> captions = {
@@ -42,6 +35,16 @@ QHash<QString, QString> LoadCustomCaptions(const QSqlDatabase &db)
 QString FirstOperator(const QSqlDatabase &db)
 {
     return QueryValue(QStringLiteral("SELECT czy FROM operator ORDER BY id LIMIT 1"), {}, db).toString();
+}
+
+QStringList CustodianNames(const QSqlDatabase &db)
+{
+    QStringList names;
+    SqlQuery query(QStringLiteral("SELECT ygxm FROM bgry ORDER BY id"), db);
+    query.exec();
+    while (query.next())
+        names << query.text(0);
+    return names;
 }
 
 AssetCardInput ClearedAssetCard(const QDate &today, const QString &registrar)

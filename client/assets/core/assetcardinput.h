@@ -2,12 +2,14 @@
 // its batch settings. The card's window fills it; the checks and the save work on it alone.
 #pragma once
 
+#include "depreciationmethods.h"
 #include "messagekind.h"
 
 #include <QDate>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include "db.h"
 
@@ -52,9 +54,6 @@ struct AssetCardRefusal {
     AssetCardField focus = AssetCardField::None;
 };
 
-// The four depreciation methods, in the order of the card's list.
-const QStringList &DepreciationMethods();
-
 // The captions of the fifteen custom columns ("zdylb1" .. "zdyrq3"), from `zdsz` over the
 // factory captions; rows naming other columns are ignored.
 QHash<QString, QString> LoadCustomCaptions(const QSqlDatabase &db = Db::database());
@@ -62,6 +61,9 @@ const QHash<QString, QString> &FactoryCustomCaptions();
 
 // The operator a cleared card shows as registrar: the first of the list (lowest `id`).
 QString FirstOperator(const QSqlDatabase &db = Db::database());
+
+// The names the custodian list offers, in the order they were entered.
+QStringList CustodianNames(const QSqlDatabase &db = Db::database());
 
 // The card after an add (or a declined batch add): fields emptied, defaults set, registered
 // today by registrar. The caller proposes the next number when "自动" is checked.

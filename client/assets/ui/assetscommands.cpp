@@ -6,7 +6,9 @@
 #include "messages.h"
 #include "registerevents.h"
 #include "registerview.h"
+#include "tfrmzcgl_add.h"
 #include "transactionui.h"
+#include "windowrequests.h"
 
 namespace lumora {
 
@@ -40,6 +42,11 @@ void DeleteCurrentAsset(const CommandContext &context)
 void RegisterAssetsCommands(CommandTable &table)
 {
     table.add(QStringLiteral("Menu_zcgl_delete"), QString(), DeleteCurrentAsset);
+    // "新增资产", "复制新增" and "编辑资产" are the shell's commands; they open the card here.
+    table.provide<AssetCardRequest>([](const AssetCardRequest &request, const CommandContext &context) {
+        Tfrmzcgl_add card(request, context.registerView, context.parent);
+        card.exec();
+    });
 }
 
 } // namespace lumora

@@ -87,12 +87,6 @@ void addList(NavNode &root, NavNodeKind branchKind, const QString &caption, NavN
 
 } // namespace
 
-const QStringList &DepreciationMethods()
-{
-    static const QStringList methods = {"不计提折旧", "平均年限法", "年数总和法", "双倍余额递减法"};
-    return methods;
-}
-
 NavigationTreeBuild BuildNavigationTree()
 {
     NavigationTreeBuild build;

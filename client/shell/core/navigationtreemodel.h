@@ -1,6 +1,7 @@
 // The navigation tree's content, built from the base data, and the asset list each node selects.
 #pragma once
 
+#include "depreciationmethods.h"
 #include "sqlcondition.h"
 
 #include <QList>
@@ -42,9 +43,6 @@ struct NavigationTreeBuild {
     // root holds the branches built until then.
     std::optional<QString> error;
 };
-
-// The four depreciation methods in their fixed order.
-const QStringList &DepreciationMethods();
 
 // Runs the six queries of the tree one after the other.
 NavigationTreeBuild BuildNavigationTree();
