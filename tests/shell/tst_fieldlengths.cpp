@@ -2,6 +2,7 @@
 // schema, the entry dialogs apply them, and a long entry is cut where it is typed.
 #include "columnlengths.h"
 #include "db.h"
+#include "dictionaryentrydialog.h"
 #include "legacytext.h"
 #include "messages.h"
 #include "session.h"
@@ -37,6 +38,12 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmsystemset>(); };
     if (name == u"Tfrmgsxx")
         return [] { return std::make_unique<Tfrmgsxx>(); };
+    for (const DictionaryMember &member : DictionaryMembers()) {
+        if (name == member.dialogClass)
+            return [member] {
+                return std::make_unique<DictionaryEntryDialog>(member, DictionaryEntryDialog::Mode::Add);
+            };
+    }
     return {};
 }
 
@@ -151,6 +158,14 @@ private slots:
         row("Tfrmgsxx", "PhoneEdt", "baseset", "gs_lxdh");
         row("Tfrmgsxx", "CzEdt", "baseset", "gs_cz");
         row("Tfrmgsxx", "BzEdt", "baseset", "gs_bz");
+        row("Tfrmcfdd_set_add", "Edtcfdd", "cfdd_set", "cfdd");
+        row("Tfrmsyqk_set_add", "Edtsyqk", "syqk_set", "syqk");
+        row("Tfrmzcmc_set_add", "Edtzcmc", "zcmc_set", "zcmc");
+        row("Tfrmzjfs_set_add", "Edtzjfs", "zjfs_set", "zjfs");
+        row("Tfrmjldw_set_add", "Edtjldw", "jldw_set", "jldw");
+        row("Tfrmqlfs_set_add", "Edtqlfs", "qlfs_set", "qlfs");
+        row("Tfrmrklx_set_add", "Edtrklx", "rklx_set", "rklx");
+        row("Tfrmcklx_set_add", "Edtcklx", "cklx_set", "cklx");
     }
     void entryFieldsTakeTheirColumnsLength()
     {
