@@ -2,6 +2,7 @@
 // schema, the entry dialogs apply them, and a long entry is cut where it is typed.
 #include "columnlengths.h"
 #include "db.h"
+#include "dictionaryentrydialog.h"
 #include "legacytext.h"
 #include "messages.h"
 #include "session.h"
@@ -41,6 +42,12 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmgsxx>(); };
     if (name == u"Tfrmzcgl_add")
         return [] { return std::make_unique<Tfrmzcgl_add>(AssetCardRequest{}, nullptr); };
+    for (const DictionaryMember &member : DictionaryMembers()) {
+        if (name == member.dialogClass)
+            return [member] {
+                return std::make_unique<DictionaryEntryDialog>(member, DictionaryEntryDialog::Mode::Add);
+            };
+    }
     return {};
 }
 
@@ -160,6 +167,14 @@ private slots:
         for (const char *column : {"zcmc", "cfdd", "syqk", "bgry", "zjfs", "jldw", "zjff", "djr", "zdylb1", "zdylb2",
                                    "zdylb3", "zdylb4"})
             row("Tfrmzcgl_add", (QByteArray("Cmb") + column).constData(), "zcinfo", column);
+        row("Tfrmcfdd_set_add", "Edtcfdd", "cfdd_set", "cfdd");
+        row("Tfrmsyqk_set_add", "Edtsyqk", "syqk_set", "syqk");
+        row("Tfrmzcmc_set_add", "Edtzcmc", "zcmc_set", "zcmc");
+        row("Tfrmzjfs_set_add", "Edtzjfs", "zjfs_set", "zjfs");
+        row("Tfrmjldw_set_add", "Edtjldw", "jldw_set", "jldw");
+        row("Tfrmqlfs_set_add", "Edtqlfs", "qlfs_set", "qlfs");
+        row("Tfrmrklx_set_add", "Edtrklx", "rklx_set", "rklx");
+        row("Tfrmcklx_set_add", "Edtcklx", "cklx_set", "cklx");
     }
     void entryFieldsTakeTheirColumnsLength()
     {

@@ -1,8 +1,6 @@
 #include "dictionaryvalues.h"
 
-#include "db.h"
-
-#include <QHash>
+#include "dictionarymembers.h"
 
 #include <stdexcept>
 
@@ -10,15 +8,13 @@ namespace lumora {
 
 QString DictionaryColumn(const QString &table)
 {
-    static const QHash<QString, QString> columns = {
-        {QStringLiteral("zcmc_set"), QStringLiteral("zcmc")}, {QStringLiteral("cfdd_set"), QStringLiteral("cfdd")},
-        {QStringLiteral("syqk_set"), QStringLiteral("syqk")}, {QStringLiteral("zjfs_set"), QStringLiteral("zjfs")},
-        {QStringLiteral("jldw_set"), QStringLiteral("jldw")}, {QStringLiteral("qlfs_set"), QStringLiteral("qlfs")},
-        {QStringLiteral("rklx_set"), QStringLiteral("rklx")}, {QStringLiteral("cklx_set"), QStringLiteral("cklx")},
-        {QStringLiteral("zdy1"), QStringLiteral("zdy1")},         {QStringLiteral("zdy2"), QStringLiteral("zdy2")},
-        {QStringLiteral("zdy3"), QStringLiteral("zdy3")},         {QStringLiteral("zdy4"), QStringLiteral("zdy4")},
-    };
-    return columns.value(table);
+    if (const DictionaryMember *member = FindDictionaryMember(table))
+        return member->list.column;
+    for (int n = 1; n <= 4; ++n) {
+        if (table == QStringLiteral("zdy") + QString::number(n))
+            return table;
+    }
+    return {};
 }
 
 QStringList DictionaryValues(const QString &table)
@@ -26,13 +22,8 @@ QStringList DictionaryValues(const QString &table)
     const QString column = DictionaryColumn(table);
     if (column.isEmpty())
         throw std::invalid_argument("DictionaryValues: not a list table");
-    // Table and column come from the fixed list above, never from input.
-    SqlQuery query(QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(column, table));
-    query.exec();
-    QStringList values;
-    while (query.next())
-        values << query.text(0);
-    return values;
+    // Table and column come from the fixed member lists, never from input.
+    return SingleColumnList(SingleColumnListMember{table, column, {}, {}, {}, {}, {}}).values();
 }
 
 } // namespace lumora

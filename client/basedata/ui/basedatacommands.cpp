@@ -2,6 +2,7 @@
 
 #include "basedatagridsettings.h"
 #include "commandtable.h"
+#include "dictionarylistwindow.h"
 #include "tfrmshengfenidsearch.h"
 #include "tfrmbmygzl.h"
 #include "tfrmchoicedept.h"
@@ -37,6 +38,13 @@ void RegisterBasedataCommands(CommandTable &table)
     table.provide<PostalCodesRequest>([](const PostalCodesRequest &, const CommandContext &c) {
         Tfrmybqhinfo window(c.parent);
         window.exec();
+    });
+    // The eight dictionaries; the shell checked the right of each menu command.
+    table.provide<DictionaryWindowRequest>([](const DictionaryWindowRequest &request, const CommandContext &c) {
+        if (const DictionaryMember *member = FindDictionaryMember(request.table)) {
+            DictionaryListWindow window(*member, DictionaryListWindow::Mode::Maintenance, c.parent);
+            window.exec();
+        }
     });
     table.provide<DepartmentPickRequest>(
         [](const DepartmentPickRequest &, const CommandContext &c) { return Tfrmchoicedept::pick(c.parent); });

@@ -6,6 +6,7 @@
 #include "datagrid.h"
 #include "db.h"
 #include "messages.h"
+#include "onmodal.h"
 #include "queryrowsmodel.h"
 #include "testdatabase.h"
 #include "tfrmybqhinfo.h"
@@ -19,20 +20,9 @@
 #include <QTimer>
 
 using namespace lumora;
+using test::OnModal;
 
 namespace {
-
-// Runs check on the modal dialog once it shows, then closes it.
-template <typename Dialog> void OnModal(std::function<void(Dialog *)> check)
-{
-    QTimer::singleShot(0, [check] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        check(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
 
 QStringList Cities(const Tfrmybqhinfo &window)
 {

@@ -1,0 +1,298 @@
+// The single-column lists on the real database: a rename rewrites exactly its member's copy
+// columns with the row, in one transaction; refusals and failures write nothing; the duplicate
+// test leaves the renamed row out; values are trimmed and bound.
+#include "db.h"
+#include "dictionarymembers.h"
+#include "singlecolumnlist.h"
+#include "testdatabase.h"
+
+#include <QtTest>
+
+using namespace lumora;
+
+namespace {
+
+const QString kOld = QStringLiteral("旧值");
+const QString kNew = QStringLiteral("新值");
+
+// Every column that holds list texts anywhere, copies kept on a rename included.
+QList<CopyColumn> AllCopyColumns()
+{
+    QList<CopyColumn> columns;
+    for (const DictionaryMember &member : DictionaryMembers())
+        columns += member.list.renameTargets;
+    for (int n = 1; n <= 4; ++n)
+        columns += CustomListMember(n).renameTargets;
+    for (const char *column : {"cfdd", "syqk", "zcmc", "zjfs", "jldw", "zdylb1", "zdylb2", "zdylb3", "zdylb4"})
+        columns.append({QStringLiteral("qlzcinfo"), QString::fromUtf8(column)});
+    columns.append({QStringLiteral("zc_fssb"), QStringLiteral("sjldw")});
+    columns.append({QStringLiteral("rkinfo"), QStringLiteral("dw")});
+    columns.append({QStringLiteral("ckinfo"), QStringLiteral("dw")});
+    return columns;
+}
+
+QList<SingleColumnListMember> AllMembers()
+{
+    QList<SingleColumnListMember> members;
+    for (const DictionaryMember &member : DictionaryMembers())
+        members.append(member.list);
+    for (int n = 1; n <= 4; ++n)
+        members.append(CustomListMember(n));
+    return members;
+}
+
+SingleColumnListMember Member(const QString &table)
+{
+    for (const SingleColumnListMember &member : AllMembers())
+        if (member.table == table)
+            return member;
+    return {};
+}
+
+// One row in each table holding copies, every copy column set to text.
+void FillCopies(const QString &text)
+{
+    QHash<QString, QStringList> byTable;
+    for (const CopyColumn &column : AllCopyColumns())
+        if (!byTable[column.table].contains(column.column))
+            byTable[column.table].append(column.column);
+    for (auto it = byTable.cbegin(); it != byTable.cend(); ++it) {
+        SqlQuery insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(it.key(), it.value().join(u','), QStringList(it.value().size(), QStringLiteral("?")).join(u',')));
+        for (int i = 0; i < it.value().size(); ++i)
+            insert.bind(text);
+        insert.exec();
+    }
+}
+
+QString Column(const QString &table, const QString &column)
+{
+    return QueryValue(QStringLiteral("SELECT GROUP_CONCAT(%2 ORDER BY id SEPARATOR '|') FROM %1").arg(table, column))
+        .toString();
+}
+
+// Every copy column and every list table.
+QMap<QString, QString> Snapshot()
+{
+    QMap<QString, QString> state;
+    for (const CopyColumn &column : AllCopyColumns())
+        state.insert(column.table + u'.' + column.column, Column(column.table, column.column));
+    for (const SingleColumnListMember &member : AllMembers())
+        state.insert(member.table, Column(member.table, member.column));
+    return state;
+}
+
+qint64 Insert(const QString &table, const QString &text)
+{
+    const SingleColumnListMember member = Member(table);
+    SqlQuery insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(member.table, member.column), {text});
+    insert.exec();
+    return insert.lastInsertId().toLongLong();
+}
+
+void AddMemberColumn()
+{
+    QTest::addColumn<QString>("table");
+    for (const SingleColumnListMember &member : AllMembers())
+        QTest::newRow(qPrintable(member.table)) << member.table;
+}
+
+} // namespace
+
+class TestSingleColumnList : public QObject {
+    Q_OBJECT
+
+    test::TestDatabase m_database;
+
+private slots:
+    void initTestCase() { LUMORA_CREATE_TEST_DATABASE(m_database); }
+    void init()
+    {
+        Execute(QStringLiteral("DROP TRIGGER IF EXISTS list_refuses"));
+        LUMORA_RESET_TEST_DATABASE(m_database);
+    }
+    void cleanupTestCase()
+    {
+        if (Db::isOpen())
+            Execute(QStringLiteral("DROP TRIGGER IF EXISTS list_refuses"));
+        m_database.drop();
+    }
+
+    void renameRewritesTheMembersColumnsOnly_data() { AddMemberColumn(); }
+    void renameRewritesTheMembersColumnsOnly()
+    {
+        QFETCH(QString, table);
+        const SingleColumnList list(Member(table));
+        FillCopies(kOld);
+        const qint64 id = Insert(table, kOld);
+        Insert(table, QStringLiteral("其他"));
+        QMap<QString, QString> expected = Snapshot();
+        for (const CopyColumn &target : list.member().renameTargets)
+            expected[target.table + u'.' + target.column] = kNew;
+        expected[table] = kNew + QStringLiteral("|其他");
+
+        QVERIFY(list.rename(id, kOld, QStringLiteral(" 新值 ")));
+        QCOMPARE(Snapshot(), expected);
+    }
+
+    // The row update runs last: its failure takes back every copy already rewritten.
+    void aFailingRowUpdateLeavesEveryTable_data() { AddMemberColumn(); }
+    void aFailingRowUpdateLeavesEveryTable()
+    {
+        QFETCH(QString, table);
+        const SingleColumnList list(Member(table));
+        FillCopies(kOld);
+        const qint64 id = Insert(table, kOld);
+        Execute(QStringLiteral("CREATE TRIGGER list_refuses BEFORE UPDATE ON %1 FOR EACH ROW "
+                               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'")
+                    .arg(table));
+        const QMap<QString, QString> before = Snapshot();
+        QVERIFY_THROWS_EXCEPTION(DbError, list.rename(id, kOld, kNew));
+        QCOMPARE(Snapshot(), before);
+    }
+
+    void unchangedTextRunsNoStatement()
+    {
+        const SingleColumnList list(Member(QStringLiteral("cfdd_set")));
+        const qint64 id = Insert(QStringLiteral("cfdd_set"), QStringLiteral("Room A"));
+        // A cascade would rewrite this copy, equal to the value by the database's comparison.
+        Execute(QStringLiteral("INSERT INTO zcinfo (zcbh, cfdd) VALUES ('1', 'room a')"));
+        Execute(QStringLiteral("CREATE TRIGGER list_refuses BEFORE UPDATE ON cfdd_set FOR EACH ROW "
+                               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'"));
+        QCOMPARE(list.rename(id, QStringLiteral("Room A"), QStringLiteral("  Room A ")), false);
+        QCOMPARE(Column(QStringLiteral("zcinfo"), QStringLiteral("cfdd")), QStringLiteral("room a"));
+    }
+
+    void letterCaseAloneIsARename()
+    {
+        const SingleColumnList list(Member(QStringLiteral("jldw_set")));
+        const qint64 id = Insert(QStringLiteral("jldw_set"), QStringLiteral("pcs"));
+        Execute(QStringLiteral("INSERT INTO zcinfo (zcbh, jldw) VALUES ('1', 'pcs')"));
+        QVERIFY(list.rename(id, QStringLiteral("pcs"), QStringLiteral("PCS")));
+        QCOMPARE(Column(QStringLiteral("jldw_set"), QStringLiteral("jldw")), QStringLiteral("PCS"));
+        QCOMPARE(Column(QStringLiteral("zcinfo"), QStringLiteral("jldw")), QStringLiteral("PCS"));
+    }
+
+    void duplicates_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("onAdd");
+        QTest::addColumn<QString>("onEdit");
+        QTest::newRow("same text") << "cfdd_set" << "仓库" << "该存放地点名称重复！请检查。" << "该存放地点名称重复！请检查。";
+        QTest::newRow("other letter case") << "cfdd_set" << "ROOM" << "该存放地点名称重复！请检查。"
+                                           << "该存放地点名称重复！请检查。";
+        QTest::newRow("blanks around") << "syqk_set" << " 仓库 " << "所填写的这个使用情况名称已经存在！"
+                                       << "该使用情况名称重复，请检查！";
+        QTest::newRow("unit of measure") << "jldw_set" << "仓库" << "添加的计量单位名称重复！" << "所修改的计量单位名称重复！";
+        QTest::newRow("custom list 1") << "zdy1" << "仓库" << "自定义列表一字段名称重复，请检查！"
+                                       << "自定义一字段名称重复，请检查！";
+        QTest::newRow("custom list 3") << "zdy3" << "仓库" << "自定义三字段名称重复，请检查！"
+                                       << "自定义列表三字段名称重复，请检查！";
+    }
+    void duplicates()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, text);
+        QFETCH(QString, onAdd);
+        QFETCH(QString, onEdit);
+        const SingleColumnList list(Member(table));
+        Insert(table, QStringLiteral("仓库"));
+        Insert(table, QStringLiteral("room"));
+        const qint64 other = Insert(table, QStringLiteral("其他"));
+        FillCopies(QStringLiteral("其他"));
+        const QMap<QString, QString> before = Snapshot();
+        try {
+            list.add(text);
+            QFAIL("a duplicate was added");
+        } catch (const CheckFailed &refused) {
+            QCOMPARE(refused.message().text, onAdd);
+            QCOMPARE(refused.message().icon, MessageIcon::Critical);
+        }
+        try {
+            list.rename(other, QStringLiteral("其他"), text);
+            QFAIL("a rename onto another row's text was saved");
+        } catch (const CheckFailed &refused) {
+            QCOMPARE(refused.message().text, onEdit);
+        }
+        QCOMPARE(Snapshot(), before);
+        // The same text may stand in another list.
+        QVERIFY(SingleColumnList(Member(table == QLatin1String("zdy1") ? QStringLiteral("zdy2") : QStringLiteral("zdy1")))
+                    .add(text) > 0);
+    }
+
+    void checksAndTrimming_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored"); // empty: refused with refusal
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("blanks around") << "  仓库  " << "仓库" << "";
+        QTest::newRow("tabs and line ends") << "\t仓库\r\n" << "仓库" << "";
+        QTest::newRow("ideographic spaces") << "\u3000仓库\u3000" << "仓库" << "";
+        QTest::newRow("inner blank kept") << " 一号 仓库 " << "一号 仓库" << "";
+        QTest::newRow("backslash kept") << "C:\\库房\\" << "C:\\库房\\" << "";
+        QTest::newRow("percent and underscore") << "50%_库" << "50%_库" << "";
+        QTest::newRow("empty") << "" << "" << "请填写存放地点名称！";
+        QTest::newRow("blanks only") << " \t\u3000 " << "" << "请填写存放地点名称！";
+        QTest::newRow("quote") << "一号'库" << "" << "存放地点名称中不能出现引号！";
+        QTest::newRow("quote behind blanks") << "'  " << "" << "存放地点名称中不能出现引号！";
+    }
+    void checksAndTrimming()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QFETCH(QString, refusal);
+        const SingleColumnList list(Member(QStringLiteral("cfdd_set")));
+        if (!refusal.isEmpty()) {
+            QCOMPARE(list.check(text)->text, refusal);
+            QVERIFY_THROWS_EXCEPTION(CheckFailed, list.add(text));
+            QCOMPARE(list.values(), QStringList());
+            return;
+        }
+        QVERIFY(!list.check(text));
+        const qint64 id = list.add(text);
+        QCOMPARE(list.values(), QStringList{stored});
+        // The stored text renames its copies, whatever characters it holds.
+        Execute(QStringLiteral("INSERT INTO zcinfo (zcbh, cfdd) VALUES ('1', ?)"), {stored});
+        QVERIFY(list.rename(id, stored, QStringLiteral("新库")));
+        QCOMPARE(Column(QStringLiteral("zcinfo"), QStringLiteral("cfdd")), QStringLiteral("新库"));
+        QVERIFY(list.rename(id, QStringLiteral("新库"), text));
+        QCOMPARE(Column(QStringLiteral("zcinfo"), QStringLiteral("cfdd")), stored);
+    }
+
+    void aRowGoneMeanwhileIsAFailure()
+    {
+        const SingleColumnList list(Member(QStringLiteral("zjfs_set")));
+        const qint64 id = list.add(QStringLiteral("购入"));
+        Execute(QStringLiteral("INSERT INTO zcinfo (zcbh, zjfs) VALUES ('1', '购入')"));
+        list.remove(id);
+        QVERIFY_THROWS_EXCEPTION(DbError, list.rename(id, QStringLiteral("购入"), QStringLiteral("调入")));
+        QVERIFY_THROWS_EXCEPTION(DbError, list.rename(id, QStringLiteral("购入"), QStringLiteral("购入")));
+        QVERIFY_THROWS_EXCEPTION(DbError, list.remove(id));
+        // Deleting a value leaves the records holding it.
+        QCOMPARE(Column(QStringLiteral("zcinfo"), QStringLiteral("zjfs")), QStringLiteral("购入"));
+    }
+
+    // Another workstation renamed the row after the list was read: the copies follow what the row
+    // holds now, not the text the operator saw.
+    void theCascadeStartsFromTheStoredText()
+    {
+        const SingleColumnList list(Member(QStringLiteral("syqk_set")));
+        const qint64 id = list.add(QStringLiteral("在用"));
+        Execute(QStringLiteral("INSERT INTO zcinfo (zcbh, syqk) VALUES ('1', '使用中')"));
+        Execute(QStringLiteral("UPDATE syqk_set SET syqk = '使用中' WHERE id = ?"), {QVariant(id)});
+        QVERIFY(list.rename(id, QStringLiteral("在用"), QStringLiteral("正常使用")));
+        QCOMPARE(Column(QStringLiteral("zcinfo"), QStringLiteral("syqk")), QStringLiteral("正常使用"));
+    }
+
+    void valuesInEntryOrder()
+    {
+        const SingleColumnList list(Member(QStringLiteral("zdy2")));
+        for (const char *text : {"乙", "甲", "丙"})
+            list.add(QString::fromUtf8(text));
+        QCOMPARE(list.values(), (QStringList{"乙", "甲", "丙"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSingleColumnList)
+#include "tst_singlecolumnlist.moc"
