@@ -11,6 +11,7 @@
 #include "tfrmsetquanxian_add.h"
 #include "tfrmsetquanxian_edit.h"
 #include "tfrmsystemset.h"
+#include "tfrmzdylb_add.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -37,6 +38,11 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmsystemset>(); };
     if (name == u"Tfrmgsxx")
         return [] { return std::make_unique<Tfrmgsxx>(); };
+    for (int n = 1; n <= 4; ++n)
+        if (name == QStringLiteral("Tfrmzdylb_%1_add").arg(n))
+            return [n]() -> std::unique_ptr<QWidget> {
+                return CreateCustomListEntryDialog(n, CustomListEntryDialog::Mode::Add, {}, nullptr);
+            };
     return {};
 }
 
@@ -151,6 +157,10 @@ private slots:
         row("Tfrmgsxx", "PhoneEdt", "baseset", "gs_lxdh");
         row("Tfrmgsxx", "CzEdt", "baseset", "gs_cz");
         row("Tfrmgsxx", "BzEdt", "baseset", "gs_bz");
+        row("Tfrmzdylb_1_add", "Edtzdy1", "zdy1", "zdy1");
+        row("Tfrmzdylb_2_add", "Edtzdy2", "zdy2", "zdy2");
+        row("Tfrmzdylb_3_add", "Edtzdy3", "zdy3", "zdy3");
+        row("Tfrmzdylb_4_add", "Edtzdy4", "zdy4", "zdy4");
     }
     void entryFieldsTakeTheirColumnsLength()
     {
