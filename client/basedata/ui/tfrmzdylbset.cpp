@@ -6,6 +6,7 @@
 #include "dictionarymembers.h"
 #include "exportgridtoexcel.h"
 #include "gridfooterrow.h"
+#include "gridtableview.h"
 #include "messages.h"
 #include "queryrowsmodel.h"
 #include "registerevents.h"
@@ -93,6 +94,8 @@ QWidget *Tfrmzdylbset::buildTab(int n)
     settings.freezable = false;
     list.grid->applyLayout(GridLayout(QString(), {{0, member.column, texts.caption, 250, true, 0}}), settings);
     list.grid->setToolTip(QStringLiteral("单击列表头进行排序！"));
+    // Every command works on the current row alone.
+    list.grid->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     // Only a data row: a double click on the title sorts.
     connect(list.grid, &DataGrid::rowDoubleClicked, this, [this, n] { TBtnModifyClick(n); });
     // Connected after the grid's own footer: the count is the last word on every change of rows.
