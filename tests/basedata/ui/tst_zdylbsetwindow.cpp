@@ -374,6 +374,27 @@ private slots:
         QCOMPARE(opened, 0);
     }
 
+    // Enter in the edit saves (the default button); Esc closes the dialog and the window.
+    void keys()
+    {
+        Tfrmzdylbset window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        MessagesRecorder messages;
+        OnDialog([&](CustomListEntryDialog *dialog) {
+            dialog->Edtzdy->setFocus();
+            dialog->Edtzdy->setText(QStringLiteral("丙1"));
+            QTest::keyClick(dialog->Edtzdy, Qt::Key_Return);
+            QCOMPARE(messages.texts(), QStringList{QStringLiteral("保存成功！")});
+            QTest::keyClick(dialog->Edtzdy, Qt::Key_Escape);
+            QVERIFY(!dialog->isVisible());
+        });
+        window.toolButton(QStringLiteral("TBtnAdd_"), 1)->trigger();
+        QCOMPARE(Values(window, 1), (QStringList{"甲1", "乙1", "丙1"}));
+        QTest::keyClick(window.grid(1)->view(), Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+    }
+
     void exportProposesTheListsCaption()
     {
         QVERIFY(m_dir.isValid());
