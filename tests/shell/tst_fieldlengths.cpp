@@ -13,6 +13,7 @@
 #include "tfrmsetquanxian_edit.h"
 #include "tfrmsystemset.h"
 #include "tfrmzcgl_add.h"
+#include "tfrmzdylb_add.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,6 +49,11 @@ DialogFactory dialogNamed(const QString &name)
                 return std::make_unique<DictionaryEntryDialog>(member, DictionaryEntryDialog::Mode::Add);
             };
     }
+    for (int n = 1; n <= 4; ++n)
+        if (name == QStringLiteral("Tfrmzdylb_%1_add").arg(n))
+            return [n]() -> std::unique_ptr<QWidget> {
+                return CreateCustomListEntryDialog(n, CustomListEntryDialog::Mode::Add, {}, nullptr);
+            };
     return {};
 }
 
@@ -175,6 +181,10 @@ private slots:
         row("Tfrmqlfs_set_add", "Edtqlfs", "qlfs_set", "qlfs");
         row("Tfrmrklx_set_add", "Edtrklx", "rklx_set", "rklx");
         row("Tfrmcklx_set_add", "Edtcklx", "cklx_set", "cklx");
+        row("Tfrmzdylb_1_add", "Edtzdy1", "zdy1", "zdy1");
+        row("Tfrmzdylb_2_add", "Edtzdy2", "zdy2", "zdy2");
+        row("Tfrmzdylb_3_add", "Edtzdy3", "zdy3", "zdy3");
+        row("Tfrmzdylb_4_add", "Edtzdy4", "zdy4", "zdy4");
     }
     void entryFieldsTakeTheirColumnsLength()
     {

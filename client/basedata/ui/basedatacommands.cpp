@@ -8,6 +8,7 @@
 #include "tfrmchoicedept.h"
 #include "tfrmfieldviewset.h"
 #include "tfrmybqhinfo.h"
+#include "tfrmzdylbset.h"
 #include "tfrmzdsz.h"
 #include "windowrequests.h"
 
@@ -33,6 +34,10 @@ void RegisterBasedataCommands(CommandTable &table)
     });
     table.provide<CustomFieldsRequest>([](const CustomFieldsRequest &, const CommandContext &c) {
         Tfrmzdsz window(c.parent);
+        window.exec();
+    });
+    table.provide<CustomListsRequest>([](const CustomListsRequest &, const CommandContext &c) {
+        Tfrmzdylbset window(c.parent);
         window.exec();
     });
     table.provide<PostalCodesRequest>([](const PostalCodesRequest &, const CommandContext &c) {
