@@ -1,5 +1,7 @@
 #include "singlecolumnlist.h"
 
+#include "numberseriesguard.h"
+
 #include <utility>
 
 namespace lumora {
@@ -74,11 +76,28 @@ qint64 SingleColumnList::add(const QString &text, const QSqlDatabase &db) const
     if (const std::optional<MessageText> refusal = check(text))
         throw CheckFailed(*refusal);
     const QString value = Trimmed(text);
-    if (isTaken(value, 0, db))
-        throw CheckFailed(m_member.duplicateOnAdd);
-    SqlQuery insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(m_member.table, m_member.column), {value}, db);
-    insert.exec();
-    return insert.lastInsertId().toLongLong();
+    qint64 id = 0;
+    runLocked(db, [&](NumberSeriesGuard &guard) {
+        guard.claim(value);
+        SqlQuery insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(m_member.table, m_member.column),
+                        {value}, db);
+        insert.exec();
+        id = insert.lastInsertId().toLongLong();
+    }, m_member.duplicateOnAdd);
+    return id;
+}
+
+void SingleColumnList::runLocked(const QSqlDatabase &db, const std::function<void(NumberSeriesGuard &)> &work,
+                                 const MessageText &duplicate) const
+{
+    // The values are unique without a unique key: the list's lock row makes the test and the
+    // write one step for every workstation.
+    NumberSeriesGuard guard({m_member.table + u'.' + m_member.column, m_member.table, m_member.column}, duplicate, db);
+    const TransactionResult result = RunInTransaction([&] { work(guard); }, db);
+    if (result.status == TransactionResult::Status::CheckFailed)
+        throw CheckFailed(result.message);
+    if (!result.ok())
+        throw DbError(result.message.text);
 }
 
 bool SingleColumnList::rename(qint64 id, const QString &shownText, const QString &text, const QSqlDatabase &db) const
@@ -95,27 +114,20 @@ bool SingleColumnList::rename(qint64 id, const QString &shownText, const QString
         return false;
     }
 
-    const TransactionResult result = RunInTransaction(
-        [&] {
-            // The copies hold what the row holds now, which another workstation may have renamed
-            // since the list was read; the lock keeps it so until the commit.
-            const QVariant stored = QueryValue(rowSelect + QStringLiteral(" FOR UPDATE"), {QVariant(id)}, db);
-            if (!stored.isValid())
-                throw DbError(QStringLiteral("要修改的记录已不存在，可能已被其他用户删除。"));
-            if (isTaken(value, id, db))
-                throw CheckFailed(m_member.duplicateOnEdit);
-            const QString oldText = stored.toString();
-            for (const CopyColumn &target : m_member.renameTargets)
-                Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(target.table, target.column),
-                        {value, oldText}, db);
-            ExecuteOneRow(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(m_member.table, m_member.column),
-                          {value, QVariant(id)}, db);
-        },
-        db);
-    if (result.status == TransactionResult::Status::CheckFailed)
-        throw CheckFailed(result.message);
-    if (!result.ok())
-        throw DbError(result.message.text);
+    runLocked(db, [&](NumberSeriesGuard &guard) {
+        // The copies hold what the row holds now, which another workstation may have renamed
+        // since the list was read; the lock keeps it so until the commit.
+        const QVariant stored = QueryValue(rowSelect + QStringLiteral(" FOR UPDATE"), {QVariant(id)}, db);
+        if (!stored.isValid())
+            throw DbError(QStringLiteral("要修改的记录已不存在，可能已被其他用户删除。"));
+        guard.claim(value, id);
+        const QString oldText = stored.toString();
+        for (const CopyColumn &target : m_member.renameTargets)
+            Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(target.table, target.column),
+                    {value, oldText}, db);
+        ExecuteOneRow(QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(m_member.table, m_member.column),
+                      {value, QVariant(id)}, db);
+    }, m_member.duplicateOnEdit);
     return true;
 }
 

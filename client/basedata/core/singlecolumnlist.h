@@ -7,7 +7,8 @@
 // - a text is trimmed of blanks and control characters at both ends before anything else;
 // - an empty text or one with a single quote is refused with the member's message;
 // - a value is unique in its table by the database's comparison; the row being renamed is left
-//   out of the test, so a change of letter case alone can be saved;
+//   out of the test, so a change of letter case alone can be saved; the test and the write hold
+//   the list's row of `number_series_lock`, so two workstations never store one value twice;
 // - a rename updates the row and rewrites every copy column, in that one transaction (joining
 //   the caller's when one is open); an unchanged text rewrites nothing;
 // - an edit or delete of a row that is gone is a failure;
@@ -22,9 +23,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace lumora {
+
+class NumberSeriesGuard;
 
 // A column outside the list that holds copies of its texts.
 struct CopyColumn {
@@ -86,6 +90,11 @@ public:
     void remove(qint64 id, const QSqlDatabase &db = Db::database()) const;
 
 private:
+    // Runs work in one transaction holding the list's lock row (see NumberSeriesGuard), so the
+    // duplicate test and the write are one step; a taken value throws CheckFailed(duplicate).
+    void runLocked(const QSqlDatabase &db, const std::function<void(NumberSeriesGuard &)> &work,
+                   const MessageText &duplicate) const;
+
     SingleColumnListMember m_member;
 };
 

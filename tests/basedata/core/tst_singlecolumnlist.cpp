@@ -5,6 +5,7 @@
 #include "dictionarymembers.h"
 #include "singlecolumnlist.h"
 #include "testdatabase.h"
+#include "workstations.h"
 
 #include <QtTest>
 
@@ -291,6 +292,51 @@ private slots:
         for (const char *text : {"乙", "甲", "丙"})
             list.add(QString::fromUtf8(text));
         QCOMPARE(list.values(), (QStringList{"乙", "甲", "丙"}));
+    }
+
+    // Two workstations adding one value (or one renaming onto what the other adds) at the same
+    // moment: the list's lock makes one of them wait and then refuse; the value is stored once.
+    void twoWorkstationsAtOnce_data()
+    {
+        QTest::addColumn<bool>("secondRenames");
+        QTest::newRow("both add") << false;
+        QTest::newRow("one renames onto the other's add") << true;
+    }
+    void twoWorkstationsAtOnce()
+    {
+        QFETCH(bool, secondRenames);
+        const SingleColumnListMember member = Member(QStringLiteral("cfdd_set"));
+        const auto outcome = [&member](const std::function<void(const SingleColumnList &, QSqlDatabase)> &work) {
+            return [&member, work](QSqlDatabase db) {
+                try {
+                    work(SingleColumnList(member), db);
+                    return QStringLiteral("stored");
+                } catch (const CheckFailed &refused) {
+                    return refused.message().text;
+                } catch (const std::exception &failure) {
+                    return QString::fromUtf8(failure.what());
+                }
+            };
+        };
+        for (int round = 0; round < 5; ++round) {
+            Execute(QStringLiteral("DELETE FROM cfdd_set"));
+            const qint64 other = SingleColumnList(member).add(QStringLiteral("其他"));
+            QStringList outcomes = test::RunAsWorkstations(
+                m_database.name(),
+                {outcome([](const SingleColumnList &list, QSqlDatabase db) { list.add(QStringLiteral("库房"), db); }),
+                 outcome([&](const SingleColumnList &list, QSqlDatabase db) {
+                     if (secondRenames)
+                         list.rename(other, QStringLiteral("其他"), QStringLiteral("库房"), db);
+                     else
+                         list.add(QStringLiteral("库房"), db);
+                 })});
+            outcomes.sort();
+            const QString refusal = secondRenames ? member.duplicateOnEdit.text : member.duplicateOnAdd.text;
+            QVERIFY2(outcomes.contains(QStringLiteral("stored")), qPrintable(outcomes.join(u'|')));
+            QVERIFY2(outcomes.contains(refusal) || outcomes.contains(member.duplicateOnAdd.text),
+                     qPrintable(outcomes.join(u'|')));
+            QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM cfdd_set WHERE cfdd = '库房'")).toInt(), 1);
+        }
     }
 };
 
