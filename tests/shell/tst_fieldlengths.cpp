@@ -11,6 +11,7 @@
 #include "tfrmsetquanxian_add.h"
 #include "tfrmsetquanxian_edit.h"
 #include "tfrmsystemset.h"
+#include "tfrmzclb_add.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -37,6 +38,8 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmsystemset>(); };
     if (name == u"Tfrmgsxx")
         return [] { return std::make_unique<Tfrmgsxx>(); };
+    if (name == u"Tfrmzclb_add")
+        return [] { return std::make_unique<Tfrmzclb_add>(Tfrmzclb_add::Mode::Add, CategoryNode{}); };
     return {};
 }
 
@@ -151,6 +154,9 @@ private slots:
         row("Tfrmgsxx", "PhoneEdt", "baseset", "gs_lxdh");
         row("Tfrmgsxx", "CzEdt", "baseset", "gs_cz");
         row("Tfrmgsxx", "BzEdt", "baseset", "gs_bz");
+        row("Tfrmzclb_add", "Edtzc_id", "zcfl", "lb_id");
+        row("Tfrmzclb_add", "Edtzc_name", "zcfl", "lb_name");
+        row("Tfrmzclb_add", "Edtpyjm", "zcfl", "pyjm");
     }
     void entryFieldsTakeTheirColumnsLength()
     {

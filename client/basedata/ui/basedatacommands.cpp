@@ -7,6 +7,7 @@
 #include "tfrmchoicedept.h"
 #include "tfrmfieldviewset.h"
 #include "tfrmybqhinfo.h"
+#include "tfrmzclb.h"
 #include "tfrmzdsz.h"
 #include "windowrequests.h"
 
@@ -36,6 +37,11 @@ void RegisterBasedataCommands(CommandTable &table)
     });
     table.provide<PostalCodesRequest>([](const PostalCodesRequest &, const CommandContext &c) {
         Tfrmybqhinfo window(c.parent);
+        window.exec();
+    });
+    // The shell's command checks base_zclb and rebuilds the register's tree once this closes.
+    table.provide<CategoryWindowRequest>([](const CategoryWindowRequest &, const CommandContext &c) {
+        Tfrmzclb window(Tfrmzclb::Mode::Maintenance, c.parent);
         window.exec();
     });
     table.provide<DepartmentPickRequest>(

@@ -11,6 +11,7 @@
 #include "tfrmybqhinfo.h"
 #include "tfrmybqhinfo_add.h"
 #include "windowrequests.h"
+#include "windowtesting.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,18 +22,6 @@
 using namespace lumora;
 
 namespace {
-
-// Runs check on the modal dialog once it shows, then closes it.
-template <typename Dialog> void OnModal(std::function<void(Dialog *)> check)
-{
-    QTimer::singleShot(0, [check] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        check(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
 
 QStringList Cities(const Tfrmybqhinfo &window)
 {
@@ -69,7 +58,7 @@ private slots:
     {
         QString title;
         int rows = -1;
-        OnModal<Tfrmybqhinfo>([&](Tfrmybqhinfo *window) {
+        test::OnModal<Tfrmybqhinfo>([&](Tfrmybqhinfo *window) {
             title = window->windowTitle();
             rows = window->model()->rowCount();
             QCOMPARE(window->CmbTiaoJian->currentText(), QStringLiteral("省份"));
@@ -100,7 +89,7 @@ private slots:
         Tfrmybqhinfo window;
         window.FormShow();
         MessagesRecorder messages;
-        OnModal<Tfrmybqhinfo_add>([&](Tfrmybqhinfo_add *dialog) {
+        test::OnModal<Tfrmybqhinfo_add>([&](Tfrmybqhinfo_add *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("新增邮编区号"));
             dialog->ShengEdt->setText(QStringLiteral(" 辽宁省 "));
             dialog->CityEdt->setText(QStringLiteral("朝阳市"));
@@ -128,7 +117,7 @@ private slots:
         window.FormShow();
         QVERIFY(window.grid()->goToId(QueryValue("SELECT id FROM ybqh WHERE city = '石家庄市'").toLongLong()));
         MessagesRecorder messages;
-        OnModal<Tfrmybqhinfo_add>([&](Tfrmybqhinfo_add *dialog) {
+        test::OnModal<Tfrmybqhinfo_add>([&](Tfrmybqhinfo_add *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("修改邮编区号"));
             QCOMPARE(dialog->QuhaoEdt->text(), QStringLiteral("0311"));
             dialog->YoubianEdt->setText(QStringLiteral("050000"));
