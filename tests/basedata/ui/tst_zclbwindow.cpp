@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -148,6 +149,21 @@ private slots:
         QCOMPARE(ChildTexts(window.TreeView1->root()), QStringList({"01.办公设备"}));
         QCOMPARE(QueryValue("SELECT CONCAT(pid, last_lb, pyjm) FROM zcfl WHERE id = 1").toString(),
                  QString("001.办公设备BGSB"));
+    }
+
+    // Enter moves from the code to the name, the search code and the save button.
+    void enterMovesThroughTheFields()
+    {
+        Tfrmzclb_add dialog(Tfrmzclb_add::Mode::Add, {0, 0, kCategoryRootText, {}});
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.Edtzc_id->setFocus();
+        for (QWidget *next : QList<QWidget *>{dialog.Edtzc_name, dialog.Edtpyjm, dialog.BtnSave}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        QCOMPARE(QueryValue("SELECT COUNT(*) FROM zcfl").toInt(), 1);
     }
 
     // The register is read again only when asset rows took the new text.
