@@ -1,6 +1,5 @@
 #include "assetcategories.h"
 
-#include "getpy.h"
 #include "quotecheck.h"
 
 namespace lumora {
@@ -30,7 +29,8 @@ QString Stored(const QString &text)
 // The node text of a stored row, or an invalid value when the row is gone.
 QVariant StoredNodeText(int id, const QSqlDatabase &db)
 {
-    return QueryValue(QStringLiteral("SELECT ") + kCategoryNodeTextSql + QStringLiteral(" FROM zcfl WHERE id = ?"),
+    return QueryValue(QStringLiteral("SELECT ") + kCategoryNodeTextSql +
+                          QStringLiteral(" FROM zcfl WHERE id = ?"),
                       {id}, db);
 }
 
@@ -53,11 +53,6 @@ std::pair<QString, QString> AssetCategories::SplitNodeText(const QString &text)
 QString AssetCategories::NodeKey(const QString &parentText, const QString &text)
 {
     return parentText.isEmpty() ? text : parentText + u'/' + text;
-}
-
-QString AssetCategories::SearchCodeOf(const QString &name)
-{
-    return GetPY(name).toUpper();
 }
 
 std::optional<CategoryRefusal> AssetCategories::CheckInput(const CategoryInput &input)
@@ -92,13 +87,15 @@ int AssetCategories::add(const CategoryNode &parent, const CategoryInput &input,
     last.exec();
     const int id = last.next() ? last.integer(0) + 1 : 1;
 
-    if (QueryValue(QStringLiteral("SELECT COUNT(*) FROM zcfl WHERE lb_id = ? FOR UPDATE"), {code}, db).toInt() > 0)
+    if (QueryValue(QStringLiteral("SELECT COUNT(*) FROM zcfl WHERE lb_id = ? FOR UPDATE"), {code}, db)
+            .toInt() > 0)
         throw CheckFailed(Duplicate(kCodeTaken));
 
     QString key = text;
     if (parent.level > 0) {
         // Fails when another workstation deleted the parent meanwhile.
-        ExecuteOneRow(QStringLiteral("UPDATE zcfl SET haschild = 1 WHERE id = ? AND pid >= 0"), {parent.id}, db);
+        ExecuteOneRow(QStringLiteral("UPDATE zcfl SET haschild = 1 WHERE id = ? AND pid >= 0"), {parent.id},
+                      db);
         key = NodeKey(StoredNodeText(parent.id, db).toString(), text);
     }
     try {
@@ -113,7 +110,8 @@ int AssetCategories::add(const CategoryNode &parent, const CategoryInput &input,
     return id;
 }
 
-CategoryEdit AssetCategories::edit(const CategoryNode &node, const CategoryInput &input, const QSqlDatabase &db)
+CategoryEdit AssetCategories::edit(const CategoryNode &node, const CategoryInput &input,
+                                   const QSqlDatabase &db)
 {
     const QString code = Stored(input.code);
     const QString name = Stored(input.name);
@@ -129,10 +127,9 @@ CategoryEdit AssetCategories::edit(const CategoryNode &node, const CategoryInput
     const int pid = found ? own.integer(1) : 0;
 
     // The category's own row does not count, so a change of letter case alone is saved.
-    if (QueryValue(QStringLiteral("SELECT COUNT(*) FROM zcfl WHERE lb_id = ? AND id <> ? FOR UPDATE"), {code, node.id},
-                   db)
-            .toInt()
-        > 0)
+    if (QueryValue(QStringLiteral("SELECT COUNT(*) FROM zcfl WHERE lb_id = ? AND id <> ? FOR UPDATE"),
+                   {code, node.id}, db)
+            .toInt() > 0)
         throw CheckFailed(Duplicate(kChangedCodeTaken));
 
     const QString key = pid > 0 ? NodeKey(StoredNodeText(pid, db).toString(), result.text) : result.text;
@@ -150,22 +147,23 @@ CategoryEdit AssetCategories::edit(const CategoryNode &node, const CategoryInput
     }
     // Only the register follows; the disposal archive and the movement records keep the old text.
     if (oldText != result.text)
-        result.registerRewritten =
-            Execute(QStringLiteral("UPDATE zcinfo SET zcfl = ? WHERE zcfl = ?"), {result.text, oldText}, db) > 0;
+        result.registerRewritten = Execute(QStringLiteral("UPDATE zcinfo SET zcfl = ? WHERE zcfl = ?"),
+                                           {result.text, oldText}, db) > 0;
     return result;
 }
 
 void AssetCategories::remove(int id, const QSqlDatabase &db)
 {
-    const QVariant parent = QueryValue(QStringLiteral("SELECT pid FROM zcfl WHERE id = ? AND pid >= 0 FOR UPDATE"),
-                                       {id}, db);
+    const QVariant parent =
+        QueryValue(QStringLiteral("SELECT pid FROM zcfl WHERE id = ? AND pid >= 0 FOR UPDATE"), {id}, db);
     // A row gone meanwhile fails here; a category with sub-categories is refused, and the
     // transaction takes its delete back.
     ExecuteOneRow(QStringLiteral("DELETE FROM zcfl WHERE id = ? AND pid >= 0"), {id}, db);
     if (QueryValue(QStringLiteral("SELECT COUNT(*) FROM zcfl WHERE pid = ?"), {id}, db).toInt() > 0)
         throw CheckFailed(hasSubCategories());
     const int pid = parent.toInt();
-    if (pid > 0 && QueryValue(QStringLiteral("SELECT COUNT(*) FROM zcfl WHERE pid = ?"), {pid}, db).toInt() == 0)
+    if (pid > 0 &&
+        QueryValue(QStringLiteral("SELECT COUNT(*) FROM zcfl WHERE pid = ?"), {pid}, db).toInt() == 0)
         Execute(QStringLiteral("UPDATE zcfl SET haschild = 0 WHERE id = ?"), {pid}, db);
 }
 
@@ -176,17 +174,20 @@ void AssetCategories::clear(const QSqlDatabase &db)
 
 MessageText AssetCategories::rootNotEditable()
 {
-    return {QStringLiteral("错误"), QStringLiteral("【资产分类】为系统默认，不能被修改！"), MessageIcon::Critical};
+    return {QStringLiteral("错误"), QStringLiteral("【资产分类】为系统默认，不能被修改！"),
+            MessageIcon::Critical};
 }
 
 MessageText AssetCategories::rootNotDeletable()
 {
-    return {QStringLiteral("错误"), QStringLiteral("【资产分类】为系统默认，不能被删除！"), MessageIcon::Critical};
+    return {QStringLiteral("错误"), QStringLiteral("【资产分类】为系统默认，不能被删除！"),
+            MessageIcon::Critical};
 }
 
 MessageText AssetCategories::rootNotSelectable()
 {
-    return {QStringLiteral("错误"), QStringLiteral("【资产分类】为系统默认，不能被选择！"), MessageIcon::Critical};
+    return {QStringLiteral("错误"), QStringLiteral("【资产分类】为系统默认，不能被选择！"),
+            MessageIcon::Critical};
 }
 
 MessageText AssetCategories::nothingToEdit()
@@ -201,7 +202,8 @@ MessageText AssetCategories::nothingToDelete()
 
 MessageText AssetCategories::hasSubCategories()
 {
-    return {QStringLiteral("错误"), QStringLiteral("所删除的资产分类下还有子类别，不能被删除！"), MessageIcon::Critical};
+    return {QStringLiteral("错误"), QStringLiteral("所删除的资产分类下还有子类别，不能被删除！"),
+            MessageIcon::Critical};
 }
 
 QString AssetCategories::deleteQuestion(const QString &nodeText)

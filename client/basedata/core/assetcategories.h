@@ -52,8 +52,6 @@ public:
     static std::pair<QString, QString> SplitNodeText(const QString &text);
     // The node key of a category: its own text at level 1, else parent text "/" own text.
     static QString NodeKey(const QString &parentText, const QString &text);
-    // The upper-case pinyin initials the dialog proposes for a name.
-    static QString SearchCodeOf(const QString &name);
 
     // The checks of the entry dialog, in their order: code empty, quote in the code, "." in the
     // code, name empty, quote in the name. Nothing when the input may be saved.
@@ -63,7 +61,8 @@ public:
     // caller's transaction: the highest id is locked while the new one is taken, and the code
     // is tested as a locking read, so two workstations never take the same id or code. A code
     // in use anywhere is refused with CheckFailed. Throws DbError.
-    static int add(const CategoryNode &parent, const CategoryInput &input, const QSqlDatabase &db = Db::database());
+    static int add(const CategoryNode &parent, const CategoryInput &input,
+                   const QSqlDatabase &db = Db::database());
 
     // Changes node's code, name and search code; its children's keys follow, and the assets
     // holding its old node text get the new one. A row gone meanwhile is a failure. Inside the

@@ -156,7 +156,8 @@ void Tfrmzclb::TBtnClearAllClick()
 {
     if (!CheckPermission(QStringLiteral("base_zclb_del_all"), this))
         return;
-    if (!Messages::question(QStringLiteral("提示"), QStringLiteral("确实要清空所有资产分类吗？请谨慎选择！"), this))
+    if (!Messages::question(QStringLiteral("提示"), QStringLiteral("确实要清空所有资产分类吗？请谨慎选择！"),
+                            this))
         return;
     if (!RunInTransaction(this, [] { AssetCategories::clear(); }))
         return;

@@ -66,9 +66,10 @@ Tfrmzclb_add::Tfrmzclb_add(Mode mode, CategoryNode node, QWidget *parent)
 
     auto *layout = new QGridLayout(this);
     int row = 0;
-    for (auto [label, field] : {std::pair{"上级资产代码：", Edtsj_id}, std::pair{"上级资产分类：", Edtsj_name},
-                                std::pair{"资产分类代码：", Edtzc_id}, std::pair{"资产分类名称：", Edtzc_name},
-                                std::pair{"拼音简码：", Edtpyjm}}) {
+    for (auto [label, field] :
+         {std::pair{"上级资产代码：", Edtsj_id}, std::pair{"上级资产分类：", Edtsj_name},
+          std::pair{"资产分类代码：", Edtzc_id}, std::pair{"资产分类名称：", Edtzc_name},
+          std::pair{"拼音简码：", Edtpyjm}}) {
         layout->addWidget(new QLabel(QString::fromUtf8(label)), row, 0);
         layout->addWidget(field, row++, 1);
     }

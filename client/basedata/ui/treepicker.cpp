@@ -12,14 +12,15 @@
 
 namespace lumora {
 
-TreePickerButtons LayOutTreePicker(QDialog *picker, const QString &groupTitle, QTreeWidget *tree, QLayout *below,
-                                   const std::function<void()> &choose)
+TreePickerButtons LayOutTreePicker(QDialog *picker, const QString &groupTitle, QTreeWidget *tree,
+                                   QLayout *below, const std::function<void()> &choose)
 {
     picker->resize(360, 448);
     auto *group = new QGroupBox(groupTitle);
     auto *hint = new QLabel(QStringLiteral("鼠标左键双击选择"));
     hint->setStyleSheet(QStringLiteral("color: red"));
-    TreePickerButtons buttons{new QPushButton(QStringLiteral("选择(&S)")), new QPushButton(QStringLiteral("退出(&X)"))};
+    TreePickerButtons buttons{new QPushButton(QStringLiteral("选择(&S)")),
+                              new QPushButton(QStringLiteral("退出(&X)"))};
     auto *inner = new QVBoxLayout(group);
     inner->addWidget(hint);
     inner->addWidget(tree, 1);

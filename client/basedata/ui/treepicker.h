@@ -20,7 +20,7 @@ struct TreePickerButtons {
 };
 
 // below: laid out between the group box and the buttons; may be nullptr.
-TreePickerButtons LayOutTreePicker(QDialog *picker, const QString &groupTitle, QTreeWidget *tree, QLayout *below,
-                                   const std::function<void()> &choose);
+TreePickerButtons LayOutTreePicker(QDialog *picker, const QString &groupTitle, QTreeWidget *tree,
+                                   QLayout *below, const std::function<void()> &choose);
 
 } // namespace lumora

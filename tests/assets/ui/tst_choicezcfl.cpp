@@ -14,7 +14,6 @@
 
 using namespace lumora;
 
-
 class TestChoiceZcfl : public QObject {
     Q_OBJECT
 
@@ -31,12 +30,18 @@ private slots:
         QTest::addColumn<QList<int>>("way");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty table, the root") << false << QList<int>{} << "" << "“资产分类”不能选择！";
-        QTest::newRow("the root") << true << QList<int>{} << "" << "“资产分类”不能选择！";
-        QTest::newRow("a parent gives its own text") << true << QList<int>{1} << "01.办公设备" << "";
-        QTest::newRow("a leaf") << true << QList<int>{1, 2, 3} << "010101.书桌" << "";
-        QTest::newRow("under a quoted name") << true << QList<int>{5, 6} << "0301.O'Neil的椅子" << "";
-        QTest::newRow("the quoted name itself") << true << QList<int>{5} << "03.O'Neil" << "";
+        QTest::newRow("empty table, the root") << false << QList<int>{} << ""
+                                               << "“资产分类”不能选择！";
+        QTest::newRow("the root") << true << QList<int>{} << ""
+                                  << "“资产分类”不能选择！";
+        QTest::newRow("a parent gives its own text") << true << QList<int>{1} << "01.办公设备"
+                                                     << "";
+        QTest::newRow("a leaf") << true << QList<int>{1, 2, 3} << "010101.书桌"
+                                << "";
+        QTest::newRow("under a quoted name") << true << QList<int>{5, 6} << "0301.O'Neil的椅子"
+                                             << "";
+        QTest::newRow("the quoted name itself") << true << QList<int>{5} << "03.O'Neil"
+                                                << "";
     }
     void choosing()
     {
@@ -46,11 +51,13 @@ private slots:
         QFETCH(QString, message);
         if (seeded) {
             // Quotes come from older databases; the keys hold them as well.
-            Execute("INSERT INTO zcfl (id, lb_id, lb_name, pid, haschild, last_lb) VALUES "
-                    "(1, '01', '办公设备', 0, 1, '01.办公设备'), (2, '0101', '桌子', 1, 1, '01.办公设备/0101.桌子'), "
-                    "(3, '010101', '书桌', 2, 0, '0101.桌子/010101.书桌'), (4, '02', '车辆', 0, 0, '02.车辆'), "
-                    "(5, '03', 'O''Neil', 0, 1, '03.O''Neil'), (6, '0301', 'O''Neil的椅子', 5, 0, "
-                    "'03.O''Neil/0301.O''Neil的椅子')");
+            Execute(
+                "INSERT INTO zcfl (id, lb_id, lb_name, pid, haschild, last_lb) VALUES "
+                "(1, '01', '办公设备', 0, 1, '01.办公设备'), (2, '0101', '桌子', 1, 1, "
+                "'01.办公设备/0101.桌子'), "
+                "(3, '010101', '书桌', 2, 0, '0101.桌子/010101.书桌'), (4, '02', '车辆', 0, 0, '02.车辆'), "
+                "(5, '03', 'O''Neil', 0, 1, '03.O''Neil'), (6, '0301', 'O''Neil的椅子', 5, 0, "
+                "'03.O''Neil/0301.O''Neil的椅子')");
         }
         Tfrmchoicezcfl picker;
         QCOMPARE(picker.windowTitle(), QString("选择资产分类"));
@@ -69,8 +76,9 @@ private slots:
     // Each expand reads the branch again, so a category added meanwhile shows.
     void branchesAreReadAgainOnEachExpand()
     {
-        Execute("INSERT INTO zcfl (id, lb_id, lb_name, pid, haschild, last_lb) VALUES "
-                "(1, '01', '办公设备', 0, 1, '01.办公设备'), (2, '0101', '桌子', 1, 0, '01.办公设备/0101.桌子')");
+        Execute(
+            "INSERT INTO zcfl (id, lb_id, lb_name, pid, haschild, last_lb) VALUES "
+            "(1, '01', '办公设备', 0, 1, '01.办公设备'), (2, '0101', '桌子', 1, 0, '01.办公设备/0101.桌子')");
         Tfrmchoicezcfl picker;
         QTreeWidgetItem *office = test::SelectTreePath(picker.TreeView1, {1});
         office->setExpanded(true);
@@ -96,7 +104,8 @@ private slots:
     // Shown modally: a double click chooses, Esc leaves without a choice.
     void pickShowsTheDialog()
     {
-        Execute("INSERT INTO zcfl (id, lb_id, lb_name, pid, haschild, last_lb) VALUES (1, '01', '办公设备', 0, 0, '01.办公设备')");
+        Execute("INSERT INTO zcfl (id, lb_id, lb_name, pid, haschild, last_lb) VALUES (1, '01', '办公设备', "
+                "0, 0, '01.办公设备')");
         QTimer::singleShot(0, [] {
             auto *picker = qobject_cast<Tfrmchoicezcfl *>(QApplication::activeModalWidget());
             QVERIFY(picker);

@@ -40,7 +40,8 @@ CategoryNode NodeOf(int id)
     if (!row.next())
         return {id, 1, "x.x", {}};
     int level = 1;
-    for (int pid = row.integer(2); pid > 0; pid = QueryValue("SELECT pid FROM zcfl WHERE id = ?", {pid}).toInt())
+    for (int pid = row.integer(2); pid > 0;
+         pid = QueryValue("SELECT pid FROM zcfl WHERE id = ?", {pid}).toInt())
         ++level;
     CategoryNode node{id, level, AssetCategories::NodeText(row.text(0), row.text(1)), {}};
     if (level >= 2)
@@ -73,7 +74,8 @@ int Count(const QString &sql, std::initializer_list<QVariant> values = {})
 // One workstation's add of a top-level category: its id, or the refusal's text.
 QString AddOn(QSqlDatabase db, const QString &code)
 {
-    return test::CommitOrRefusal(db, [&] { return QString::number(AssetCategories::add(kRoot, Input(code, "并发"), db)); });
+    return test::CommitOrRefusal(
+        db, [&] { return QString::number(AssetCategories::add(kRoot, Input(code, "并发"), db)); });
 }
 
 } // namespace
@@ -93,10 +95,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("plain") << "01.办公设备" << "01" << "办公设备";
-        QTest::newRow("blanks around") << " 01.办公设备 " << "01" << "办公设备";
-        QTest::newRow("dot in the name") << "02.1.5匹" << "02" << "1.5匹";
-        QTest::newRow("no dot") << "资产分类" << "资产分类" << "";
+        QTest::newRow("plain") << "01.办公设备"
+                               << "01"
+                               << "办公设备";
+        QTest::newRow("blanks around") << " 01.办公设备 "
+                                       << "01"
+                                       << "办公设备";
+        QTest::newRow("dot in the name") << "02.1.5匹"
+                                         << "02"
+                                         << "1.5匹";
+        QTest::newRow("no dot") << "资产分类"
+                                << "资产分类"
+                                << "";
     }
     void nodeTextsAndKeys()
     {
@@ -145,8 +155,10 @@ private slots:
         QCOMPARE(test::RefusalText([&] { AssetCategories::edit(NodeOf(other), Input("C2", "其他")); }),
                  QString("修改的资产分类代码已经存在！请检查。"));
         // Its own code, unchanged or in other letter case, is no duplicate.
-        QCOMPARE(test::RefusalText([&] { AssetCategories::edit(NodeOf(other), Input("X", "其他二")); }), QString());
-        QCOMPARE(test::RefusalText([&] { AssetCategories::edit(NodeOf(other), Input("x", "其他二")); }), QString());
+        QCOMPARE(test::RefusalText([&] { AssetCategories::edit(NodeOf(other), Input("X", "其他二")); }),
+                 QString());
+        QCOMPARE(test::RefusalText([&] { AssetCategories::edit(NodeOf(other), Input("x", "其他二")); }),
+                 QString());
         QCOMPARE(Stored(other, "last_lb"), QString("x.其他二"));
         QCOMPARE(Count("SELECT COUNT(*) FROM zcfl"), 4);
         QCOMPARE(Stored(chain[0], "haschild"), QString("1"));
@@ -161,15 +173,33 @@ private slots:
         QTest::addColumn<int>("field");
         const int code = int(CategoryField::Code);
         const int name = int(CategoryField::Name);
-        QTest::newRow("code empty") << "" << "a" << "请填写资产分类代码！" << code;
-        QTest::newRow("code blank, name empty") << "  " << "" << "请填写资产分类代码！" << code;
-        QTest::newRow("quote in the code") << "0'1" << "a" << "资产分类代码中不能出现引号！" << code;
-        QTest::newRow("dot in the code") << "01.1" << "a" << "资产分类代码中不能出现“.”！" << code;
-        QTest::newRow("quote before the dot") << "0'.1" << "a" << "资产分类代码中不能出现引号！" << code;
-        QTest::newRow("name blank") << "01" << " " << "请填写资产分类名称！" << name;
-        QTest::newRow("quote in the name") << "01" << "O'N" << "资产分类名称中不能出现引号！" << name;
-        QTest::newRow("dot in the name") << "01" << "1.5匹" << "" << code;
-        QTest::newRow("fine") << "01" << "办公设备" << "" << code;
+        QTest::newRow("code empty") << ""
+                                    << "a"
+                                    << "请填写资产分类代码！" << code;
+        QTest::newRow("code blank, name empty") << "  "
+                                                << ""
+                                                << "请填写资产分类代码！" << code;
+        QTest::newRow("quote in the code") << "0'1"
+                                           << "a"
+                                           << "资产分类代码中不能出现引号！" << code;
+        QTest::newRow("dot in the code") << "01.1"
+                                         << "a"
+                                         << "资产分类代码中不能出现“.”！" << code;
+        QTest::newRow("quote before the dot") << "0'.1"
+                                              << "a"
+                                              << "资产分类代码中不能出现引号！" << code;
+        QTest::newRow("name blank") << "01"
+                                    << " "
+                                    << "请填写资产分类名称！" << name;
+        QTest::newRow("quote in the name") << "01"
+                                           << "O'N"
+                                           << "资产分类名称中不能出现引号！" << name;
+        QTest::newRow("dot in the name") << "01"
+                                         << "1.5匹"
+                                         << "" << code;
+        QTest::newRow("fine") << "01"
+                              << "办公设备"
+                              << "" << code;
     }
     void inputChecks()
     {
@@ -205,14 +235,16 @@ private slots:
                 {oldText, oldText + "/x"});
         Execute("INSERT INTO qlzcinfo (zcbh, zcfl) VALUES ('Q1', ?)", {oldText});
         CategoryEdit edited;
-        QVERIFY(RunInTransaction([&] { edited = AssetCategories::edit(NodeOf(renamed), Input(" N ", " 新名 ", "XM")); })
-                    .ok());
+        QVERIFY(RunInTransaction([&] {
+                    edited = AssetCategories::edit(NodeOf(renamed), Input(" N ", " 新名 ", "XM"));
+                }).ok());
         QCOMPARE(edited.text, newText);
         QVERIFY(edited.registerRewritten);
         QCOMPARE(Stored(renamed, "CONCAT_WS('|', lb_id, lb_name, pyjm)"), QString("N|新名|XM"));
         QCOMPARE(Stored(renamed, "last_lb"), level == 1 ? newText : "C1.类1/" + newText);
         QCOMPARE(Stored(chain[level], "last_lb"), QString("%1/C%2.类%2").arg(newText).arg(level + 1));
-        QCOMPARE(Stored(chain[level + 1], "last_lb"), QString("C%1.类%1/C%2.类%2").arg(level + 1).arg(level + 2));
+        QCOMPARE(Stored(chain[level + 1], "last_lb"),
+                 QString("C%1.类%1/C%2.类%2").arg(level + 1).arg(level + 2));
         QCOMPARE(QueryValue("SELECT GROUP_CONCAT(zcfl ORDER BY zcbh) FROM zcinfo").toString(),
                  QString("%1,C9.类9,%2/x").arg(newText, oldText));
         QCOMPARE(QueryValue("SELECT zcfl FROM qlzcinfo").toString(), oldText);
@@ -223,12 +255,16 @@ private slots:
         const int id = Add(kRoot, "01", "办公设备");
         Execute("INSERT INTO zcinfo (zcbh, zcfl) VALUES ('Z1', '01.办公设备')");
         CategoryEdit edited;
-        QVERIFY(RunInTransaction([&] { edited = AssetCategories::edit(NodeOf(id), Input("01", "办公设备", "B'G")); }).ok());
+        QVERIFY(RunInTransaction([&] {
+                    edited = AssetCategories::edit(NodeOf(id), Input("01", "办公设备", "B'G"));
+                }).ok());
         QVERIFY(!edited.registerRewritten);
         QCOMPARE(Stored(id, "pyjm"), QString("B'G"));
         // A category no asset uses: nothing rewritten either.
         const int unused = Add(kRoot, "03", "其他");
-        QVERIFY(RunInTransaction([&] { edited = AssetCategories::edit(NodeOf(unused), Input("02", "家具")); }).ok());
+        QVERIFY(RunInTransaction([&] {
+                    edited = AssetCategories::edit(NodeOf(unused), Input("02", "家具"));
+                }).ok());
         QVERIFY(!edited.registerRewritten);
         QCOMPARE(QueryValue("SELECT zcfl FROM zcinfo").toString(), QString("01.办公设备"));
     }
@@ -286,9 +322,12 @@ private slots:
         // A row another workstation deleted meanwhile, and the root, match nothing: a failure.
         QVERIFY(test::RefusalText([&] { AssetCategories::remove(chain[1]); }).contains("已不存在"));
         QVERIFY(test::RefusalText([&] { AssetCategories::remove(0); }).contains("已不存在"));
-        QVERIFY(test::RefusalText([&] { AssetCategories::edit({chain[1], 2, "C2.类2", "C1.类1"}, Input("E", "e")); })
-                    .contains("已不存在"));
-        QVERIFY(test::RefusalText([&] { AssetCategories::add(NodeOf(chain[1]), Input("E", "e")); }).contains("已不存在"));
+        QVERIFY(test::RefusalText([&] {
+                    AssetCategories::edit({chain[1], 2, "C2.类2", "C1.类1"}, Input("E", "e"));
+                }).contains("已不存在"));
+        QVERIFY(test::RefusalText([&] {
+                    AssetCategories::add(NodeOf(chain[1]), Input("E", "e"));
+                }).contains("已不存在"));
         QCOMPARE(Count("SELECT COUNT(*) FROM zcfl"), 2);
         QCOMPARE(Stored(0, "lb_name"), QString("资产分类"));
     }
@@ -315,7 +354,8 @@ private slots:
             QVERIFY(second.transaction());
             QCOMPARE(AssetCategories::add(kRoot, Input("A", "甲"), second), 1);
 
-            const TransactionResult waiting = RunInTransaction([] { AssetCategories::add(kRoot, Input("B", "乙")); });
+            const TransactionResult waiting =
+                RunInTransaction([] { AssetCategories::add(kRoot, Input("B", "乙")); });
             QVERIFY(!waiting.ok());
             QVERIFY2(waiting.message.text.contains("Lock wait timeout"), qPrintable(waiting.message.text));
             Execute("SET SESSION innodb_lock_wait_timeout = DEFAULT");
@@ -324,8 +364,8 @@ private slots:
             QCOMPARE(Add(kRoot, "B", "乙"), 2);
             QCOMPARE(test::RefusalText([] { AssetCategories::add(kRoot, Input("A", "丙")); }),
                      QString("所填写的资产分类代码已经存在！请检查。"));
-            QVERIFY_THROWS_EXCEPTION(DbError,
-                                     Execute("INSERT INTO zcfl (id, lb_id, lb_name, pid) VALUES (7, 'a', 'x', 0)"));
+            QVERIFY_THROWS_EXCEPTION(
+                DbError, Execute("INSERT INTO zcfl (id, lb_id, lb_name, pid) VALUES (7, 'a', 'x', 0)"));
             second.close();
         }
         QSqlDatabase::removeDatabase(other);
@@ -337,9 +377,13 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QStringList>("outcomes");
-        QTest::newRow("different codes") << "A" << "B" << QStringList{"1", "2"};
-        QTest::newRow("same code") << "A" << "A" << QStringList{"1", "所填写的资产分类代码已经存在！请检查。"};
-        QTest::newRow("same code, other case") << "A" << "a" << QStringList{"1", "所填写的资产分类代码已经存在！请检查。"};
+        QTest::newRow("different codes") << "A"
+                                         << "B" << QStringList{"1", "2"};
+        QTest::newRow("same code") << "A"
+                                   << "A" << QStringList{"1", "所填写的资产分类代码已经存在！请检查。"};
+        QTest::newRow("same code, other case")
+            << "A"
+            << "a" << QStringList{"1", "所填写的资产分类代码已经存在！请检查。"};
     }
     void twoWorkstationsAddingAtOnce()
     {
@@ -348,8 +392,9 @@ private slots:
         QFETCH(QStringList, outcomes);
         for (int round = 0; round < 5; ++round) {
             Execute("DELETE FROM zcfl WHERE pid >= 0");
-            QStringList ended = test::RunAsWorkstations(m_database.name(), {[&](QSqlDatabase db) { return AddOn(db, first); },
-                                                                           [&](QSqlDatabase db) { return AddOn(db, second); }});
+            QStringList ended = test::RunAsWorkstations(m_database.name(),
+                                                        {[&](QSqlDatabase db) { return AddOn(db, first); },
+                                                         [&](QSqlDatabase db) { return AddOn(db, second); }});
             ended.sort();
             QCOMPARE(ended, outcomes);
             QCOMPARE(Count("SELECT COUNT(*) FROM zcfl WHERE pid = 0"), outcomes.contains("2") ? 2 : 1);
@@ -361,13 +406,15 @@ private slots:
         QString error;
         Execute("ALTER TABLE zcfl DROP INDEX uq_zcfl_lb_id, DROP COLUMN lb_id_key");
         Execute("UPDATE schema_version SET version = 4");
-        QVERIFY2(test::TestDatabase::applyUpgradeTwice(m_database.name(), "0005_category_code_unique.sql", &error),
-                 qPrintable(error));
+        QVERIFY2(
+            test::TestDatabase::applyUpgradeTwice(m_database.name(), "0005_category_code_unique.sql", &error),
+            qPrintable(error));
         QCOMPARE(QueryValue("SELECT version FROM schema_version").toInt(), 5);
-        QCOMPARE(QueryValue("SELECT non_unique FROM information_schema.statistics WHERE table_schema = DATABASE() "
-                            "AND table_name = 'zcfl' AND index_name = 'uq_zcfl_lb_id'")
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            QueryValue("SELECT non_unique FROM information_schema.statistics WHERE table_schema = DATABASE() "
+                       "AND table_name = 'zcfl' AND index_name = 'uq_zcfl_lb_id'")
+                .toInt(),
+            0);
         // Rows without a code, such as the root's, stay outside the key.
         Execute("INSERT INTO zcfl (id, lb_id, lb_name, pid) VALUES (1, '', 'a', 0), (2, '', 'b', 0)");
     }

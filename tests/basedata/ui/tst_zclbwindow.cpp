@@ -125,12 +125,15 @@ private slots:
         window.TBtnAddClick();
         QCOMPARE(parentFields, QStringList({"新增资产分类", "01", "办公设备"}));
         QCOMPARE(afterSave, QStringList({"", "", ""}));
-        QCOMPARE(messages.texts(), QStringList({"所填写的资产分类代码已经存在！请检查。", "资产分类代码中不能出现“.”！"}));
+        QCOMPARE(messages.texts(),
+                 QStringList({"所填写的资产分类代码已经存在！请检查。", "资产分类代码中不能出现“.”！"}));
         QCOMPARE(messages.messages[0].message.caption, QString("重复"));
         QCOMPARE(ChildTexts(parent), QStringList({"0101.桌子", "0102.椅子", "0103.柜子"}));
-        QCOMPARE(QueryValue("SELECT GROUP_CONCAT(CONCAT(id, ':', pid, ':', last_lb) ORDER BY id) FROM zcfl WHERE id > 4")
-                     .toString(),
-                 QString("5:1:01.办公设备/0102.椅子,6:1:01.办公设备/0103.柜子"));
+        QCOMPARE(
+            QueryValue(
+                "SELECT GROUP_CONCAT(CONCAT(id, ':', pid, ':', last_lb) ORDER BY id) FROM zcfl WHERE id > 4")
+                .toString(),
+            QString("5:1:01.办公设备/0102.椅子,6:1:01.办公设备/0103.柜子"));
         QCOMPARE(changed.count(), 2);
         QCOMPARE(changed.first().first().toString(), QString("zcfl"));
     }
@@ -193,7 +196,8 @@ private slots:
         window.TBtnModifyClick();
         QCOMPARE(shown, QStringList({"修改资产分类", "01", "办公设备", "0101", "桌子", "ZZ"}));
         QCOMPARE(item->text(0), QString("0101.桌台"));
-        QCOMPARE(QueryValue("SELECT last_lb FROM zcfl WHERE id = 3").toString(), QString("0101.桌台/010101.书桌"));
+        QCOMPARE(QueryValue("SELECT last_lb FROM zcfl WHERE id = 3").toString(),
+                 QString("0101.桌台/010101.书桌"));
         QCOMPARE(renamed.count(), assetUsesIt ? 1 : 0);
         QCOMPARE(changed.count(), assetUsesIt ? 0 : 1);
         if (assetUsesIt)
@@ -213,9 +217,11 @@ private slots:
         window.TreeView1->setCurrentItem(nullptr);
         window.TBtnModifyClick();
         window.TBtnDeleteClick();
-        QCOMPARE(messages.texts(), QStringList({"【资产分类】为系统默认，不能被修改！", "【资产分类】为系统默认，不能被删除！",
-                                                "【资产分类】为系统默认，不能被选择！", "所删除的资产分类下还有子类别，不能被删除！",
-                                                "没有要修改的资产分类数据！", "没有要删除的资产分类数据！"}));
+        QCOMPARE(
+            messages.texts(),
+            QStringList({"【资产分类】为系统默认，不能被修改！", "【资产分类】为系统默认，不能被删除！",
+                         "【资产分类】为系统默认，不能被选择！", "所删除的资产分类下还有子类别，不能被删除！",
+                         "没有要修改的资产分类数据！", "没有要删除的资产分类数据！"}));
         QCOMPARE(messages.messages[0].message.caption, QString("错误"));
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM zcfl").toInt(), 5);
     }
@@ -231,7 +237,8 @@ private slots:
         window.TBtnDeleteClick();
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM zcfl WHERE id = 3").toInt(), 1);
         window.TBtnDeleteClick();
-        QCOMPARE(messages.texts(), QStringList({"确实要删除资产分类【010101.书桌】吗？", "确实要删除资产分类【010101.书桌】吗？"}));
+        QCOMPARE(messages.texts(), QStringList({"确实要删除资产分类【010101.书桌】吗？",
+                                                "确实要删除资产分类【010101.书桌】吗？"}));
         QCOMPARE(parent->childCount(), 0);
         QCOMPARE(parent->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
         QCOMPARE(QueryValue("SELECT haschild FROM zcfl WHERE id = 2").toInt(), 0);
