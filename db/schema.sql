@@ -21,7 +21,7 @@ CREATE TABLE IF NOT EXISTS `schema_version` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 INSERT INTO `schema_version` (`version`)
-SELECT 4 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
+SELECT 5 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
 
 -- One row per number series (asset numbers, each kind of document number). A save locks its
 -- series' row until it commits, so two workstations never check and store one number at once.
@@ -360,7 +360,7 @@ CREATE TABLE IF NOT EXISTS `cklx_set` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- One asset category (tree node). The id is given by the client; pid 0 = top level, -1 = the
--- root row (id 0). lb_id is the category code.
+-- root row (id 0). lb_id is the category code, unique over the whole tree.
 CREATE TABLE IF NOT EXISTS `zcfl` (
   `id` INT NOT NULL PRIMARY KEY,
   `lb_id` VARCHAR(255) NOT NULL DEFAULT '',
@@ -369,6 +369,9 @@ CREATE TABLE IF NOT EXISTS `zcfl` (
   `pid` INT NOT NULL DEFAULT 0,
   `haschild` TINYINT(1) NOT NULL DEFAULT 0,
   `last_lb` VARCHAR(255) NOT NULL DEFAULT '',
+  -- the code when not empty (unique), NULL otherwise (the root row)
+  `lb_id_key` VARCHAR(255) AS (NULLIF(`lb_id`, '')) VIRTUAL INVISIBLE,
+  UNIQUE KEY `uq_zcfl_lb_id` (`lb_id_key`),
   KEY `ix_zcfl_lb_id` (`lb_id`),
   KEY `ix_zcfl_last_lb` (`last_lb`),
   KEY `ix_zcfl_pid` (`pid`)

@@ -7,7 +7,7 @@
 #include "dictionaryentrydialog.h"
 #include "dictionarylistwindow.h"
 #include "messages.h"
-#include "onmodal.h"
+#include "windowtesting.h"
 #include "queryrowsmodel.h"
 #include "registertesting.h"
 #include "shellfixture.h"

@@ -159,7 +159,7 @@ private slots:
     {
         const QSet<QString> nullable = {"baseset.back1", "baseset.back2", "zctp.photo", "zc_jc.nhrq",
                                         "zc_gh.nhrq", "bgry.ygbh_key", "dzyhp.wpbh_key", "gyszl.bh_key",
-                                        "bmfl.last_bm_key"};
+                                        "bmfl.last_bm_key", "zcfl.lb_id_key"};
         SqlQuery columns("SELECT CONCAT(table_name, '.', column_name), is_nullable, data_type,"
                          " numeric_precision, numeric_scale FROM information_schema.columns"
                          " WHERE table_schema = DATABASE()");

@@ -14,6 +14,7 @@
 #include "tfrmsystemset.h"
 #include "tfrmzcgl_add.h"
 #include "tfrmzdylb_add.h"
+#include "tfrmzclb_add.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -54,6 +55,8 @@ DialogFactory dialogNamed(const QString &name)
             return [n]() -> std::unique_ptr<QWidget> {
                 return CreateCustomListEntryDialog(n, CustomListEntryDialog::Mode::Add, {}, nullptr);
             };
+    if (name == u"Tfrmzclb_add")
+        return [] { return std::make_unique<Tfrmzclb_add>(Tfrmzclb_add::Mode::Add, CategoryNode{}); };
     return {};
 }
 
@@ -185,6 +188,9 @@ private slots:
         row("Tfrmzdylb_2_add", "Edtzdy2", "zdy2", "zdy2");
         row("Tfrmzdylb_3_add", "Edtzdy3", "zdy3", "zdy3");
         row("Tfrmzdylb_4_add", "Edtzdy4", "zdy4", "zdy4");
+        row("Tfrmzclb_add", "Edtzc_id", "zcfl", "lb_id");
+        row("Tfrmzclb_add", "Edtzc_name", "zcfl", "lb_name");
+        row("Tfrmzclb_add", "Edtpyjm", "zcfl", "pyjm");
     }
     void entryFieldsTakeTheirColumnsLength()
     {

@@ -85,6 +85,12 @@ bool TestDatabase::runSqlFile(const QString &database, const QString &filePath, 
     return runSqlText(database, file.readAll(), error);
 }
 
+bool TestDatabase::applyUpgradeTwice(const QString &database, const QString &fileName, QString *error)
+{
+    const QString path = sourceDir() + QStringLiteral("/db/upgrades/") + fileName;
+    return runSqlFile(database, path, error) && runSqlFile(database, path, error);
+}
+
 bool TestDatabase::create(QString *error)
 {
     if (port() <= 0) {

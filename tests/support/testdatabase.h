@@ -27,6 +27,8 @@ public:
     // Runs the mariadb client on an SQL file (or text on stdin) against a database.
     static bool runSqlFile(const QString &database, const QString &filePath, QString *error);
     static bool runSqlText(const QString &database, const QByteArray &sql, QString *error);
+    // Applies db/upgrades/<fileName> twice, as a start that stopped half-way repeats it.
+    static bool applyUpgradeTwice(const QString &database, const QString &fileName, QString *error);
     static QStringList clientArguments();
     // The test server as root, on the given database: for a second connection.
     static DbParams connectionParams(const QString &database);

@@ -3,6 +3,8 @@
 #include "db.h"
 #include "testdatabase.h"
 
+#include <QSqlError>
+
 #include <latch>
 #include <thread>
 #include <vector>
@@ -30,6 +32,21 @@ QStringList RunAsWorkstations(const QString &database, const QList<std::function
     for (std::thread &thread : threads)
         thread.join();
     return outcomes;
+}
+
+QString CommitOrRefusal(QSqlDatabase db, const std::function<QString()> &work)
+{
+    db.transaction();
+    try {
+        const QString done = work();
+        return db.commit() ? done : db.lastError().text();
+    } catch (const CheckFailed &refused) {
+        db.rollback();
+        return refused.message().text;
+    } catch (const std::exception &failure) {
+        db.rollback();
+        return QString::fromUtf8(failure.what());
+    }
 }
 
 } // namespace lumora::test

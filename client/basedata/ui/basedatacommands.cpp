@@ -9,6 +9,7 @@
 #include "tfrmfieldviewset.h"
 #include "tfrmybqhinfo.h"
 #include "tfrmzdylbset.h"
+#include "tfrmzclb.h"
 #include "tfrmzdsz.h"
 #include "windowrequests.h"
 
@@ -50,6 +51,11 @@ void RegisterBasedataCommands(CommandTable &table)
             DictionaryListWindow window(*member, DictionaryListWindow::Mode::Maintenance, c.parent);
             window.exec();
         }
+    });
+    // The shell's command checks base_zclb and rebuilds the register's tree once this closes.
+    table.provide<CategoryWindowRequest>([](const CategoryWindowRequest &, const CommandContext &c) {
+        Tfrmzclb window(Tfrmzclb::Mode::Maintenance, c.parent);
+        window.exec();
     });
     table.provide<DepartmentPickRequest>(
         [](const DepartmentPickRequest &, const CommandContext &c) { return Tfrmchoicedept::pick(c.parent); });

@@ -1,10 +1,17 @@
 #include "pickassetcategory.h"
 
+#include "checkpermission.h"
+#include "tfrmzclb.h"
+
 namespace lumora {
 
-std::optional<QString> PickAssetCategory(QWidget *)
+std::optional<QString> PickAssetCategory(QWidget *parent)
 {
-    return std::nullopt; // the category window arrives with the categories
+    if (!CheckPermission(QStringLiteral("base_zclb"), parent))
+        return std::nullopt;
+    Tfrmzclb window(Tfrmzclb::Mode::Picker, parent);
+    window.exec();
+    return window.pickedText();
 }
 
 } // namespace lumora

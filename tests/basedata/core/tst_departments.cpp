@@ -131,12 +131,11 @@ private slots:
 
     void upgradeAppliesTwice()
     {
-        const QString file = test::TestDatabase::sourceDir() + "/db/upgrades/0004_department_key_unique.sql";
         QString error;
         Execute("ALTER TABLE bmfl DROP INDEX uq_bmfl_last_bm, DROP COLUMN last_bm_key");
         Execute("UPDATE schema_version SET version = 1");
-        QVERIFY2(test::TestDatabase::runSqlFile(m_database.name(), file, &error), qPrintable(error));
-        QVERIFY2(test::TestDatabase::runSqlFile(m_database.name(), file, &error), qPrintable(error));
+        QVERIFY2(test::TestDatabase::applyUpgradeTwice(m_database.name(), "0004_department_key_unique.sql", &error),
+                 qPrintable(error));
         QCOMPARE(QueryValue("SELECT version FROM schema_version").toInt(), 4);
         QCOMPARE(QueryValue("SELECT non_unique FROM information_schema.statistics WHERE table_schema = DATABASE() "
                             "AND table_name = 'bmfl' AND index_name = 'uq_bmfl_last_bm'")

@@ -25,6 +25,7 @@
 #include "optionaldateedit.h"
 #include "urlrecorder.h"
 #include "windowrequests.h"
+#include "windowtesting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,26 +63,6 @@ QList<int> Chain(int depth, const QString &prefix = QStringLiteral("D"))
         parent = {id, level, name, parent.level == 0 ? kDepartmentRootText : parent.name, texts.join('/')};
     }
     return ids;
-}
-
-// Opens every node on the way to id and selects it.
-QTreeWidgetItem *Select(LazyPidTree *tree, const QList<int> &way)
-{
-    QTreeWidgetItem *item = tree->root();
-    for (int id : way) {
-        tree->loadChildren(item);
-        item->setExpanded(true);
-        QTreeWidgetItem *next = nullptr;
-        for (int i = 0; i < item->childCount(); ++i) {
-            if (LazyPidTree::nodeId(item->child(i)) == id)
-                next = item->child(i);
-        }
-        if (!next)
-            return nullptr;
-        item = next;
-    }
-    tree->setCurrentItem(item);
-    return item;
 }
 
 void AddStaff(const QString &number, const QString &name, const QString &department, bool departed = false)
@@ -155,9 +136,9 @@ private slots:
         Tfrmbmygzl window;
         window.show();
         QCOMPARE(ListedNames(window), QStringList({"甲", "乙", "丙", "丁", "戊"}));
-        Select(window.TreeView1, {ids[0], ids[1]});
+        test::SelectTreePath(window.TreeView1, {ids[0], ids[1]});
         QCOMPARE(ListedNames(window), QStringList({"乙", "丙"}));
-        Select(window.TreeView1, ids);
+        test::SelectTreePath(window.TreeView1, ids);
         QCOMPARE(ListedNames(window), QStringList({"丙"}));
         QCOMPARE(window.selectedDepartment().path, QString("部1/部2/部3"));
         QVERIFY(!window.commandAction("TBtnChoice")->isEnabled());
@@ -177,7 +158,7 @@ private slots:
                 "('0003', '王五', '男', '总公司/财务部/会计科', '2021-11-20', 0, '', '82345680')");
         Tfrmbmygzl window;
         window.show();
-        Select(window.TreeView1, {ids[0], ids[1]})->setExpanded(true);
+        test::SelectTreePath(window.TreeView1, {ids[0], ids[1]})->setExpanded(true);
         QCOMPARE(window.model()->rowCount(), 3);
         QApplication::processEvents();
 
@@ -310,7 +291,7 @@ private slots:
         for (int i = 1; i <= depth; ++i)
             names << QString("D%1").arg(i);
         Tfrmchoicedept picker;
-        QVERIFY(Select(picker.TreeView1, ids));
+        QVERIFY(test::SelectTreePath(picker.TreeView1, ids));
         picker.BtnSelectClick();
         QCOMPARE(picker.chosenPath(), std::optional<QString>(names.join('/')));
     }
@@ -336,7 +317,7 @@ private slots:
         MessagesRecorder messages;
         window.BtnEditDeptClick();
         window.BtnDeleteDeptClick();
-        Select(window.TreeView1, {ids[0]}); // its child is announced, not loaded
+        test::SelectTreePath(window.TreeView1, {ids[0]}); // its child is announced, not loaded
         qDeleteAll(window.TreeView1->currentItem()->takeChildren());
         window.BtnDeleteDeptClick();
         QCOMPARE(messages.texts(), QStringList({"【部门列表】为系统默认，不能被修改！", "【部门列表】为系统默认，不能被删除！",

@@ -13,7 +13,7 @@
 #include "gridfooterrow.h"
 #include "gridtableview.h"
 #include "messages.h"
-#include "onmodal.h"
+#include "windowtesting.h"
 #include "pickdictionary.h"
 #include "queryrowsmodel.h"
 #include "registerevents.h"

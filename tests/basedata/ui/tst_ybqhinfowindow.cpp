@@ -6,12 +6,12 @@
 #include "datagrid.h"
 #include "db.h"
 #include "messages.h"
-#include "onmodal.h"
 #include "queryrowsmodel.h"
 #include "testdatabase.h"
 #include "tfrmybqhinfo.h"
 #include "tfrmybqhinfo_add.h"
 #include "windowrequests.h"
+#include "windowtesting.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -59,7 +59,7 @@ private slots:
     {
         QString title;
         int rows = -1;
-        OnModal<Tfrmybqhinfo>([&](Tfrmybqhinfo *window) {
+        test::OnModal<Tfrmybqhinfo>([&](Tfrmybqhinfo *window) {
             title = window->windowTitle();
             rows = window->model()->rowCount();
             QCOMPARE(window->CmbTiaoJian->currentText(), QStringLiteral("省份"));
@@ -90,7 +90,7 @@ private slots:
         Tfrmybqhinfo window;
         window.FormShow();
         MessagesRecorder messages;
-        OnModal<Tfrmybqhinfo_add>([&](Tfrmybqhinfo_add *dialog) {
+        test::OnModal<Tfrmybqhinfo_add>([&](Tfrmybqhinfo_add *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("新增邮编区号"));
             dialog->ShengEdt->setText(QStringLiteral(" 辽宁省 "));
             dialog->CityEdt->setText(QStringLiteral("朝阳市"));
@@ -118,7 +118,7 @@ private slots:
         window.FormShow();
         QVERIFY(window.grid()->goToId(QueryValue("SELECT id FROM ybqh WHERE city = '石家庄市'").toLongLong()));
         MessagesRecorder messages;
-        OnModal<Tfrmybqhinfo_add>([&](Tfrmybqhinfo_add *dialog) {
+        test::OnModal<Tfrmybqhinfo_add>([&](Tfrmybqhinfo_add *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("修改邮编区号"));
             QCOMPARE(dialog->QuhaoEdt->text(), QStringLiteral("0311"));
             dialog->YoubianEdt->setText(QStringLiteral("050000"));
