@@ -6,6 +6,7 @@
 #include "commandtable.h"
 #include "datagrid.h"
 #include "datetext.h"
+#include "dictionarylistwindow.h"
 #include "db.h"
 #include "fixedclock.h"
 #include "messages.h"
@@ -16,7 +17,9 @@
 #include "shellfixture.h"
 #include "tfrmmain.h"
 #include "tfrmzcgl_add.h"
+#include "tfrmzclb.h"
 #include "windowrequests.h"
+#include "windowtesting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -436,6 +439,59 @@ private slots:
         card.BtnSetSybm->click();
         table.withdraw<DepartmentPickRequest>();
         QCOMPARE(card.Edtsybm->text(), QStringLiteral("行政部/信息科"));
+        QVERIFY(messages.isEmpty());
+
+        // Each list picker asks its own right first; refused, its field keeps what was typed.
+        const QList<std::pair<std::function<void()>, std::function<QString()>>> refused = {
+            {[&] { card.BtnSetZcfl->trigger(); }, [&] { return card.Edtssfl->text(); }},
+            {[&] { card.BtnSetZcmc->click(); }, [&] { return card.Cmbzcmc->currentText(); }},
+            {[&] { card.BtnSetCfdd->click(); }, [&] { return card.Cmbcfdd->currentText(); }},
+            {[&] { card.BtnSetSyqk->click(); }, [&] { return card.Cmbsyqk->currentText(); }},
+            {[&] { card.BtnSetZjfs->click(); }, [&] { return card.Cmbzjfs->currentText(); }},
+        };
+        card.Edtssfl->setText(QStringLiteral("01.电子设备"));
+        card.Cmbzcmc->setEditText(QStringLiteral("台式电脑"));
+        card.Cmbcfdd->setEditText(QStringLiteral("一号库房"));
+        card.Cmbsyqk->setEditText(QStringLiteral("在用"));
+        card.Cmbzjfs->setEditText(QStringLiteral("购入"));
+        for (const auto &[press, field] : refused) {
+            const QString before = field();
+            messages.clear();
+            press();
+            QCOMPARE(messages.texts(), QStringList{QStringLiteral("对不起，您没有这个权限！")});
+            QCOMPARE(field(), before);
+        }
+    }
+
+    // The list pickers are the base data's own windows: the choice fills the field, and a
+    // dictionary's drop-down takes the list as the picker showed it.
+    void listPickersFillTheirFields()
+    {
+        Execute(QStringLiteral("DELETE FROM cfdd_set"));
+        Execute(QStringLiteral("INSERT INTO cfdd_set (cfdd) VALUES ('一号库'), ('二号库')"));
+        const int category = 5;
+        Execute(QStringLiteral("INSERT INTO zcfl (id, lb_id, lb_name, pyjm, pid, haschild, last_lb) "
+                               "VALUES (5, '01', '办公设备', 'BGSB', 0, 0, '01.办公设备')"));
+        MessagesRecorder messages;
+        Tfrmzcgl_add card(addRequest(), nullptr);
+
+        test::OnModal<DictionaryListWindow>([](DictionaryListWindow *window) {
+            window->grid()->goToId(window->model()->rowId(1));
+            emit window->grid()->rowDoubleClicked(1);
+        });
+        card.BtnSetCfdd->click();
+        QCOMPARE(card.Cmbcfdd->currentText(), QStringLiteral("二号库"));
+        QStringList items;
+        for (int i = 0; i < card.Cmbcfdd->count(); ++i)
+            items << card.Cmbcfdd->itemText(i);
+        QCOMPARE(items, (QStringList{QStringLiteral("一号库"), QStringLiteral("二号库")}));
+
+        test::OnModal<Tfrmzclb>([category](Tfrmzclb *window) {
+            test::SelectTreePath(window->TreeView1, {category});
+            window->TBtnSelect->trigger();
+        });
+        card.BtnSetZcfl->trigger();
+        QCOMPARE(card.Edtssfl->text(), QStringLiteral("01.办公设备"));
         QVERIFY(messages.isEmpty());
     }
 
