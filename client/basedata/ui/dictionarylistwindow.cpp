@@ -12,6 +12,7 @@
 #include "registerevents.h"
 
 #include <QAction>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace lumora {
@@ -49,6 +50,8 @@ DictionaryListWindow::DictionaryListWindow(const DictionaryMember &member, Mode 
         addCommand({QStringLiteral("TBtnChoice"), QStringLiteral("选择(&C)"), {}, {}, {}, [this] { pick(); }});
     addSeparator();
     addCommand({QStringLiteral("TBtnClose"), QStringLiteral("关闭(&X)"), {}, {}, {}, [this] { reject(); }});
+    // Every command in sight: a picker's "选择" must never sit behind the tool bar's overflow.
+    setMinimumWidth(toolBar()->sizeHint().width());
 
     if (mode == Mode::Picker && member.isPicker())
         setPicker(column, member.pickEmpty);

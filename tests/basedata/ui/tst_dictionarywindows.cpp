@@ -31,6 +31,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QTimer>
 
 using namespace lumora;
@@ -308,6 +309,8 @@ private slots:
         MessagesRecorder messages;
         OnModal<DictionaryListWindow>([&](DictionaryListWindow *window) {
             QVERIFY(window->commandAction(QStringLiteral("TBtnChoice"))->isEnabled());
+            // In sight, not behind the tool bar's overflow.
+            QVERIFY(window->toolBar()->widgetForAction(window->commandAction(QStringLiteral("TBtnChoice")))->isVisible());
             Execute(QStringLiteral("INSERT INTO zcmc_set (zcmc) VALUES ('d桌子')"));
             window->reloadList();
             window->grid()->view()->sortByColumn(window->model()->columnOf(QStringLiteral("zcmc")), Qt::DescendingOrder);
