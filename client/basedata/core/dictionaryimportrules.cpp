@@ -1,6 +1,7 @@
 #include "dictionaryimportrules.h"
 
 #include "bulkinsert.h"
+#include "numberseriesguard.h"
 
 namespace lumora {
 
@@ -69,10 +70,30 @@ QList<ImportField> DictionaryImportRules::fields() const
 
 void DictionaryImportRules::insertRows(const ImportRows &rows, int first, int count)
 {
-    BulkInsert insert(m_member.table, {m_member.column});
+    QStringList values;
     for (int row = first; row < first + count; ++row)
-        insert.addRow({rows.value(row, 0)});
+        values << rows.value(row, 0);
+    // The checking pass ran before the transaction. Under the list's lock row, which the entry
+    // dialogs take too, a value another workstation stored since then stops the whole import.
+    const NumberSeries series{m_member.table + u'.' + m_member.column, m_member.table, m_member.column};
+    try {
+        NumberSeriesGuard(series, {}).lock();
+    } catch (const CheckFailed &busy) {
+        // The import's steps report database failures; the guard's text says what happened.
+        throw DbError(busy.message().text, 1205); // a lock wait time-out
+    }
+    if (const std::optional<QString> stored = FirstStoredNumber(series, values))
+        throw DbError(StoredMeanwhileText(*stored));
+
+    BulkInsert insert(m_member.table, {m_member.column});
+    for (const QString &value : values)
+        insert.addRow({value});
     insert.exec();
+}
+
+QString DictionaryImportRules::StoredMeanwhileText(const QString &value)
+{
+    return QStringLiteral("“%1”已由其他工作站在检查之后保存，本次导入什么也没有写入，请重新导入！").arg(value);
 }
 
 } // namespace lumora

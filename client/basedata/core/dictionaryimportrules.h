@@ -37,6 +37,9 @@ public:
     void insertRows(const ImportRows &rows, int first, int count) override;
     int rowsPerInsert() const override { return 1000; }
 
+    // The failure of an insert that finds a value stored by another workstation after the check.
+    static QString StoredMeanwhileText(const QString &value);
+
 private:
     DictionaryImportMember m_member;
 };

@@ -215,6 +215,25 @@ private slots:
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM zcmc_set").toInt(), 0);
     }
 
+    // A value another workstation stores between the check and the insert (in another letter
+    // case too) stops the import; nothing of the sheet is written.
+    void aValueStoredAfterTheCheckStopsTheImport()
+    {
+        TestSheetRows rows{{"存放地点"}};
+        for (int i = 1; i <= 1500; ++i)
+            rows.append({i == 1200 ? QStringLiteral("Room B") : QStringLiteral("库房%1").arg(i)});
+        const QString path = TestWorkbookIn(m_dir.path(), QStringLiteral("meanwhile.xlsx"), rows);
+        const SheetRowSource source = SheetRowSource::FromFile(path);
+        DictionaryImportRules rules(*DictionaryImportMember::of(QStringLiteral("cfdd_set")));
+        ImportRun run(source, rules);
+        QVERIFY(!run.check());
+        Execute("INSERT INTO cfdd_set (cfdd) VALUES ('room b')");
+        const TransactionResult result = RunInTransaction([&run] { run.insertAll(); });
+        QVERIFY(!result.ok());
+        QCOMPARE(result.message.text, DictionaryImportRules::StoredMeanwhileText(QStringLiteral("Room B")));
+        QCOMPARE(StoredValues(QStringLiteral("cfdd_set")), QStringList{QStringLiteral("room b")});
+    }
+
     void onlyTheTwoDictionariesImport()
     {
         QVERIFY(DictionaryImportMember::of(QStringLiteral("cfdd_set")));
