@@ -4,11 +4,10 @@
 #include "dialogkeys.h"
 #include "messages.h"
 #include "registerevents.h"
+#include "singlefieldform.h"
 #include "waitcursor.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,36 +23,18 @@ DictionaryEntryDialog::DictionaryEntryDialog(const DictionaryMember &member, Mod
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     GroupBox1 = new QGroupBox;
-    Label1 = new QLabel(member.fieldLabel);
-    Edit = new QLineEdit;
-    Edit->setObjectName(member.fieldName);
+    const SingleFieldForm form = LayOutSingleFieldForm(this, GroupBox1, member.fieldLabel, member.fieldName);
+    Label1 = form.label;
+    Edit = form.edit;
+    BtnSave = form.save;
+    BtnExit = form.exit;
     Edit->setMinimumWidth(220);
-    Label1->setBuddy(Edit);
-    BtnSave = new QPushButton(QStringLiteral("保存(&S)"));
-    BtnSave->setObjectName(QStringLiteral("BtnSave"));
-    BtnSave->setDefault(true);
-    BtnExit = new QPushButton(QStringLiteral("退出(&X)"));
-    BtnExit->setObjectName(QStringLiteral("BtnExit"));
-
-    auto *field = new QHBoxLayout;
-    field->addWidget(Label1);
-    field->addWidget(Edit, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BtnSave);
-    buttons->addWidget(BtnExit);
-    auto *inner = new QVBoxLayout(GroupBox1);
-    inner->addLayout(field);
-    inner->addLayout(buttons);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    DialogKeys::install(this);
-    DialogKeys::cancelButton(BtnExit);
     DialogKeys::storedIn(Edit, member.list.table, member.list.column);
     connect(BtnSave, &QPushButton::clicked, this, &DictionaryEntryDialog::BtnSaveClick);
-    connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     if (mode == Mode::Edit)
         Edit->setText(text);

@@ -6,13 +6,12 @@
 #include "dictionarymembers.h"
 #include "messages.h"
 #include "registerevents.h"
+#include "singlefieldform.h"
 #include "waitcursor.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace lumora {
 
@@ -22,34 +21,17 @@ CustomListEntryDialog::CustomListEntryDialog(int list, Mode mode, const Row &cur
     const QString n = QString::number(list);
     setObjectName(QStringLiteral("frmzdylb_%1_add").arg(n));
     setWindowTitle(mode == Mode::Add ? QStringLiteral("新增") : QStringLiteral("修改"));
-    Label1 = new QLabel(CustomListTextsOf(list).caption);
-    Edtzdy = new QLineEdit;
-    Edtzdy->setObjectName(QStringLiteral("Edtzdy") + n);
+    const SingleFieldForm form =
+        LayOutSingleFieldForm(this, this, CustomListTextsOf(list).caption, QStringLiteral("Edtzdy") + n);
+    Label1 = form.label;
+    Edtzdy = form.edit;
+    BtnSave = form.save;
+    BtnExit = form.exit;
     // The value goes into its list and, on a rename, into the assets' column.
     DialogKeys::storedIn(Edtzdy, {{m_list.member().table, m_list.member().column},
                                   {QStringLiteral("zcinfo"), QStringLiteral("zdylb") + n}});
-    BtnSave = new QPushButton(QStringLiteral("保存(&S)"));
-    BtnSave->setObjectName(QStringLiteral("BtnSave"));
-    BtnSave->setDefault(true);
-    BtnExit = new QPushButton(QStringLiteral("退出(&X)"));
-    BtnExit->setObjectName(QStringLiteral("BtnExit"));
-
-    auto *field = new QHBoxLayout;
-    field->addWidget(Label1);
-    field->addWidget(Edtzdy, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BtnSave);
-    buttons->addWidget(BtnExit);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(field);
-    layout->addLayout(buttons);
     resize(340, 110);
-
-    DialogKeys::install(this);
-    DialogKeys::cancelButton(BtnExit);
     connect(BtnSave, &QPushButton::clicked, this, &CustomListEntryDialog::BtnSaveClick);
-    connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     if (mode == Mode::Edit)
         Edtzdy->setText(current.value);
