@@ -10,7 +10,6 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QSqlError>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -31,17 +30,10 @@ AssetRecord recordOf(const QString &number)
 // One workstation's batch add: stored, or the refusal's text.
 QString batchAdd(QSqlDatabase db, const QString &start, int size)
 {
-    db.transaction();
-    try {
+    return test::CommitOrRefusal(db, [&] {
         AssetCardSave(db).addBatch(recordOf(start), size);
-        return db.commit() ? QStringLiteral("stored") : db.lastError().text();
-    } catch (const CheckFailed &refused) {
-        db.rollback();
-        return refused.message().text;
-    } catch (const std::exception &failure) {
-        db.rollback();
-        return QString::fromUtf8(failure.what());
-    }
+        return QStringLiteral("stored");
+    });
 }
 
 } // namespace
