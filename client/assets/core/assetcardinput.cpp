@@ -1,5 +1,7 @@
 #include "assetcardinput.h"
 
+#include "customfieldcaptions.h"
+
 #include <QStringList>
 
 namespace lumora {
@@ -22,12 +24,9 @@ const QHash<QString, QString> &FactoryCustomCaptions()
 QHash<QString, QString> LoadCustomCaptions(const QSqlDatabase &db)
 {
     QHash<QString, QString> captions = FactoryCustomCaptions();
-    SqlQuery query(QStringLiteral("SELECT zd, new_name FROM zdsz ORDER BY id"), db);
-    query.exec();
-    while (query.next()) {
-        const QString column = query.text(0);
-        if (captions.contains(column))
-            captions[column] = query.text(1);
+    for (const CustomFieldCaption &row : CustomFieldCaptions::load(db)) {
+        if (captions.contains(row.field))
+            captions[row.field] = row.caption;
     }
     return captions;
 }

@@ -8,7 +8,6 @@
 #include "checkpermission.h"
 #include "clock.h"
 #include "commandtable.h"
-#include "customfieldcaptions.h"
 #include "databaseerror.h"
 #include "datetext.h"
 #include "dialogkeys.h"
@@ -445,11 +444,7 @@ void Tfrmzcgl_add::wireKeys()
 
 void Tfrmzcgl_add::loadCaptions()
 {
-    m_captions = FactoryCustomCaptions();
-    for (const CustomFieldCaption &row : CustomFieldCaptions::load()) {
-        if (m_captions.contains(row.field))
-            m_captions[row.field] = row.caption;
-    }
+    m_captions = LoadCustomCaptions();
     for (auto it = customLabels.cbegin(); it != customLabels.cend(); ++it)
         it.value()->setText(m_captions.value(it.key()));
 }
