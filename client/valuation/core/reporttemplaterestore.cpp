@@ -38,7 +38,9 @@ std::optional<MessageText> CopyTemplate(const QString &fileName)
     if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner))
         return CopyFailure(fileName, QStringLiteral("文件是只读的。"));
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a short write fails here; left to the commit, its failure would be lost and a
+    // truncated copy renamed over the template.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return CopyFailure(fileName, file.errorString());
     if (file.write(content) != content.size()) {
         const QString reason = file.errorString();

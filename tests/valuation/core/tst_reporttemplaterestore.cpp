@@ -109,10 +109,18 @@ private slots:
         QVERIFY(!QFile::exists(report() + "zcdak3.rmf"));
     }
 
-    // A write that fails half way leaves the old template whole and no stray file behind.
+    // A write that fails half way leaves the old template whole and no stray file behind, also
+    // when the copy is small enough to wait in a write buffer until the end.
+    void failedWriteKeepsOldTemplate_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("larger than a write buffer") << 64 * 1024;
+        QTest::newRow("within a write buffer") << 8 * 1024;
+    }
     void failedWriteKeepsOldTemplate()
     {
-        const QByteArray large(64 * 1024, 'x');
+        QFETCH(int, size);
+        const QByteArray large(size, 'x');
         QVERIFY(test::WriteFileBytes(back() + "baseinfo.rmf", large));
         QVERIFY(test::WriteFileBytes(report() + "baseinfo.rmf", "old"));
         std::optional<MessageText> message;
