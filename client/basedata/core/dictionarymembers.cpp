@@ -114,7 +114,7 @@ SingleColumnListMember CustomListMember(int n)
 {
     static const QStringList numerals = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
                                          QStringLiteral("四")};
-    if (n < 1 || n > 4)
+    if (n < 1 || n > kCustomListCount)
         return {};
     const QString table = QStringLiteral("zdy") + QString::number(n);
     const QString list = QStringLiteral("自定义列表") + numerals.at(n - 1);

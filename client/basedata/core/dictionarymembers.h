@@ -37,7 +37,9 @@ const QList<DictionaryMember> &DictionaryMembers();
 // nullptr for any other table.
 const DictionaryMember *FindDictionaryMember(const QString &table);
 
-// Custom list n (1..4): table and column "zdy"n, the asset column "zdylb"n rewritten on a rename,
+inline constexpr int kCustomListCount = 4;
+
+// Custom list n (1..kCustomListCount): table and column "zdy"n, the asset column "zdylb"n rewritten on a rename,
 // and the list's own message texts.
 SingleColumnListMember CustomListMember(int n);
 

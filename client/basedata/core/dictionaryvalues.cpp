@@ -2,28 +2,35 @@
 
 #include "dictionarymembers.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace lumora {
 
-QString DictionaryColumn(const QString &table)
+namespace {
+
+// The member of a list table, so table and column come from the fixed member lists, never from
+// input; nullopt for any other table.
+std::optional<SingleColumnListMember> ListMember(const QString &table)
 {
     if (const DictionaryMember *member = FindDictionaryMember(table))
-        return member->list.column;
-    for (int n = 1; n <= 4; ++n) {
-        if (table == QStringLiteral("zdy") + QString::number(n))
-            return table;
+        return member->list;
+    for (int n = 1; n <= kCustomListCount; ++n) {
+        SingleColumnListMember member = CustomListMember(n);
+        if (member.table == table)
+            return member;
     }
-    return {};
+    return std::nullopt;
 }
+
+} // namespace
 
 QStringList DictionaryValues(const QString &table)
 {
-    const QString column = DictionaryColumn(table);
-    if (column.isEmpty())
+    const std::optional<SingleColumnListMember> member = ListMember(table);
+    if (!member)
         throw std::invalid_argument("DictionaryValues: not a list table");
-    // Table and column come from the fixed member lists, never from input.
-    return SingleColumnList(SingleColumnListMember{table, column, {}, {}, {}, {}, {}}).values();
+    return SingleColumnList(*member).values();
 }
 
 } // namespace lumora

@@ -63,14 +63,6 @@ QStringList SingleColumnList::values(const QSqlDatabase &db) const
     return values;
 }
 
-bool SingleColumnList::isTaken(const QString &text, qint64 exceptId, const QSqlDatabase &db) const
-{
-    return QueryValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND id <> ?").arg(m_member.table, m_member.column),
-                      {text, QVariant(exceptId)}, db)
-               .toInt()
-        > 0;
-}
-
 qint64 SingleColumnList::add(const QString &text, const QSqlDatabase &db) const
 {
     if (const std::optional<MessageText> refusal = check(text))

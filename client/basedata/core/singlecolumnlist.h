@@ -69,9 +69,6 @@ public:
     QString listSelect() const;
     // Every value by id.
     QStringList values(const QSqlDatabase &db = Db::database()) const;
-    // True when a row other than exceptId holds text (the database's comparison: letter case
-    // and trailing blanks do not count).
-    bool isTaken(const QString &text, qint64 exceptId = 0, const QSqlDatabase &db = Db::database()) const;
 
     // Adds the trimmed text; returns the new row's id. A refusal throws CheckFailed with the
     // member's message; a database failure throws DbError.

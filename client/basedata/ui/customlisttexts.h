@@ -3,11 +3,11 @@
 // dialog's own refusals come with the list's member (CustomListMember).
 #pragma once
 
+#include "dictionarymembers.h"
+
 #include <QString>
 
 namespace lumora {
-
-inline constexpr int kCustomListCount = 4;
 
 struct CustomListTexts {
     QString caption;         // "自定义列表一"

@@ -3,6 +3,7 @@
 // test leaves the renamed row out; values are trimmed and bound.
 #include "db.h"
 #include "dictionarymembers.h"
+#include "dictionaryvalues.h"
 #include "singlecolumnlist.h"
 #include "testdatabase.h"
 #include "workstations.h"
@@ -292,6 +293,24 @@ private slots:
         for (const char *text : {"乙", "甲", "丙"})
             list.add(QString::fromUtf8(text));
         QCOMPARE(list.values(), (QStringList{"乙", "甲", "丙"}));
+    }
+
+    // The drop-down values of every list table, in entry order; any other table is refused
+    // before a statement is built from its name.
+    void dictionaryValuesOfEachListTable_data() { AddMemberColumn(); }
+    void dictionaryValuesOfEachListTable()
+    {
+        QFETCH(QString, table);
+        Execute(QStringLiteral("DELETE FROM %1").arg(table));
+        for (const char *text : {"乙", "甲"})
+            Insert(table, QString::fromUtf8(text));
+        QCOMPARE(DictionaryValues(table), (QStringList{"乙", "甲"}));
+    }
+
+    void dictionaryValuesRefuseOtherTables()
+    {
+        for (const char *table : {"bgry", "zdy5", "zdy0", ""})
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, DictionaryValues(QString::fromUtf8(table)));
     }
 
     // Two workstations adding one value (or one renaming onto what the other adds) at the same
