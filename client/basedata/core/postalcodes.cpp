@@ -1,5 +1,7 @@
 #include "postalcodes.h"
 
+#include "numberseriesguard.h"
+
 namespace lumora {
 
 namespace {
@@ -9,9 +11,14 @@ MessageText Hint(const QString &text, MessageIcon icon = MessageIcon::Informatio
     return {QStringLiteral("提示"), text, icon};
 }
 
+// Inside the save's transaction. The pair has no unique key: the directory's row of
+// `number_series_lock`, held until the commit, makes the test and the write one step for every
+// workstation, and the locking read sees what they committed meanwhile.
 bool PairTaken(const PostalCodeRecord &r, qint64 exceptId, const QSqlDatabase &db)
 {
-    return QueryValue(QStringLiteral("SELECT COUNT(*) FROM ybqh WHERE province = ? AND city = ? AND id <> ?"),
+    NumberSeriesGuard({QStringLiteral("ybqh"), QStringLiteral("ybqh"), QStringLiteral("province")}, {}, db).lock();
+    return QueryValue(QStringLiteral("SELECT COUNT(*) FROM ybqh WHERE province = ? AND city = ? AND id <> ?"
+                                     " LOCK IN SHARE MODE"),
                       {r.province, r.city, QVariant(exceptId)}, db)
                .toInt()
         > 0;

@@ -4,8 +4,11 @@
 #include "postalcodes.h"
 
 #include "testdatabase.h"
+#include "workstations.h"
 
 #include <QtTest>
+
+#include <functional>
 
 using namespace lumora;
 
@@ -170,6 +173,32 @@ private slots:
             QVERIFY(refused);
             QCOMPARE(refusal.message().text, PostalCodes::duplicateOnEdit().text);
             QCOMPARE(Load(old.id), old);
+        }
+    }
+
+    // Two workstations saving one province and city at the same moment: one waits for the
+    // other's commit and is refused; the pair is stored once.
+    void twoWorkstationsAtOnce()
+    {
+        const PostalCodeRecord pair{0, QStringLiteral("北京市"), QStringLiteral("朝阳区"), QStringLiteral("010"), {}};
+        for (int round = 0; round < 5; ++round) {
+            Execute("DELETE FROM ybqh");
+            const PostalCodeRecord other = Load(Add("辽宁省", "朝阳市"));
+            const std::function<QString(QSqlDatabase)> add = [&](QSqlDatabase db) {
+                return test::CommitOrRefusal(db, [&] { PostalCodes::add(pair, db); return QStringLiteral("stored"); });
+            };
+            const std::function<QString(QSqlDatabase)> edit = [&](QSqlDatabase db) {
+                return test::CommitOrRefusal(db, [&] {
+                    PostalCodes::edit(other, PostalCodeRecord{other.id, pair.province, pair.city, {}, {}}, db);
+                    return QStringLiteral("stored");
+                });
+            };
+            QStringList outcomes = test::RunAsWorkstations(m_db.name(), {add, round % 2 ? edit : add});
+            QVERIFY2(outcomes.contains(QStringLiteral("stored")), qPrintable(outcomes.join(u'|')));
+            QVERIFY2(outcomes.contains(PostalCodes::duplicateOnAdd().text)
+                         || outcomes.contains(PostalCodes::duplicateOnEdit().text),
+                     qPrintable(outcomes.join(u'|')));
+            QCOMPARE(QueryValue("SELECT COUNT(*) FROM ybqh WHERE province = '北京市' AND city = '朝阳区'").toInt(), 1);
         }
     }
 
