@@ -2,9 +2,7 @@
 
 #include "reportpdf.h"
 
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>

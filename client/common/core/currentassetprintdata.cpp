@@ -1,6 +1,7 @@
 #include "currentassetprintdata.h"
 
 #include "db.h"
+#include "registerprintdata.h"
 
 namespace lumora {
 
@@ -8,7 +9,7 @@ RelatedRowCounts CountRelatedRows(const QString &zcbh)
 {
     auto count = [&zcbh](const char *sql) { return QueryValue(QString::fromUtf8(sql), {zcbh}).toInt(); };
     RelatedRowCounts counts;
-    counts.attached = count("SELECT COUNT(*) FROM zc_fssb WHERE fzcbh = ?");
+    counts.attached = CountAttachedAssets(zcbh);
     counts.lends = count("SELECT COUNT(*) FROM zc_jc WHERE zcbh = ?");
     counts.returns = count("SELECT COUNT(*) FROM zc_gh WHERE zcbh = ?");
     counts.transfers = count("SELECT COUNT(*) FROM zc_db WHERE zcbh = ?");

@@ -8,7 +8,7 @@ namespace lumora {
 QString ImportRows::value(int row, int field) const
 {
     // Never a null text: bound, that would be NULL rather than an empty value.
-    const int column = m_valueColumns.value(field, -1);
+    const int column = valueColumn(field);
     const QString text = column < 0 ? QString() : m_source.cell(row, column).trimmed();
     return text.isNull() ? QStringLiteral("") : text;
 }

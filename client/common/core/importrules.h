@@ -70,7 +70,9 @@ public:
     ImportRows(const ImportRowSource &source, QList<int> valueColumns)
         : m_source(source), m_valueColumns(std::move(valueColumns)) {}
     int rowCount() const { return m_source.rowCount(); }
-    bool hasColumn(int field) const { return m_valueColumns.value(field, -1) >= 0; }
+    // The column that gives the field's value, -1 when the source has none.
+    int valueColumn(int field) const { return m_valueColumns.value(field, -1); }
+    bool hasColumn(int field) const { return valueColumn(field) >= 0; }
     // Never null, so that a bound empty value is stored as "".
     QString value(int row, int field) const;
 

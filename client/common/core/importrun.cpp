@@ -87,11 +87,10 @@ std::optional<MessageText> ImportRun::check() const
         if (!m_fields[field].missingText.isEmpty() && !m_rows.hasColumn(field))
             return MessageText{QStringLiteral("提示"), m_fields[field].missingText, MessageIcon::Warning};
     }
-    const QList<int> valueColumns = ValueColumns(m_matched, m_fields.size());
     for (const auto &[column, field] : m_matched) {
         if (m_fields[field].checks.isEmpty())
             continue;
-        const Failure failure = checkColumn(column, m_fields[field], valueColumns[field] == column);
+        const Failure failure = checkColumn(column, m_fields[field], m_rows.valueColumn(field) == column);
         if (failure.row >= 0)
             return refusal(failure);
     }

@@ -74,4 +74,16 @@ QList<PidTreeChild> LoadPidTreeChildren(const QString &table, const QString &tex
     return children;
 }
 
+std::optional<QString> FirstPidTreeTextContaining(const QString &table, const QString &textColumn,
+                                                  const QString &text)
+{
+    const QVariant name =
+        QueryValue(QStringLiteral("SELECT %1 FROM %2 WHERE pid >= 0 AND %1 LIKE ? ORDER BY id LIMIT 1")
+                       .arg(textColumn, table),
+                   {Db::LikeContains(text)});
+    if (!name.isValid())
+        return std::nullopt;
+    return name.toString();
+}
+
 } // namespace lumora

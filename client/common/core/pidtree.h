@@ -39,4 +39,9 @@ struct PidTreeChild {
 // textColumn are the program's own names. Throws DbError.
 QList<PidTreeChild> LoadPidTreeChildren(const QString &table, const QString &textColumn, int parentId);
 
+// The first text (in id order) of a node below the root that contains text, matched literally
+// ("%" and "_" stand for themselves); nullopt when none does. Throws DbError.
+std::optional<QString> FirstPidTreeTextContaining(const QString &table, const QString &textColumn,
+                                                  const QString &text);
+
 } // namespace lumora

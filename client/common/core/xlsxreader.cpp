@@ -1,6 +1,6 @@
-// The .xlsx package read with libzip and its XML parts with QXmlStreamReader: the workbook
-// names the first sheet, the shared strings and the number formats of the styles give each
-// cell's displayed text.
+// The .xlsx package read with libzip, its small XML parts with QXmlStreamReader and the large
+// ones (the sheet, the shared strings) with XmlScanner: the workbook names the first sheet, the
+// shared strings and the number formats of the styles give each cell's displayed text.
 #include "cellformat.h"
 #include "spreadsheetreader.h"
 #include "xmlscanner.h"

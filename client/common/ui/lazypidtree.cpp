@@ -110,18 +110,16 @@ QTreeWidgetItem *LazyPidTree::quickFind(const QString &text)
     setUpdatesEnabled(true);
     if (!ok)
         return nullptr;
-    QVariant name;
+    std::optional<QString> name;
     try {
-        name = QueryValue(QStringLiteral("SELECT %1 FROM %2 WHERE pid >= 0 AND %1 LIKE ? ORDER BY id LIMIT 1")
-                              .arg(m_source.textColumn, m_source.table),
-                          {Db::LikeContains(text)});
+        name = FirstPidTreeTextContaining(m_source.table, m_source.textColumn, text);
     } catch (const DbError &error) {
         ShowDatabaseError(error, DatabaseAction::Read, this);
         return nullptr;
     }
-    if (!name.isValid() || !root())
+    if (!name || !root())
         return nullptr;
-    QTreeWidgetItem *found = firstWithText(root(), name.toString());
+    QTreeWidgetItem *found = firstWithText(root(), *name);
     if (found) {
         setCurrentItem(found);
         scrollToItem(found);

@@ -1,6 +1,7 @@
 // The designer's model without a window: edits, undo and redo, snap, paste, the guard on
 // program-filled texts, saving, and the sample rows of the preview.
 #include "failingwrites.h"
+#include "filecontent.h"
 #include "reportdesignmodel.h"
 #include "reportdocument.h"
 #include "reportfile.h"
@@ -36,12 +37,6 @@ constexpr ReportObjectRef kMemoZcmc{1, 1};
 constexpr ReportObjectRef kBarcode{1, 4};
 
 using Edit = std::function<void(ReportDesignModel &)>;
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -363,7 +358,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("label.rmf"));
         QVERIFY(QFile::copy(TemplatePath(QStringLiteral("label.rmf")), path));
-        const QByteArray before = ReadAll(path);
+        const QByteArray before = test::ReadFileBytes(path);
         ReportDesignModel model(LoadReportTemplate(path));
         model.select({kBarcode});
         model.deleteSelection();
@@ -383,7 +378,7 @@ private slots:
         QVERIFY2(failed->text.contains(QStringLiteral("无法保存报表文件“label.rmf”")), qPrintable(failed->text));
         QVERIFY(failed->text.contains(QStringLiteral("原来的报表文件没有改动")));
         QCOMPARE(failed->caption, QStringLiteral("保存失败"));
-        QCOMPARE(ReadAll(path), before);
+        QCOMPARE(test::ReadFileBytes(path), before);
         QVERIFY(model.isModified());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("label.rmf")});
     }

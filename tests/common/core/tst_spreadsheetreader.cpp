@@ -2,6 +2,7 @@
 // (committed, converted from reader.fods) and by libxlsxwriter (made here, inline strings),
 // and a clear reason for a file it cannot read.
 #include "cellformat.h"
+#include "filecontent.h"
 #include "spreadsheetreader.h"
 #include "testdatabase.h"
 #include "xmlscanner.h"
@@ -19,12 +20,6 @@ namespace {
 QString Fixture(const QString &name)
 {
     return test::TestDatabase::sourceDir() + QStringLiteral("/tests/common/core/data/spreadsheet/") + name;
-}
-
-bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -204,7 +199,7 @@ void TestSpreadsheetReader::unreadableFiles()
     QFETCH(QString, reason);
     const QString path = m_dir.filePath(name);
     if (!bytes.isEmpty())
-        QVERIFY(WriteFile(path, bytes));
+        QVERIFY(test::WriteFileBytes(path, bytes));
     try {
         SpreadsheetReader::ReadFirstSheet(path);
         QFAIL("the file was read");

@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "exportgridtoexcel.h"
 #include "failingwrites.h"
+#include "filecontent.h"
 #include "gridtableview.h"
 #include "loadingrows.h"
 #include "longtaskdialog.h"
@@ -46,12 +47,6 @@ struct Fixture {
     int column(const char *field) const { return model.columnOf(field); }
     int width(const char *field) const { return header()->sectionSize(column(field)); }
 };
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The asset export into file, with Yes to the question and No to opening the file. The dialog
 // shown, or nullopt when the export failed or said anything unexpected.
@@ -287,7 +282,7 @@ private slots:
             if (written)
                 QVERIFY2(ReadXlsxSheet(target("old.xlsx")).rowCount == 4, c.name);
             else
-                QVERIFY2(ReadFile(target("old.xlsx")) == "old", c.name);
+                QVERIFY2(ReadFileBytes(target("old.xlsx")) == "old", c.name);
         }
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".old.xlsx"), QStringList());
     }
@@ -353,7 +348,7 @@ private slots:
                                 "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true", "--outdir", m_dir.path(),
                                 target("lo.xlsx")});
         QVERIFY(convert.waitForFinished(90000));
-        const QStringList lines = QString::fromUtf8(ReadFile(target("lo.csv"))).split('\n', Qt::SkipEmptyParts);
+        const QStringList lines = QString::fromUtf8(ReadFileBytes(target("lo.csv"))).split('\n', Qt::SkipEmptyParts);
         // Every text cell is quoted, numbers are not: "0012" stays text, 2680.5 is a number and
         // the empty date an empty cell. Money shows the grid's three decimals.
         QCOMPARE(lines.value(0).trimmed(),

@@ -3,6 +3,7 @@
 #include "db.h"
 #include "dialogs.h"
 #include "designreporttemplate.h"
+#include "filecontent.h"
 #include "messages.h"
 #include "printreporttemplate.h"
 #include "reportbandpanel.h"
@@ -40,12 +41,6 @@ constexpr ReportObjectRef kBarcode{1, 4};
 QString FixtureTemplate()
 {
     return test::TestDatabase::sourceDir() + QStringLiteral("/tests/common/core/data/report/label.rmf");
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A designer on a copy of the label in a folder of its own.
@@ -315,7 +310,7 @@ private slots:
     void closingWithChangesAsks()
     {
         OpenDesigner d;
-        const QByteArray before = ReadAll(d.path);
+        const QByteArray before = test::ReadFileBytes(d.path);
         MessagesRecorder messages;
         d.window->reject(); // nothing changed: closes without a word
         QVERIFY(messages.isEmpty());
@@ -334,7 +329,7 @@ private slots:
         messages.answerNext(QMessageBox::Discard);
         d.window->close();
         QVERIFY(!d.window->isVisible());
-        QCOMPARE(ReadAll(d.path), before);
+        QCOMPARE(test::ReadFileBytes(d.path), before);
 
         d.window->show();
         messages.answerNext(QMessageBox::Save);
@@ -346,7 +341,7 @@ private slots:
     void aFailedSaveKeepsTheDesignerOpen()
     {
         OpenDesigner d;
-        const QByteArray before = ReadAll(d.path);
+        const QByteArray before = test::ReadFileBytes(d.path);
         d.model->select({kBarcode});
         d.model->nudgeSelection(1, 0);
         QFile::setPermissions(d.path, QFileDevice::ReadOwner);
@@ -358,7 +353,7 @@ private slots:
         QCOMPARE(messages.last().message.caption, QStringLiteral("保存失败"));
         QVERIFY(d.window->isVisible());
         QVERIFY(d.model->isModified());
-        QCOMPARE(ReadAll(d.path), before);
+        QCOMPARE(test::ReadFileBytes(d.path), before);
     }
 
     void designSequenceChecksTheFileBeforeTheRight()

@@ -2,6 +2,7 @@
 // printing a page range and the PDF file.
 #include "dialogs.h"
 #include "failingwrites.h"
+#include "filecontent.h"
 #include "messages.h"
 #include "reportfixtures.h"
 #include "reportpagesetupdialog.h"
@@ -61,12 +62,6 @@ QString RunTool(const QString &tool, const QStringList &arguments)
     if (!process.waitForFinished(30000))
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -310,7 +305,7 @@ private slots:
         QCOMPARE(messages.last().message.caption, QString("错误"));
         QCOMPARE(messages.last().message.icon, MessageIcon::Critical);
         QVERIFY(messages.last().message.text.startsWith("PDF文件“" + path + "”保存失败："));
-        QCOMPARE(ReadFile(path), QByteArray("the old file"));
+        QCOMPARE(test::ReadFileBytes(path), QByteArray("the old file"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"old.pdf"}));
     }
 
