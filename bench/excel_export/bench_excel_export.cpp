@@ -19,13 +19,11 @@
 
 #include <xlsxwriter.h>
 
-#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
 
 using namespace lumora;
-using bench::median;
 
 namespace {
 
@@ -80,7 +78,7 @@ double bareLoop(const QString &path, const std::vector<std::string> &headers, co
     }
     if (workbook_close(book) != LXW_NO_ERROR)
         out << "bare loop: close failed" << Qt::endl;
-    return double(timer.nsecsElapsed()) / 1e6;
+    return bench::MsSince(timer);
 }
 
 } // namespace
@@ -99,7 +97,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     model.setQuery(AssetRegisterQuery::SelectSql());
-    const double readMs = double(timer.nsecsElapsed()) / 1e6;
+    const double readMs = bench::MsSince(timer);
     const int rows = model.rowCount();
     const int columns = model.columnCount();
 
@@ -156,7 +154,7 @@ int main(int argc, char **argv)
             out << "export failed: " << sheet.error() << Qt::endl;
             return 1;
         }
-        exportMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        exportMs.push_back(bench::MsSince(timer));
     }
     const double exportMedian = bench::Median(exportMs);
     const double bareMedian = bench::Median(bareMs);

@@ -3,8 +3,6 @@
 #include "assethandoff.h"
 #include "db.h"
 
-#include <QSqlQuery>
-
 namespace lumora::BasketFill {
 
 QString BasketTable(MovementKind kind)
@@ -62,22 +60,19 @@ void Fill(MovementKind kind, const QList<RegisterRow> &rows, const QSqlDatabase 
     }
     const TransactionResult result = RunInTransaction(
         [&] {
-            QSqlQuery clear(scratch);
-            if (!clear.exec(QStringLiteral("DELETE FROM ") + table))
-                throw DbError(clear.lastError());
-            QSqlQuery insert(scratch);
-            if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))))
-                throw DbError(insert.lastError());
+            Execute(QStringLiteral("DELETE FROM ") + table, {}, scratch);
+            // Prepared once, executed per row.
+            SqlQuery insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                            scratch);
             for (const RegisterRow &row : rows) {
                 for (int c = 0; c < columns.size(); ++c) {
                     const QVariant value = row.values.value(columns[c].second);
                     // Quantities stay whole numbers; everything else is the value as text.
-                    insert.bindValue(c, columns[c].first == u"zcsl" ? QVariant(value.toLongLong())
-                                                                    : QVariant(AssetHandOff::FieldText(value)));
+                    insert.raw().bindValue(c, columns[c].first == u"zcsl" ? QVariant(value.toLongLong())
+                                                                          : QVariant(AssetHandOff::FieldText(value)));
                 }
-                if (!insert.exec())
-                    throw DbError(insert.lastError());
+                insert.exec();
             }
         },
         scratch);

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "commandtable.h"
+#include "messages.h"
 #include "registerview.h"
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace lumora {
@@ -28,13 +30,30 @@ inline void AddShellCommand(CommandTable &table, QStringList &names, const QStri
     names << name;
 }
 
-// Opens the window of the request; "该功能尚未提供。" while nobody provides it.
-template <typename Request> bool OpenRequest(const Request &request, const CommandContext &context)
+// A command that needs the current asset: with the list empty it says emptyText before any
+// right is asked; otherwise act gets the current row.
+inline void AddOnCurrentAsset(CommandTable &table, QStringList &names, const char *name, const char *emptyText,
+                              std::function<void(const RegisterRow &, const CommandContext &)> act)
 {
-    if (CommandTable::instance().open(request, context))
-        return true;
-    CommandTable::NotProvided(context.parent);
-    return false;
+    AddShellCommand(table, names, QString::fromUtf8(name), QString(),
+                    [emptyText = QString::fromUtf8(emptyText), act = std::move(act)](const CommandContext &context) {
+                        const std::optional<RegisterRow> row = CurrentRegisterRow(context);
+                        if (!row) {
+                            Messages::info(QStringLiteral("提示"), emptyText, context.parent);
+                            return;
+                        }
+                        act(*row, context);
+                    });
+}
+
+// Opens the window of the request and returns what it gives back (true for a window that gives
+// nothing); "该功能尚未提供。" and nullopt while nobody provides it.
+template <typename Request> auto OpenRequest(const Request &request, const CommandContext &context)
+{
+    auto result = CommandTable::instance().open(request, context);
+    if (!result)
+        CommandTable::NotProvided(context.parent);
+    return result;
 }
 
 } // namespace lumora

@@ -75,22 +75,6 @@ void SingleOrBatch(MovementKind kind, const RegisterRow &current, const CommandC
         OpenSingle(kind, current, context);
 }
 
-// A command that needs the current asset: the list empty gives its message before the right.
-void AddOnCurrent(CommandTable &table, QStringList &names, const char *name, const char *emptyText,
-                  std::function<void(const RegisterRow &, const CommandContext &)> act)
-{
-    const QString command = QString::fromUtf8(name);
-    AddShellCommand(table, names, command, QString(),
-              [emptyText, act = std::move(act)](const CommandContext &context) {
-                  const std::optional<RegisterRow> row = CurrentRegisterRow(context);
-                  if (!row) {
-                      Hint(emptyText, context);
-                      return;
-                  }
-                  act(*row, context);
-              });
-}
-
 } // namespace
 
 QStringList RegisterHandOffCommands(CommandTable &table)
@@ -106,7 +90,7 @@ QStringList RegisterHandOffCommands(CommandTable &table)
         OpenRequest(request, context);
     });
 
-    AddOnCurrent(table, names, "Menu_zcgl_chaifen", "表格内没有要拆分的资产数据！",
+    AddOnCurrentAsset(table, names, "Menu_zcgl_chaifen", "表格内没有要拆分的资产数据！",
                  [](const RegisterRow &row, const CommandContext &context) {
                      if (row.values.value(QStringLiteral("zcsl")).toLongLong() <= 1) {
                          Messages::show(AssetHandOff::SplitQuantityTooSmall(), context.parent);
@@ -118,7 +102,7 @@ QStringList RegisterHandOffCommands(CommandTable &table)
                                  context);
                  });
 
-    AddOnCurrent(table, names, "Menu_zcgl_zcql", "表格内没有准备要清理的资产！",
+    AddOnCurrentAsset(table, names, "Menu_zcgl_zcql", "表格内没有准备要清理的资产！",
                  [](const RegisterRow &row, const CommandContext &context) {
                      if (!CheckPermission(QStringLiteral("zcgl_zcql"), context.parent))
                          return;
@@ -132,7 +116,7 @@ QStringList RegisterHandOffCommands(CommandTable &table)
                      SingleOrBatch(MovementKind::Disposal, row, context);
                  });
 
-    AddOnCurrent(table, names, "Menu_zcgl_hireout", "表格内没有准备要借出的资产！",
+    AddOnCurrentAsset(table, names, "Menu_zcgl_hireout", "表格内没有准备要借出的资产！",
                  [](const RegisterRow &row, const CommandContext &context) {
                      if (CheckPermission(QStringLiteral("zcgl_zcjc"), context.parent))
                          SingleOrBatch(MovementKind::Lend, row, context);
@@ -141,19 +125,19 @@ QStringList RegisterHandOffCommands(CommandTable &table)
     AddShellCommand(table, names, QStringLiteral("Menu_zcgl_return"), QStringLiteral("zcgl_zcgh"),
                     [](const CommandContext &context) { OpenRequest(ReturnRequest{0}, context); });
 
-    AddOnCurrent(table, names, "Menu_zcgl_zcdb", "表格内没有准备要调拨的资产！",
+    AddOnCurrentAsset(table, names, "Menu_zcgl_zcdb", "表格内没有准备要调拨的资产！",
                  [](const RegisterRow &row, const CommandContext &context) {
                      if (CheckPermission(QStringLiteral("zcgl_zcdb"), context.parent))
                          SingleOrBatch(MovementKind::Transfer, row, context);
                  });
 
-    AddOnCurrent(table, names, "Menu_zcgl_zcwx", "表格内没有要进行维修登记的资产！",
+    AddOnCurrentAsset(table, names, "Menu_zcgl_zcwx", "表格内没有要进行维修登记的资产！",
                  [](const RegisterRow &row, const CommandContext &context) {
                      if (CheckPermission(QStringLiteral("zcgl_zcwx"), context.parent))
                          OpenSingle(MovementKind::Repair, row, context);
                  });
 
-    AddOnCurrent(table, names, "pop_ViewZcPhoto", "表格内没有要查看图片的资产数据！",
+    AddOnCurrentAsset(table, names, "pop_ViewZcPhoto", "表格内没有要查看图片的资产数据！",
                  [](const RegisterRow &row, const CommandContext &context) {
                      const QString zcbh = row.text(QStringLiteral("zcbh"));
                      if (AssetHandOff::PhotoCount(zcbh) == 0) {
@@ -164,7 +148,7 @@ QStringList RegisterHandOffCommands(CommandTable &table)
                          OpenRequest(AssetPhotosRequest{zcbh, true}, context);
                  });
 
-    AddOnCurrent(table, names, "pop_BatchEditZc", "表格内没有准备要批量修改的资产！",
+    AddOnCurrentAsset(table, names, "pop_BatchEditZc", "表格内没有准备要批量修改的资产！",
                  [](const RegisterRow &, const CommandContext &context) {
                      const QList<qint64> ids = context.registerView->selectedIds();
                      if (ids.size() < 2) {

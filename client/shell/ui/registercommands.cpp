@@ -2,7 +2,6 @@
 
 #include "checkpermission.h"
 #include "commandrequests.h"
-#include "messages.h"
 #include "windowrequests.h"
 
 #include <functional>
@@ -29,19 +28,14 @@ void AddDictionary(CommandTable &table, QStringList &names, const char *name, co
 
 // A command tested against the list before the right: the list empty gives its message.
 void AddWithListFirst(CommandTable &table, QStringList &names, const char *name, const char *emptyText,
-                      const char *permission, std::function<void(const CommandContext &)> open)
+                      const char *permission, std::function<void(const RegisterRow &, const CommandContext &)> open)
 {
-    const QString command = QString::fromUtf8(name);
-    AddShellCommand(table, names, command, QString(),
-              [emptyText = QString::fromUtf8(emptyText), permission = QString::fromUtf8(permission),
-               open = std::move(open)](const CommandContext &context) {
-                  if (!CurrentRegisterRow(context)) {
-                      Messages::info(QStringLiteral("提示"), emptyText, context.parent);
-                      return;
-                  }
-                  if (CheckPermission(permission, context.parent))
-                      open(context);
-              });
+    AddOnCurrentAsset(table, names, name, emptyText,
+                      [permission = QString::fromUtf8(permission),
+                       open = std::move(open)](const RegisterRow &row, const CommandContext &context) {
+                          if (CheckPermission(permission, context.parent))
+                              open(row, context);
+                      });
 }
 
 } // namespace
@@ -69,10 +63,10 @@ QStringList RegisterMainWindowCommands(CommandTable &table)
     // 资产管理(&G): the asset card's add; the hand-off commands below; the record windows.
     AddOpener(table, names, "Menu_zcgl_add", "zcgl_addzc", AssetCardRequest{1, 0, 0, {}});
     AddWithListFirst(table, names, "Menu_zcgl_modify", "表格内没有要修改的资产数据！", "zcgl_editzc",
-                     [](const CommandContext &context) {
+                     [](const RegisterRow &row, const CommandContext &context) {
                          AssetCardRequest request;
                          request.AssetAddMode = 0;
-                         request.assetId = CurrentRegisterRow(context)->id;
+                         request.assetId = row.id;
                          OpenRequest(request, context);
                      });
     AddOpener<DisposalRecordsRequest>(table, names, "Menu_zcgl_zcql_info", "zcgl_zcql_info");
@@ -82,18 +76,15 @@ QStringList RegisterMainWindowCommands(CommandTable &table)
     AddOpener<RepairRecordsRequest>(table, names, "Menu_zcgl_zcwx_info", "zcgl_zcwx_info");
     // The list on screen, not the table: after a search that found nothing there is nothing to count.
     AddWithListFirst(table, names, "Menu_zcgl_zcpd", "对不起，您还没有录入资产数据，暂时不能盘点！", "zcgl_zcpd",
-                     [](const CommandContext &context) { OpenRequest(StocktakeRequest{}, context); });
+                     [](const RegisterRow &, const CommandContext &context) {
+                         OpenRequest(StocktakeRequest{}, context);
+                     });
     AddOpener<StocktakeRecordsRequest>(table, names, "Menu_zcgl_zcpd_info", "zcgl_zcpd_info");
     AddOpener<DepreciationRequest>(table, names, "Menu_zcgl_zczjgl", "zcgl_zczj");
     AddOpener<AssetImportRequest>(table, names, "pop_Zc_IN_Excel", "zcgl_frominexcel");
     AddShellCommand(table, names, QStringLiteral("Btnzuhe_search"), QString(), [](const CommandContext &context) {
-        const std::optional<std::optional<SqlCondition>> condition = CommandTable::instance().open(
-            CombinedSearchRequest{}, context);
-        if (!condition) {
-            CommandTable::NotProvided(context.parent);
-            return;
-        }
-        if (*condition && context.registerView)
+        const std::optional<std::optional<SqlCondition>> condition = OpenRequest(CombinedSearchRequest{}, context);
+        if (condition && *condition && context.registerView)
             context.registerView->reloadWith(**condition);
     });
     names << RegisterHandOffCommands(table);
