@@ -1,5 +1,7 @@
 #include "assetcategories.h"
 
+#include "numberseriesguard.h"
+
 #include "quotecheck.h"
 
 namespace lumora {
@@ -82,7 +84,11 @@ int AssetCategories::add(const CategoryNode &parent, const CategoryInput &input,
     const QString name = Stored(input.name);
     const QString text = NodeText(code, name);
 
-    // The lock on the highest id keeps a second workstation's add waiting until this one ends.
+    // Adds queue on the category tree's lock row until the commit: the highest id and the code
+    // are then read by one workstation at a time. Locking the last row alone let two adds each
+    // hold a gap the other's insert needed, and one died in a deadlock.
+    NumberSeriesGuard({QStringLiteral("zcfl"), QStringLiteral("zcfl"), QStringLiteral("lb_id")}, Duplicate(kCodeTaken), db)
+        .lock();
     SqlQuery last(QStringLiteral("SELECT id FROM zcfl ORDER BY id DESC LIMIT 1 FOR UPDATE"), db);
     last.exec();
     const int id = last.next() ? last.integer(0) + 1 : 1;

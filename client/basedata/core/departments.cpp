@@ -1,5 +1,7 @@
 #include "departments.h"
 
+#include "numberseriesguard.h"
+
 #include "quotecheck.h"
 
 namespace lumora {
@@ -40,7 +42,10 @@ std::optional<MessageText> Departments::CheckName(const QString &name)
 
 int Departments::add(const DepartmentNode &parent, const QString &name, const QSqlDatabase &db)
 {
-    // The lock on the highest id keeps a second workstation's add waiting until this one ends.
+    // Adds queue on the department tree's lock row until the commit, so the highest id and the
+    // name tests are read by one workstation at a time (locking the last row alone let two adds
+    // each hold a gap the other's insert needed: a deadlock).
+    NumberSeriesGuard({QStringLiteral("bmfl"), QStringLiteral("bmfl"), QStringLiteral("bm_name")}, {}, db).lock();
     SqlQuery last(QStringLiteral("SELECT id FROM bmfl ORDER BY id DESC LIMIT 1 FOR UPDATE"), db);
     last.exec();
     const int id = last.next() ? last.integer(0) + 1 : 1;

@@ -3,6 +3,7 @@
 // clearing, rows gone meanwhile, two workstations adding at once, and the upgrade file.
 #include "assetcategories.h"
 #include "db.h"
+#include "numberseriesguard.h"
 #include "refusaltext.h"
 #include "testdatabase.h"
 #include "workstations.h"
@@ -357,7 +358,7 @@ private slots:
             const TransactionResult waiting =
                 RunInTransaction([] { AssetCategories::add(kRoot, Input("B", "乙")); });
             QVERIFY(!waiting.ok());
-            QVERIFY2(waiting.message.text.contains("Lock wait timeout"), qPrintable(waiting.message.text));
+            QCOMPARE(waiting.message.text, NumberSeriesGuard::lockTimeoutMessage().text);
             Execute("SET SESSION innodb_lock_wait_timeout = DEFAULT");
 
             QVERIFY(second.commit());

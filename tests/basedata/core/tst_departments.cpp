@@ -2,6 +2,7 @@
 // adding at once, and renames rewriting whole path components only.
 #include "db.h"
 #include "departments.h"
+#include "numberseriesguard.h"
 #include "refusaltext.h"
 #include "testdatabase.h"
 
@@ -117,7 +118,7 @@ private slots:
 
             const TransactionResult waiting = RunInTransaction([] { Departments::add(kRoot, "B"); });
             QVERIFY(!waiting.ok());
-            QVERIFY2(waiting.message.text.contains("Lock wait timeout"), qPrintable(waiting.message.text));
+            QCOMPARE(waiting.message.text, NumberSeriesGuard::lockTimeoutMessage().text);
 
             QVERIFY(second.commit());
             QCOMPARE(Add(kRoot, "B"), 2);
