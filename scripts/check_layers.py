@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Checks the include graph of client/ and server/: no cycle between files (a header and its
-source count as one unit), and every include between folders goes down the layers:
+"""Checks the include graph of common/, client/ and server/: no cycle between files (a header
+and its source count as one unit), and every include between folders goes down the layers:
 
-  common/core <- common/ui <- shell/{core,ui}
-  common/core <- <subsystem>/core <- <subsystem>/ui, and subsystems only on the ones they build on
-  common/core <- server/core <- server/ui
+  common/base <- common/database <- common/session, common/grid <- common/report, common/sheets
+  common/session <- common/ui <- common/reportui (with report) <- common/gridui (with grid, sheets)
+  common/{report,sheets} <- client/register/core <- client/shell/core, <subsystem>/core
+  common/gridui <- client/shell/ui, <subsystem>/ui; subsystems only on the ones they build on
+  common/session <- server/core; common/ui <- server/ui
 
 Prints the offending includes and exits 1; with --dot prints the folder graph in Graphviz form.
 """
@@ -15,7 +17,24 @@ from collections import defaultdict
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-# folder -> folders it may include from (besides itself)
+# folder -> folders it may include from directly (besides itself); what those may include is
+# reachable too.
+BELOW = {
+    "common/base": [],
+    "common/database": ["common/base"],
+    "common/session": ["common/database"],
+    "common/grid": ["common/database"],
+    "common/report": ["common/grid"],
+    "common/sheets": ["common/grid"],
+    "common/ui": ["common/session"],
+    "common/reportui": ["common/ui", "common/report"],
+    "common/gridui": ["common/reportui", "common/sheets"],
+    "client/register/core": ["common/report", "common/sheets"],
+    "client/shell/core": ["client/register/core", "common/session"],
+    "client/shell/ui": ["client/shell/core", "common/gridui"],
+    "server/core": ["common/session"],
+    "server/ui": ["server/core", "common/ui"],
+}
 SUBSYSTEM_BASES = {
     "basedata": [],
     "assets": ["basedata"],
@@ -23,26 +42,33 @@ SUBSYSTEM_BASES = {
     "valuation": ["assets", "basedata"],
     "consumables": ["basedata"],
 }
-ALLOWED = {
-    "client/common/core": [],
-    "client/common/ui": ["client/common/core"],
-    "client/shell/core": ["client/common/core"],
-    "client/shell/ui": ["client/shell/core", "client/common/ui", "client/common/core"],
-    "server/core": ["client/common/core"],
-    "server/ui": ["server/core", "client/common/ui", "client/common/core"],
-    "client": None,  # main.cpp: the composition, may include every ui
-    "server": None,
-}
 for sub, bases in SUBSYSTEM_BASES.items():
-    ALLOWED[f"client/{sub}/core"] = ["client/common/core"] + [f"client/{b}/core" for b in bases]
-    ALLOWED[f"client/{sub}/ui"] = ([f"client/{sub}/core", "client/common/ui", "client/common/core"]
-                                   + [f"client/{b}/core" for b in bases] + [f"client/{b}/ui" for b in bases])
+    BELOW[f"client/{sub}/core"] = ["client/register/core"] + [f"client/{b}/core" for b in bases]
+    BELOW[f"client/{sub}/ui"] = ([f"client/{sub}/core", "common/gridui"] + [f"client/{b}/ui" for b in bases])
+
+
+def reachable(folder, seen=None):
+    """Every folder below `folder`, nearest first."""
+    order = []
+    pending = list(BELOW[folder])
+    while pending:
+        current = pending.pop(0)
+        if current in order:
+            continue
+        order.append(current)
+        pending.extend(BELOW.get(current, []))
+    return order
+
+
+ALLOWED = {folder: reachable(folder) for folder in BELOW}
+ALLOWED["client"] = None  # main.cpp: the composition, may include every ui
+ALLOWED["server"] = None
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
 def sources():
-    for top in ("client", "server"):
+    for top in ("common", "client", "server"):
         for folder, _, files in os.walk(os.path.join(ROOT, top)):
             for name in files:
                 if name.endswith((".h", ".cpp")):

@@ -22,7 +22,7 @@
 #include "session.h"
 #include "tfrmmain.h"
 #include "translation.h"
-#include "windowrequests.h"
+#include "assetrequests.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -12,6 +12,7 @@
 #include "shellfixture.h"
 #include "tfrmmain.h"
 #include "valuationcommands.h"
+#include "assetrequests.h"
 #include "windowrequests.h"
 
 #include <QtTest>

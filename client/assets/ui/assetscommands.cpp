@@ -8,7 +8,7 @@
 #include "registerview.h"
 #include "tfrmzcgl_add.h"
 #include "transactionui.h"
-#include "windowrequests.h"
+#include "assetrequests.h"
 
 namespace lumora {
 

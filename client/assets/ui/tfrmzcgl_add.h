@@ -4,7 +4,7 @@
 
 #include "assetcardcheck.h"
 #include "assetcardinput.h"
-#include "windowrequests.h"
+#include "assetrequests.h"
 
 #include <QDialog>
 #include <QHash>

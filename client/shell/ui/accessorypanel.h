@@ -5,7 +5,7 @@
 #include "accessorylist.h"
 #include "gridfooter.h"
 #include "messagekind.h"
-#include "windowrequests.h"
+#include "assetrequests.h"
 
 #include <QDate>
 #include <QWidget>

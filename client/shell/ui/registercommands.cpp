@@ -2,6 +2,7 @@
 
 #include "checkpermission.h"
 #include "commandrequests.h"
+#include "assetrequests.h"
 #include "windowrequests.h"
 
 #include <functional>

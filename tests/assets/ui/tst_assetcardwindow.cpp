@@ -18,6 +18,7 @@
 #include "tfrmmain.h"
 #include "tfrmzcgl_add.h"
 #include "tfrmzclb.h"
+#include "assetrequests.h"
 #include "windowrequests.h"
 #include "windowtesting.h"
 

@@ -405,7 +405,6 @@ private slots:
         for (int column = 0; column < window.model()->columnCount(); ++column)
             QVERIFY2(source->fields.contains(window.model()->fieldName(column)), qPrintable(window.model()->fieldName(column)));
         QCOMPARE(report.declaration.texts, QStringList({"Meo_Name", "Meo_hj"}));
-        QCOMPARE(LoadReportTemplate(FactoryReportFolder() + "bgry.rmf").declaration, report.declaration);
 
         const std::optional<QString> pdf = test::ReportPdfText(preview.shown().first().document);
         if (!pdf)

@@ -1,0 +1,287 @@
+// The spreadsheet reader: cells as the sheet displays them, from workbooks made by LibreOffice
+// (committed, converted from reader.fods) and by libxlsxwriter (made here, inline strings),
+// and a clear reason for a file it cannot read.
+#include "cellformat.h"
+#include "filecontent.h"
+#include "spreadsheetreader.h"
+#include "testdatabase.h"
+#include "xmlscanner.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <xlsxwriter.h>
+
+using namespace lumora;
+
+namespace {
+
+QString Fixture(const QString &name)
+{
+    return test::TestDatabase::sourceDir() + QStringLiteral("/tests/common/sheets/data/spreadsheet/") + name;
+}
+
+} // namespace
+
+class TestSpreadsheetReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void libreOfficeCells_data();
+    void libreOfficeCells();
+    void libreOfficeShape_data();
+    void libreOfficeShape();
+    void inlineAndSharedStrings_data();
+    void inlineAndSharedStrings();
+    void unreadableFiles_data();
+    void unreadableFiles();
+    void numberFormats_data();
+    void numberFormats();
+    void xmlScanner_data();
+    void xmlScanner();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestSpreadsheetReader::libreOfficeCells_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("expected");
+
+    // Cells the two formats show alike: text, whole numbers, dates in any date format.
+    const struct {
+        const char *name;
+        int row;
+        int column;
+        const char *text;
+    } common[] = {
+        {"header", 0, 0, "编号"},
+        {"leading zeros kept", 1, 0, "000123"},
+        {"Chinese text", 1, 1, "张三"},
+        {"whole number without .0", 1, 2, "42"},
+        {"date in yyyy/mm/dd", 1, 4, "2024-03-05"},
+        {"quote kept", 1, 5, "A'B"},
+        {"short text with zeros", 2, 0, "0042"},
+        {"gap", 2, 1, ""},
+        {"negative", 2, 2, "-12"},
+        {"date in Chinese format", 2, 4, "1999-12-31"},
+        {"empty row", 3, 0, ""},
+        {"decimals as stored", 4, 2, "1234567.25"},
+        {"blanks kept", 4, 5, "  留空格 "},
+        {"outside the sheet", 9, 20, ""},
+    };
+    for (const QString &file : {QStringLiteral("reader.xlsx"), QStringLiteral("reader.xls")}) {
+        for (const auto &c : common)
+            QTest::addRow("%s: %s", qPrintable(file), c.name) << file << c.row << c.column << QString::fromUtf8(c.text);
+    }
+    // The .xlsx reader applies the number formats; freexl hands out the bare value.
+    QTest::addRow("xlsx: fixed decimals") << "reader.xlsx" << 1 << 3 << "3.50";
+    QTest::addRow("xlsx: zero padding") << "reader.xlsx" << 1 << 6 << "000007";
+    QTest::addRow("xlsx: percent") << "reader.xlsx" << 1 << 7 << "25%";
+    QTest::addRow("xlsx: grouping") << "reader.xlsx" << 4 << 3 << "1,234.50";
+    QTest::addRow("xls: value of fixed decimals") << "reader.xls" << 1 << 3 << "3.5";
+}
+
+void TestSpreadsheetReader::libreOfficeCells()
+{
+    QFETCH(QString, file);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, expected);
+    const SheetCells sheet = SpreadsheetReader::ReadFirstSheet(Fixture(file));
+    QCOMPARE(sheet.cell(row, column), expected);
+}
+
+void TestSpreadsheetReader::libreOfficeShape_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("xlsx") << "reader.xlsx";
+    QTest::newRow("xls") << "reader.xls";
+    // The kind comes from the content: an .xlsx package under an .xls name still reads.
+    QTest::newRow("xlsx named .xls") << "renamed";
+}
+
+void TestSpreadsheetReader::libreOfficeShape()
+{
+    QFETCH(QString, file);
+    QString path = Fixture(file);
+    if (file == u"renamed") {
+        path = m_dir.filePath(QStringLiteral("named.xls"));
+        QFile::remove(path);
+        QVERIFY(QFile::copy(Fixture(QStringLiteral("reader.xlsx")), path));
+    }
+    const SheetCells sheet = SpreadsheetReader::ReadFirstSheet(path);
+    // Header + four rows; the three formatted but empty rows below do not count.
+    QCOMPARE(sheet.rowCount(), 5);
+    QCOMPARE(sheet.columnCount(), 8);
+    QCOMPARE(sheet.row(0), (QStringList{"编号", "姓名", "数量", "单价", "日期", "备注", "补零", "比例"}));
+    // Only the first sheet is read.
+    for (int row = 0; row < sheet.rowCount(); ++row)
+        QVERIFY(!sheet.row(row).contains(QStringLiteral("不读")));
+}
+
+void TestSpreadsheetReader::inlineAndSharedStrings_data()
+{
+    QTest::addColumn<bool>("constantMemory"); // libxlsxwriter then writes inline strings
+    QTest::newRow("inline strings") << true;
+    QTest::newRow("shared strings") << false;
+}
+
+void TestSpreadsheetReader::inlineAndSharedStrings()
+{
+    QFETCH(bool, constantMemory);
+    const QString path = m_dir.filePath(QStringLiteral("written.xlsx"));
+    const QByteArray name = QFile::encodeName(path);
+    lxw_workbook_options options{};
+    options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+    const QByteArray tmp = QFile::encodeName(m_dir.path());
+    options.tmpdir = const_cast<char *>(tmp.constData());
+    lxw_workbook *book = workbook_new_opt(name.constData(), &options);
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format *date = workbook_add_format(book);
+    format_set_num_format(date, "yyyy-mm-dd");
+    lxw_format *twoDecimals = workbook_add_format(book);
+    format_set_num_format(twoDecimals, "0.00");
+    worksheet_write_string(sheet, 0, 0, "编号", nullptr);
+    worksheet_write_string(sheet, 0, 1, "姓名", nullptr);
+    worksheet_write_string(sheet, 0, 3, "录用时间", nullptr);
+    worksheet_write_string(sheet, 1, 0, "007", nullptr);
+    worksheet_write_string(sheet, 1, 1, "王五", nullptr);
+    worksheet_write_number(sheet, 1, 2, 12.0, nullptr);
+    lxw_datetime day = {2020, 2, 29, 0, 0, 0};
+    worksheet_write_datetime(sheet, 1, 3, &day, date);
+    worksheet_write_number(sheet, 3, 2, 2.5, twoDecimals);
+    worksheet_write_boolean(sheet, 3, 1, 1, nullptr);
+    worksheet_write_blank(sheet, 6, 0, date); // formatted, no value
+    QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+
+    const SheetCells cells = SpreadsheetReader::ReadFirstSheet(path);
+    QCOMPARE(cells.rowCount(), 4);
+    QCOMPARE(cells.row(0), (QStringList{"编号", "姓名", "", "录用时间"}));
+    QCOMPARE(cells.row(1), (QStringList{"007", "王五", "12", "2020-02-29"}));
+    QCOMPARE(cells.row(2), (QStringList{"", "", "", ""}));
+    QCOMPARE(cells.row(3), (QStringList{"", "TRUE", "2.50", ""}));
+}
+
+void TestSpreadsheetReader::unreadableFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // empty: no such file
+    QTest::addColumn<QString>("reason");
+
+    QFile xlsx(Fixture(QStringLiteral("reader.xlsx")));
+    QVERIFY(xlsx.open(QIODevice::ReadOnly));
+    const QByteArray package = xlsx.readAll();
+    QFile xls(Fixture(QStringLiteral("reader.xls")));
+    QVERIFY(xls.open(QIODevice::ReadOnly));
+    const QByteArray compound = xls.readAll();
+
+    QTest::newRow("missing") << "missing.xlsx" << QByteArray() << "无法打开文件“missing.xlsx”。";
+    QTest::newRow("text file") << "notes.xlsx" << QByteArray("编号,姓名\n1,张三\n")
+                               << "文件“notes.xlsx”不是Excel工作簿（.xls或.xlsx）。";
+    QTest::newRow("cut-off xlsx") << "cut.xlsx" << package.left(package.size() / 2) << "Excel文件“cut.xlsx”已损坏";
+    QByteArray scrambled = compound;
+    for (qsizetype i = 512; i < scrambled.size(); i += 7)
+        scrambled[i] = char(0xA5);
+    QTest::newRow("scrambled xls") << "scrambled.xls" << scrambled << "Excel文件“scrambled.xls”已损坏";
+    QTest::newRow("zip without a workbook") << "other.xlsx" << QByteArray::fromHex("504b0506000000000000000000000000000000000000")
+                                            << "文件“other.xlsx”不是Excel工作簿";
+}
+
+void TestSpreadsheetReader::unreadableFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const QString path = m_dir.filePath(name);
+    if (!bytes.isEmpty())
+        QVERIFY(test::WriteFileBytes(path, bytes));
+    try {
+        SpreadsheetReader::ReadFirstSheet(path);
+        QFAIL("the file was read");
+    } catch (const SpreadsheetError &error) {
+        QVERIFY2(error.message().startsWith(reason), qPrintable(error.message()));
+    }
+}
+
+void TestSpreadsheetReader::numberFormats_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("date1904");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("general whole") << 12.0 << "General" << false << "12";
+    QTest::newRow("general binary fraction") << 0.1 + 0.2 << "General" << false << "0.3";
+    QTest::newRow("general mobile number") << 13812345678.0 << "General" << false << "13812345678";
+    QTest::newRow("fixed decimals round") << 2.345 << "0.00" << false << "2.35";
+    QTest::newRow("zero padding") << 42.0 << "000000" << false << "000042";
+    QTest::newRow("negative section") << -5.0 << "0.00;(0.00)" << false << "(5.00)";
+    QTest::newRow("negative without section") << -1234.5 << "#,##0.00" << false << "-1,234.50";
+    QTest::newRow("literal text") << 3.0 << "\"第\"0\"名\"" << false << "第3名";
+    QTest::newRow("text format") << 7.0 << "@" << false << "7";
+    QTest::newRow("built-in short date") << 45356.0 << BuiltInNumberFormat(14) << false << "2024-03-05";
+    QTest::newRow("date and time") << 45356.5 << "yyyy-mm-dd hh:mm" << false << "2024-03-05 12:00:00";
+    QTest::newRow("time only") << 0.75 << "h:mm:ss" << false << "18:00:00";
+    QTest::newRow("before the 1900 leap day") << 59.0 << "yyyy-mm-dd" << false << "1900-02-28";
+    QTest::newRow("after the 1900 leap day") << 61.0 << "yyyy-mm-dd" << false << "1900-03-01";
+    QTest::newRow("1904 system") << 1.0 << "yyyy-mm-dd" << true << "1904-01-02";
+    QTest::newRow("minutes beside hours") << 0.5 << "[h]:mm" << false << "12:00:00";
+}
+
+void TestSpreadsheetReader::numberFormats()
+{
+    QFETCH(double, value);
+    QFETCH(QString, format);
+    QFETCH(bool, date1904);
+    QFETCH(QString, expected);
+    QCOMPARE(DisplayedNumber(value, format, date1904), expected);
+}
+
+// The sheet's own XML scanner: what it hands out as "name[attribute=value]" and texts, or why it stops.
+void TestSpreadsheetReader::xmlScanner_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("prefixes dropped, self-closing ends")
+        << QByteArray("<?xml version=\"1.0\"?><x:c r=\"B2\" t='s'><x:v>3</x:v></x:c><c r=\"C2\"/>")
+        << "<c r=B2>|<v>|3|</v>|</c>|<c r=C2>|</c>";
+    QTest::newRow("entities and characters")
+        << QByteArray("<t>A&amp;B &lt;&gt; &quot;&apos; &#20013;&#x6587;</t>") << "<t>|A&B <> \"' 中文|</t>";
+    QTest::newRow("CDATA and comments") << QByteArray("<t><!-- note --><![CDATA[a<b]]></t>") << "<t>|a<b|</t>";
+    QTest::newRow("attribute entity") << QByteArray("<c r=\"A&amp;1\"></c>") << "<c r=A&1>|</c>";
+    QTest::newRow("document type refused") << QByteArray("<!DOCTYPE x [<!ENTITY a \"b\">]><t>&a;</t>")
+                                           << "error: 不支持文档类型声明";
+    QTest::newRow("unknown entity refused") << QByteArray("<t>&nbsp;</t>") << "<t>|error: 未知的实体引用";
+    QTest::newRow("cut-off tag") << QByteArray("<row r=\"1\"><c r=") << "<row r=1>|error: 属性格式错误";
+}
+
+void TestSpreadsheetReader::xmlScanner()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, expected);
+    XmlScanner scanner(xml);
+    QStringList seen;
+    for (XmlScanner::Token token = scanner.next(); token != XmlScanner::EndDocument; token = scanner.next()) {
+        if (token == XmlScanner::Invalid) {
+            seen << QStringLiteral("error: ") + scanner.errorString();
+            break;
+        }
+        const QString name = QString::fromUtf8(scanner.name());
+        if (token == XmlScanner::StartElement)
+            seen << u'<' + name + (scanner.hasAttribute("r") ? QStringLiteral(" r=") + scanner.attribute("r") : QString()) + u'>';
+        else if (token == XmlScanner::EndElement)
+            seen << QStringLiteral("</") + name + u'>';
+        else
+            seen << scanner.text();
+    }
+    QCOMPARE(seen.join(u'|'), expected);
+}
+
+QTEST_GUILESS_MAIN(TestSpreadsheetReader)
+#include "tst_spreadsheetreader.moc"
