@@ -113,7 +113,7 @@ bool generate(const DbParams &target, int sizeMb)
                     .arg(db)
                     .toUtf8()))
         return false;
-    const QString root = QStringLiteral(LUMORA_SOURCE_DIR) + QStringLiteral("/db/");
+    const QString root = qEnvironmentVariable("LUMORA_SOURCE_DIR", QStringLiteral(".")) + QStringLiteral("/db/");
     if (!runSql(target, db, readFile(root + QStringLiteral("schema.sql"))) ||
         !runSql(target, db, readFile(root + QStringLiteral("seed.sql"))))
         return false;

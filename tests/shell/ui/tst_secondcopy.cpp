@@ -12,7 +12,7 @@ private slots:
 
 void TestSecondCopy::secondProgramEndsAtOnce()
 {
-    const QString program = QStringLiteral(LUMORADESK_PATH);
+    const QString program = qEnvironmentVariable("LUMORADESK_PATH");
     QVERIFY(QFileInfo::exists(program));
     QTemporaryDir runtime;
     QVERIFY(runtime.isValid());
