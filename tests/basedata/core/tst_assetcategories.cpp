@@ -8,6 +8,7 @@
 #include "testdatabase.h"
 #include "workstations.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace lumora;
@@ -89,6 +90,12 @@ class TestAssetCategories : public QObject {
 private slots:
     void initTestCase() { LUMORA_CREATE_TEST_DATABASE(m_database); }
     void init() { LUMORA_RESET_TEST_DATABASE(m_database); }
+    // The connection outlives the case: a case that shortens its lock wait puts it back.
+    void cleanup()
+    {
+        QCOMPARE(QueryValue("SELECT @@SESSION.innodb_lock_wait_timeout").toInt(),
+                 QueryValue("SELECT @@GLOBAL.innodb_lock_wait_timeout").toInt());
+    }
     void cleanupTestCase() { m_database.drop(); }
 
     void nodeTextsAndKeys_data()
@@ -352,6 +359,8 @@ private slots:
             QSqlDatabase second = QSqlDatabase::cloneDatabase(Db::database(), other);
             QVERIFY(second.open());
             Execute("SET SESSION innodb_lock_wait_timeout = 1");
+            const auto restoreWait =
+                qScopeGuard([] { Execute("SET SESSION innodb_lock_wait_timeout = DEFAULT"); });
             QVERIFY(second.transaction());
             QCOMPARE(AssetCategories::add(kRoot, Input("A", "甲"), second), 1);
 
@@ -359,7 +368,6 @@ private slots:
                 RunInTransaction([] { AssetCategories::add(kRoot, Input("B", "乙")); });
             QVERIFY(!waiting.ok());
             QCOMPARE(waiting.message.text, NumberSeriesGuard::lockTimeoutMessage().text);
-            Execute("SET SESSION innodb_lock_wait_timeout = DEFAULT");
 
             QVERIFY(second.commit());
             QCOMPARE(Add(kRoot, "B", "乙"), 2);

@@ -6,6 +6,7 @@
 #include "refusaltext.h"
 #include "testdatabase.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace lumora;
@@ -38,6 +39,12 @@ class TestDepartments : public QObject {
 private slots:
     void initTestCase() { LUMORA_CREATE_TEST_DATABASE(m_database); }
     void init() { LUMORA_RESET_TEST_DATABASE(m_database); }
+    // The connection outlives the case: a case that shortens its lock wait puts it back.
+    void cleanup()
+    {
+        QCOMPARE(QueryValue("SELECT @@SESSION.innodb_lock_wait_timeout").toInt(),
+                 QueryValue("SELECT @@GLOBAL.innodb_lock_wait_timeout").toInt());
+    }
     void cleanupTestCase() { m_database.drop(); }
 
     void addKeepsKeysAndHaschild()
@@ -113,6 +120,7 @@ private slots:
             QSqlDatabase second = QSqlDatabase::cloneDatabase(Db::database(), other);
             QVERIFY(second.open());
             Execute("SET SESSION innodb_lock_wait_timeout = 1");
+            const auto restoreWait = qScopeGuard([] { Execute("SET SESSION innodb_lock_wait_timeout = DEFAULT"); });
             QVERIFY(second.transaction());
             QCOMPARE(Departments::add(kRoot, "A", second), 1);
 

@@ -17,20 +17,54 @@ namespace {
 const QString kOld = QStringLiteral("旧值");
 const QString kNew = QStringLiteral("新值");
 
+// What each list is and which copies a rename of its values rewrites, written out here rather
+// than read from the members, so a copy column dropped from a member shows as a copy left behind.
+struct ListCopies {
+    const char *table;
+    const char *column;
+    QList<CopyColumn> rewritten;
+};
+
+const QList<ListCopies> kLists = {
+    {"cfdd_set", "cfdd", {{"zcinfo", "cfdd"}, {"zc_db", "ycfdd"}, {"zc_db", "xcfdd"}}},
+    {"syqk_set", "syqk", {{"zcinfo", "syqk"}}},
+    {"zcmc_set", "zcmc", {{"zcinfo", "zcmc"}}},
+    {"zjfs_set", "zjfs", {{"zcinfo", "zjfs"}}},
+    {"jldw_set", "jldw", {{"zcinfo", "jldw"}, {"dzyhp", "dw"}}},
+    {"qlfs_set", "qlfs", {{"zc_ql", "qlfs"}}},
+    {"rklx_set", "rklx", {{"rkd", "rklx"}, {"gysyfkinfo", "rklx"}}},
+    {"cklx_set", "cklx", {{"ckd", "cklx"}, {"gysytkinfo", "cklx"}}},
+    {"zdy1", "zdy1", {{"zcinfo", "zdylb1"}}},
+    {"zdy2", "zdy2", {{"zcinfo", "zdylb2"}}},
+    {"zdy3", "zdy3", {{"zcinfo", "zdylb3"}}},
+    {"zdy4", "zdy4", {{"zcinfo", "zdylb4"}}},
+};
+
+// Copies that keep the text they were written with: the disposed-asset archive, the accessory
+// unit and the document-line units.
+const QList<CopyColumn> kKeptCopies = {
+    {"qlzcinfo", "cfdd"},   {"qlzcinfo", "syqk"},   {"qlzcinfo", "zcmc"},   {"qlzcinfo", "zjfs"},
+    {"qlzcinfo", "jldw"},   {"qlzcinfo", "zdylb1"}, {"qlzcinfo", "zdylb2"}, {"qlzcinfo", "zdylb3"},
+    {"qlzcinfo", "zdylb4"}, {"zc_fssb", "sjldw"},   {"rkinfo", "dw"},       {"ckinfo", "dw"},
+};
+
+const ListCopies &Copies(const QString &table)
+{
+    for (const ListCopies &list : kLists)
+        if (table == QLatin1String(list.table))
+            return list;
+    qFatal("no such list table");
+}
+
 // Every column that holds list texts anywhere, copies kept on a rename included.
 QList<CopyColumn> AllCopyColumns()
 {
     QList<CopyColumn> columns;
-    for (const DictionaryMember &member : DictionaryMembers())
-        columns += member.list.renameTargets;
-    for (int n = 1; n <= 4; ++n)
-        columns += CustomListMember(n).renameTargets;
-    for (const char *column : {"cfdd", "syqk", "zcmc", "zjfs", "jldw", "zdylb1", "zdylb2", "zdylb3", "zdylb4"})
-        columns.append({QStringLiteral("qlzcinfo"), QString::fromUtf8(column)});
-    columns.append({QStringLiteral("zc_fssb"), QStringLiteral("sjldw")});
-    columns.append({QStringLiteral("rkinfo"), QStringLiteral("dw")});
-    columns.append({QStringLiteral("ckinfo"), QStringLiteral("dw")});
-    return columns;
+    for (const ListCopies &list : kLists)
+        for (const CopyColumn &column : list.rewritten)
+            if (!columns.contains(column))
+                columns.append(column);
+    return columns + kKeptCopies;
 }
 
 QList<SingleColumnListMember> AllMembers()
@@ -79,15 +113,15 @@ QMap<QString, QString> Snapshot()
     QMap<QString, QString> state;
     for (const CopyColumn &column : AllCopyColumns())
         state.insert(column.table + u'.' + column.column, Column(column.table, column.column));
-    for (const SingleColumnListMember &member : AllMembers())
-        state.insert(member.table, Column(member.table, member.column));
+    for (const ListCopies &list : kLists)
+        state.insert(QString::fromUtf8(list.table), Column(QString::fromUtf8(list.table), QString::fromUtf8(list.column)));
     return state;
 }
 
 qint64 Insert(const QString &table, const QString &text)
 {
-    const SingleColumnListMember member = Member(table);
-    SqlQuery insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(member.table, member.column), {text});
+    SqlQuery insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, QString::fromUtf8(Copies(table).column)),
+                    {text});
     insert.exec();
     return insert.lastInsertId().toLongLong();
 }
@@ -95,8 +129,8 @@ qint64 Insert(const QString &table, const QString &text)
 void AddMemberColumn()
 {
     QTest::addColumn<QString>("table");
-    for (const SingleColumnListMember &member : AllMembers())
-        QTest::newRow(qPrintable(member.table)) << member.table;
+    for (const ListCopies &list : kLists)
+        QTest::newRow(list.table) << QString::fromUtf8(list.table);
 }
 
 } // namespace
@@ -124,12 +158,13 @@ private slots:
     void renameRewritesTheMembersColumnsOnly()
     {
         QFETCH(QString, table);
+        QCOMPARE(Member(table).table, table);
         const SingleColumnList list(Member(table));
         FillCopies(kOld);
         const qint64 id = Insert(table, kOld);
         Insert(table, QStringLiteral("其他"));
         QMap<QString, QString> expected = Snapshot();
-        for (const CopyColumn &target : list.member().renameTargets)
+        for (const CopyColumn &target : Copies(table).rewritten)
             expected[target.table + u'.' + target.column] = kNew;
         expected[table] = kNew + QStringLiteral("|其他");
 

@@ -17,6 +17,13 @@ Q_DECLARE_METATYPE(lumora::StaffSearchCriteria)
 
 namespace {
 
+// Every column that stores a staff member's name, written out here so that a column missing from
+// the rename shows as a name left behind.
+const QList<QPair<QString, QString>> kPersonColumns = {
+    {"ckd", "lyr"},  {"ckd", "jsr"},   {"gysyfkinfo", "jsr"}, {"gysytkinfo", "jsr"}, {"pdd", "pdr"},
+    {"rkd", "jsr"},  {"zc_db", "ybgry"}, {"zc_db", "xbgry"}, {"zc_pd_info", "pdr"}, {"zcinfo", "bgry"},
+};
+
 StaffRecord Person(const QString &number, const QString &name)
 {
     StaffRecord r;
@@ -155,7 +162,7 @@ private slots:
         // Document tables keep their numbers unique.
         const QHash<QString, QString> numbers{{"zcinfo", "zcbh"}, {"pdd", "pddh"}, {"rkd", "rkdh"}, {"ckd", "ckdh"}};
         int next = 0;
-        for (const auto &[table, column] : Staff::NameColumns()) {
+        for (const auto &[table, column] : kPersonColumns) {
             const QString number = numbers.value(table);
             if (number.isEmpty()) {
                 Execute(QString("INSERT INTO %1 (%2) VALUES ('O''Neil'), ('other')").arg(table, column));
@@ -169,11 +176,11 @@ private slots:
         StaffRecord edited = old;
         edited.ygxm = "D'Arcy";
         QCOMPARE(test::RefusalText([&] { Staff::edit(old, edited); }), QString());
-        for (const auto &[table, column] : Staff::NameColumns()) {
-            QCOMPARE(QueryValue(QString("SELECT COUNT(*) FROM %1 WHERE %2 = 'D''Arcy'").arg(table, column)).toInt(), 1);
+        for (const auto &[table, column] : kPersonColumns) {
+            QVERIFY2(QueryValue(QString("SELECT COUNT(*) FROM %1 WHERE %2 = 'D''Arcy'").arg(table, column)).toInt() == 1,
+                     qPrintable(table + '.' + column));
             QCOMPARE(QueryValue(QString("SELECT COUNT(*) FROM %1 WHERE %2 = 'other'").arg(table, column)).toInt(), 1);
         }
-        QCOMPARE(Staff::NameColumns().size(), 10);
     }
 
     void departmentChangeTouchesOnlyTheRow()

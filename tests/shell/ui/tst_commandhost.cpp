@@ -63,7 +63,7 @@ class TestCommandHost : public QObject {
         Session::instance().CurrentOperator = operatorName;
         Session::instance().LoggedIn = true;
         main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main) || true);
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
     }
 
 private slots:

@@ -11,6 +11,7 @@
 #include "navigationtree.h"
 #include "operatorlogin.h"
 #include "queryrowsmodel.h"
+#include "reportprinting.h"
 #include "requestrecorder.h"
 #include "searchbar.h"
 #include "registertesting.h"
@@ -20,6 +21,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace lumora;
@@ -171,11 +174,56 @@ private slots:
         if (!emptyList.isEmpty()) {
             QCOMPARE(messages.texts(), QStringList{emptyList}); // before the right is read
             QVERIFY(windows.opened.isEmpty());
-        } else if (!permission.isEmpty()) {
-            QCOMPARE(messages.texts(), QStringList{kRefusal});
-        } else {
-            QCOMPARE(windows.opened, QStringList{opens});
+            return;
         }
+        if (!permission.isEmpty()) {
+            QCOMPARE(messages.texts(), QStringList{kRefusal});
+            QVERIFY(windows.opened.isEmpty());
+            SetAdministratorRight(permission, true);
+            messages.clear();
+            action->trigger();
+        }
+        // A command that needs no asset opens its window on the empty list as well.
+        QCOMPARE(windows.opened, QStringList{opens});
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(u'|')));
+    }
+
+    // The single movement windows get the current asset's own texts, each in its fields.
+    void singleMovementsPrefillTheCurrentAsset_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("opens");
+        QTest::addColumn<AssetFieldTexts>("prefill");
+        const AssetFieldTexts common = {{"zcbh", "Z2"}, {"zcmc", "打印机"}, {"ggxh", "M1"}};
+        const auto with = [&common](const AssetFieldTexts &more) {
+            AssetFieldTexts texts = common;
+            texts.insert(more);
+            return texts;
+        };
+        QTest::newRow("disposal") << "Menu_zcgl_zcql" << "single disposal"
+                                  << with({{"sybm", "后勤部"}, {"cfdd", "二楼"}, {"bgry", "李四"}, {"syqk", "闲置"}});
+        QTest::newRow("lend") << "Menu_zcgl_hireout" << "single lend"
+                              << with({{"sybm", "后勤部"}, {"syqk", "闲置"}, {"zcsl", "2"}});
+        QTest::newRow("transfer") << "Menu_zcgl_zcdb" << "single transfer"
+                                  << with({{"syqk", "闲置"}, {"sybm", "后勤部"}, {"cfdd", "二楼"}, {"bgry", "李四"}});
+        QTest::newRow("repair") << "Menu_zcgl_zcwx" << "single repair" << with({{"sybm", "后勤部"}, {"syqk", "闲置"}});
+    }
+    void singleMovementsPrefillTheCurrentAsset()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, opens);
+        QFETCH(AssetFieldTexts, prefill);
+        Execute("UPDATE zcinfo SET ggxh = 'M1', syqk = '闲置', cfdd = '二楼', bgry = '李四', xxpz = 'A4' "
+                "WHERE zcbh = 'Z2'");
+        MessagesRecorder messages;
+        RequestRecorder windows;
+        TfrmMain main;
+        showMain(main);
+        main.command(command)->trigger();
+        QCOMPARE(windows.opened, QStringList{opens});
+        QCOMPARE(windows.single->assetId, IdOf("Z2"));
+        QCOMPARE(windows.single->prefill, prefill);
+        QVERIFY(messages.isEmpty());
     }
 
     // Nobody provides the window yet: the command ran its checks and says so.
@@ -295,17 +343,35 @@ private slots:
         QCOMPARE(windows.opened, QStringList{"card 0/0"});
     }
 
-    // The attached panel's print, label and design controls run commands of those names.
+    // The attached panel's print, label and design controls run the main window's own commands of
+    // those names: with no attached asset each print says so, each design names its template.
     void attachedPanelControlsRunTheirCommands()
     {
+        QTemporaryDir noTemplates;
+        SetReportFolder(noTemplates.path());
+        const auto restoreFolder = qScopeGuard([] { SetReportFolder({}); });
         MessagesRecorder messages;
         TfrmMain main;
         showMain(main);
-        QStringList ran;
         const QStringList names = {"TBtn_PrintFszc",       "pop_printfszc",      "pop_fszc_bq_wtm",
                                    "pop_fszc_bq_1",        "pop_fszc_bq_2",      "pop_fszc_bq_3",
                                    "pop_designer_bqk_wtm", "pop_designer_bqk_1", "pop_designer_bqk_2",
                                    "pop_designer_bqk_3"};
+        for (const QString &name : names) {
+            QAction *action = main.command(name);
+            QVERIFY2(action, qPrintable(name));
+            action->trigger();
+        }
+        const QString list = QStringLiteral("表格内没有要打印的附属资产设备数据！");
+        const QString barcode = QStringLiteral("表格内没有要打印条码标签的附属资产设备数据！");
+        const QString missing = QStringLiteral("找不到报表文件“%1”，重新安装软件可能会解决问题。");
+        QCOMPARE(messages.texts(),
+                 QStringList({list, list, "表格内没有要打印标签的附属资产设备数据！", barcode, barcode, barcode,
+                              missing.arg("fszcsb_bqwtm.rmf"), missing.arg("fszcsb_barcode1.rmf"),
+                              missing.arg("fszcsb_barcode2.rmf"), missing.arg("fszcsb_barcode3.rmf")}));
+
+        // Which command each control runs, by name.
+        QStringList ran;
         const QStringList commands = {"TBtn_PrintFszc",       "pop_fszc_bq_wtm",    "pop_fszc_bq_1",
                                       "pop_fszc_bq_2",        "pop_fszc_bq_3",      "pop_designer_bqk_wtm",
                                       "pop_designer_bqk_1",   "pop_designer_bqk_2", "pop_designer_bqk_3"};
@@ -314,19 +380,13 @@ private slots:
                 QVERIFY(context.registerView);
                 ran << command;
             });
-        for (const QString &name : names) {
-            QAction *action = main.command(name);
-            QVERIFY2(action, qPrintable(name));
-            action->trigger();
-        }
+        for (const QString &name : names)
+            main.command(name)->trigger();
         for (const QString &command : commands)
             CommandTable::instance().remove(command);
         QCOMPARE(ran, QStringList({"TBtn_PrintFszc", "TBtn_PrintFszc", "pop_fszc_bq_wtm", "pop_fszc_bq_1",
                                    "pop_fszc_bq_2", "pop_fszc_bq_3", "pop_designer_bqk_wtm", "pop_designer_bqk_1",
                                    "pop_designer_bqk_2", "pop_designer_bqk_3"}));
-        // Until the prints are there they say so.
-        main.command(QStringLiteral("TBtn_PrintFszc"))->trigger();
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("该功能尚未提供。")});
         QCOMPARE(main.FssbPanel->ToolButton2->menu(), main.FssbPanel->PopupMenu4);
         QCOMPARE(main.FssbPanel->ToolButton4->menu(), main.FssbPanel->PopupMenu5);
     }

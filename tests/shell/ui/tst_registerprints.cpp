@@ -299,7 +299,7 @@ private slots:
         Execute("INSERT INTO tempzcinfo (zcbh) VALUES ('OLD1'), ('OLD2')", {}, TempDb());
         DisconnectTempDb();
         select({2, 1, 0});
-        setCurrent(2);
+        setCurrent(0); // the cursor elsewhere: the copy moves it to the last printed row
         MessagesRecorder messages;
         ScratchAtPreview previews;
         QVERIFY(run(QStringLiteral("Menu_tjbb_zcbaseinfo_select")));
@@ -655,7 +655,7 @@ private slots:
             TfrmMain main;
             Session::instance().LoggedIn = true;
             main.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&main) || true);
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
             QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(u'|')));
             QTRY_COMPARE(main.FDQy_Zcinfo->rowCount(), 3);
             ReportPreviewRecorder previews;
