@@ -2,6 +2,7 @@
 // preview binds, the design command's file check, and the asset number bound as a value.
 #include "db.h"
 #include "designreporttemplate.h"
+#include "fixedclock.h"
 #include "messages.h"
 #include "registerview.h"
 #include "reportdata.h"
@@ -286,6 +287,26 @@ private slots:
         QCOMPARE(ObjectText(document, "Meo_Name"), filled.at(0));
         QCOMPARE(ObjectText(document, "Meo_hj"), filled.at(1));
         QCOMPARE(ObjectText(document, "Meo_lbx1"), filled.at(2));
+    }
+
+    // The due-asset preview's heading names the server's day, the day its rows were found for,
+    // even when the workstation's clock shows another.
+    void dueHeadingNamesTheServersDay()
+    {
+        FixedClock clock(QDateTime(QDate(2030, 1, 1), QTime(9, 0)));
+        Execute("SET timestamp = UNIX_TIMESTAMP('2018-05-21 08:00:00')");
+        MessagesRecorder messages;
+        ReportPreviewRecorder previews;
+        FakeRegister view;
+        Tfrmreportdesigner window(&view);
+        window.ListBox1->setCurrentRow(9);
+        QTest::mouseClick(window.BtnPreview, Qt::LeftButton);
+        Execute("SET timestamp = DEFAULT");
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join('|')));
+        QCOMPARE(previews.shown().size(), 1);
+        const ReportDocument &document = previews.shown().first().document;
+        QCOMPARE(Numbers(document.data().rows("RMDBDataSet1")), QStringList{"Z1"});
+        QCOMPARE(ObjectText(document, "Meo_jzrq"), QString("截止到 2018-05-21 已超过折旧年限的资产"));
     }
 
     // The design command checks the file and nothing else: no right, no data.
