@@ -92,6 +92,10 @@ AssetCardCheck CheckAssetCard(const AssetCardInput &in, AssetCardMode mode,
          F::Cmbbgry, "提示", MessageIcon::Information},
         {[](const AssetCardInput &c, bool) { return !c.gzrq.isValid(); }, "请填写该资产的购置日期！", F::DTgzrq, "提示",
          MessageIcon::Information},
+        // Leaving the field makes a 0 quantity or batch count a 1, but the save may come first:
+        // an asset of no pieces, or a batch of none announced as added, is refused here.
+        {[](const AssetCardInput &c, bool) { return parseInteger(c.zcsl).value_or(1) < 1; }, "资产数量不能小于1！",
+         F::Edtzcsl, "提醒", MessageIcon::Information},
         {[](const AssetCardInput &c, bool) { return parseInteger(c.yjsynx) == 0; }, "使用年限不能为0！", F::Edtsynx,
          "提醒", MessageIcon::Information},
         {[](const AssetCardInput &c, bool) { return c.zjff.trimmed().isEmpty(); }, "请填写该资产的折旧方法！",
@@ -100,6 +104,10 @@ AssetCardCheck CheckAssetCard(const AssetCardInput &in, AssetCardMode mode,
          "所填写的折旧方法不存在，请在下拉列表中选取！", F::Cmbzjff, "提示", MessageIcon::Warning},
         {[](const AssetCardInput &c, bool batch) { return batch && c.batchCount.trimmed().isEmpty(); },
          "请填写批量增加的数值！", F::Edtplzj, "提醒", MessageIcon::Information},
+        {[](const AssetCardInput &c, bool batch) {
+             return batch && parseInteger(c.batchCount).value_or(1) < 1;
+         },
+         "批量增加的数值不能小于1！", F::Edtplzj, "提醒", MessageIcon::Information},
     };
     for (const Rule &rule : rules) {
         if (rule.fails(in, batch)) {

@@ -19,10 +19,11 @@ struct AssetCardCheck {
 
 enum class AssetCardMode { Add, CopyAdd, Edit };
 
-// The twelve checks, then every number and amount converted (a text that is none names its
-// field, with the captions of the custom columns as the card shows them). The card's own values
-// are taken as shown: `yz` and `jz` are what the card computed or loaded; only a gross value the
-// register cannot store is refused. In edit mode the batch settings are ignored.
+// The twelve checks (with a quantity of at least 1 before the service life's, and a batch count
+// of at least 1 after the batch count's), then every number and amount converted (a text that is none names
+// its field, with the captions of the custom columns as the card shows them). The card's own values are taken
+// as shown: `yz` and `jz` are what the card computed or loaded; only a gross value the register cannot store
+// is refused. In edit mode the batch settings are ignored.
 AssetCardCheck CheckAssetCard(const AssetCardInput &input, AssetCardMode mode,
                               const QHash<QString, QString> &customCaptions = FactoryCustomCaptions());
 

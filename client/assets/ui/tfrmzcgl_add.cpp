@@ -1,5 +1,6 @@
 #include "tfrmzcgl_add.h"
 
+#include "assetcardcounts.h"
 #include "assetcardsave.h"
 #include "assetcardvalues.h"
 #include "assetnumbering.h"
@@ -172,6 +173,7 @@ void Tfrmzcgl_add::buildWindow()
     Edtsynx = new QLineEdit;
     Cmbzjff = editableList();
     Cmbzjff->addItems(DepreciationMethods());
+    Cmbzjff->setCurrentIndex(-1); // a mode's defaults choose; an empty copy-add chooses none
     Edtjczl = new QLineEdit;
     Edtljzj = new QLineEdit;
     Edtjz = new QLineEdit;
@@ -380,10 +382,13 @@ void Tfrmzcgl_add::wireKeys()
     DialogKeys::enterFocuses(DTdjrq, Cmbdjr);
     DialogKeys::enterFocuses(Cmbdjr, BtnSave);
 
-    const IntegerFieldRule quantity{QStringLiteral("1"), true, IntegerCheckText::Standard};
-    DialogKeys::numberField(Edtzcsl, quantity);
-    DialogKeys::numberField(Edtsynx, quantity);
-    DialogKeys::numberField(Edtplzj, IntegerFieldRule{QStringLiteral("1"), true, IntegerCheckText::BatchAdd});
+    for (QLineEdit *count : {Edtzcsl, Edtsynx, Edtplzj}) {
+        const IntegerCheckText message =
+            count == Edtplzj ? IntegerCheckText::BatchAdd : IntegerCheckText::Standard;
+        DialogKeys::digitsOnly(count);
+        DialogKeys::setExitCheck(count,
+                                 [message](const QString &text) { return AssetCardCountOnExit(text, message); });
+    }
     DialogKeys::moneyField(Edtzcdj);
     DialogKeys::moneyField(Edtljzj);
     DialogKeys::moneyField(Edtjczl, MoneyCheckText::Invalid);

@@ -16,8 +16,10 @@ ReportRows ReadCardAsset(const QString &zcbh);
 // Its attached equipment, every column of zc_fssb in order of entry (RMDBDataSet2).
 ReportRows ReadAttachedAssets(const QString &zcbh);
 // The assets whose purchase date moved on by their service life in years lies before the
-// database server's today, compared by year, month and day; in order of entry.
-ReportRows ReadExpiredAssets();
+// database server's today, compared by year, month and day; in order of entry. serverToday
+// receives that day, read by the same statement, so the heading names the day the list was
+// made for; it is left as it was when no asset is listed.
+ReportRows ReadExpiredAssets(QDate *serverToday = nullptr);
 
 // Meo_hj: "合    计：  共有记录数：57条".
 QString RecordCountText(int count);

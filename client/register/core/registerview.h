@@ -28,8 +28,8 @@ public:
 
     // The row under the cursor; nullopt when the register is empty.
     virtual std::optional<RegisterRow> currentRow() const = 0;
-    // The ids of the selected rows in the order they were selected (the current row alone when
-    // nothing is selected).
+    // The ids of the selected rows in the list's row order, whatever order they were clicked in
+    // (the current row alone when nothing is selected).
     virtual QList<qint64> selectedIds() const = 0;
     virtual void clearSelection() = 0;
     // The shown rows of these ids, in the order given, with the fields named (all when empty);

@@ -1,6 +1,5 @@
 #include "registerprints.h"
 
-#include "clock.h"
 #include "commandtable.h"
 #include "datagrid.h"
 #include "gridrowsmodel.h"
@@ -14,6 +13,8 @@
 
 #include <QItemSelectionModel>
 #include <QPointer>
+
+#include <memory>
 
 namespace lumora {
 
@@ -184,14 +185,18 @@ void PrintExpiryList(QWidget *parent)
     report.templateFile = QStringLiteral("zcdqinfo.rmf");
     report.permission = QStringLiteral("tjbb_zcdq");
     report.companyLine = CompanyLine::Prefixed;
-    report.bindData = [](ReportData &data) { data.bind(kRows, ReadExpiredAssets()); };
+    // The heading names the server's day the rows were compared with, not the workstation's.
+    auto serverToday = std::make_shared<QDate>();
+    report.bindData = [serverToday](ReportData &data) {
+        data.bind(kRows, ReadExpiredAssets(serverToday.get()));
+    };
     report.checkRows = [](const ReportData &data) -> std::optional<MessageText> {
         if (data.rows(kRows).count() == 0)
             return MessageText{QStringLiteral("提醒"), QStringLiteral("没有到期资产，不能打印！"), MessageIcon::Information};
         return std::nullopt;
     };
-    report.fillTexts = [](ReportTemplate &report, const ReportData &data) {
-        report.setText(QStringLiteral("Meo_jzrq"), ExpiryHeadingText(Clock::today()));
+    report.fillTexts = [serverToday](ReportTemplate &report, const ReportData &data) {
+        report.setText(QStringLiteral("Meo_jzrq"), ExpiryHeadingText(*serverToday));
         report.setText(QStringLiteral("Meo_hj"), RecordCountText(data.rows(kRows).count()));
     };
     PrintReportTemplate(report, parent);

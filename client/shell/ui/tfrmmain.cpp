@@ -29,6 +29,7 @@
 #include "searchbar.h"
 #include "session.h"
 #include "tdm.h"
+#include "tempzcinfo.h"
 #include "tfrmabout.h"
 #include "tfrmgsxx.h"
 #include "tfrmlikai.h"
@@ -210,7 +211,8 @@ std::optional<RegisterRow> TfrmMain::currentRow() const
 
 QList<qint64> TfrmMain::selectedIds() const
 {
-    QList<qint64> ids = DBGridEh1->selectedIds();
+    // The list's row order, whatever order the rows were clicked in.
+    QList<qint64> ids = InGridOrder(shownIds(), DBGridEh1->selectedIds());
     if (ids.isEmpty()) {
         if (const std::optional<RegisterRow> row = currentRow())
             ids << row->id;

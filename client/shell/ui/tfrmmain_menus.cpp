@@ -122,6 +122,7 @@ void TfrmMain::createMenus()
 
     menu = MainMenu1->addMenu(QStringLiteral("统计报表(&T)"));
     addCommand(menu, QStringLiteral("Menu_tjbb_zcslfx"), QStringLiteral("资产统计图表分析(&G)"));
+    menu->addSeparator();
     auto selectAll = [this](QMenu *parent, const QString &caption, const QString &name) {
         QMenu *sub = parent->addMenu(caption);
         addCommand(sub, name + QStringLiteral("_select"), QStringLiteral("打印选中行"));

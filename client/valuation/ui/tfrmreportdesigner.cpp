@@ -1,7 +1,6 @@
 #include "tfrmreportdesigner.h"
 
 #include "assetreportdata.h"
-#include "clock.h"
 #include "currentassetprintdata.h"
 #include "databaseerror.h"
 #include "db.h"
@@ -113,6 +112,7 @@ void FillRecordCount(ReportTemplate &report, const ReportData &data)
 struct PreviewState {
     QString zcbh;
     ReportRows dueAssets;
+    QDate serverToday; // the day the due assets were found for
 };
 
 ReportPrint BuildPreview(const DesignerEntry &entry, RegisterView *view,
@@ -168,14 +168,14 @@ ReportPrint BuildPreview(const DesignerEntry &entry, RegisterView *view,
     case EntryData::DueAssets:
         // The due assets decide before the template, whatever the main list shows.
         print.beforeTemplate << [state]() -> std::optional<MessageText> {
-            state->dueAssets = ReadExpiredAssets();
+            state->dueAssets = ReadExpiredAssets(&state->serverToday);
             if (state->dueAssets.count() == 0)
                 return Reminder(QStringLiteral("没有到期资产，不能预览！"));
             return std::nullopt;
         };
         print.bindData = [state](ReportData &data) { data.bind(kSource1, state->dueAssets); };
-        print.fillTexts = [](ReportTemplate &report, const ReportData &data) {
-            report.setText(QStringLiteral("Meo_jzrq"), ExpiryHeadingText(Clock::today()));
+        print.fillTexts = [state](ReportTemplate &report, const ReportData &data) {
+            report.setText(QStringLiteral("Meo_jzrq"), ExpiryHeadingText(state->serverToday));
             FillRecordCount(report, data);
         };
         break;

@@ -61,6 +61,10 @@ private slots:
             F::Cmbbgry);
         row("purchase date", [](AssetCardInput &c) { c.gzrq = QDate(); }, add, "请填写该资产的购置日期！", "提示",
             info, F::DTgzrq);
+        row("quantity 0", [](AssetCardInput &c) { c.zcsl = " 00 "; }, add, "资产数量不能小于1！", "提醒", info,
+            F::Edtzcsl);
+        row("quantity before service life", [](AssetCardInput &c) { c.zcsl = "0"; c.yjsynx = "0"; }, edit,
+            "资产数量不能小于1！", "提醒", info, F::Edtzcsl);
         row("service life 0", [](AssetCardInput &c) { c.yjsynx = " 00 "; }, add, "使用年限不能为0！", "提醒", info,
             F::Edtsynx);
         row("depreciation method empty", [](AssetCardInput &c) { c.zjff = " "; }, add,
@@ -70,6 +74,8 @@ private slots:
         row("batch without a count",
             [](AssetCardInput &c) { c.batch = true; c.batchCount = " "; }, add, "请填写批量增加的数值！", "提醒",
             info, F::Edtplzj);
+        row("batch of 0", [](AssetCardInput &c) { c.batch = true; c.batchCount = "000"; }, add,
+            "批量增加的数值不能小于1！", "提醒", info, F::Edtplzj);
         row("required fields before the batch count",
             [](AssetCardInput &c) { c.batch = true; c.zjff.clear(); }, add, "请填写该资产的折旧方法！", "提示",
             info, F::Cmbzjff);

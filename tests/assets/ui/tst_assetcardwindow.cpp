@@ -210,18 +210,23 @@ private slots:
 
         messages.clear();
         setAutoNumbering(false);
-        QString quantity = QStringLiteral("unset"), registrar = quantity, custom = quantity;
+        QStringList plainAddDefaults{QStringLiteral("unset")};
+        QString custom = QStringLiteral("unset");
         QCOMPARE(withOpenedCard([&] { main.command("Menu_zcgl_copy")->trigger(); },
                                 [&](Tfrmzcgl_add &card) {
-                                    quantity = card.Edtzcsl->text();
-                                    registrar = card.Cmbdjr->currentText();
+                                    plainAddDefaults.clear();
+                                    for (QLineEdit *edit : {card.Edtzcsl, card.Edtzcdj, card.Edtyz, card.Edtsynx,
+                                                            card.Edtjczl, card.Edtljzj, card.Edtjz})
+                                        plainAddDefaults << edit->objectName() + "=" + edit->text();
+                                    for (QComboBox *list : {card.Cmbzjff, card.Cmbdjr})
+                                        plainAddDefaults << list->objectName() + "=" + list->currentText();
                                     custom = card.Edtzdysz[0]->text();
                                 }),
                  QStringLiteral("复制--新增资产信息"));
         QVERIFY(messages.isEmpty());
-        // Design defaults only: no plain-add defaults.
-        QCOMPARE(quantity, QString());
-        QCOMPARE(registrar, QString());
+        // Design defaults only: none of the plain-add defaults, no depreciation method chosen.
+        QCOMPARE(plainAddDefaults, QStringList({"Edtzcsl=", "Edtzcdj=", "Edtyz=", "Edtsynx=", "Edtjczl=", "Edtljzj=",
+                                                "Edtjz=", "Cmbzjff=", "Cmbdjr="}));
         QCOMPARE(custom, QStringLiteral("0"));
     }
 
@@ -298,6 +303,8 @@ private slots:
         // Before every row: quantity 2, price 10, depreciation 5 (gross 20, net 15).
         QTest::newRow("quantity") << "Edtzcsl" << "3" << "30" << "25" << "3" << "";
         QTest::newRow("quantity zero") << "Edtzcsl" << "0" << "0" << "-5" << "1" << "";
+        QTest::newRow("quantity of zeros") << "Edtzcsl" << "000" << "0" << "-5" << "1" << "";
+        QTest::newRow("quantity with leading zeros") << "Edtzcsl" << "007" << "70" << "65" << "007" << "";
         QTest::newRow("quantity emptied") << "Edtzcsl" << "" << "0" << "-5" << "1" << "";
         QTest::newRow("quantity of eleven digits") << "Edtzcsl" << "99999999999" << "999999999990" << "999999999985"
                                                    << "99999999999"
@@ -315,7 +322,10 @@ private slots:
         QTest::newRow("rate emptied") << "Edtjczl" << "" << "20" << "15" << "0" << "";
         QTest::newRow("rate lone point") << "Edtjczl" << "." << "20" << "15" << "." << "输入的数据不合法！请检查。";
         QTest::newRow("service life zero") << "Edtsynx" << "0" << "20" << "15" << "1" << "";
+        QTest::newRow("service life of zeros") << "Edtsynx" << "00" << "20" << "15" << "1" << "";
         QTest::newRow("batch count emptied") << "Edtplzj" << "" << "20" << "15" << "1" << "";
+        QTest::newRow("batch count zero") << "Edtplzj" << "0" << "20" << "15" << "1" << "";
+        QTest::newRow("batch count of zeros") << "Edtplzj" << "00" << "20" << "15" << "1" << "";
         QTest::newRow("batch count too large") << "Edtplzj" << "99999999999" << "20" << "15" << "99999999999"
                                                << "输入的批量增加数据已经超过整型数据长度！整型数据长度只有10位。";
     }
@@ -661,6 +671,41 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), card.Edtzcbh);
         QCOMPARE(card.Cmbzcmc->currentText(), QStringLiteral("台式电脑"));
         QCOMPARE(stored("SELECT COUNT(*) FROM zcinfo"), QStringLiteral("1"));
+    }
+
+    // A quantity or batch count of 0 that reaches the save unchanged (saved before the field was
+    // left) is refused on its field: nothing written, no batch question, no "added" message.
+    void countsBelowOneRefusedOnSave_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("quantity") << "Edtzcsl" << false << "资产数量不能小于1！";
+        QTest::newRow("quantity of a batch") << "Edtzcsl" << true << "资产数量不能小于1！";
+        QTest::newRow("batch count") << "Edtplzj" << true << "批量增加的数值不能小于1！";
+    }
+    void countsBelowOneRefusedOnSave()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, batch);
+        QFETCH(QString, message);
+        MessagesRecorder messages;
+        setAutoNumbering(false);
+        Tfrmzcgl_add card(addRequest(), nullptr);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowActive(&card));
+        fillRequired(card, QStringLiteral("GDZC0001"));
+        card.CheckBox1->setChecked(batch);
+        card.Edtplzj->setText("2");
+        auto *edit = card.findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        edit->setText("00");
+        card.BtnSave->click();
+        QCOMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(messages.last().message.caption, QStringLiteral("提醒"));
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(stored("SELECT COUNT(*) FROM zcinfo"), QStringLiteral("0"));
+        QCOMPARE(card.Cmbzcmc->currentText(), QStringLiteral("台式电脑")); // kept for the correction
     }
 
     void plainAddReachesTheDatabaseAndTheGrid()

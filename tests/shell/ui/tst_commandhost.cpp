@@ -198,7 +198,7 @@ private slots:
         QVERIFY(messages.isEmpty());
     }
 
-    // The register a window gets: rows, selection in selection order, reload in place.
+    // The register a window gets: rows, selection in row order, reload in place.
     void theRegisterViewAnswersWindows()
     {
         MessagesRecorder messages;
@@ -214,7 +214,7 @@ private slots:
         const QModelIndex z1 = main.FDQy_Zcinfo->index(main.FDQy_Zcinfo->rowOfId(idOf("Z1")), 0);
         grid->selectionModel()->select(z3, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         grid->selectionModel()->select(z1, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        QCOMPARE(view.selectedIds(), (QList<qint64>{idOf("Z3"), idOf("Z1")}));
+        QCOMPARE(view.selectedIds(), (QList<qint64>{idOf("Z1"), idOf("Z3")})); // the list's row order
         view.clearSelection();
         QCOMPARE(view.selectedIds(), QList<qint64>{idOf("Z3")}); // the current row alone
 

@@ -194,15 +194,16 @@ private slots:
         QVERIFY(messages.isEmpty());
     }
 
-    // Three rows clicked bottom-up fill the basket in that order, in place of what was there.
-    void batchLendFillsTheBasketInSelectionOrder()
+    // Three rows clicked out of order fill the basket in the list's row order, in place of what
+    // was there; the register then stands on the last of them.
+    void batchLendFillsTheBasketInRowOrder()
     {
         scratch("INSERT INTO tempzcjc (zcbh) VALUES ('旧的')");
         MessagesRecorder messages;
         RequestRecorder windows;
         TfrmMain main;
         showMain(main);
-        select(main, {"Z3", "Z2", "Z1"}, "Z4");
+        select(main, {"Z4", "Z1", "Z3"}, "Z2");
         QStringList seenByTheWindow;
         windows.onBatch = [&] { seenByTheWindow = basket("tempzcjc", "zcbh, zcmc, ggxh, syqk, jcbm, zcsl"); };
         main.command(QStringLiteral("Menu_zcgl_hireout"))->trigger();
@@ -210,24 +211,27 @@ private slots:
                  QStringList{QStringLiteral("确实要批量借出表格中选中的这些资产吗？  (共计：3条)")});
         QCOMPARE(messages.last().message.icon, MessageIcon::Question);
         QCOMPARE(windows.opened, QStringList{"batch lend 3"});
-        QCOMPARE(seenByTheWindow, QStringList({"Z3|办公桌||在用|财务部/会计科|3", "Z2|打印机|M1|闲置|后勤部|2",
-                                               "Z1|电脑|T480|在用|财务部|1"}));
+        QCOMPARE(seenByTheWindow, QStringList({"Z1|电脑|T480|在用|财务部|1", "Z3|办公桌||在用|财务部/会计科|3",
+                                               "Z4|椅子||在用|后勤部|1"}));
         QVERIFY(main.DBGridEh1->selectedIds().isEmpty());
-        QCOMPARE(main.DBGridEh1->currentId(), IdOf("Z1"));
+        QCOMPARE(main.DBGridEh1->currentId(), IdOf("Z4"));
     }
 
+    // The row order is the order the list shows: sorted down, the basket runs down too.
     void batchTransferAndDisposalColumns()
     {
         MessagesRecorder messages;
         RequestRecorder windows;
         TfrmMain main;
         showMain(main);
-        select(main, {"Z4", "Z2"}, "Z2");
+        select(main, {"Z2", "Z4"}, "Z2");
         main.command(QStringLiteral("Menu_zcgl_zcdb"))->trigger();
-        QCOMPARE(basket("tempzcdb", "zcbh, dcbm, ycfdd, ybgry"), QStringList({"Z4|后勤部|三楼|王五", "Z2|后勤部|二楼|李四"}));
+        QCOMPARE(basket("tempzcdb", "zcbh, dcbm, ycfdd, ybgry"), QStringList({"Z2|后勤部|二楼|李四", "Z4|后勤部|三楼|王五"}));
+        main.FDQy_Zcinfo->sort(main.FDQy_Zcinfo->columnOf(QStringLiteral("zcbh")), Qt::DescendingOrder);
         select(main, {"Z2", "Z4"}, "Z2");
         main.command(QStringLiteral("Menu_zcgl_zcql"))->trigger();
-        QCOMPARE(basket("tempzcql", "zcbh, sybm, cfdd, bgry, syqk"), QStringList({"Z2|后勤部|二楼|李四|闲置", "Z4|后勤部|三楼|王五|在用"}));
+        QCOMPARE(basket("tempzcql", "zcbh, sybm, cfdd, bgry, syqk"), QStringList({"Z4|后勤部|三楼|王五|在用", "Z2|后勤部|二楼|李四|闲置"}));
+        QCOMPARE(main.DBGridEh1->currentId(), IdOf("Z2"));
         QCOMPARE(windows.opened, QStringList({"batch transfer 2", "batch disposal 2"}));
         QCOMPARE(messages.texts().last(), QStringLiteral("确实要批量清理表格中选中的这些资产吗？  (共计：2条)"));
     }
@@ -285,7 +289,8 @@ private slots:
         QVERIFY(windows.opened.isEmpty());
     }
 
-    // The first lent asset in selection order is named; the selection goes, the basket stays.
+    // The first lent asset in the list's row order is named, not the first one clicked; the
+    // selection goes, the basket stays.
     void disposalOfALentSelectedAsset()
     {
         scratch("INSERT INTO tempzcql (zcbh) VALUES ('旧的')");
@@ -295,11 +300,11 @@ private slots:
         RequestRecorder windows;
         TfrmMain main;
         showMain(main);
-        select(main, {"Z1", "Z2", "Z4", "Z3"}, "Z2");
+        select(main, {"Z4", "Z1", "Z3"}, "Z2");
         main.command(QStringLiteral("Menu_zcgl_zcql"))->trigger();
         QCOMPARE(messages.texts(),
-                 QStringList({QStringLiteral("确实要批量清理表格中选中的这些资产吗？  (共计：4条)"),
-                              QStringLiteral("所选中的资产中有“编号：Z4”、“名称：椅子”借出过，\n\n"
+                 QStringList({QStringLiteral("确实要批量清理表格中选中的这些资产吗？  (共计：3条)"),
+                              QStringLiteral("所选中的资产中有“编号：Z3”、“名称：办公桌”借出过，\n\n"
                                              "暂时不能被清理！请另选。。。")}));
         QCOMPARE(messages.last().message.icon, MessageIcon::Warning);
         QVERIFY(main.DBGridEh1->selectedIds().isEmpty());
@@ -328,7 +333,7 @@ private slots:
         QVERIFY(messages.isEmpty());
     }
 
-    // Batch edit wants two rows or more, and hands them over in selection order.
+    // Batch edit wants two rows or more, and hands them over in the list's row order.
     void batchEdit()
     {
         MessagesRecorder messages;
@@ -345,7 +350,7 @@ private slots:
         main.command(QStringLiteral("pop_BatchEditZc"))->trigger();
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("确实要批量修改表格中选中的这些资产吗？  (共计：3条)")});
         QCOMPARE(windows.opened, QStringList{"batch edit 3"});
-        QCOMPARE(windows.batchEdit->ids, (QList<qint64>{IdOf("Z4"), IdOf("Z1"), IdOf("Z3")}));
+        QCOMPARE(windows.batchEdit->ids, (QList<qint64>{IdOf("Z1"), IdOf("Z3"), IdOf("Z4")}));
         // The window clears the selection itself.
         QCOMPARE(main.DBGridEh1->selectedIds().size(), 3);
     }

@@ -27,6 +27,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -110,6 +112,7 @@ private slots:
     void windowsOfTheMenus_data();
     void windowsOfTheMenus();
     void guardedWindowRefusedWithoutTheRight();
+    void printMenuInItsOrder();
     void composeMessage_data();
     void composeMessage();
     void sendMessageToTheServer();
@@ -524,6 +527,31 @@ void TestMainWindow::guardedWindowRefusedWithoutTheRight()
     main.command(QStringLiteral("Menu_system_xtcs_set"))->trigger();
     QVERIFY(closer.caption.isEmpty());
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("对不起，您没有这个权限！")});
+}
+
+// The print menu's entries and separators in their order: the chart window stands apart, then
+// the register's prints, the current-asset reports, the grouped report with the export, and the
+// two template windows.
+void TestMainWindow::printMenuInItsOrder()
+{
+    MessagesRecorder messages;
+    TfrmMain main;
+    QMenu *print = nullptr;
+    for (QAction *action : main.MainMenu1->actions()) {
+        if (action->text() == QStringLiteral("统计报表(&T)"))
+            print = action->menu();
+    }
+    QVERIFY(print);
+    QStringList entries;
+    for (QAction *action : print->actions())
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    const QStringList expected = {
+        "资产统计图表分析(&G)", "-", "固定资产标签(无条码)(&W)", "固定资产条码标签", "固定资产档案卡", "-",
+        "固定资产基本信息表(&S)", "固定资产到期档案表(&D)", "-", "当前固定资产详细报表①(&X)",
+        "当前固定资产详细报表②(&Y)", "-", "固定资产分组统计报表(&F)", "资产数据导出到Excel(&E)", "-",
+        "报表设计管理(&B)", "报表恢复管理(&H)",
+    };
+    QCOMPARE(entries, expected);
 }
 
 void TestMainWindow::composeMessage_data()

@@ -381,6 +381,27 @@ private slots:
         QCOMPARE(ExpiryHeadingText(QDate(2018, 5, 21)), QStringLiteral("截止到 2018-05-21 已超过折旧年限的资产"));
     }
 
+    // The expiry list's heading names the server's day, the day its rows were found for, even
+    // when the workstation's clock shows another.
+    void expiryHeadingNamesTheServersDay()
+    {
+        FixedClock clock(QDateTime(QDate(2030, 1, 1), QTime(9, 0)));
+        Execute("SET timestamp = UNIX_TIMESTAMP('2018-05-21 08:00:00')");
+        MessagesRecorder messages;
+        ReportPreviewRecorder previews;
+        const bool shown = run(QStringLiteral("Menu_tjbb_zcdq"));
+        Execute("SET timestamp = DEFAULT");
+        QVERIFY(shown);
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(u'|')));
+        QCOMPARE(previews.shown().size(), 1);
+        const ReportDocument &document = previews.shown().first().document;
+        QCOMPARE(Column(document.data().rows(kRows), QStringLiteral("zcbh")), QStringList{"Z3"});
+        QStringList printed;
+        for (const ReportPageText &item : document.pageTextItems(0))
+            printed << item.text;
+        QVERIFY2(printed.contains(QStringLiteral("截止到 2018-05-21 已超过折旧年限的资产")), qPrintable(printed.join(u'|')));
+    }
+
     // An asset number with a quote reaches the card's queries as a value, never as SQL.
     void cardQueriesBindTheAssetNumber()
     {

@@ -2,6 +2,7 @@
 // preview binds, the design command's file check, and the asset number bound as a value.
 #include "db.h"
 #include "designreporttemplate.h"
+#include "fixedclock.h"
 #include "messages.h"
 #include "registerview.h"
 #include "reportdata.h"
@@ -133,6 +134,7 @@ private slots:
     void init()
     {
         LUMORA_RESET_TEST_DATABASE(m_database);
+        SetReportFolder(m_folder.path());
         for (const QString &name : kTemplates)
             SaveReportTemplate(FixtureTemplate(), m_folder.filePath(name + ".rmf"));
         Execute("UPDATE baseset SET gs_name = '星河公司'");
@@ -286,6 +288,69 @@ private slots:
         QCOMPARE(ObjectText(document, "Meo_Name"), filled.at(0));
         QCOMPARE(ObjectText(document, "Meo_hj"), filled.at(1));
         QCOMPARE(ObjectText(document, "Meo_lbx1"), filled.at(2));
+    }
+
+    // The due-asset preview's heading names the server's day, the day its rows were found for,
+    // even when the workstation's clock shows another.
+    void dueHeadingNamesTheServersDay()
+    {
+        FixedClock clock(QDateTime(QDate(2030, 1, 1), QTime(9, 0)));
+        Execute("SET timestamp = UNIX_TIMESTAMP('2018-05-21 08:00:00')");
+        MessagesRecorder messages;
+        ReportPreviewRecorder previews;
+        FakeRegister view;
+        Tfrmreportdesigner window(&view);
+        window.ListBox1->setCurrentRow(9);
+        QTest::mouseClick(window.BtnPreview, Qt::LeftButton);
+        Execute("SET timestamp = DEFAULT");
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join('|')));
+        QCOMPARE(previews.shown().size(), 1);
+        const ReportDocument &document = previews.shown().first().document;
+        QCOMPARE(Numbers(document.data().rows("RMDBDataSet1")), QStringList{"Z1"});
+        QCOMPARE(ObjectText(document, "Meo_jzrq"), QString("截止到 2018-05-21 已超过折旧年限的资产"));
+    }
+
+    // Every entry on the delivered report folder opens in the designer and previews with data,
+    // except the grouped reports whose templates are still to be written: those must really be
+    // missing (shrink the list as they arrive) and say so on both commands.
+    void deliveredTemplates_data()
+    {
+        QTest::addColumn<int>("entry");
+        for (int entry = 0; entry < kTemplates.size(); ++entry)
+            QTest::addRow("%s", qPrintable(kTemplates.at(entry))) << entry;
+    }
+    void deliveredTemplates()
+    {
+        QFETCH(int, entry);
+        const QStringList notDelivered{"zcfz_sybm", "zcfz_zcfl", "zcfz_cfdd", "zcfz_syqk",
+                                       "zcfz_zjfs", "zcfz_zjff", "zcfz_bgry", "zcfz_zcmc"};
+        const QString folder = qEnvironmentVariable("LUMORA_SOURCE_DIR") + "/report/";
+        SetReportFolder(folder);
+        const QString file = kTemplates.at(entry) + ".rmf";
+        const bool missing = notDelivered.contains(kTemplates.at(entry));
+        QCOMPARE(QFileInfo(folder + file).isFile(), !missing);
+        const QStringList missingText{"找不到报表文件“" + file + "”，重新安装软件可能会解决问题。"};
+
+        // Z1 is current: past its service life, with attached assets and movements.
+        FakeRegister view;
+        view.shown = {Shown(m_z1, "Z1"), Shown(m_z2, "Z2"), Shown(m_z3, "Z'3")};
+        view.current = 0;
+        Tfrmreportdesigner window(&view);
+        window.ListBox1->setCurrentRow(entry);
+        {
+            MessagesRecorder messages;
+            ReportDesignerRecorder designer;
+            QTest::mouseClick(window.BtnDesigner, Qt::LeftButton);
+            QCOMPARE(messages.texts(), missing ? missingText : QStringList{});
+            if (missing)
+                QCOMPARE(messages.last().message.caption, QString("报表文件丢失"));
+            QCOMPARE(designer.opened, missing ? QStringList{} : QStringList{folder + file});
+        }
+        MessagesRecorder messages;
+        ReportPreviewRecorder previews;
+        QTest::mouseClick(window.BtnPreview, Qt::LeftButton);
+        QCOMPARE(messages.texts(), missing ? missingText : QStringList{});
+        QCOMPARE(previews.shown().size(), missing ? 0 : 1);
     }
 
     // The design command checks the file and nothing else: no right, no data.
