@@ -14,6 +14,7 @@
 #include "rejectquote.h"
 #include "reportdata.h"
 #include "reporttemplate.h"
+#include "selectallonclick.h"
 #include "staff.h"
 #include "tfrmbmygzl_add.h"
 #include "tfrmbmygzl_addbm.h"
@@ -58,6 +59,7 @@ Tfrmbmygzl::Tfrmbmygzl(Mode mode, QWidget *parent)
     TreeView1->setContextMenuPolicy(Qt::ActionsContextMenu);
     Edtsearch = new QLineEdit;
     Edtsearch->setToolTip(QStringLiteral("输入部门名称查找"));
+    SelectAllOnClick(Edtsearch);
     BtnAddDept = new QPushButton(QStringLiteral("新增部门"));
     BtnEditDept = new QPushButton(QStringLiteral("修改部门"));
     BtnDeleteDept = new QPushButton(QStringLiteral("删除部门"));
