@@ -133,15 +133,16 @@ Tfrmbmygzl::Tfrmbmygzl(Mode mode, QWidget *parent)
                     };
                     printList(print);
                 }});
-    // The designer checks the right and the template itself.
+    // Here the right comes before the template: the command asks it, the designer only the file.
     addCommand({QStringLiteral("TBtnReportDesgin"), QStringLiteral("报表设计"), QStringLiteral("点击设计保管人员报表"),
-                {}, {}, [this] { designReport(QStringLiteral("bgry.rmf"), QStringLiteral("base_bmyg_report_designer")); }});
+                QStringLiteral("base_bmyg_report_designer"), {},
+                [this] { designReport(QStringLiteral("bgry.rmf"), {}); }});
     addCommand({QStringLiteral("TBtnExcel"), QStringLiteral("导出(&E)"), {}, {}, {}, [this] {
                     ExcelExportOptions options;
                     options.rule = ExcelHeaderRule::FieldShow;
                     options.fieldShowKey = QStringLiteral("bgry");
                     options.fileName = QStringLiteral("保管人员资料");
-                    options.emptyMessage = QStringLiteral("表格内没有要导出的保管人员资料！");
+                    options.emptyMessage = QStringLiteral("表格内没有要导出到EXCEL的往来单位数据！");
                     exportList(options);
                 }});
     // The import window asks for its right (base_bmyg_inexcel) itself.
