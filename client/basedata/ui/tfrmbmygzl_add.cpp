@@ -63,6 +63,11 @@ Tfrmbmygzl_add::Tfrmbmygzl_add(Mode mode, DataGrid *grid, QWidget *parent)
     Btnnext->setToolTip(QStringLiteral("下一条"));
     Btnlast->setToolTip(QStringLiteral("最后一条"));
 
+    for (auto [field, name] :
+         {std::pair<QWidget *, const char *>{Edtygbh, "Edtygbh"}, {Edtygxm, "Edtygxm"}, {Edtpyjm, "Edtpyjm"},
+          {SexCmb, "SexCmb"}, {Edtlxdh, "Edtlxdh"}, {Edtmobile, "Edtmobile"}, {Edtsfzh, "Edtsfzh"},
+          {Edtlxdz, "Edtlxdz"}, {Edtbz, "Edtbz"}})
+        field->setObjectName(QString::fromLatin1(name));
     DialogKeys::storedIn(Edtygbh, QStringLiteral("bgry"), QStringLiteral("ygbh"));
     DialogKeys::storedIn(Edtygxm, QStringLiteral("bgry"), QStringLiteral("ygxm"));
     DialogKeys::storedIn(Edtpyjm, QStringLiteral("bgry"), QStringLiteral("pyjm"));
@@ -70,6 +75,8 @@ Tfrmbmygzl_add::Tfrmbmygzl_add(Mode mode, DataGrid *grid, QWidget *parent)
     DialogKeys::storedIn(Edtmobile, QStringLiteral("bgry"), QStringLiteral("sj"));
     DialogKeys::storedIn(Edtsfzh, QStringLiteral("bgry"), QStringLiteral("sfzh"));
     DialogKeys::storedIn(Edtlxdz, QStringLiteral("bgry"), QStringLiteral("lxdz"));
+    DialogKeys::storedIn(SexCmb->lineEdit(), QStringLiteral("bgry"), QStringLiteral("xb"));
+    DialogKeys::storedIn(Edtbz, QStringLiteral("bgry"), QStringLiteral("bz"));
 
     auto *form = new QFormLayout;
     auto *number = new QHBoxLayout;
