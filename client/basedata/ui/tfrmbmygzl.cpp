@@ -315,10 +315,16 @@ void Tfrmbmygzl::TBtnModifyClick()
 void Tfrmbmygzl::openCustodianDialog(bool adding)
 {
     Tfrmbmygzl_add dialog(adding ? Tfrmbmygzl_add::Mode::Add : Tfrmbmygzl_add::Mode::Edit, grid(), this);
-    if (adding)
+    if (adding) {
         dialog.Edtbmdw->setText(selectedDepartment().path);
-    else
-        dialog.fillFromCurrentRow();
+    } else if (!dialog.fillFromCurrentRow()) {
+        // The dialog said why; a row another workstation deleted leaves the list.
+        try {
+            model()->refreshRow(grid()->currentId());
+        } catch (const DbError &) {
+        }
+        return;
+    }
     connect(&dialog, &Tfrmbmygzl_add::saved, this, [this](qint64 id, const QList<qint64> &assets) {
         try {
             model()->refreshRow(id);
