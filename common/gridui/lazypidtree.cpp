@@ -3,6 +3,7 @@
 #include "databaseerror.h"
 #include "db.h"
 #include "pidtree.h"
+#include "themeicon.h"
 #include "waitcursor.h"
 
 #include <QHeaderView>
@@ -36,6 +37,7 @@ bool LazyPidTree::reload()
     clear();
     auto *top = new QTreeWidgetItem(this, {m_source.rootText});
     top->setData(0, kIdRole, m_source.rootId);
+    top->setIcon(0, picture(Picture::Root));
     bool ok = true;
     try {
         for (const PidTreeChild &child : LoadPidTreeChildren(m_source.table, m_source.textColumn, m_source.rootId))
@@ -138,6 +140,28 @@ QTreeWidgetItem *LazyPidTree::firstWithText(QTreeWidgetItem *item, const QString
     return nullptr;
 }
 
+QIcon LazyPidTree::picture(Picture kind)
+{
+    switch (kind) {
+    case Picture::Root:
+        return ThemeIcon(QStringLiteral("drive-harddisk"), QStyle::SP_DriveHDIcon);
+    case Picture::Node:
+        return ThemeIcon(QStringLiteral("folder"), QStyle::SP_DirClosedIcon);
+    case Picture::Selected:
+        return ThemeIcon(QStringLiteral("folder-open"), QStyle::SP_DirOpenIcon);
+    }
+    return {};
+}
+
+void LazyPidTree::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (QTreeWidgetItem *item = itemFromIndex(previous))
+        item->setIcon(0, picture(item->parent() ? Picture::Node : Picture::Root));
+    if (QTreeWidgetItem *item = itemFromIndex(current))
+        item->setIcon(0, picture(Picture::Selected));
+    QTreeWidget::currentChanged(current, previous);
+}
+
 int LazyPidTree::nodeId(const QTreeWidgetItem *item)
 {
     return item ? item->data(0, kIdRole).toInt() : 0;
@@ -163,6 +187,7 @@ QTreeWidgetItem *LazyPidTree::addNode(QTreeWidgetItem *parent, int id, const QSt
 {
     auto *item = new QTreeWidgetItem(parent, {text});
     item->setData(0, kIdRole, id);
+    item->setIcon(0, picture(Picture::Node));
     item->setChildIndicatorPolicy(hasChild ? QTreeWidgetItem::ShowIndicator
                                            : QTreeWidgetItem::DontShowIndicatorWhenChildless);
     return item;

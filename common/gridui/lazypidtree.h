@@ -1,8 +1,10 @@
 // The tree of a base-data table kept as `id`/`pid`/`haschild` rows (departments, categories):
 // a fixed root text, the top level read when loaded, and each branch read again whenever it is
-// opened, so it shows what the table holds then.
+// opened, so it shows what the table holds then. The root, the rows and the selected node each
+// have their picture.
 #pragma once
 
+#include <QIcon>
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -20,6 +22,10 @@ class LazyPidTree : public QTreeWidget {
 
 public:
     explicit LazyPidTree(PidTreeSource source, QWidget *parent = nullptr);
+
+    enum class Picture { Root, Node, Selected };
+    // The picture a node shows: the selected node's whatever its kind.
+    static QIcon picture(Picture kind);
 
     // Clears the tree, adds the root and the top level, selects and expands the root. A database
     // error shows the standard error dialog; the tree keeps what was built. Returns false then.
@@ -42,6 +48,9 @@ public:
     QTreeWidgetItem *findNode(int id) const;
 
     const PidTreeSource &source() const { return m_source; }
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     QTreeWidgetItem *firstWithText(QTreeWidgetItem *item, const QString &text) const;

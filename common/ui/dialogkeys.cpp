@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -317,6 +318,29 @@ void DialogKeys::storedIn(QLineEdit *field, std::initializer_list<ColumnRef> col
 {
     if (const int length = ColumnLengths::maxLength(columns); length > 0)
         field->setMaxLength(length);
+}
+
+void DialogKeys::storedIn(QPlainTextEdit *field, const QString &table, const QString &column)
+{
+    const int length = ColumnLengths::maxLength(table, column);
+    if (length <= 0)
+        return;
+    QObject::connect(field, &QPlainTextEdit::textChanged, field, [field, length] {
+        const QString text = field->toPlainText();
+        const int excess = int(text.size()) - length;
+        if (excess <= 0)
+            return;
+        QTextCursor cursor = field->textCursor();
+        int end = cursor.position();
+        if (end < excess)
+            end = int(text.size());
+        int start = end - excess;
+        if (start > 0 && text.at(start).isLowSurrogate())
+            --start; // never half a character
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText(); // changes the text again, now short enough
+    });
 }
 
 void DialogKeys::passwordStoredIn(QLineEdit *field, const QString &table, const QString &column)

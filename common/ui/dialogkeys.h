@@ -14,6 +14,7 @@
 
 class QAbstractButton;
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace lumora {
 
@@ -47,6 +48,9 @@ public:
     // when the text goes into several); a column the schema does not know leaves it as it is.
     static void storedIn(QLineEdit *field, const QString &table, const QString &column);
     static void storedIn(QLineEdit *field, std::initializer_list<ColumnRef> columns);
+    // A memo: what goes past the column's length is taken out where it was typed or pasted
+    // (from the end for a text set by the program).
+    static void storedIn(QPlainTextEdit *field, const QString &table, const QString &column);
     // A password stored enciphered in the column: as long as its stored form still fits.
     static void passwordStoredIn(QLineEdit *field, const QString &table, const QString &column);
     // Any exit rule: a refusal is shown, the wrong text stays and the field gets the focus again.

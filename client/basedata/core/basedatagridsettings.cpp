@@ -10,6 +10,7 @@ void RegisterBasedataGridSettings()
         GridSettings s;
         s.key = QStringLiteral("bgry");
         s.leftAligned = {"bmmc", "sfzh", "lxdh", "sj", "lxdz", "bz"};
+        s.footerLabel = QStringLiteral("合计：");
         s.saveMessage = QStringLiteral("保管人员资料管理表格属性保存成功！");
         RegisterGridSettings(s);
     }

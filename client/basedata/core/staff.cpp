@@ -76,6 +76,10 @@ qint64 Staff::add(const StaffRecord &record, const QSqlDatabase &db)
 QList<qint64> Staff::edit(const StaffRecord &old, const StaffRecord &record, const QSqlDatabase &db)
 {
     const StaffRecord r = Trimmed(record);
+    // Locked first: no name is carried over for a row that is no longer there.
+    if (!QueryValue(QStringLiteral("SELECT id FROM bgry WHERE id = ? FOR UPDATE"), {QVariant(old.id)}, db)
+             .isValid())
+        throw CheckFailed(missingEdited());
     if (r.ygbh != old.ygbh
         && QueryValue(QStringLiteral("SELECT COUNT(*) FROM bgry WHERE ygbh = ? AND id <> ?"),
                       {r.ygbh, QVariant(old.id)}, db)
@@ -93,7 +97,7 @@ QList<qint64> Staff::edit(const StaffRecord &old, const StaffRecord &record, con
             Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table, column), {r.ygxm, old.ygxm}, db);
     }
 
-    // A date not given keeps the stored one; "未离职" has no date of leaving.
+    // A date not given keeps the stored one.
     QString sql = QStringLiteral("UPDATE bgry SET ygbh = ?, ygxm = ?, pyjm = ?, xb = ?, bmmc = ?, sfzh = ?, lxdh = ?, "
                                  "sj = ?, lxdz = ?, bz = ?, sflz = ?");
     QVariantList values{r.ygbh, r.ygxm, r.pyjm, r.xb, r.bmmc, r.sfzh, r.lxdh, r.sj, r.lxdz, r.bz, int(r.sflz)};
@@ -101,9 +105,7 @@ QList<qint64> Staff::edit(const StaffRecord &old, const StaffRecord &record, con
         sql += QStringLiteral(", lysj = ?");
         values << DateValue(r.lysj);
     }
-    if (!r.sflz) {
-        sql += QStringLiteral(", lzsj = ''");
-    } else if (r.lzsj) {
+    if (r.lzsj) {
         sql += QStringLiteral(", lzsj = ?");
         values << DateValue(r.lzsj);
     }
@@ -118,8 +120,6 @@ QList<qint64> Staff::edit(const StaffRecord &old, const StaffRecord &record, con
             throw CheckFailed(numberInUse());
         throw;
     }
-    if (update.rowsAffected() != 1)
-        throw DbError(QStringLiteral("要修改的保管人员记录不存在，可能已被其它客户端删除。"));
     return assets;
 }
 
@@ -155,6 +155,12 @@ MessageText Staff::numberInUse()
 MessageText Staff::missingOne()
 {
     return {QStringLiteral("提醒"), QStringLiteral("准备删除的这条保管人员记录不存在，可能已经被其它客户端删除！"),
+            MessageIcon::Warning};
+}
+
+MessageText Staff::missingEdited()
+{
+    return {QStringLiteral("提醒"), QStringLiteral("准备修改的这条保管人员记录不存在，可能已经被其它客户端删除！"),
             MessageIcon::Warning};
 }
 

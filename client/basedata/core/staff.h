@@ -29,8 +29,10 @@ struct StaffRecord {
     QString lxdz;
     QString bz;
     bool sflz = false;
-    std::optional<QDate> lysj; // nullopt: not given (an edit keeps the stored date)
-    std::optional<QDate> lzsj; // ignored while sflz is false: the stored date is emptied
+    // nullopt: not given. An add leaves the date empty, an edit keeps the stored one, so the
+    // date of leaving stays when "未离职" empties its field.
+    std::optional<QDate> lysj;
+    std::optional<QDate> lzsj; // an add stores it only for a departed member
 
     bool operator==(const StaffRecord &) const = default;
 };
@@ -60,15 +62,18 @@ public:
     // with CheckFailed "该编号已存在！请重新输入。", also when another workstation takes it at
     // the same moment (the unique key). Throws DbError.
     static qint64 add(const StaffRecord &record, const QSqlDatabase &db = Db::database());
-    // Saves the edit of the row old.id inside the caller's transaction: a changed number is
-    // tested, a changed name is carried into every person column, then the row is written.
-    // Returns the assets whose custodian name changed.
+    // Saves the edit of the row old.id inside the caller's transaction: the row is locked (a row
+    // another workstation deleted is refused with missingEdited, nothing written), a changed
+    // number is tested, a changed name is carried into every person column, then the row is
+    // written. Returns the assets whose custodian name changed.
     static QList<qint64> edit(const StaffRecord &old, const StaffRecord &record, const QSqlDatabase &db = Db::database());
     // Reads one row; nullopt when it is gone. Throws DbError.
     static std::optional<StaffRecord> load(qint64 id, const QSqlDatabase &db = Db::database());
 
     static MessageText numberInUse();
     static MessageText missingOne();
+    // The row an edit works on is gone.
+    static MessageText missingEdited();
     static MessageText missingOfSeveral(const RecordToDelete &row);
 };
 

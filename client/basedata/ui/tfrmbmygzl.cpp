@@ -14,6 +14,7 @@
 #include "rejectquote.h"
 #include "reportdata.h"
 #include "reporttemplate.h"
+#include "selectallonclick.h"
 #include "staff.h"
 #include "tfrmbmygzl_add.h"
 #include "tfrmbmygzl_addbm.h"
@@ -58,6 +59,7 @@ Tfrmbmygzl::Tfrmbmygzl(Mode mode, QWidget *parent)
     TreeView1->setContextMenuPolicy(Qt::ActionsContextMenu);
     Edtsearch = new QLineEdit;
     Edtsearch->setToolTip(QStringLiteral("输入部门名称查找"));
+    SelectAllOnClick(Edtsearch);
     BtnAddDept = new QPushButton(QStringLiteral("新增部门"));
     BtnEditDept = new QPushButton(QStringLiteral("修改部门"));
     BtnDeleteDept = new QPushButton(QStringLiteral("删除部门"));
@@ -131,15 +133,16 @@ Tfrmbmygzl::Tfrmbmygzl(Mode mode, QWidget *parent)
                     };
                     printList(print);
                 }});
-    // The designer checks the right and the template itself.
+    // Here the right comes before the template: the command asks it, the designer only the file.
     addCommand({QStringLiteral("TBtnReportDesgin"), QStringLiteral("报表设计"), QStringLiteral("点击设计保管人员报表"),
-                {}, {}, [this] { designReport(QStringLiteral("bgry.rmf"), QStringLiteral("base_bmyg_report_designer")); }});
+                QStringLiteral("base_bmyg_report_designer"), {},
+                [this] { designReport(QStringLiteral("bgry.rmf"), {}); }});
     addCommand({QStringLiteral("TBtnExcel"), QStringLiteral("导出(&E)"), {}, {}, {}, [this] {
                     ExcelExportOptions options;
                     options.rule = ExcelHeaderRule::FieldShow;
                     options.fieldShowKey = QStringLiteral("bgry");
                     options.fileName = QStringLiteral("保管人员资料");
-                    options.emptyMessage = QStringLiteral("表格内没有要导出的保管人员资料！");
+                    options.emptyMessage = QStringLiteral("表格内没有要导出到EXCEL的往来单位数据！");
                     exportList(options);
                 }});
     // The import window asks for its right (base_bmyg_inexcel) itself.
@@ -312,10 +315,16 @@ void Tfrmbmygzl::TBtnModifyClick()
 void Tfrmbmygzl::openCustodianDialog(bool adding)
 {
     Tfrmbmygzl_add dialog(adding ? Tfrmbmygzl_add::Mode::Add : Tfrmbmygzl_add::Mode::Edit, grid(), this);
-    if (adding)
+    if (adding) {
         dialog.Edtbmdw->setText(selectedDepartment().path);
-    else
-        dialog.fillFromCurrentRow();
+    } else if (!dialog.fillFromCurrentRow()) {
+        // The dialog said why; a row another workstation deleted leaves the list.
+        try {
+            model()->refreshRow(grid()->currentId());
+        } catch (const DbError &) {
+        }
+        return;
+    }
     connect(&dialog, &Tfrmbmygzl_add::saved, this, [this](qint64 id, const QList<qint64> &assets) {
         try {
             model()->refreshRow(id);

@@ -63,6 +63,11 @@ Tfrmbmygzl_add::Tfrmbmygzl_add(Mode mode, DataGrid *grid, QWidget *parent)
     Btnnext->setToolTip(QStringLiteral("下一条"));
     Btnlast->setToolTip(QStringLiteral("最后一条"));
 
+    for (auto [field, name] :
+         {std::pair<QWidget *, const char *>{Edtygbh, "Edtygbh"}, {Edtygxm, "Edtygxm"}, {Edtpyjm, "Edtpyjm"},
+          {SexCmb, "SexCmb"}, {Edtlxdh, "Edtlxdh"}, {Edtmobile, "Edtmobile"}, {Edtsfzh, "Edtsfzh"},
+          {Edtlxdz, "Edtlxdz"}, {Edtbz, "Edtbz"}})
+        field->setObjectName(QString::fromLatin1(name));
     DialogKeys::storedIn(Edtygbh, QStringLiteral("bgry"), QStringLiteral("ygbh"));
     DialogKeys::storedIn(Edtygxm, QStringLiteral("bgry"), QStringLiteral("ygxm"));
     DialogKeys::storedIn(Edtpyjm, QStringLiteral("bgry"), QStringLiteral("pyjm"));
@@ -70,6 +75,8 @@ Tfrmbmygzl_add::Tfrmbmygzl_add(Mode mode, DataGrid *grid, QWidget *parent)
     DialogKeys::storedIn(Edtmobile, QStringLiteral("bgry"), QStringLiteral("sj"));
     DialogKeys::storedIn(Edtsfzh, QStringLiteral("bgry"), QStringLiteral("sfzh"));
     DialogKeys::storedIn(Edtlxdz, QStringLiteral("bgry"), QStringLiteral("lxdz"));
+    DialogKeys::storedIn(SexCmb->lineEdit(), QStringLiteral("bgry"), QStringLiteral("xb"));
+    DialogKeys::storedIn(Edtbz, QStringLiteral("bgry"), QStringLiteral("bz"));
 
     auto *form = new QFormLayout;
     auto *number = new QHBoxLayout;
@@ -132,16 +139,21 @@ Tfrmbmygzl_add::Tfrmbmygzl_add(Mode mode, DataGrid *grid, QWidget *parent)
 
 Tfrmbmygzl_add::~Tfrmbmygzl_add() = default;
 
-void Tfrmbmygzl_add::fillFromCurrentRow()
+bool Tfrmbmygzl_add::fillFromCurrentRow()
 {
     try {
         m_old = Staff::load(m_grid->currentId());
     } catch (const DbError &error) {
         ShowDatabaseError(error, DatabaseAction::Read, this);
-        return;
+        return false;
     }
-    if (!m_old)
-        return;
+    if (!m_old) {
+        // Nothing left to show: the fields of the row before would be saved onto no row.
+        clearFields();
+        Edtbmdw->clear();
+        Messages::show(Staff::missingEdited(), this);
+        return false;
+    }
     const StaffRecord &r = *m_old;
     Edtygbh->setText(r.ygbh);
     Edtygxm->setText(r.ygxm);
@@ -157,6 +169,7 @@ void Tfrmbmygzl_add::fillFromCurrentRow()
     SflzCmb->setCurrentIndex(r.sflz ? 1 : 0);
     DTlzsj->setEnabled(r.sflz);
     DTlzsj->setOptionalDate(r.lzsj);
+    return true;
 }
 
 StaffRecord Tfrmbmygzl_add::record() const
@@ -217,8 +230,10 @@ void Tfrmbmygzl_add::BtnSaveClick()
         clearForNext();
         return;
     }
-    if (!m_old)
+    if (!m_old) {
+        Messages::show(Staff::missingEdited(), this);
         return;
+    }
     QList<qint64> assets;
     if (!RunInTransaction(this, [&] { assets = Staff::edit(*m_old, r); },
                           MessageText{QStringLiteral("提示"), QStringLiteral("保管人员资料修改成功！")})) {
@@ -231,6 +246,12 @@ void Tfrmbmygzl_add::BtnSaveClick()
 
 void Tfrmbmygzl_add::clearForNext()
 {
+    clearFields();
+    Edtygbh->setFocus();
+}
+
+void Tfrmbmygzl_add::clearFields()
+{
     for (QLineEdit *field : {Edtygbh, Edtygxm, Edtpyjm, Edtsfzh, Edtlxdh, Edtmobile, Edtlxdz})
         field->clear();
     SexCmb->setCurrentIndex(-1);
@@ -240,7 +261,6 @@ void Tfrmbmygzl_add::clearForNext()
     DTlzsj->clear();
     SflzCmb->setCurrentIndex(0);
     DTlzsj->setEnabled(false);
-    Edtygbh->setFocus();
 }
 
 } // namespace lumora

@@ -29,8 +29,10 @@ public:
     Tfrmbmygzl_add(Mode mode, DataGrid *grid, QWidget *parent = nullptr);
     ~Tfrmbmygzl_add() override;
 
-    // Fills the fields from the grid's current row (the stored initials after the name).
-    void fillFromCurrentRow();
+    // Fills the fields from the grid's current row (the stored initials after the name). A row
+    // another workstation deleted says so, empties the fields and returns false; a save then
+    // writes nothing.
+    bool fillFromCurrentRow();
     StaffRecord record() const;
     void BitBtn1Click();
     void BtnSaveClick();
@@ -64,6 +66,8 @@ signals:
 
 private:
     void clearForNext();
+    // Every field but the department.
+    void clearFields();
 
     Mode m_mode;
     DataGrid *m_grid;

@@ -4,6 +4,7 @@
 #include "lazypidtree.h"
 #include "messages.h"
 #include "rejectquote.h"
+#include "selectallonclick.h"
 #include "treepicker.h"
 
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@ Tfrmchoicedept::Tfrmchoicedept(QWidget *parent) : QDialog(parent)
     TreeView1->setToolTip(QStringLiteral("双击鼠标左键，选择部门！"));
     Edtsearch = new QLineEdit;
     Edtsearch->setToolTip(QStringLiteral("输入部门名称或拼音简码查找"));
+    SelectAllOnClick(Edtsearch);
     auto *find = new QHBoxLayout;
     find->addWidget(new QLabel(QStringLiteral("查找部门分类")));
     find->addWidget(Edtsearch, 1);

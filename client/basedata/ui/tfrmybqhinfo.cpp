@@ -6,12 +6,11 @@
 #include "messages.h"
 #include "postalcodes.h"
 #include "queryrowsmodel.h"
+#include "selectallonclick.h"
 #include "tfrmybqhinfo_add.h"
 #include "waitcursor.h"
 
 #include <QComboBox>
-#include <QEvent>
-#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,8 +28,7 @@ Tfrmybqhinfo::Tfrmybqhinfo(QWidget *parent) : RecordListWindow(QStringLiteral("y
     CmbTiaoJian = new QComboBox;
     CmbTiaoJian->addItems(PostalCodes::Criteria());
     TxtSearch = new QLineEdit;
-    // A click selects the whole text, ready to be typed over.
-    TxtSearch->installEventFilter(this);
+    SelectAllOnClick(TxtSearch);
     connect(TxtSearch, &QLineEdit::returnPressed, this, &Tfrmybqhinfo::SearchBtnClick);
 
     auto *search = new QHBoxLayout;
@@ -110,14 +108,6 @@ void Tfrmybqhinfo::DeleteBtnClick()
         ShowDatabaseError(error, DatabaseAction::Save, this);
     }
     reloadList();
-}
-
-bool Tfrmybqhinfo::eventFilter(QObject *watched, QEvent *event)
-{
-    // After the press places the cursor, so the selection stays.
-    if (watched == TxtSearch && event->type() == QEvent::MouseButtonPress)
-        QTimer::singleShot(0, TxtSearch, &QLineEdit::selectAll);
-    return RecordListWindow::eventFilter(watched, event);
 }
 
 // The list shows a saved row at once, under the search it had.

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace lumora {
 
 Tfrmybqhinfo_add::Tfrmybqhinfo_add(Mode mode, const PostalCodeRecord &current, QWidget *parent)
@@ -21,6 +23,12 @@ Tfrmybqhinfo_add::Tfrmybqhinfo_add(Mode mode, const PostalCodeRecord &current, Q
     CityEdt = new QLineEdit;
     QuhaoEdt = new QLineEdit;
     YoubianEdt = new QLineEdit;
+    for (auto [field, name, column] :
+         {std::tuple{ShengEdt, "ShengEdt", "province"}, std::tuple{CityEdt, "CityEdt", "city"},
+          std::tuple{QuhaoEdt, "QuhaoEdt", "tel_id"}, std::tuple{YoubianEdt, "YoubianEdt", "post_id"}}) {
+        field->setObjectName(QString::fromLatin1(name));
+        DialogKeys::storedIn(field, QStringLiteral("ybqh"), QString::fromLatin1(column));
+    }
     SaveBtn = new QPushButton(QStringLiteral("保存(&S)"));
     BitBtn2 = new QPushButton(QStringLiteral("取消(&C)"));
     auto *form = new QFormLayout;

@@ -134,6 +134,10 @@ Tfrmzdsz_edit::Tfrmzdsz_edit(const CustomFieldCaption &row, QWidget *parent) : Q
     setWindowTitle(QStringLiteral("自定义字段名称修改"));
     Lbloldname = new QLabel(row.defaultCaption);
     NewNameEdt = new QLineEdit(row.caption);
+    NewNameEdt->setObjectName(QStringLiteral("NewNameEdt"));
+    // The caption goes into both tables.
+    DialogKeys::storedIn(NewNameEdt, {{QStringLiteral("zdsz"), QStringLiteral("new_name")},
+                                      {QStringLiteral("fieldshow"), QStringLiteral("f_name")}});
     auto *hint = new QLabel(QStringLiteral("提示：建议所修改的字段名称长度在5个汉字以内。"));
     hint->setStyleSheet(QStringLiteral("color: red"));
     SureBtn = new QPushButton(QStringLiteral("确定(&O)"));

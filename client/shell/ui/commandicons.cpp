@@ -1,6 +1,7 @@
 #include "commandicons.h"
 
-#include <QApplication>
+#include "themeicon.h"
+
 #include <QHash>
 #include <QStandardPaths>
 #include <QStyle>
@@ -126,8 +127,7 @@ QIcon forName(const QString &name)
     const Entry *entry = find(name);
     if (!entry)
         return {};
-    const QIcon fallback = QApplication::style()->standardIcon(entry->picture.fallback);
-    return QIcon::fromTheme(QString::fromLatin1(entry->picture.themeIcon), fallback);
+    return ThemeIcon(QString::fromLatin1(entry->picture.themeIcon), entry->picture.fallback);
 }
 
 QString themeIconName(const QString &name)

@@ -133,7 +133,8 @@ private slots:
         QTest::newRow("number kept, date emptied keeps it") << "1" << true << false << "" << "2019-01-01"
                                                             << "2020-01-01";
         QTest::newRow("new leaving date") << "1" << true << true << "" << "2019-01-01" << "2022-02-02";
-        QTest::newRow("not departed empties the date") << "1" << false << true << "" << "2019-01-01" << "";
+        QTest::newRow("not departed keeps the stored date") << "1" << false << false << "" << "2019-01-01"
+                                                            << "2020-01-01";
     }
     void editNumberAndDates()
     {
@@ -154,6 +155,24 @@ private slots:
         QCOMPARE(test::RefusalText([&] { Staff::edit(old, edited); }), message);
         QCOMPARE(QueryValue("SELECT lysj FROM bgry WHERE id = ?", {QVariant(old.id)}).toString(), lysj);
         QCOMPARE(QueryValue("SELECT lzsj FROM bgry WHERE id = ?", {QVariant(old.id)}).toString(), lzsj);
+    }
+
+    // Another workstation deleted the row after the dialog read it: the edit says so and
+    // carries no name anywhere.
+    void editOfARowAnotherWorkstationDeleted()
+    {
+        Execute("INSERT INTO bgry (ygbh, ygxm) VALUES ('1', 'a')");
+        Execute("INSERT INTO zcinfo (zcbh, bgry) VALUES ('Z', 'a')");
+        const StaffRecord old = *Staff::load(QueryValue("SELECT id FROM bgry").toLongLong());
+        Execute("DELETE FROM bgry");
+        StaffRecord edited = old;
+        edited.ygxm = "b";
+        const TransactionResult result = RunInTransaction([&] { Staff::edit(old, edited); });
+        QCOMPARE(result.status, TransactionResult::Status::CheckFailed);
+        QCOMPARE(result.message.text, QString("准备修改的这条保管人员记录不存在，可能已经被其它客户端删除！"));
+        QCOMPARE(result.message.caption, QString("提醒"));
+        QCOMPARE(QueryValue("SELECT bgry FROM zcinfo").toString(), QString("a"));
+        QCOMPARE(QueryValue("SELECT COUNT(*) FROM bgry").toInt(), 0);
     }
 
     void renameCoversTheTenPersonColumns()

@@ -379,10 +379,12 @@ private slots:
         dialog.Btnnext->click();
         QCOMPARE(messages.last().message.text, QString("已经到最后一条数据记录！"));
         dialog.Btnfirst->click();
-        dialog.SflzCmb->setCurrentIndex(0); // "未离职" empties the date of leaving
+        dialog.SflzCmb->setCurrentIndex(0); // "未离职" empties the field; the stored date stays
+        QVERIFY(dialog.DTlzsj->isEmpty());
         dialog.BtnSaveClick();
         QCOMPARE(messages.last().message.text, QString("保管人员资料修改成功！"));
-        QCOMPARE(QueryValue("SELECT CONCAT(sflz, '|', lzsj) FROM bgry WHERE ygbh = '1'").toString(), QString("0|"));
+        QCOMPARE(QueryValue("SELECT CONCAT(sflz, '|', lzsj) FROM bgry WHERE ygbh = '1'").toString(),
+                 QString("0|2020-01-01"));
     }
 
     void printShowsCompanyAndCount()

@@ -8,11 +8,14 @@
 #include "session.h"
 #include "stringcipher.h"
 #include "testdatabase.h"
+#include "tfrmbmygzl_add.h"
 #include "tfrmgsxx.h"
 #include "tfrmsetquanxian_add.h"
 #include "tfrmsetquanxian_edit.h"
 #include "tfrmsystemset.h"
+#include "tfrmybqhinfo_add.h"
 #include "tfrmzcgl_add.h"
+#include "tfrmzdsz.h"
 #include "tfrmzdylb_add.h"
 #include "tfrmzclb_add.h"
 
@@ -20,6 +23,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -57,6 +61,12 @@ DialogFactory dialogNamed(const QString &name)
             };
     if (name == u"Tfrmzclb_add")
         return [] { return std::make_unique<Tfrmzclb_add>(Tfrmzclb_add::Mode::Add, CategoryNode{}); };
+    if (name == u"Tfrmbmygzl_add")
+        return [] { return std::make_unique<Tfrmbmygzl_add>(Tfrmbmygzl_add::Mode::Add, nullptr); };
+    if (name == u"Tfrmybqhinfo_add")
+        return [] { return std::make_unique<Tfrmybqhinfo_add>(Tfrmybqhinfo_add::Mode::Add); };
+    if (name == u"Tfrmzdsz_edit")
+        return [] { return std::make_unique<Tfrmzdsz_edit>(CustomFieldCaption{}); };
     return {};
 }
 
@@ -191,6 +201,15 @@ private slots:
         row("Tfrmzclb_add", "Edtzc_id", "zcfl", "lb_id");
         row("Tfrmzclb_add", "Edtzc_name", "zcfl", "lb_name");
         row("Tfrmzclb_add", "Edtpyjm", "zcfl", "pyjm");
+        for (const auto &[field, column] :
+             {std::pair{"Edtygbh", "ygbh"}, {"Edtygxm", "ygxm"}, {"Edtpyjm", "pyjm"}, {"SexCmb", "xb"},
+              {"Edtlxdh", "lxdh"}, {"Edtmobile", "sj"}, {"Edtsfzh", "sfzh"}, {"Edtlxdz", "lxdz"}, {"Edtbz", "bz"}})
+            row("Tfrmbmygzl_add", field, "bgry", column);
+        row("Tfrmybqhinfo_add", "ShengEdt", "ybqh", "province");
+        row("Tfrmybqhinfo_add", "CityEdt", "ybqh", "city");
+        row("Tfrmybqhinfo_add", "QuhaoEdt", "ybqh", "tel_id");
+        row("Tfrmybqhinfo_add", "YoubianEdt", "ybqh", "post_id");
+        row("Tfrmzdsz_edit", "NewNameEdt", "zdsz", "new_name");
     }
     void entryFieldsTakeTheirColumnsLength()
     {
@@ -202,6 +221,12 @@ private slots:
         const int columnLength = ColumnLengths::maxLength(table, column);
         QVERIFY(columnLength > 0);
         const std::unique_ptr<QWidget> window = dialogNamed(dialog)();
+        if (auto *memo = window->findChild<QPlainTextEdit *>(field)) {
+            // A memo has no length of its own: what is pasted past the column's is taken out.
+            memo->insertPlainText(QString(columnLength + 10, QChar(u'备')));
+            QCOMPARE(memo->toPlainText(), QString(columnLength, QChar(u'备')));
+            return;
+        }
         auto *edit = window->findChild<QLineEdit *>(field);
         if (auto *list = window->findChild<QComboBox *>(field); !edit && list)
             edit = list->lineEdit(); // an editable list keeps its text in its line edit
