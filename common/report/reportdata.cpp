@@ -103,39 +103,52 @@ ReportRows ReportRowsFromQuery(const QString &sql, const QVariantList &values, c
 
 QStringList ReportData::sourceNames()
 {
-    QStringList names;
-    for (int i = 1; i <= kMaxSources; ++i)
-        names << QStringLiteral("RMDBDataSet%1").arg(i);
+    // Made once: every printed field used to build the six names anew.
+    static const QStringList names = [] {
+        QStringList list;
+        for (int i = 1; i <= kMaxSources; ++i)
+            list << QStringLiteral("RMDBDataSet%1").arg(i);
+        return list;
+    }();
     return names;
+}
+
+int ReportData::sourceIndex(const QString &source)
+{
+    const QStringList names = sourceNames();
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.at(i).compare(source, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
 }
 
 QString ReportData::canonicalName(const QString &source)
 {
-    for (const QString &name : sourceNames()) {
-        if (name.compare(source, Qt::CaseInsensitive) == 0)
-            return name;
-    }
-    return {};
+    const int index = sourceIndex(source);
+    return index < 0 ? QString() : sourceNames().at(index);
 }
 
 void ReportData::bind(const QString &source, ReportRows rows)
 {
-    const QString name = canonicalName(source);
-    if (name.isEmpty())
+    const int index = sourceIndex(source);
+    if (index < 0)
         throw ReportError(QStringLiteral("报表数据源“%1”不存在，可用的数据源是 RMDBDataSet1 到 RMDBDataSet6。").arg(source));
-    m_sources.insert(name, std::move(rows));
+    m_sources[index] = std::move(rows);
+    m_bound[index] = true;
 }
 
 bool ReportData::isBound(const QString &source) const
 {
-    return m_sources.contains(canonicalName(source));
+    const int index = sourceIndex(source);
+    return index >= 0 && m_bound[index];
 }
 
 const ReportRows &ReportData::rows(const QString &source) const
 {
     static const ReportRows kEmpty;
-    const auto it = m_sources.constFind(canonicalName(source));
-    return it == m_sources.constEnd() ? kEmpty : *it;
+    const int index = sourceIndex(source);
+    return index < 0 ? kEmpty : m_sources[index];
 }
 
 } // namespace lumora

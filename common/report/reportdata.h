@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 namespace lumora {
 
 class GridRowsModel;
@@ -34,17 +36,22 @@ class ReportData {
 public:
     static constexpr int kMaxSources = 6;
     static QStringList sourceNames(); // RMDBDataSet1 .. RMDBDataSet6
+    // 0 .. 5 for a source's name in any case, -1 for none of the six.
+    static int sourceIndex(const QString &source);
 
     // Throws ReportError for a name other than the six.
     void bind(const QString &source, ReportRows rows);
     bool isBound(const QString &source) const;
     // The rows of a source; an unbound source has no fields and no rows.
     const ReportRows &rows(const QString &source) const;
+    const ReportRows &rows(int index) const { return m_sources.at(index); } // index 0 .. 5
     // The canonical spelling of a source name, or an empty text when it is none of the six.
     static QString canonicalName(const QString &source);
 
 private:
-    QHash<QString, ReportRows> m_sources;
+    // By index, so a printed field finds its rows without a look-up by name.
+    std::array<ReportRows, kMaxSources> m_sources;
+    std::array<bool, kMaxSources> m_bound{};
 };
 
 } // namespace lumora

@@ -15,8 +15,7 @@ namespace {
 
 int SourceIndex(const QString &name)
 {
-    const QString canonical = ReportData::canonicalName(name);
-    return canonical.isEmpty() ? -1 : ReportData::sourceNames().indexOf(canonical);
+    return ReportData::sourceIndex(name);
 }
 
 QString AggregateKey(ReportTextPart::Kind kind, int source, int field)
@@ -128,7 +127,7 @@ void ReportLayoutPass::compile()
             QList<ReportTextPart> parts;
             if (object.kind == ReportObjectKind::Text || object.kind == ReportObjectKind::Barcode)
                 parts = ParseReportText(object.text);
-            for (const ReportTextPart &part : parts) {
+            for (ReportTextPart &part : parts) {
                 if (part.kind != ReportTextPart::Field && part.kind != ReportTextPart::Sum
                     && part.kind != ReportTextPart::Count)
                     continue;
@@ -137,6 +136,8 @@ void ReportLayoutPass::compile()
                     throw ReportError(QStringLiteral("报表对象“%1”用到的数据源“%2”不存在。").arg(object.name, part.source));
                 const QString what = QStringLiteral("报表对象“%1”").arg(object.name);
                 const int field = part.kind == ReportTextPart::Count ? -1 : fieldOf(partSource, part.field, what);
+                part.sourceIndex = partSource;
+                part.fieldIndex = field;
                 if (part.kind == ReportTextPart::Field)
                     continue;
                 const QString key = AggregateKey(part.kind, partSource, field);
@@ -144,6 +145,7 @@ void ReportLayoutPass::compile()
                     m_doc.m_aggregateIndex.insert(key, int(m_doc.m_aggregates.size()));
                     m_doc.m_aggregates << ReportDocument::Aggregate{part.kind, partSource, field};
                 }
+                part.aggregate = m_doc.m_aggregateIndex.value(key);
             }
             objects << parts;
         }
@@ -164,7 +166,7 @@ std::shared_ptr<ReportTotals> ReportLayoutPass::newTotals() const
 
 void ReportLayoutPass::addRow(int source, int row)
 {
-    const ReportRows &rows = m_doc.m_data.rows(m_doc.m_sourceNames.at(source));
+    const ReportRows &rows = m_doc.m_data.rows(source);
     for (int i = 0; i < m_doc.m_aggregates.size(); ++i) {
         const ReportDocument::Aggregate &aggregate = m_doc.m_aggregates.at(i);
         if (aggregate.source != source)
@@ -313,7 +315,7 @@ void ReportLayoutPass::runSource(int source, const QList<int> &dataBands, const 
 {
     if (rowList.isEmpty())
         return;
-    const ReportRows &data = m_doc.m_data.rows(m_doc.m_sourceNames.at(source));
+    const ReportRows &data = m_doc.m_data.rows(source);
     const QList<ReportBand> &bands = m_doc.m_template.bands;
 
     // Group levels of this source in the order their bands first appear; the outer one first.
@@ -382,7 +384,7 @@ void ReportLayoutPass::runSource(int source, const QList<int> &dataBands, const 
         for (int detail : std::as_const(detailBands)) {
             const ReportBand &spec = bands.at(detail);
             const int detailSource = m_sourceOfBand.at(detail);
-            const ReportRows &detailData = m_doc.m_data.rows(m_doc.m_sourceNames.at(detailSource));
+            const ReportRows &detailData = m_doc.m_data.rows(detailSource);
             const int masterField = data.fieldIndex(spec.masterField);
             const int detailField = detailData.fieldIndex(spec.detailField);
             if (masterField < 0 || detailField < 0)
@@ -424,7 +426,7 @@ void ReportLayoutPass::run()
             if (bands.at(j).kind == ReportBandKind::Data && bands.at(j).master.isEmpty() && m_sourceOfBand.at(j) == source)
                 same << j;
         }
-        QList<int> all(m_doc.m_data.rows(m_doc.m_sourceNames.at(source)).count());
+        QList<int> all(m_doc.m_data.rows(source).count());
         std::iota(all.begin(), all.end(), 0);
         runSource(source, same, all, rows);
     }

@@ -23,21 +23,19 @@ double PlacedHeightMm(const ReportBand &band, const ReportPlacedBand &placed, co
 
 ReportValue ReportDocument::valueOf(const ReportPlacedBand &placed, const ReportTextPart &part) const
 {
-    const QString source = ReportData::canonicalName(part.source);
-    const int index = ReportData::sourceNames().indexOf(source);
+    // The layout pass resolved the part's source, field and aggregate to indices.
+    const int index = part.sourceIndex;
     if (index < 0)
         return {};
     if (part.kind == ReportTextPart::Field) {
-        const ReportRows &rows = m_data.rows(source);
+        const ReportRows &rows = m_data.rows(index);
         const int row = placed.rows.at(index);
-        const int field = rows.fieldIndex(part.field);
+        const int field = part.fieldIndex;
         if (row < 0 || row >= rows.count() || field < 0)
             return {};
         return rows.rows.at(row).at(field);
     }
-    const int field = part.kind == ReportTextPart::Count ? -1 : m_data.rows(source).fieldIndex(part.field);
-    const int aggregate = m_aggregateIndex.value(
-        QStringLiteral("%1:%2:%3").arg(int(part.kind)).arg(index).arg(field), -1);
+    const int aggregate = part.aggregate;
     const ReportTotals &totals = placed.totals ? *placed.totals : *m_reportTotals;
     if (aggregate < 0 || aggregate >= totals.counts.size())
         return part.kind == ReportTextPart::Count ? ReportValue(qint64(0)) : ReportValue();

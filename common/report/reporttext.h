@@ -19,6 +19,11 @@ struct ReportTextPart {
     QString text;   // Literal: the text
     QString source; // Field, Sum, Count: the source as written
     QString field;  // Field, Sum
+    // Filled by the layout pass, so printing a value looks nothing up by name: the source's
+    // index, the field's column in it and the aggregate's index in the totals (-1: none).
+    int sourceIndex = -1;
+    int fieldIndex = -1;
+    int aggregate = -1;
 };
 
 QList<ReportTextPart> ParseReportText(const QString &text);

@@ -119,6 +119,28 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ReportError, data.bind(QStringLiteral("RMDBDataSet7"), rows));
     }
 
+    // Printed values are found by the source's and field's index, whatever the case they are
+    // written in, and each total by its own index.
+    void fieldsAndTotalsOfAnotherSourceInAnyCase()
+    {
+        ReportTemplate report;
+        report.bands << Band(ReportBandKind::Data, 7,
+                             {Text(QStringLiteral("[rmdbdataset3.\"ZCBH\"]/[RMDBDataSet3.\"Zcmc\"]"))},
+                             QStringLiteral("RMDBDataSet3"));
+        report.bands << Band(ReportBandKind::Summary, 10,
+                             {Text(QStringLiteral("[COUNT(RMDBDataSet1)] [COUNT(rmdbdataset3)] [SUM(RMDBDataSet3.\"YZ\")] "
+                                                  "[SUM(RMDBDataSet1.yz)]"))});
+        ReportData data;
+        data.bind(QStringLiteral("RMDBDataSet1"), AssetRows(5));
+        ReportRows third = AssetRows(2);
+        third.rows[1][0] = QStringLiteral("第二");
+        third.rows[1][3] = Money::fromUnits(2002500);
+        data.bind(QStringLiteral("RMDBDATASET3"), third);
+        const ReportDocument document = ReportDocument::layOut(report, data, QDate(2026, 1, 1));
+        QCOMPARE(document.pageTexts(0), (QStringList{QStringLiteral("Z0001/电脑"), QStringLiteral("第二/电脑"),
+                                                      QStringLiteral("0 2 300.75 0")}));
+    }
+
     void groupAndReportSums()
     {
         ReportTemplate report;
