@@ -2,5 +2,5 @@
 LUMORA_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
   libqt6opengl6-dev libqt6sql6-mysql libqt6sql6-sqlite qt6-charts-dev libqt6charts6 libgl-dev
   mariadb-server-core mariadb-client libmariadb-dev libxlsxwriter-dev libfreexl-dev libzip-dev libcrypto++-dev
-  libzint-dev libicu-dev ccache qt6-translations-l10n fonts-noto-cjk xvfb xauth
+  libzint-dev libicu-dev ccache qt6-translations-l10n fonts-noto-cjk fonts-arphic-uming fonts-wqy-microhei xvfb xauth
   adwaita-icon-theme poppler-utils zbar-tools libreoffice-calc-nogui)

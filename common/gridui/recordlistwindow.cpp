@@ -6,6 +6,7 @@
 #include "databaseerror.h"
 #include "datagrid.h"
 #include "exportgridtoexcel.h"
+#include "gridfooterrow.h"
 #include "gridtableview.h"
 #include "messages.h"
 #include "printreporttemplate.h"
@@ -16,9 +17,16 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace lumora {
 
@@ -74,6 +82,36 @@ RecordListWindow::RecordListWindow(const QString &table, const QString &gridKey,
 RecordListWindow::~RecordListWindow()
 {
     m_grid->setModel(nullptr);
+}
+
+void RecordListWindow::showEvent(QShowEvent *event)
+{
+    if (!m_fitted) {
+        m_fitted = true;
+        growToFitList();
+    }
+    QDialog::showEvent(event);
+}
+
+void RecordListWindow::growToFitList()
+{
+    QLayout *own = layout();
+    if (!own)
+        return;
+    // From size hints: before the first show the children have no real geometry yet.
+    GridTableView *view = m_grid->view();
+    const int rowsHeight = view->horizontalHeader()->sizeHint().height()
+                           + (kRowsShownAtOpen + 1) * view->verticalHeader()->defaultSectionSize() // a row to spare
+                           + m_grid->footer()->sizeHint().height() + view->horizontalScrollBar()->sizeHint().height()
+                           + 2 * view->frameWidth();
+    const QSize hint = own->sizeHint();
+    const QMargins margins = own->contentsMargins();
+    const QSize wanted(std::max(hint.width(), m_toolBar->sizeHint().width() + margins.left() + margins.right()),
+                       hint.height() - m_grid->sizeHint().height() + rowsHeight);
+    QSize size = this->size().expandedTo(wanted);
+    if (const QScreen *screen = this->screen())
+        size = size.boundedTo(screen->availableSize());
+    resize(size);
 }
 
 void RecordListWindow::setListStatement(const QString &select, const QString &order)

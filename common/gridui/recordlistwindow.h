@@ -103,8 +103,16 @@ public:
     // Reads the list again under its current condition (after an import, say).
     void reloadList();
 
+    // Rows the window shows without scrolling when it opens (it grows to hold its whole tool bar
+    // and these rows; it never shrinks below the size its owner gave it).
+    static constexpr int kRowsShownAtOpen = 20;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void doubleClicked(int row);
+    void growToFitList();
 
     QString m_table;
     DataGrid *m_grid = nullptr;
@@ -121,6 +129,7 @@ private:
     QString m_pickEmptyMessage;
     std::optional<QString> m_picked;
     QString m_doubleClickCommand;
+    bool m_fitted = false;
 };
 
 } // namespace lumora

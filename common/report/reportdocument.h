@@ -88,8 +88,11 @@ private:
     QList<QList<ReportPlacedBand>> m_pages;
 };
 
-// The font an object's text is drawn and measured with.
+// The font an object's text is drawn and measured with (reportfont.cpp): the Chinese faces a
+// template names become the Simplified Chinese faces installed, for preview, print and PDF.
 QFont ReportQFont(const ReportFont &font);
+// The families tried for a template's family name, in order.
+QStringList ReportFontFamilies(const QString &family);
 
 // Paints one object into rect (device units) with text already expanded; dotsPerMm sets the
 // pen widths. The designer draws its objects with this, so they look as printed.

@@ -37,15 +37,6 @@ const QImage &MeasureDevice()
 
 } // namespace
 
-QFont ReportQFont(const ReportFont &font)
-{
-    QFont result(font.family);
-    result.setPointSizeF(font.sizePt);
-    result.setBold(font.bold);
-    result.setHintingPreference(QFont::PreferNoHinting);
-    return result;
-}
-
 class ReportLayoutPass {
 public:
     ReportLayoutPass(ReportDocument &document) : m_doc(document), m_page(document.m_template.page) {}

@@ -296,8 +296,10 @@ void ReportDesignCanvas::paintBand(QPainter &painter, int index) const
     painter.save();
     painter.translate(kPaperInsetPx, kPaperInsetPx);
     painter.scale(m_zoom, m_zoom);
+    // Objects show wherever they print: on a label sheet one placed past the first column prints
+    // over the neighbouring labels, and is shown there too.
     painter.setClipRect(QRectF(body.left() * dotsPerMm(), body.top() * dotsPerMm(),
-                               body.width() * dotsPerMm() + 1, body.height() * dotsPerMm() + 1));
+                               std::max(body.width(), contentWidth) * dotsPerMm() + 1, body.height() * dotsPerMm() + 1));
     const double dpm = dotsPerMm();
     for (const ReportObject &object : band.objects) {
         const QRectF rect((body.left() + object.xMm) * dpm, (body.top() + object.yMm) * dpm, object.widthMm * dpm,

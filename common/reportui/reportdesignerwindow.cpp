@@ -72,11 +72,23 @@ ReportDesignerWindow::ReportDesignerWindow(const QString &path, ReportDesignMode
     m_preview = new QAction(ThemeIcon("document-print-preview", QStyle::SP_FileDialogContentsView, this),
                             QStringLiteral("预览"), this);
     connect(m_preview, &QAction::triggered, this, &ReportDesignerWindow::preview);
-    QAction *undo = m_model->undoStack()->createUndoAction(this, QStringLiteral("撤销"));
-    undo->setIcon(ThemeIcon("edit-undo", QStyle::SP_ArrowBack, this));
+    // Undo and redo keep their captions, so the buttons after them never move under the mouse;
+    // the step they would take back is in their tool tips ("撤销 删除").
+    QUndoStack *steps = m_model->undoStack();
+    auto *undo = new QAction(ThemeIcon("edit-undo", QStyle::SP_ArrowBack, this), QStringLiteral("撤销"), this);
     undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = m_model->undoStack()->createRedoAction(this, QStringLiteral("重做"));
-    redo->setIcon(ThemeIcon("edit-redo", QStyle::SP_ArrowForward, this));
+    auto *redo = new QAction(ThemeIcon("edit-redo", QStyle::SP_ArrowForward, this), QStringLiteral("重做"), this);
+    const auto followSteps = [steps, undo, redo] {
+        undo->setEnabled(steps->canUndo());
+        undo->setToolTip(steps->canUndo() ? QStringLiteral("撤销 ") + steps->undoText() : QStringLiteral("撤销"));
+        redo->setEnabled(steps->canRedo());
+        redo->setToolTip(steps->canRedo() ? QStringLiteral("重做 ") + steps->redoText() : QStringLiteral("重做"));
+    };
+    followSteps();
+    connect(steps, &QUndoStack::indexChanged, undo, followSteps);
+    connect(steps, &QUndoStack::cleanChanged, undo, followSteps);
+    connect(undo, &QAction::triggered, steps, &QUndoStack::undo);
+    connect(redo, &QAction::triggered, steps, &QUndoStack::redo);
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
     auto *copy = new QAction(ThemeIcon("edit-copy", QStyle::SP_FileIcon, this), QStringLiteral("复制"), this);
     copy->setShortcut(QKeySequence::Copy);

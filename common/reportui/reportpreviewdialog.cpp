@@ -136,7 +136,10 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportDocument &document, const Q
 
     zoomBox->setCurrentIndex(zoomBox->findData(kPageWidth));
     documentChanged();
-    resize(1000, 760);
+    resize(1000, 760); // the size it returns to when the operator restores it
+    // A page is read best on the whole screen.
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void ReportPreviewDialog::documentChanged()

@@ -1,6 +1,7 @@
 #include "dialogkeys.h"
 
 #include "messages.h"
+#include "textlength.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,12 +14,52 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QValidator>
 
 namespace lumora {
 
 namespace {
 
 const char *const kCancelProperty = "lumoraCancelButton";
+
+// A field's length in characters as its column counts them (QLineEdit's own limit counts UTF-16
+// units: a rare character typed into the last place was cut in half and stored as "?"). What is
+// over the limit is dropped from what was just typed or pasted, before the cursor, a whole
+// character at a time.
+class StoredLengthValidator : public QValidator {
+public:
+    StoredLengthValidator(int limit, QObject *parent) : QValidator(parent), m_limit(limit) {}
+    int limit() const { return m_limit; }
+
+    State validate(QString &input, int &pos) const override
+    {
+        int excess = CharacterCount(input) - m_limit;
+        if (excess <= 0)
+            return Acceptable;
+        int cut = qBound(0, pos, int(input.size()));
+        const int end = cut;
+        for (; excess > 0 && cut > 0; --excess)
+            cut -=
+                cut >= 2 && input.at(cut - 1).isLowSurrogate() && input.at(cut - 2).isHighSurrogate() ? 2 : 1;
+        input.remove(cut, end - cut);
+        pos = cut;
+        if (excess > 0) {
+            input = LeftCharacters(input, m_limit);
+            pos = qMin(pos, int(input.size()));
+        }
+        return Acceptable;
+    }
+
+private:
+    int m_limit;
+};
+
+void LimitCharacters(QLineEdit *field, int limit)
+{
+    delete field->findChild<StoredLengthValidator *>(QString(), Qt::FindDirectChildrenOnly);
+    field->setValidator(new StoredLengthValidator(limit, field));
+    field->setText(field->text());
+}
 
 enum class KeyFilter { None, Digits, Money };
 
@@ -317,7 +358,13 @@ void DialogKeys::storedIn(QLineEdit *field, const QString &table, const QString 
 void DialogKeys::storedIn(QLineEdit *field, std::initializer_list<ColumnRef> columns)
 {
     if (const int length = ColumnLengths::maxLength(columns); length > 0)
-        field->setMaxLength(length);
+        LimitCharacters(field, length);
+}
+
+int DialogKeys::storedLength(const QLineEdit *field)
+{
+    const auto *limit = dynamic_cast<const StoredLengthValidator *>(field->validator());
+    return limit ? limit->limit() : 0;
 }
 
 void DialogKeys::storedIn(QPlainTextEdit *field, const QString &table, const QString &column)
@@ -346,7 +393,7 @@ void DialogKeys::storedIn(QPlainTextEdit *field, const QString &table, const QSt
 void DialogKeys::passwordStoredIn(QLineEdit *field, const QString &table, const QString &column)
 {
     if (const int length = ColumnLengths::maxLength(table, column); length > 0)
-        field->setMaxLength(ColumnLengths::passwordMaxLength(length));
+        LimitCharacters(field, ColumnLengths::passwordMaxLength(length));
 }
 
 void DialogKeys::setExitCheck(QLineEdit *field, std::function<ExitCheckOutcome(const QString &)> check)

@@ -53,6 +53,9 @@ public:
     static void storedIn(QPlainTextEdit *field, const QString &table, const QString &column);
     // A password stored enciphered in the column: as long as its stored form still fits.
     static void passwordStoredIn(QLineEdit *field, const QString &table, const QString &column);
+    // The characters a stored text field takes (a character outside the BMP counts once and is
+    // never split); 0 when it has no such limit.
+    static int storedLength(const QLineEdit *field);
     // Any exit rule: a refusal is shown, the wrong text stays and the field gets the focus again.
     static void setExitCheck(QLineEdit *field, std::function<ExitCheckOutcome(const QString &)> check);
 

@@ -1,8 +1,11 @@
 #include "departments.h"
 
+#include "columnlengths.h"
 #include "numberseriesguard.h"
-
 #include "quotecheck.h"
+#include "textlength.h"
+
+#include <algorithm>
 
 namespace lumora {
 
@@ -22,6 +25,49 @@ void RewritePaths(const QString &table, const QString &column, const QString &ol
                  .arg(table, column),
              {newPath, oldPath, oldPath, Db::LikeStartsWith(oldPath + u'/')}, db)
         .exec();
+}
+
+// The columns that hold a department's key (parent/name) and its path (A/B/C): a name that
+// fits its own column can still make either too long, and the server's "Data too long" must
+// not reach the operator.
+int KeyLimit()
+{
+    return ColumnLengths::maxLength(QStringLiteral("bmfl"), QStringLiteral("last_bm"));
+}
+
+int PathLimit()
+{
+    return ColumnLengths::maxLength({{QStringLiteral("bgry"), QStringLiteral("bmmc")},
+                                     {QStringLiteral("zcinfo"), QStringLiteral("sybm")},
+                                     {QStringLiteral("zc_db"), QStringLiteral("drbm")},
+                                     {QStringLiteral("zc_jc"), QStringLiteral("jybm")},
+                                     {QStringLiteral("ckd"), QStringLiteral("lybm")}});
+}
+
+bool Exceeds(int length, int limit)
+{
+    return limit > 0 && length > limit;
+}
+
+MessageText TooLong(int limit)
+{
+    return {QStringLiteral("提示"), QStringLiteral("部门名称连同上级部门名称最多只能保存%1个字！").arg(limit),
+            MessageIcon::Warning};
+}
+
+// The longest stored path at path or below it, in characters; 0 when none is stored.
+int LongestStoredPath(const QString &table, const QString &column, const QString &path, const QSqlDatabase &db)
+{
+    if (path.isEmpty())
+        return 0;
+    const SqlCondition below = Departments::StaffCondition(path, column);
+    SqlQuery query(QStringLiteral("SELECT COALESCE(MAX(CHAR_LENGTH(%1)), 0) FROM %2 WHERE ").arg(column, table)
+                       + below.sql,
+                   db);
+    for (const QVariant &value : below.values)
+        query.bind(value);
+    query.exec();
+    return query.next() ? query.integer(0) : 0;
 }
 
 } // namespace
@@ -51,6 +97,11 @@ int Departments::add(const DepartmentNode &parent, const QString &name, const QS
     const int id = last.next() ? last.integer(0) + 1 : 1;
 
     const QString key = (parent.level == 0 ? kDepartmentRootText : parent.name) + u'/' + name;
+    const QString path = parent.level == 0 ? name : parent.path + u'/' + name;
+    if (const int limit = KeyLimit(); Exceeds(CharacterCount(key), limit))
+        throw CheckFailed(TooLong(limit));
+    if (const int limit = PathLimit(); Exceeds(CharacterCount(path), limit))
+        throw CheckFailed(TooLong(limit));
     if (parent.level == 0) {
         if (QueryValue(QStringLiteral("SELECT COUNT(*) FROM bmfl WHERE pid >= 0 AND bm_name = ? FOR UPDATE"), {name}, db)
                 .toInt() > 0)
@@ -82,6 +133,25 @@ DepartmentRename Departments::rename(const DepartmentNode &node, const QString &
                    .toInt()
                > 0)
         throw CheckFailed(Duplicate(QStringLiteral("所修改的部门名称已经存在！请检查。")));
+
+    if (nameChanges) {
+        // Its own key and its children's keys hold the name, and every path at it or below it.
+        const int growth = CharacterCount(newName) - CharacterCount(node.name);
+        const int longestChild = QueryValue(QStringLiteral("SELECT COALESCE(MAX(CHAR_LENGTH(bm_name)), 0) FROM bmfl "
+                                                           "WHERE pid = ?"),
+                                            {node.id}, db)
+                                     .toInt();
+        const int keyLimit = KeyLimit();
+        if (Exceeds(CharacterCount(key), keyLimit)
+            || (longestChild > 0 && Exceeds(CharacterCount(newName) + 1 + longestChild, keyLimit)))
+            throw CheckFailed(TooLong(keyLimit));
+        const int pathLimit = PathLimit();
+        const int longestPath = std::max({CharacterCount(node.path),
+                                          LongestStoredPath(QStringLiteral("bgry"), QStringLiteral("bmmc"), node.path, db),
+                                          LongestStoredPath(QStringLiteral("zcinfo"), QStringLiteral("sybm"), node.path, db)});
+        if (Exceeds(longestPath + growth, pathLimit))
+            throw CheckFailed(TooLong(pathLimit));
+    }
 
     DepartmentRename result;
     try {

@@ -44,6 +44,8 @@ Tfrmzdsz::Tfrmzdsz(QWidget *parent) : QDialog(parent)
     DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // No sort until a title is clicked: the list starts in id order.
+    DBGridEh1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     DBGridEh1->setSortingEnabled(true);
     DBGridEh1->verticalHeader()->hide();
     DBGridEh1->setToolTip(QStringLiteral("双击修改；单击列表头进行排序！"));

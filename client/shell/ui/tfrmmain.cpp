@@ -185,8 +185,13 @@ void TfrmMain::followRegisterEvents()
     // The tables the tree lists; the others change no node.
     static const QStringList treeTables = {"zcfl", "bmfl", "zjfs_set", "syqk_set", "cfdd_set", "bgry"};
     connect(&events, &RegisterEvents::baseDataChanged, this, [this](const QString &table) {
-        if (treeTables.contains(table) && isVisible())
+        if (!isVisible())
+            return;
+        if (treeTables.contains(table))
             LoadTree_Zcfl();
+        // A renamed custom field is a column title of the register grid.
+        if (table == QLatin1String("zdsz"))
+            LoadGirdView();
     });
     connect(&events, &RegisterEvents::registerTextsRenamed, this, [this](const QString &table) {
         if (!isVisible())

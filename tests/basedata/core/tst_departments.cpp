@@ -220,6 +220,35 @@ private slots:
         QCOMPARE(QueryValue("SELECT last_bm FROM bmfl WHERE pid = ?", {b}).toString(), QString("B/C"));
     }
 
+    // A name that fits its own column can still make the key (parent/name) or a stored path
+    // too long: refused before anything is written, in characters (𠀀 counts once).
+    void keysAndPathsLongerThanTheirColumnsAreRefused()
+    {
+        const QString tooLong = QStringLiteral("部门名称连同上级部门名称最多只能保存255个字！");
+        QCOMPARE(test::RefusalText([&] { Departments::add(kRoot, QString(251, QChar(u'部'))); }), tooLong);
+        QCOMPARE(QueryValue("SELECT COUNT(*) FROM bmfl WHERE pid >= 0").toInt(), 0);
+        QVERIFY(test::RefusalText([&] { Departments::add(kRoot, QString(250, QChar(u'部'))); }).isEmpty());
+        const QString rare = QStringLiteral("𠀀") + QString(249, QChar(u'x'));
+        QVERIFY(test::RefusalText([&] { Departments::add(kRoot, rare); }).isEmpty());
+
+        const int a = Add(kRoot, "A");
+        const DepartmentNode nodeA = Node(a, 1, "A", "部门列表", "A");
+        QCOMPARE(test::RefusalText([&] { Departments::add(nodeA, QString(254, QChar(u'b'))); }), tooLong);
+        const int b = Add(nodeA, "B");
+        const DepartmentNode nodeB = Node(b, 2, "B", "A", "A/B");
+        Add(nodeB, "CCC");
+        // The path A/B/<name> is longer than the key B/<name>.
+        QCOMPARE(test::RefusalText([&] { Departments::add(nodeB, QString(252, QChar(u'c'))); }), tooLong);
+        // Renames: the children's keys hold the new name, the stored paths grow with it.
+        QCOMPARE(test::RefusalText([&] { Departments::rename(nodeB, QString(252, QChar(u'n'))); }), tooLong);
+        Execute("INSERT INTO bgry (ygbh, ygxm, bmmc) VALUES ('1', 'p', ?)", {QStringLiteral("A/B/") + QString(251, u'x')});
+        QCOMPARE(test::RefusalText([&] { Departments::rename(nodeA, "AB"); }), tooLong);
+        QCOMPARE(QueryValue("SELECT last_bm FROM bmfl WHERE id = ?", {a}).toString(), QString("部门列表/A"));
+        QCOMPARE(QueryValue("SELECT last_bm FROM bmfl WHERE id = ?", {b}).toString(), QString("A/B"));
+        QVERIFY(test::RefusalText([&] { Departments::rename(nodeA, "M"); }).isEmpty());
+        QCOMPARE(QueryValue("SELECT bmmc FROM bgry").toString(), QStringLiteral("M/B/") + QString(251, u'x'));
+    }
+
     void renameFailingLastStatementChangesNothing()
     {
         const int a = Add(kRoot, "A");

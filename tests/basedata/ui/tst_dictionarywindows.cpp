@@ -7,6 +7,7 @@
 #include "commandtable.h"
 #include "datagrid.h"
 #include "db.h"
+#include "dialogkeys.h"
 #include "dialogs.h"
 #include "dictionaryentrydialog.h"
 #include "dictionarylistwindow.h"
@@ -25,8 +26,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -149,6 +152,25 @@ private slots:
         QVERIFY(!picker.pickedValue());
     }
 
+    // A list window opens with its whole tool bar in view and room for twenty rows (or the whole
+    // screen's height, when that is less).
+    void opensLargeEnoughForItsToolBarAndRows()
+    {
+        Tfrmcfdd_set window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY2(window.toolBar()->width() >= window.toolBar()->sizeHint().width(),
+                 qPrintable(QString("%1 < %2").arg(window.toolBar()->width()).arg(window.toolBar()->sizeHint().width())));
+        const QTableView *view = window.grid()->view();
+        const bool screenFull = window.height() >= window.screen()->availableSize().height();
+        QVERIFY2(screenFull || view->viewport()->height() >= 20 * view->verticalHeader()->defaultSectionSize(),
+                 qPrintable(QString("window %1, screen %2, rows area %3, row %4")
+                                .arg(window.height())
+                                .arg(window.screen()->availableSize().height())
+                                .arg(view->viewport()->height())
+                                .arg(view->verticalHeader()->defaultSectionSize())));
+    }
+
     void addStaysOpenAndTheListGrows()
     {
         Fill(QStringLiteral("cfdd_set"), {QStringLiteral("一号库")});
@@ -159,7 +181,7 @@ private slots:
         OnModal<DictionaryEntryDialog>([&](DictionaryEntryDialog *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("新增存放地点"));
             QCOMPARE(dialog->Edit->objectName(), QStringLiteral("Edtcfdd"));
-            QCOMPARE(dialog->Edit->maxLength(), ColumnLengths::maxLength(QStringLiteral("cfdd_set"), QStringLiteral("cfdd")));
+            QCOMPARE(DialogKeys::storedLength(dialog->Edit), ColumnLengths::maxLength(QStringLiteral("cfdd_set"), QStringLiteral("cfdd")));
             dialog->Edit->setText(QStringLiteral("  二号库 "));
             // Save is the default button: Enter in the field saves.
             QTest::keyClick(dialog->Edit, Qt::Key_Return);

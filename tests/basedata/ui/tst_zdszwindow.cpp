@@ -50,6 +50,20 @@ private slots:
         QCOMPARE(rows, 15);
     }
 
+    // Until a title is clicked the rows stand in id order (list items first, dates last).
+    void theListStartsInIdOrder()
+    {
+        Tfrmzdsz window;
+        QStringList fields;
+        for (int i = 0; i < window.DBGridEh1->rowCount(); ++i) {
+            window.DBGridEh1->selectRow(i);
+            fields << window.currentRow()->field;
+        }
+        QCOMPARE(fields.first(), QString("zdylb1"));
+        QCOMPARE(fields.mid(12), (QStringList{"zdyrq1", "zdyrq2", "zdyrq3"}));
+        QCOMPARE(window.DBGridEh1->item(14, 0)->text(), QString("日期项三"));
+    }
+
     void editRefusesThenSaves()
     {
         Tfrmzdsz window;

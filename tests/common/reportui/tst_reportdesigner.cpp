@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -176,6 +177,70 @@ private slots:
         QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(d.model->report().bands.at(1).objects.size(), 6);
         QCOMPARE(d.box({1, 5}).topLeft(), QPointF(7, 16));
+    }
+
+    // Undo names its step in its tool tip, not in its caption, so the buttons after it stay where
+    // the mouse aims: a click meant for "文本" never lands on "删除".
+    void theToolBarStaysStillWhileUndoNamesTheStep()
+    {
+        OpenDesigner d;
+        QVERIFY(QTest::qWaitForWindowExposed(d.window.get()));
+        auto *tools = d.window->findChild<QToolBar *>();
+        QVERIFY(tools);
+        QAction *undo = nullptr;
+        QAction *textTool = nullptr;
+        for (QAction *action : tools->actions()) {
+            if (action->text() == QStringLiteral("撤销"))
+                undo = action;
+            if (action->text() == QStringLiteral("文本"))
+                textTool = action;
+        }
+        QVERIFY(undo && textTool);
+        QVERIFY(!undo->isEnabled());
+        const QPoint before = tools->widgetForAction(textTool)->pos();
+
+        ReportDesignCanvas *canvas = d.canvas();
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->objectCenter(kBarcode));
+        QTest::keyClick(canvas, Qt::Key_Delete);
+        QCoreApplication::processEvents();
+        QVERIFY(undo->isEnabled());
+        QCOMPARE(undo->text(), QStringLiteral("撤销"));
+        QVERIFY2(undo->toolTip().startsWith(QStringLiteral("撤销 ")) && undo->toolTip().size() > 3,
+                 qPrintable(undo->toolTip()));
+        QCOMPARE(tools->widgetForAction(textTool)->pos(), before);
+        if (const QString folder = qEnvironmentVariable("LUMORA_SCREENSHOT_DIR"); !folder.isEmpty())
+            tools->grab().save(folder + QStringLiteral("/designer-toolbar-after-delete.png"));
+
+        undo->trigger();
+        QCOMPARE(d.model->report().bands.at(1).objects.size(), 5);
+        QCOMPARE(undo->toolTip(), QStringLiteral("撤销"));
+        QCOMPARE(tools->widgetForAction(textTool)->pos(), before);
+    }
+
+    // On a label sheet an object placed past the first column prints over the next label; the
+    // designer shows it there, not cut away.
+    void anObjectPastTheFirstLabelColumnShowsWhereItPrints()
+    {
+        OpenDesigner d;
+        QVERIFY(QTest::qWaitForWindowExposed(d.window.get()));
+        ReportPageSetup page = d.model->report().page;
+        page.widthMm = 140;
+        page.columns = 2;
+        page.columnGapMm = 2;
+        QVERIFY(!d.model->setPageSetup(page));
+        QVERIFY(d.model->bandWidthMm(1) < 80);
+        ReportObjectRef ref = d.model->insertRectangle(1, QPointF(80, 2));
+        d.model->select({});
+        d.setZoom(1.0);
+        QCoreApplication::processEvents();
+        const QImage shown = d.canvas()->grab().toImage();
+        const QRectF box = d.canvas()->objectRectMm(ref);
+        // The rectangle's left edge, half way down.
+        const QPointF edge = d.canvas()->toPixels(QPointF(box.left(), box.center().y()));
+        int dark = 0;
+        for (int dx = -2; dx <= 2; ++dx)
+            dark += qGray(shown.pixel(qRound(edge.x()) + dx, qRound(edge.y()))) < 100;
+        QVERIFY2(dark > 0, "the rectangle past the first column is not drawn");
     }
 
     void programFilledTextsAskBeforeDeleteAndRename()

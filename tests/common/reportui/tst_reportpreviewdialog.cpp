@@ -70,6 +70,16 @@ class TestReportPreviewDialog : public QObject {
     Q_OBJECT
 
 private slots:
+    // A preview opens on the whole screen.
+    void opensMaximised()
+    {
+        const ReportDocument document = AssetList(3);
+        ReportPreviewDialog dialog(document, "baseinfo");
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.windowState() & Qt::WindowMaximized);
+    }
+
     void pagesArePaintedOnlyWhenShown()
     {
         const ReportDocument document = AssetList(37 * 40); // 40 pages and the summary's

@@ -184,6 +184,20 @@ private slots:
         QVERIFY(messages.isEmpty());
     }
 
+    // A custom field renamed elsewhere retitles its register column at once, without a restart.
+    void aRenamedCustomFieldRetitlesItsColumn()
+    {
+        MessagesRecorder messages;
+        TfrmMain main;
+        showMain(main);
+        const int column = main.FDQy_Zcinfo->columnOf(QStringLiteral("zdywb1"));
+        QCOMPARE(main.FDQy_Zcinfo->headerData(column, Qt::Horizontal).toString(), QStringLiteral("自定义文本一"));
+        Execute("UPDATE fieldshow SET f_name = '资产用途' WHERE table_name = 'zcinfo' AND field_name = 'zdywb1'");
+        RegisterEvents::instance().notifyBaseDataChanged(QStringLiteral("zdsz"));
+        QCOMPARE(main.FDQy_Zcinfo->headerData(column, Qt::Horizontal).toString(), QStringLiteral("资产用途"));
+        QVERIFY(messages.isEmpty());
+    }
+
     // Under a tree node, an asset changed so that it no longer belongs there leaves the list.
     void aPatchedRowKeepsTheListCondition()
     {

@@ -2,6 +2,7 @@
 // schema, the entry dialogs apply them, and a long entry is cut where it is typed.
 #include "columnlengths.h"
 #include "db.h"
+#include "dialogkeys.h"
 #include "dictionaryentrydialog.h"
 #include "legacytext.h"
 #include "messages.h"
@@ -70,12 +71,15 @@ DialogFactory dialogNamed(const QString &name)
     return {};
 }
 
-// Typed one character at a time, as a keyboard or an input method delivers it.
+// Typed one character at a time, as a keyboard or an input method delivers it (a character
+// outside the BMP arrives whole, as its surrogate pair).
 void typeText(QWidget *field, const QString &text)
 {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype units = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text.mid(i, units));
         QApplication::sendEvent(field, &press);
+        i += units;
     }
 }
 
@@ -231,7 +235,18 @@ private slots:
         if (auto *list = window->findChild<QComboBox *>(field); !edit && list)
             edit = list->lineEdit(); // an editable list keeps its text in its line edit
         QVERIFY(edit);
-        QCOMPARE(edit->maxLength(), password ? ColumnLengths::passwordMaxLength(columnLength) : columnLength);
+        // One character more than the column keeps, its last place taken by a character outside
+        // the BMP: that one stays whole, the one after it is refused. A digits-only field refuses
+        // 𠀀 itself and fills its last place with the digit after it.
+        const int limit = password ? ColumnLengths::passwordMaxLength(columnLength) : columnLength;
+        edit->clear();
+        typeText(edit, QStringLiteral("字"));
+        const bool digitsOnly = edit->text().isEmpty();
+        edit->clear();
+        const QChar filler = digitsOnly ? QChar(u'9') : QChar(u'字');
+        typeText(edit, QString(limit - 1, filler) + QStringLiteral("𠀀") + QString(2, digitsOnly ? filler : QChar(u'x')));
+        QCOMPARE(edit->text(), QString(limit - 1, filler) + (digitsOnly ? QString(filler) : QStringLiteral("𠀀")));
+        QCOMPARE(DialogKeys::storedLength(edit), limit);
     }
 
     void longOperatorNameStopsAtItsColumn()
