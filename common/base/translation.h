@@ -1,11 +1,13 @@
-// Qt's own Chinese texts for standard buttons and dialogs.
+// Qt's own Chinese texts for standard buttons and dialogs, and Chinese (China) as the default
+// locale for month and day names.
 #pragma once
 
 class QCoreApplication;
 
 namespace lumora {
 
-// Installs qtbase_zh_CN; returns false when the translation files are missing.
+// Sets the default locale and installs qtbase_zh_CN; returns false when the translation files
+// are missing (the locale is set all the same).
 bool installChineseTranslation(QCoreApplication &app);
 
 } // namespace lumora

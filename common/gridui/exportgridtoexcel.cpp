@@ -150,7 +150,7 @@ bool ExportGridToExcel(DataGrid *grid, const ExcelExportOptions &options, QWidge
     QString path = Dialogs::getSaveFileName(parent, QStringLiteral("导出Excel文件"),
                                             ProgramFolder() + QStringLiteral("Excel/") + fileName +
                                                 QStringLiteral(".xlsx"),
-                                            QStringLiteral("Excel files (*.xlsx)"));
+                                            QStringLiteral("Excel文件 (*.xlsx)"));
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())

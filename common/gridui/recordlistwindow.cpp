@@ -12,6 +12,7 @@
 #include "printreporttemplate.h"
 #include "queryrowsmodel.h"
 #include "reportdata.h"
+#include "toolbarmnemonics.h"
 #include "transactionui.h"
 #include "waitcursor.h"
 
@@ -66,6 +67,7 @@ RecordListWindow::RecordListWindow(const QString &table, const QString &gridKey,
     auto *layout = new QVBoxLayout(m_listPanel);
     layout->setContentsMargins(0, 0, 0, 0);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    AnswerToolBarMnemonics(m_toolBar);
     layout->addWidget(m_toolBar);
     layout->addWidget(m_grid, 1);
 

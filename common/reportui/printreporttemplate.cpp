@@ -68,7 +68,9 @@ bool PrintReportTemplate(const ReportPrint &print, QWidget *parent)
             print.fillTexts(report, data);
         const ReportDocument document = ReportDocument::layOut(report, data, Clock::today());
         wait.restore();
-        ShowReportPreview(document, QFileInfo(print.templateFile).completeBaseName(), parent);
+        ShowReportPreview(
+            document, print.title.isEmpty() ? QFileInfo(print.templateFile).completeBaseName() : print.title,
+            parent);
         return true;
     } catch (const DbError &error) {
         wait.restore();

@@ -23,6 +23,8 @@ using ReportCheck = std::function<std::optional<MessageText>()>;
 struct ReportPrint {
     QString templateFile; // "baseinfo.rmf", in ReportFolder()
     QString permission;   // the operator column; empty: no right is asked
+    // The preview's caption and the PDF file name it offers; empty: the template's name.
+    QString title;
     // Checks before the template test (an empty list, say) and between the template test and
     // the right (no selection); the first message stops the print, nothing read or loaded.
     QList<ReportCheck> beforeTemplate;

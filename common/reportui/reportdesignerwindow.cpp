@@ -1,11 +1,13 @@
 #include "reportdesignerwindow.h"
 
 #include "clock.h"
+#include "db.h"
 #include "dialogs.h"
 #include "messages.h"
 #include "reportbandpanel.h"
 #include "reportdesigncanvas.h"
 #include "reportdocument.h"
+#include "reportfieldcaptions.h"
 #include "reporterror.h"
 #include "reportobjectpanel.h"
 #include "reportpagesetupdialog.h"
@@ -178,11 +180,16 @@ ReportDesignerWindow::ReportDesignerWindow(const QString &path, ReportDesignMode
     // The field list: the sources and fields the program hands this template, and the texts
     // it fills. A double click inserts a field, or finds the text on the page.
     m_fields = new QTreeWidget(this);
-    m_fields->setHeaderLabel(QStringLiteral("字段列表"));
+    m_fields->setHeaderLabels({QStringLiteral("字段列表"), QStringLiteral("名称")});
+    try {
+        m_captions = ReadReportFieldCaptions();
+    } catch (const DbError &) {
+        // Without the captions the names still serve.
+    }
     for (const ReportDeclaredSource &source : m_model->report().declaration.sources) {
         auto *top = new QTreeWidgetItem(m_fields, {source.name});
         for (const QString &field : source.fields) {
-            auto *item = new QTreeWidgetItem(top, {field});
+            auto *item = new QTreeWidgetItem(top, {field, m_captions.value(field)});
             item->setData(0, kSourceRole, source.name);
             item->setData(0, kFieldRole, field);
         }
@@ -260,7 +267,9 @@ QMenu *ReportDesignerWindow::fieldMenu(bool barcode)
         QMenu *sub = menu->addMenu(source.name);
         for (const QString &field : source.fields) {
             const QString sourceName = source.name;
-            sub->addAction(field, this, [this, sourceName, field, barcode] { insertFieldAt(sourceName, field, barcode); });
+            const QString caption = m_captions.value(field);
+            sub->addAction(caption.isEmpty() ? field : field + QStringLiteral("  ") + caption, this,
+                           [this, sourceName, field, barcode] { insertFieldAt(sourceName, field, barcode); });
         }
     }
     if (menu->isEmpty()) {

@@ -6,6 +6,7 @@
 #include "reportdesignmodel.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
 
 class QAction;
@@ -55,6 +56,7 @@ private:
     void updateStatus();
 
     QString m_path;
+    QHash<QString, QString> m_captions; // field name → the caption operators know it by
     ReportDesignModel *m_model;
     ReportDesignCanvas *m_canvas;
     ReportObjectPanel *m_objectPanel;

@@ -299,7 +299,7 @@ void ReportPreviewDialog::exportPdf()
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString path = Dialogs::getSaveFileName(this, u"导出PDF文件"_s, QDir(folder).filePath(m_title + u".pdf"_s),
-                                            u"PDF files (*.pdf)"_s);
+                                            u"PDF文件 (*.pdf)"_s);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

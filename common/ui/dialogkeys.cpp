@@ -310,9 +310,16 @@ bool DialogKeys::handleEnter()
             return true;
         }
     }
-    // The window moves the focus as it does for Tab.
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window, &tab);
+    // The window moves the focus as it does for Tab, past the small tool buttons beside the
+    // fields ("…", pickers): Enter walks the fields, the buttons are for the mouse and Tab.
+    QWidget *start = QApplication::focusWidget();
+    for (int step = 0; step < 64; ++step) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &tab);
+        QWidget *now = QApplication::focusWidget();
+        if (!qobject_cast<QToolButton *>(now) || now == start)
+            break;
+    }
     return true;
 }
 

@@ -21,7 +21,7 @@ namespace lumora {
 struct DialogKeyOptions {
     bool escapeCloses = true; // the lock screen keeps Esc to itself
     // Enter presses the focused push button, else the default button, else moves to the next
-    // control in tab order; off: Enter is left to the controls.
+    // control in tab order that is not a tool button; off: Enter is left to the controls.
     bool enterMovesOn = true;
 };
 

@@ -3,34 +3,48 @@
 #include "clock.h"
 #include "datetext.h"
 
+#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace lumora {
 
-OptionalDateEdit::OptionalDateEdit(QWidget *parent) : QDateEdit(parent)
+namespace {
+
+// Below every date a field holds; the edit shows it as blank.
+const QDate kEmptyDate(100, 1, 1);
+
+bool IsDigitKey(const QKeyEvent *event)
 {
-    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    setCalendarPopup(true);
-    setDate(Clock::today());
-    // Any change the operator makes gives the field a date again.
-    connect(this, &QDateEdit::dateChanged, this, [this] { setEmpty(false); });
-    setEmpty(true);
+    return event->text().size() == 1 && event->text().front().isDigit() &&
+           !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+}
+
+} // namespace
+
+OptionalDateEdit::OptionalDateEdit(QWidget *parent) : DateEdit(parent)
+{
+    setMinimumDate(kEmptyDate);
+    setSpecialValueText(QStringLiteral(" "));
+    setDate(kEmptyDate);
+    // The pop-up of an empty field opens on today, which is then picked by one click.
+    if (QCalendarWidget *calendar = calendarWidget())
+        calendar->window()->installEventFilter(this);
 }
 
 std::optional<QDate> OptionalDateEdit::optionalDate() const
 {
-    return m_empty ? std::nullopt : std::optional<QDate>(date());
+    return isEmpty() ? std::nullopt : std::optional<QDate>(date());
 }
 
 void OptionalDateEdit::setOptionalDate(const std::optional<QDate> &value)
 {
-    if (!value || !value->isValid()) {
+    if (!value || !value->isValid() || *value <= kEmptyDate) {
         clear();
         return;
     }
     setDate(*value);
-    setEmpty(false);
 }
 
 void OptionalDateEdit::setDateText(const QString &text)
@@ -41,33 +55,68 @@ void OptionalDateEdit::setDateText(const QString &text)
 
 void OptionalDateEdit::clear()
 {
-    setEmpty(true);
+    setDate(kEmptyDate);
+}
+
+bool OptionalDateEdit::isEmpty() const
+{
+    return date() == kEmptyDate;
 }
 
 void OptionalDateEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
-        if (!m_empty && lineEdit()->selectedText() != lineEdit()->text()) {
-            QDateEdit::keyPressEvent(event);
+        if (isEmpty() || lineEdit()->selectedText() == lineEdit()->text()) {
+            clear();
+            lineEdit()->selectAll();
+            event->accept();
             return;
         }
+    } else if (isEmpty() && IsDigitKey(event)) {
+        fillToday();
+    }
+    DateEdit::keyPressEvent(event);
+}
+
+void OptionalDateEdit::focusOutEvent(QFocusEvent *event)
+{
+    // Every digit erased by hand leaves the field empty rather than back on its old date.
+    if (!isEmpty() && lineEdit()->text().trimmed().isEmpty())
         clear();
+    DateEdit::focusOutEvent(event);
+}
+
+void OptionalDateEdit::stepBy(int steps)
+{
+    if (isEmpty()) {
+        fillToday();
         return;
     }
-    if (m_empty && !event->text().isEmpty())
-        setEmpty(false);
-    QDateEdit::keyPressEvent(event);
+    DateEdit::stepBy(steps);
 }
 
-QString OptionalDateEdit::textFromDateTime(const QDateTime &dateTime) const
+QAbstractSpinBox::StepEnabled OptionalDateEdit::stepEnabled() const
 {
-    return m_empty ? QString() : QDateEdit::textFromDateTime(dateTime);
+    if (isEmpty())
+        return isReadOnly() ? StepNone : (StepUpEnabled | StepDownEnabled);
+    return DateEdit::stepEnabled();
 }
 
-void OptionalDateEdit::setEmpty(bool empty)
+bool OptionalDateEdit::eventFilter(QObject *watched, QEvent *event)
 {
-    m_empty = empty;
-    lineEdit()->setText(empty ? QString() : QDateEdit::textFromDateTime(dateTime()));
+    if (event->type() == QEvent::Show && isEmpty()) {
+        // Without signals: moving the calendar's selection would fill the field at once.
+        QCalendarWidget *calendar = calendarWidget();
+        const QSignalBlocker blocker(calendar);
+        calendar->setSelectedDate(Clock::today());
+    }
+    return DateEdit::eventFilter(watched, event);
+}
+
+void OptionalDateEdit::fillToday()
+{
+    setDate(Clock::today());
+    setSelectedSection(YearSection);
 }
 
 } // namespace lumora

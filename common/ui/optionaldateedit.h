@@ -1,15 +1,15 @@
-// A date field that may stay empty: a date edit whose empty state is a real value, cleared with
-// Delete or Backspace and filled again by typing or the calendar.
+// A date field that may stay empty. Empty is the edit's lowest date, shown blank; a digit or an
+// arrow key fills today's date and edits it from the year on, a day picked in the calendar
+// fills that day (the one highlighted too), Delete or Backspace over the whole text empties it.
 #pragma once
 
-#include <QDate>
-#include <QDateEdit>
+#include "dateedit.h"
 
 #include <optional>
 
 namespace lumora {
 
-class OptionalDateEdit : public QDateEdit {
+class OptionalDateEdit : public DateEdit {
     Q_OBJECT
 
 public:
@@ -21,15 +21,17 @@ public:
     // A stored "yyyy-mm-dd" text; anything else leaves the field empty.
     void setDateText(const QString &text);
     void clear() override;
-    bool isEmpty() const { return m_empty; }
+    bool isEmpty() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    QString textFromDateTime(const QDateTime &dateTime) const override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void stepBy(int steps) override;
+    StepEnabled stepEnabled() const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void setEmpty(bool empty);
-    bool m_empty = true;
+    void fillToday();
 };
 
 } // namespace lumora

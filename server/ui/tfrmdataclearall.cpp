@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "databaseerror.h"
+#include "dateedit.h"
 #include "dialogkeys.h"
 #include "messages.h"
 #include "servercontrol.h"
@@ -43,12 +44,8 @@ Tfrmdataclearall::Tfrmdataclearall(ServerControl *control, QWidget *parent)
     auto *datePage = new QWidget(PageControl1);
     auto *dateLayout = new QVBoxLayout(datePage);
     dateLayout->addWidget(boxPage(DataClearing::Items(DataClearing::Tab::DateRange), dateBoxes, 2, datePage));
-    DTStart = new QDateEdit(Clock::today().addDays(-30), datePage);
-    DTEnd = new QDateEdit(Clock::today(), datePage);
-    for (QDateEdit *edit : {DTStart, DTEnd}) {
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        edit->setCalendarPopup(true);
-    }
+    DTStart = new DateEdit(Clock::today().addDays(-30), datePage);
+    DTEnd = new DateEdit(Clock::today(), datePage);
     auto *range = new QHBoxLayout;
     range->addWidget(new QLabel(QStringLiteral("时间段从"), datePage));
     range->addWidget(DTStart);

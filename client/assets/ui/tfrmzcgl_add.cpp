@@ -10,6 +10,7 @@
 #include "clock.h"
 #include "commandtable.h"
 #include "databaseerror.h"
+#include "dateedit.h"
 #include "datetext.h"
 #include "dialogkeys.h"
 #include "dictionaryvalues.h"
@@ -189,9 +190,7 @@ void Tfrmzcgl_add::buildWindow()
     Edtbz = new QPlainTextEdit;
     Edtbz->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Edtbz->setTabChangesFocus(true);
-    DTdjrq = new QDateEdit;
-    DTdjrq->setCalendarPopup(true);
-    DTdjrq->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DTdjrq = new DateEdit;
     DTdjrq->setDate(Clock::today());
     Cmbdjr = editableList();
     CheckBox1 = new QCheckBox(QStringLiteral("批量增加"));

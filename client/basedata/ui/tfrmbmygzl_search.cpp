@@ -1,12 +1,12 @@
 #include "tfrmbmygzl_search.h"
 
 #include "clock.h"
+#include "dateedit.h"
 #include "dialogkeys.h"
 #include "pickdepartment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,10 +21,7 @@ namespace {
 
 QDateEdit *DateField(const QDate &date)
 {
-    auto *edit = new QDateEdit(date);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setCalendarPopup(true);
-    return edit;
+    return new DateEdit(date);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "messages.h"
 #include "registerevents.h"
 #include "tfrmzclb_add.h"
+#include "toolbarmnemonics.h"
 #include "transactionui.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@ Tfrmzclb::Tfrmzclb(Mode mode, QWidget *parent) : QDialog(parent), m_mode(mode)
 
     ToolBar1 = new QToolBar;
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    AnswerToolBarMnemonics(ToolBar1);
     const auto button = [this](const char *name, const char *text, void (Tfrmzclb::*slot)()) {
         QAction *action = ToolBar1->addAction(QString::fromUtf8(text));
         action->setObjectName(QString::fromUtf8(name));

@@ -11,6 +11,7 @@
 #include "queryrowsmodel.h"
 #include "registerevents.h"
 #include "tfrmzdylb_add.h"
+#include "toolbarmnemonics.h"
 #include "waitcursor.h"
 
 #include <QAction>
@@ -70,6 +71,7 @@ QWidget *Tfrmzdylbset::buildTab(int n)
     auto *page = new QWidget;
     auto *tools = new QToolBar(page);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    AnswerToolBarMnemonics(tools);
     const auto addTool = [&](const char *prefix, const QString &text, void (Tfrmzdylbset::*click)(int)) {
         QAction *action = tools->addAction(text);
         action->setObjectName(ToolButtonName(prefix, n));

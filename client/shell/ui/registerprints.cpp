@@ -27,6 +27,7 @@ const QString kAttached = QStringLiteral("RMDBDataSet2");
 struct GridPrint {
     const char *command; // + "_select" / "_all"
     const char *templateFile;
+    const char *title; // the preview's caption
     const char *permission;
     const char *emptyText;
     CompanyLine companyLine;
@@ -35,19 +36,19 @@ struct GridPrint {
 };
 
 constexpr GridPrint kGridPrints[] = {
-    {"Menu_tjbb_bq", "zcbq_wtm.rmf", "tjbb_zcbq_wtm", "表格内没有要打印标签的资产数据！", CompanyLine::None, false,
+    {"Menu_tjbb_bq", "zcbq_wtm.rmf", "固定资产标签(无条码)", "tjbb_zcbq_wtm", "表格内没有要打印标签的资产数据！", CompanyLine::None, false,
      false},
-    {"Menu_tjbb_barcode_one", "zcbq_barcode1.rmf", "tjbb_zcbq_barcode1", "表格内没有要打印条码标签的资产数据！",
+    {"Menu_tjbb_barcode_one", "zcbq_barcode1.rmf", "固定资产条码标签①", "tjbb_zcbq_barcode1", "表格内没有要打印条码标签的资产数据！",
      CompanyLine::None, false, false},
-    {"Menu_tjbb_barcode_two", "zcbq_barcode2.rmf", "tjbb_zcbq_barcode2", "表格内没有要打印条码标签的资产数据！",
+    {"Menu_tjbb_barcode_two", "zcbq_barcode2.rmf", "固定资产条码标签②", "tjbb_zcbq_barcode2", "表格内没有要打印条码标签的资产数据！",
      CompanyLine::None, false, false},
-    {"Menu_tjbb_barcode_three", "zcbq_barcode3.rmf", "tjbb_zcbq_barcode3", "表格内没有要打印条码标签的资产数据！",
+    {"Menu_tjbb_barcode_three", "zcbq_barcode3.rmf", "固定资产条码标签③", "tjbb_zcbq_barcode3", "表格内没有要打印条码标签的资产数据！",
      CompanyLine::Alone, false, false},
-    {"Menu_tjbb_dak_one", "zcdak1.rmf", "tjbb_dak_one", "表格内没有要打印档案卡的资产数据！", CompanyLine::Prefixed,
+    {"Menu_tjbb_dak_one", "zcdak1.rmf", "固定资产档案卡①", "tjbb_dak_one", "表格内没有要打印档案卡的资产数据！", CompanyLine::Prefixed,
      false, false},
-    {"Menu_tjbb_dak_two", "zcdak2.rmf", "tjbb_dak_two", "表格内没有要打印档案卡的资产数据！", CompanyLine::Prefixed,
+    {"Menu_tjbb_dak_two", "zcdak2.rmf", "固定资产档案卡②", "tjbb_dak_two", "表格内没有要打印档案卡的资产数据！", CompanyLine::Prefixed,
      true, false},
-    {"Menu_tjbb_zcbaseinfo", "baseinfo.rmf", "tjbb_baseinfo", "表格内没有要打印的资产数据！", CompanyLine::Prefixed,
+    {"Menu_tjbb_zcbaseinfo", "baseinfo.rmf", "固定资产基本信息表", "tjbb_baseinfo", "表格内没有要打印的资产数据！", CompanyLine::Prefixed,
      false, true},
 };
 
@@ -55,13 +56,14 @@ constexpr GridPrint kGridPrints[] = {
 struct CardPrint {
     const char *command;
     const char *templateFile;
+    const char *title;
     const char *permission;
     bool customCaptions;
 };
 
 constexpr CardPrint kCardPrints[] = {
-    {"Menu_tjbb_dak_three", "zcdak3.rmf", "tjbb_dak_three", false},
-    {"Menu_tjbb_dak_four", "zcdak4.rmf", "tjbb_dak_four", true},
+    {"Menu_tjbb_dak_three", "zcdak3.rmf", "固定资产档案卡③(含附属资产)", "tjbb_dak_three", false},
+    {"Menu_tjbb_dak_four", "zcdak4.rmf", "固定资产档案卡④(含附属资产)", "tjbb_dak_four", true},
 };
 
 MessageText Notice(const QString &text, MessageIcon icon = MessageIcon::Information)
@@ -91,6 +93,7 @@ ReportPrint BasePrint(const GridPrint &print)
 {
     ReportPrint result;
     result.templateFile = QString::fromUtf8(print.templateFile);
+    result.title = QString::fromUtf8(print.title);
     result.permission = QString::fromUtf8(print.permission);
     result.companyLine = print.companyLine;
     result.customCaptions = print.customCaptions;
@@ -152,6 +155,7 @@ void PrintCard(const CardPrint &print, DataGrid *grid, QWidget *parent)
     QString zcbh;
     ReportPrint report;
     report.templateFile = QString::fromUtf8(print.templateFile);
+    report.title = QString::fromUtf8(print.title);
     report.permission = QString::fromUtf8(print.permission);
     report.companyLine = CompanyLine::Prefixed;
     report.customCaptions = print.customCaptions;
@@ -183,6 +187,7 @@ void PrintExpiryList(QWidget *parent)
 {
     ReportPrint report;
     report.templateFile = QStringLiteral("zcdqinfo.rmf");
+    report.title = QStringLiteral("固定资产到期档案表");
     report.permission = QStringLiteral("tjbb_zcdq");
     report.companyLine = CompanyLine::Prefixed;
     // The heading names the server's day the rows were compared with, not the workstation's.

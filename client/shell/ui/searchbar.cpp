@@ -1,14 +1,15 @@
 #include "searchbar.h"
 
 #include "clock.h"
+#include "dateedit.h"
 #include "dialogkeys.h"
 #include "messages.h"
 #include "navigationtreemodel.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,11 +32,8 @@ QWidget *panel(QStackedWidget *stack, const QString &name)
 
 QDateEdit *dateEdit(QWidget *parent, const QString &name)
 {
-    auto *edit = new QDateEdit(parent);
+    auto *edit = new DateEdit(Clock::today(), parent);
     edit->setObjectName(name);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setCalendarPopup(true);
-    edit->setDate(Clock::today());
     return edit;
 }
 
@@ -114,10 +112,25 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
     DialogKeys::onEnter(Edttj_value, [this] { BtnSearchClick(); });
     DialogKeys::enterFocuses(DT_Date1, DT_Date2);
     DialogKeys::onEnter(DT_Date2, [this] { BtnSearchClick(); });
+
+    // Alt+Z belongs to the main window's "低值易耗品管理(&Z)" menu; inside the bar it still
+    // presses "组合查询(&Z)". The button's own shortcut would span the window and shadow the menu.
+    Btnzuhe_search->setShortcut(QKeySequence());
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
 }
 
 bool SearchBar::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (QKeyCombination(key->modifiers(), Qt::Key(key->key())) == QKeyCombination(Qt::ALT, Qt::Key_Z)) {
+            if (event->type() == QEvent::KeyPress && Btnzuhe_search->isEnabled())
+                Btnzuhe_search->click();
+            event->accept();
+            return true;
+        }
+    }
     // A click into the text selects all of it, so typing replaces the last search.
     if (watched == Edtsearch && event->type() == QEvent::MouseButtonRelease)
         QTimer::singleShot(0, Edtsearch, &QLineEdit::selectAll);

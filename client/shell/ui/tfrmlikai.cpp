@@ -48,6 +48,8 @@ Tfrmlikai::Tfrmlikai(QWidget *parent)
     layout->addLayout(buttons);
 
     connect(SureBtn, &QPushButton::clicked, this, &Tfrmlikai::SureBtnClick);
+    // The password is typed and sent with Enter, as at the login.
+    connect(EdtPass, &QLineEdit::returnPressed, this, &Tfrmlikai::SureBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &Tfrmlikai::CloseBtnClick);
 }
 
@@ -73,7 +75,7 @@ void Tfrmlikai::FormShow()
 
 void Tfrmlikai::keyPressEvent(QKeyEvent *event)
 {
-    // No key leaves the lock screen; Enter and Esc do nothing here.
+    // No key leaves the lock screen but the password's Enter; Esc and Enter elsewhere do nothing.
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         return;

@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "databaseerror.h"
 #include "datagrid.h"
+#include "dateedit.h"
 #include "db.h"
 #include "dialogkeys.h"
 #include "exportgridtoexcel.h"
@@ -19,7 +20,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -46,10 +46,8 @@ QToolButton *toolButton(QWidget *parent, const QString &name, const QString &tex
 
 QDateEdit *datePicker(QWidget *parent, const QString &name)
 {
-    auto *picker = new QDateEdit(parent);
+    auto *picker = new DateEdit(parent);
     picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(u"yyyy-MM-dd"_s);
     return picker;
 }
 

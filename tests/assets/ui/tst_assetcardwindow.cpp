@@ -635,6 +635,36 @@ private slots:
         QCOMPARE(card.Cmbzcmc->currentText(), QStringLiteral("电脑"));
     }
 
+    // The dates are typed as the operator types them, and the typed days reach the database.
+    void datesAreTypedSectionBySection()
+    {
+        MessagesRecorder messages;
+        setAutoNumbering(false);
+        Tfrmzcgl_add card(addRequest(), nullptr);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowActive(&card));
+        fillRequired(card, QStringLiteral("GDZC0001"));
+        card.DTgzrq->clear();
+        const auto type = [](QWidget *field, const char *text) {
+            field->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(field, text);
+            QTest::keyClick(field, Qt::Key_Return);
+        };
+        type(card.DTgzrq, "2021-03-04");
+        QTRY_COMPARE(QApplication::focusWidget(), card.Cmbjldw);
+        type(card.DTccrq, "20200115");
+        type(card.DTzdyrq[0], "2022-7-8");
+        // A typed date corrected in its month only.
+        card.DTgzrq->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(card.DTgzrq, Qt::Key_Tab);
+        QTest::keyClick(card.DTgzrq, Qt::Key_Up);
+        QCOMPARE(card.DTgzrq->text(), QStringLiteral("2021-04-04"));
+        card.BtnSave->click();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("资产〖台式电脑〗信息录入成功！")});
+        QCOMPARE(stored("SELECT CONCAT_WS('|', gzrq, ccrq, zdyrq1) FROM zcinfo WHERE zcbh = 'GDZC0001'"),
+                 QStringLiteral("2021-04-04|2020-01-15|2022-07-08"));
+    }
+
     void saveChecksNameTheirField()
     {
         MessagesRecorder messages;

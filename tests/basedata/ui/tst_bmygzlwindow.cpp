@@ -7,6 +7,7 @@
 #include "db.h"
 #include "departments.h"
 #include "dialogs.h"
+#include "fixedclock.h"
 #include "gridtableview.h"
 #include "lazypidtree.h"
 #include "messages.h"
@@ -359,6 +360,46 @@ private slots:
         dialog.Edtygxm->setText("李四");
         dialog.BtnSaveClick();
         QCOMPARE(messages.last().message.text, QString("该编号已存在！请重新输入。"));
+    }
+
+    // The whole entry by keyboard: Enter walks the fields past the "…" buttons, the dates are typed.
+    void custodianDialogByKeyboard()
+    {
+        test::FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+        Tfrmbmygzl window;
+        window.show();
+        Tfrmbmygzl_add dialog(Tfrmbmygzl_add::Mode::Add, window.grid(), &window);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.Edtygbh->setFocus();
+        const auto enter = [&dialog](QWidget *expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), expected);
+        };
+        QTest::keyClicks(dialog.Edtygbh, "0007");
+        enter(dialog.Edtygxm);
+        QTest::keyClicks(dialog.Edtygxm, "Li Lei");
+        enter(dialog.Edtpyjm);
+        enter(dialog.SexCmb);
+        enter(dialog.Edtbmdw);
+        enter(dialog.Edtlxdh);
+        enter(dialog.Edtmobile);
+        enter(dialog.Edtsfzh);
+        enter(dialog.DTlysj);
+        QTest::keyClicks(dialog.DTlysj, "2021-03-04");
+        enter(dialog.Edtlxdz);
+        enter(dialog.SflzCmb);
+        QTest::keyClick(dialog.SflzCmb, Qt::Key_Down);
+        QCOMPARE(dialog.SflzCmb->currentIndex(), 1);
+        enter(dialog.DTlzsj);
+        QTest::keyClicks(dialog.DTlzsj, "2024-5-6");
+        enter(dialog.Edtbz);
+        MessagesRecorder messages;
+        dialog.BtnSaveClick();
+        QCOMPARE(messages.texts(), QStringList({"保管人员资料添加成功！"}));
+        QCOMPARE(QueryValue("SELECT CONCAT(ygbh, '|', lysj, '|', sflz, '|', lzsj) FROM bgry WHERE ygxm = 'Li Lei'").toString(),
+                 QString("0007|2021-03-04|1|2024-05-06"));
     }
 
     void custodianDialogEditsAndNavigates()

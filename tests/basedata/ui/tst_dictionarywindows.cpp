@@ -206,6 +206,30 @@ private slots:
         QCOMPARE(changed.first().first().toString(), QStringLiteral("cfdd_set"));
     }
 
+    // The tool buttons answer their Alt+letter, as their captions promise.
+    void mnemonicsPressTheToolButtons_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Alt+N") << int(Qt::Key_N) << QStringLiteral("新增存放地点");
+        QTest::newRow("Alt+M") << int(Qt::Key_M) << QStringLiteral("修改存放地点");
+    }
+    void mnemonicsPressTheToolButtons()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, caption);
+        Fill(QStringLiteral("cfdd_set"), {QStringLiteral("一号库")});
+        Tfrmcfdd_set window;
+        window.FormShow();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QString opened;
+        OnModal<DictionaryEntryDialog>([&](DictionaryEntryDialog *dialog) { opened = dialog->windowTitle(); });
+        QTest::keyClick(&window, Qt::Key(key), Qt::AltModifier);
+        QCOMPARE(opened, caption);
+    }
+
     // Members whose copies live in asset rows make the register read again; the others do not.
     void aRenameIsAnnouncedAfterItsCommit_data()
     {

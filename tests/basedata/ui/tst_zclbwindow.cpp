@@ -99,6 +99,21 @@ private slots:
         QCOMPARE(window.selectedCategory().level, 2);
     }
 
+    // "新增(&N)" answers Alt+N.
+    void addAnswersItsMnemonic()
+    {
+        Seed();
+        Tfrmzclb window;
+        test::SelectTreePath(window.TreeView1, {1});
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QString opened;
+        test::OnModal<Tfrmzclb_add>([&](Tfrmzclb_add *dialog) { opened = dialog->windowTitle(); });
+        QTest::keyClick(&window, Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(opened, QString("新增资产分类"));
+    }
+
     // Adds under the selected node one after another; a refused code adds no node.
     void dialogAddsOneAfterAnother()
     {

@@ -120,7 +120,7 @@ private slots:
         QVERIFY(dialog);
         QCOMPARE(dialog->caption, QString("导出Excel文件"));
         QCOMPARE(dialog->dir, ProgramFolder() + "Excel/固定资产数据.xlsx");
-        QCOMPARE(dialog->filter, QString("Excel files (*.xlsx)"));
+        QCOMPARE(dialog->filter, QString("Excel文件 (*.xlsx)"));
         QCOMPARE(f->grid.currentRow(), 1);
 
         const XlsxSheetContent sheet = ReadXlsxSheet(target("a.xlsx"));

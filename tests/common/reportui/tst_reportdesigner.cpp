@@ -332,6 +332,7 @@ private slots:
 
         QTreeWidgetItem *yz = d.window->fieldList()->findItems(QStringLiteral("yz"), Qt::MatchRecursive).value(0);
         QVERIFY(yz);
+        QCOMPARE(yz->text(1), QStringLiteral("原值")); // the caption operators know it by
         emit d.window->fieldList()->itemDoubleClicked(yz, 0);
         const ReportObject *field = d.model->report().object(QStringLiteral("Memo_yz"));
         QVERIFY(field);

@@ -274,6 +274,7 @@ private slots:
         QCOMPARE(dialogs.count(), 1);
         QCOMPARE(dialogs.last().caption, QString("导出PDF文件"));
         QVERIFY(dialogs.last().dir.endsWith("/baseinfo.pdf"));
+        QCOMPARE(dialogs.last().filter, QString("PDF文件 (*.pdf)"));
         QCOMPARE(messages.texts(), QStringList({"PDF文件导出成功！"}));
 
         const QString text = RunTool(pdftotext, {"-layout", path, "-"});

@@ -341,8 +341,11 @@ void TestLoginWindows::lockScreen()
     QTest::keyClick(&lock, Qt::Key_Escape);
     lock.close();
     QVERIFY(lock.isVisible());
+    // Enter in the password field acts as "确定(&O)".
     lock.EdtPass->setText(QStringLiteral("wrong"));
-    for (int i = 0; i < 4; ++i)
+    QTest::keyClick(lock.EdtPass, Qt::Key_Return);
+    QCOMPARE(messages.count(), 1);
+    for (int i = 0; i < 3; ++i)
         lock.SureBtnClick();
     QCOMPARE(messages.count(), 4);
     QCOMPARE(messages.last().message.caption, QStringLiteral("密码错误"));
@@ -350,8 +353,9 @@ void TestLoginWindows::lockScreen()
     QVERIFY(m_fx.endings.isEmpty());
     QVERIFY(!main.isVisible());
 
-    lock.EdtPass->setText(QStringLiteral(" 947"));
-    lock.SureBtnClick();
+    lock.EdtPass->clear();
+    QTest::keyClicks(lock.EdtPass, QStringLiteral(" 947"));
+    QTest::keyClick(lock.EdtPass, Qt::Key_Enter);
     QVERIFY(!lock.isVisible());
     QVERIFY(main.isVisible());
     QVERIFY(Session::instance().ReturningFromLock);

@@ -105,6 +105,7 @@ private slots:
     void logAlertOnceAboveTheLimit_data();
     void logAlertOnceAboveTheLimit();
     void treeAndSearchBarReloadTheGrid();
+    void altZOpensTheConsumablesMenuOutsideTheSearchBar();
     void attachedListFollowsTheCurrentAsset();
     void exportsOfTheAssetAndAttachedLists();
     void laterCommandsSayNotProvided_data();
@@ -330,6 +331,36 @@ void TestMainWindow::logAlertOnceAboveTheLimit()
     QCOMPARE(alert.icon, MessageIcon::Warning);
     QCOMPARE(alert.text,
              QStringLiteral("系统日志记录数现在：6条，已超过预设的报警值：5条！\n\n请注意及时清理。"));
+}
+
+// The menus come first: Alt+Z opens "低值易耗品管理(&Z)", except inside the search bar, where
+// it still presses "组合查询(&Z)".
+void TestMainWindow::altZOpensTheConsumablesMenuOutsideTheSearchBar()
+{
+    MessagesRecorder messages;
+    m_fx.connectToPeer();
+    TfrmMain main;
+    showMain(main);
+    main.Timer3->stop();
+    QApplication::setActiveWindow(&main);
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QMenu *consumables = nullptr;
+    for (QAction *action : main.MainMenu1->actions())
+        if (action->text() == QStringLiteral("低值易耗品管理(&Z)"))
+            consumables = action->menu();
+    QVERIFY(consumables);
+    QSignalSpy combined(main.Panel1, &SearchBar::combinedSearchRequested);
+    main.TreeView1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
+    QTRY_VERIFY(consumables->isVisible());
+    QCOMPARE(combined.count(), 0);
+    consumables->hide();
+    QTRY_VERIFY(!consumables->isVisible());
+
+    main.Panel1->Edtsearch->setFocus();
+    QTest::keyClick(main.Panel1->Edtsearch, Qt::Key_Z, Qt::AltModifier);
+    QCOMPARE(combined.count(), 1);
+    QVERIFY(!consumables->isVisible());
 }
 
 void TestMainWindow::treeAndSearchBarReloadTheGrid()

@@ -441,7 +441,7 @@ private slots:
         QVERIFY(document.pageTexts(2).contains(QStringLiteral("合    计：  共有记录数：57条")));
         QVERIFY(document.pageTexts(0).contains(QStringLiteral("制表单位：星河县第一中学")));
         QVERIFY(document.pageTexts(0).contains(QStringLiteral("4,999.99")));
-        QCOMPARE(previews.shown().first().title, QStringLiteral("baseinfo"));
+        QCOMPARE(previews.shown().first().title, QStringLiteral("固定资产基本信息表"));
 
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (pdftotext.isEmpty())
