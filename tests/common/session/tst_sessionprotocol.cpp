@@ -102,10 +102,12 @@ void TestSessionProtocol::paramsFromEcho_data()
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
-    QTest::newRow("1: this machine") << "1" << true << "127.0.0.1" << config.localAccount << "";
+    QTest::newRow("1: this machine") << "1" << true << "127.0.0.1" << config.remoteAccount
+                                      << config.remotePassword;
     QTest::newRow("0: server host") << "0" << true << "db-host" << config.remoteAccount
                                     << config.remotePassword;
-    QTest::newRow("blanks around 1") << " 1 " << true << "127.0.0.1" << config.localAccount << "";
+    QTest::newRow("blanks around 1") << " 1 " << true << "127.0.0.1" << config.remoteAccount
+                                      << config.remotePassword;
     QTest::newRow("not a number") << "a" << false << ""
                                   << ""
                                   << "";
