@@ -6,6 +6,7 @@
 #include <QSqlError>
 
 #include <map>
+#include <set>
 
 namespace lumora {
 
@@ -50,10 +51,23 @@ CheckFailed::CheckFailed(const QString &caption, const QString &text, MessageIco
 {
 }
 
+namespace {
+
+// Connections closed because the server went away: opened again at their next statement,
+// unlike a connection the program closed itself.
+std::set<QString> &lostConnections()
+{
+    static std::set<QString> names;
+    return names;
+}
+
+} // namespace
+
 namespace Db {
 
 bool open(const DbParams &params, QString *error, const QString &connectionName)
 {
+    lostConnections().erase(connectionName);
     if (QSqlDatabase::contains(connectionName)) {
         QSqlDatabase::database(connectionName, false).close();
         QSqlDatabase::removeDatabase(connectionName);
@@ -89,6 +103,7 @@ bool open(const DbParams &params, QString *error, const QString &connectionName)
 
 void close(const QString &connectionName)
 {
+    lostConnections().erase(connectionName);
     if (!QSqlDatabase::contains(connectionName))
         return;
     QSqlDatabase::database(connectionName, false).close();
@@ -101,7 +116,9 @@ QSqlDatabase database(const QString &connectionName)
 
 bool isOpen(const QString &connectionName)
 {
-    return QSqlDatabase::contains(connectionName) && database(connectionName).isOpen();
+    // A lost connection counts as open: its next statement opens it again.
+    return QSqlDatabase::contains(connectionName) &&
+           (database(connectionName).isOpen() || lostConnections().count(connectionName) > 0);
 }
 
 QString LikeEscape(const QString &text)
@@ -147,10 +164,22 @@ bool reconnect(const QSqlDatabase &db)
         return false;
     QSqlDatabase connection = db;
     connection.close();
-    if (!connection.open())
-        return false;
-    QSqlQuery names(connection);
-    return names.exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_general_ci"));
+    if (connection.open()) {
+        QSqlQuery names(connection);
+        if (names.exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_general_ci"))) {
+            lostConnections().erase(connection.connectionName());
+            return true;
+        }
+    }
+    connection.close();
+    lostConnections().insert(connection.connectionName());
+    return false;
+}
+
+// Closed because the server went away (not by the program itself).
+bool isLost(const QSqlDatabase &db)
+{
+    return lostConnections().count(db.connectionName()) > 0;
 }
 
 // The program's connection a query runs on.
@@ -175,8 +204,11 @@ bool onlyReads(const QString &sql)
 
 SqlQuery::SqlQuery(const QString &sql, const QSqlDatabase &db) : m_query(db), m_sql(sql)
 {
-    if (!db.isOpen())
-        throw DbError(QStringLiteral("数据库没有连接。"));
+    if (!db.isOpen()) {
+        if (!isLost(db) || !reconnect(db))
+            throw DbError(QStringLiteral("数据库没有连接。"));
+        m_query = QSqlQuery(db);
+    }
     if (m_query.prepare(sql))
         return;
     // Preparing changes nothing: after a lost connection it is simply done again.
@@ -283,7 +315,7 @@ TransactionResult RunInTransaction(const std::function<void()> &work, const QSql
     const bool outermost = state.depth == 0;
     if (outermost) {
         state = TransactionState{};
-        if (!db.isOpen())
+        if (!db.isOpen() && (!isLost(db) || !reconnect(db)))
             return {TransactionResult::Status::Error, errorText(QStringLiteral("数据库没有连接。"))};
         // Nothing has been sent yet: a connection found lost is opened again first.
         if (!const_cast<QSqlDatabase &>(db).transaction() &&

@@ -196,7 +196,11 @@ void TfrmServerMain::RefreshSessions()
         if (Db::isOpen())
             rows = SessionServer::Sessions();
     } catch (const DbError &error) {
-        ShowDatabaseError(error, DatabaseAction::Read, this);
+        // On the way out nobody is there to answer a box.
+        if (m_ending)
+            m_peerLog.record(QString(), error.message(), false);
+        else
+            ShowDatabaseError(error, DatabaseAction::Read, this);
         return;
     }
     const int current = DBGServer->currentRow();

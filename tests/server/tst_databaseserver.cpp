@@ -146,11 +146,11 @@ private slots:
         QVERIFY2(setup.forgetLoggedSecret(logs, &error), qPrintable(error));
         QVERIFY2(filesHolding(m_server->folder(), secret).isEmpty(),
                  qPrintable(filesHolding(m_server->folder(), secret).join(u' ')));
-        // Every later start keeps it out.
+        // Every later start keeps it out of the log in the first place.
         QVERIFY2(setup.prepareAccounts(&error), qPrintable(error));
-        QVERIFY2(setup.forgetLoggedSecret(logs, &error), qPrintable(error));
         const QStringList holding = filesHolding(m_server->folder(), secret);
         QVERIFY2(holding.isEmpty(), qPrintable(holding.join(u' ')));
+        QVERIFY2(setup.forgetLoggedSecret(logs, &error), qPrintable(error));
         // The binary log itself goes on.
         const ToolResult binlogs = MariaDbTools::RunSql(admin(m_port), QString(), "SHOW BINARY LOGS", true);
         QVERIFY2(binlogs.ok && !binlogs.output.trimmed().isEmpty(), qPrintable(binlogs.error));

@@ -150,6 +150,15 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         ::kill(pid_t(killed), SIGKILL);
+        // A read while it is down fails; the connection is not given up for that.
+        QVERIFY(TestPeer::waitUntil([&] { return !database.portAnswers(); }));
+        bool failed = false;
+        try {
+            QueryValue(QStringLiteral("SELECT COUNT(*) FROM operator"));
+        } catch (const DbError &) {
+            failed = true;
+        }
+        QVERIFY(failed);
         QVERIFY2(TestPeer::waitUntil(
                      [&] {
                          const qint64 pid = database.runningPid();
