@@ -141,7 +141,7 @@ void TestSessionProtocol::stageOneIgnoresServerName()
         QStringLiteral("Client_Name=PC;Server_Name=elsewhere.example;Stage=1"));
     QVERIFY(result.params);
     QCOMPARE(result.params->host, QStringLiteral("127.0.0.1"));
-    QVERIFY(result.params->password.isEmpty());
+    QCOMPARE(result.params->user, LumoraConfig::instance().remoteAccount);
 }
 
 void TestSessionProtocol::echoCheck_data()
