@@ -1,4 +1,5 @@
 // lumorahub: the database machine's server program.
+#include "databasewatch.h"
 #include "db.h"
 #include "messages.h"
 #include "programfolder.h"
@@ -87,14 +88,26 @@ int main(int argc, char **argv)
     QObject::connect(instance.get(), &SingleInstance::activationRequested, &window,
                      &TfrmServerMain::restoreFromTray);
     QObject::disconnect(&quitSignals, nullptr, nullptr, nullptr);
-    QObject::connect(&quitSignals, &QuitOnSignals::quitRequested, &window, [&window] {
-        window.DisConnectAll();
-        window.EndProgram();
+    // Our database server is started again when it dies while the program runs.
+    DatabaseWatch watch(module.databaseServer());
+    QObject::connect(&watch, &DatabaseWatch::restarted, &window,
+                     [&window](qint64 ms) { window.NoteDatabaseState(DatabaseWatch::RestartedText(ms)); });
+    QObject::connect(&watch, &DatabaseWatch::restartFailed, &window, [&window](const QString &error) {
+        window.NoteDatabaseState(DatabaseWatch::RestartFailedText(error));
     });
+    QObject::connect(&quitSignals, &QuitOnSignals::quitRequested, &window, [&window, &watch] {
+        watch.stop();
+        window.EndOnSignal();
+    });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &watch, &DatabaseWatch::stop);
+    watch.start();
     splash.close();
     window.show();
     window.FormShow();
-    // An end asked for while FormShow's box was open left that box's loop, not this one.
+    // A restore whose program ended between its swap and its message took effect unannounced.
+    if (!window.isEnding() && module.restoreLeftovers().tookEffect)
+        window.Announce(module.restoreLeftovers().message());
+    // An end asked for while a box was open left that box's loop, not this one.
     if (window.isEnding())
         return 0;
     return app.exec();

@@ -6,6 +6,7 @@
 #include <QSqlError>
 
 #include <map>
+#include <set>
 
 namespace lumora {
 
@@ -50,21 +51,39 @@ CheckFailed::CheckFailed(const QString &caption, const QString &text, MessageIco
 {
 }
 
+namespace {
+
+// Connections closed because the server went away: opened again at their next statement,
+// unlike a connection the program closed itself.
+std::set<QString> &lostConnections()
+{
+    static std::set<QString> names;
+    return names;
+}
+
+} // namespace
+
 namespace Db {
 
 bool open(const DbParams &params, QString *error, const QString &connectionName)
 {
+    lostConnections().erase(connectionName);
     if (QSqlDatabase::contains(connectionName)) {
         QSqlDatabase::database(connectionName, false).close();
         QSqlDatabase::removeDatabase(connectionName);
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName);
-    db.setHostName(params.host);
+    // A host that is a path is the Unix socket of a server on this machine.
+    const bool socket = params.host.startsWith(u'/');
+    db.setHostName(socket ? QStringLiteral("localhost") : params.host);
     db.setPort(params.port);
     db.setUserName(params.user);
     db.setPassword(params.password);
     db.setDatabaseName(params.database.isEmpty() ? LumoraConfig::instance().databaseName : params.database);
-    db.setConnectOptions(QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=5"));
+    QString options = QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=5");
+    if (socket)
+        options += QStringLiteral(";UNIX_SOCKET=") + params.host;
+    db.setConnectOptions(options);
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!db.open()) {
         if (error)
@@ -84,6 +103,7 @@ bool open(const DbParams &params, QString *error, const QString &connectionName)
 
 void close(const QString &connectionName)
 {
+    lostConnections().erase(connectionName);
     if (!QSqlDatabase::contains(connectionName))
         return;
     QSqlDatabase::database(connectionName, false).close();
@@ -96,7 +116,9 @@ QSqlDatabase database(const QString &connectionName)
 
 bool isOpen(const QString &connectionName)
 {
-    return QSqlDatabase::contains(connectionName) && database(connectionName).isOpen();
+    // A lost connection counts as open: its next statement opens it again.
+    return QSqlDatabase::contains(connectionName) &&
+           (database(connectionName).isOpen() || lostConnections().count(connectionName) > 0);
 }
 
 QString LikeEscape(const QString &text)
@@ -123,12 +145,79 @@ QString LikeStartsWith(const QString &text)
 
 } // namespace Db
 
+namespace {
+
+// The server went away (restarted, killed) or dropped this connection.
+bool connectionLost(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == u"2006" || code == u"2013" || code == u"4031";
+}
+
+bool insideTransaction(const QSqlDatabase &db);
+
+// Opens the connection again with its own parameters; inside a transaction the work is lost
+// anyway and fails as it is.
+bool reconnect(const QSqlDatabase &db)
+{
+    if (insideTransaction(db))
+        return false;
+    QSqlDatabase connection = db;
+    connection.close();
+    if (connection.open()) {
+        QSqlQuery names(connection);
+        if (names.exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_general_ci"))) {
+            lostConnections().erase(connection.connectionName());
+            return true;
+        }
+    }
+    connection.close();
+    lostConnections().insert(connection.connectionName());
+    return false;
+}
+
+// Closed because the server went away (not by the program itself).
+bool isLost(const QSqlDatabase &db)
+{
+    return lostConnections().count(db.connectionName()) > 0;
+}
+
+// The program's connection a query runs on.
+QSqlDatabase connectionOf(const QSqlQuery &query)
+{
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        const QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.driver() == query.driver())
+            return db;
+    }
+    return {};
+}
+
+// A statement that only reads may be sent again; a change is never repeated blindly.
+bool onlyReads(const QString &sql)
+{
+    const QString head = sql.trimmed().section(u' ', 0, 0).toUpper();
+    return head == u"SELECT" || head == u"SHOW" || head == u"WITH";
+}
+
+} // namespace
+
 SqlQuery::SqlQuery(const QString &sql, const QSqlDatabase &db) : m_query(db), m_sql(sql)
 {
-    if (!db.isOpen())
-        throw DbError(QStringLiteral("数据库没有连接。"));
-    if (!m_query.prepare(sql))
-        throw DbError(m_query.lastError());
+    if (!db.isOpen()) {
+        if (!isLost(db) || !reconnect(db))
+            throw DbError(QStringLiteral("数据库没有连接。"));
+        m_query = QSqlQuery(db);
+    }
+    if (m_query.prepare(sql))
+        return;
+    // Preparing changes nothing: after a lost connection it is simply done again.
+    if (connectionLost(m_query.lastError()) && reconnect(db)) {
+        m_query = QSqlQuery(db);
+        if (m_query.prepare(sql))
+            return;
+    }
+    throw DbError(m_query.lastError());
 }
 
 SqlQuery::SqlQuery(const QString &sql, std::initializer_list<QVariant> values, const QSqlDatabase &db)
@@ -149,8 +238,25 @@ SqlQuery &SqlQuery::bind(const QVariant &value)
 
 SqlQuery &SqlQuery::exec()
 {
-    if (!m_query.exec())
-        throw DbError(m_query.lastError());
+    if (m_query.exec())
+        return *this;
+    const QSqlError error = m_query.lastError();
+    if (!connectionLost(error))
+        throw DbError(error);
+    // The connection is made whole for what follows; only a read is repeated on it, once. A
+    // change that failed stays failed: it may or may not have reached the server.
+    const QSqlDatabase db = connectionOf(m_query);
+    if (!db.isValid() || !reconnect(db) || !onlyReads(m_sql))
+        throw DbError(error);
+    const QVariantList values = m_query.boundValues();
+    QSqlQuery again(db);
+    if (!again.prepare(m_sql))
+        throw DbError(again.lastError());
+    for (const QVariant &value : values)
+        again.addBindValue(value);
+    if (!again.exec())
+        throw DbError(again.lastError());
+    m_query = std::move(again);
     return *this;
 }
 
@@ -195,6 +301,12 @@ MessageText errorText(const QString &text)
     return MessageText{QStringLiteral("错误"), text, MessageIcon::Critical};
 }
 
+bool insideTransaction(const QSqlDatabase &db)
+{
+    const auto it = transactionStates().find(db.connectionName());
+    return it != transactionStates().end() && it->second.depth > 0;
+}
+
 } // namespace
 
 TransactionResult RunInTransaction(const std::function<void()> &work, const QSqlDatabase &db)
@@ -203,9 +315,11 @@ TransactionResult RunInTransaction(const std::function<void()> &work, const QSql
     const bool outermost = state.depth == 0;
     if (outermost) {
         state = TransactionState{};
-        if (!db.isOpen())
+        if (!db.isOpen() && (!isLost(db) || !reconnect(db)))
             return {TransactionResult::Status::Error, errorText(QStringLiteral("数据库没有连接。"))};
-        if (!const_cast<QSqlDatabase &>(db).transaction())
+        // Nothing has been sent yet: a connection found lost is opened again first.
+        if (!const_cast<QSqlDatabase &>(db).transaction() &&
+            !(connectionLost(db.lastError()) && reconnect(db) && const_cast<QSqlDatabase &>(db).transaction()))
             return {TransactionResult::Status::Error, errorText(db.lastError().text())};
     }
 

@@ -86,8 +86,10 @@ EchoResult SessionProtocol::ParamsFromReply(const QString &replyText)
     if (!ok)
         return {std::nullopt, QStringLiteral("“%1”不是有效的整数值。").arg(stageText)};
 
+    // The server machine reaches its own database as a workstation does, over loopback: the
+    // local account has no password and is let in through the server's private socket only.
     if (stage == 1)
-        return {DbParams::Local(), QString()};
+        return {DbParams::Remote(QStringLiteral("127.0.0.1")), QString()};
     return {DbParams::Remote(GetStr(replyText, QStringLiteral("Server_Name="), QStringLiteral(";Stage"))),
             QString()};
 }

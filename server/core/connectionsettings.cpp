@@ -11,6 +11,9 @@ ServerState TestedState(bool thisMachine, const QString &serverName)
     const LumoraConfig &config = LumoraConfig::instance();
     ServerState state;
     state.DbIsLocal = thisMachine;
+    // Our own database server as the start brought it up.
+    state.DbPort = ServerState::instance().DbPort;
+    state.DbSocket = ServerState::instance().DbSocket;
     if (thisMachine) {
         state.DbHost = QStringLiteral("127.0.0.1");
         state.DsnText =

@@ -5,10 +5,13 @@
 #include "datetext.h"
 #include "longtask.h"
 #include "mariadbtools.h"
+#include "restoreleftovers.h"
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -227,8 +230,10 @@ void DatabaseRestore::runNext()
 void DatabaseRestore::fail(RestoreOutcome::Status status, const QString &error)
 {
     m_steps.clear();
-    if (!m_swapped)
+    if (!m_swapped) {
         dropScratch();
+        QFile::remove(RestoreJournalFile(m_safetyFolder));
+    }
     Db::close(kConnection);
     m_outcome.status = status;
     m_outcome.error = error;
@@ -249,6 +254,11 @@ void DatabaseRestore::dropScratch()
     } catch (const DbError &) {
         // a leftover scratch copy is dropped by the next restore
     }
+}
+
+void DatabaseRestore::acknowledge()
+{
+    QFile::remove(RestoreJournalFile(m_safetyFolder));
 }
 
 bool DatabaseRestore::canCancel() const
@@ -310,6 +320,11 @@ LongTask *DatabaseRestore::swapTables()
         renames << identifier(scratch) + u'.' + identifier(table) + QStringLiteral(" TO ") +
                        identifier(live) + u'.' + identifier(table);
     Execute(QStringLiteral("SET SESSION lock_wait_timeout=%1").arg(kSwapLockWaitSeconds), {}, db);
+    // Should the program end before the operator is told, the next start still tells.
+    QSaveFile journal(RestoreJournalFile(m_safetyFolder));
+    const QByteArray safety = m_outcome.safetyFile.toUtf8();
+    if (!journal.open(QIODevice::WriteOnly) || journal.write(safety) != safety.size() || !journal.commit())
+        throw DbError(QStringLiteral("无法写入文件：") + RestoreJournalFile(m_safetyFolder));
     // One statement: every table changes place, or none does.
     Execute(QStringLiteral("RENAME TABLE ") + renames.join(QStringLiteral(", ")), {}, db);
     m_swapped = true;

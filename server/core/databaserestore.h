@@ -60,6 +60,8 @@ public:
     bool canCancel() const;
     void cancel();
     const RestoreOutcome &outcome() const { return m_outcome; }
+    // The operator has been told the outcome: a later start has nothing more to say of it.
+    void acknowledge();
 
     // The same, waiting for the end.
     RestoreOutcome Restore(const QString &path, const QString &timeText,

@@ -157,6 +157,11 @@ QString DatabaseServer::errorLog() const
     return m_folder + QStringLiteral("error.log");
 }
 
+QString DatabaseServer::binaryLogFolder() const
+{
+    return m_folder + QStringLiteral("log/");
+}
+
 QString DatabaseServer::socketPath() const
 {
     const QString inside = m_folder + QStringLiteral("mariadbd.sock");
@@ -206,7 +211,7 @@ bool DatabaseServer::writeOptionFile(QString *error) const
     text += "tmpdir=" + QFile::encodeName(m_folder + QStringLiteral("tmp")) + "\n";
     text += "log-error=" + QFile::encodeName(errorLog()) + "\n";
     // Binary logs allow a recovery past the last backup; a week of them is kept.
-    text += "log-bin=" + QFile::encodeName(m_folder + QStringLiteral("log/mysqlbinlog")) + "\n";
+    text += "log-bin=" + QFile::encodeName(binaryLogFolder() + QStringLiteral("mysqlbinlog")) + "\n";
     text += "expire_logs_days=7\n";
     if (runningAsRoot())
         text += "user=root\n";
@@ -217,8 +222,9 @@ bool DatabaseServer::writeOptionFile(QString *error) const
     text += "interactive_timeout=2592000\n";
     text += "max_connections=500\n";
     text += "max_allowed_packet=64M\n";
-    // Root has no password on loopback: it may write and read files in our own folder only,
-    // and no client may make the server read one of the client's files.
+    // Root has no password (it comes in through the private socket only): it may write and
+    // read files in our own folder only, and no client may make the server read one of the
+    // client's files.
     text += "secure-file-priv=" + QFile::encodeName(fileFolder()) + "\n";
     text += "local-infile=0\n";
     text += "innodb_buffer_pool_size=" + QByteArray::number(m_bufferPoolBytes) + "\n";
@@ -276,18 +282,23 @@ qint64 DatabaseServer::runningPid() const
         return 0;
     bool ok = false;
     const qint64 pid = file.readAll().trimmed().toLongLong(&ok);
-    if (!ok || !processAlive(pid))
-        return 0;
+    return ok && isOurs(pid) ? pid : 0;
+}
+
+bool DatabaseServer::isOurs(qint64 pid) const
+{
+    if (!processAlive(pid))
+        return false;
     const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
     const QString name = QFileInfo(exe).fileName();
     if (name != u"mariadbd" && name != u"mysqld")
-        return 0;
+        return false;
     QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
     if (!cmdline.open(QIODevice::ReadOnly))
-        return 0;
+        return false;
     const QList<QByteArray> arguments = cmdline.readAll().split('\0');
     const QByteArray ours = "--defaults-file=" + QFile::encodeName(optionFile());
-    return arguments.contains(ours) ? pid : 0;
+    return arguments.contains(ours);
 }
 
 bool DatabaseServer::portAnswers() const
@@ -297,6 +308,11 @@ bool DatabaseServer::portAnswers() const
     const bool answered = probe.waitForConnected(300);
     probe.abort();
     return answered;
+}
+
+bool DatabaseServer::ProcessAlive(qint64 pid)
+{
+    return processAlive(pid);
 }
 
 bool DatabaseServer::start(int timeoutMs, QString *error)
@@ -319,6 +335,7 @@ bool DatabaseServer::start(int timeoutMs, QString *error)
             *error = QStringLiteral("无法启动 mariadbd。");
             return false;
         }
+        m_launchedPid = pid;
     }
     QElapsedTimer clock;
     clock.start();
@@ -346,7 +363,11 @@ bool DatabaseServer::start(int timeoutMs, QString *error)
 
 bool DatabaseServer::stop(int timeoutMs, QString *error)
 {
-    const qint64 pid = runningPid();
+    qint64 pid = runningPid();
+    // One launched that has not written its pid file yet (still recovering) is ours as well.
+    if (pid == 0 && m_launchedPid != 0 && isOurs(m_launchedPid))
+        pid = m_launchedPid;
+    m_launchedPid = 0;
     if (pid == 0)
         return true;
     ::kill(pid_t(pid), SIGTERM);

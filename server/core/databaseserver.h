@@ -24,6 +24,8 @@ public:
     QString pidFile() const;
     QString errorLog() const;
     QString socketPath() const;
+    // The binary logs and their index.
+    QString binaryLogFolder() const;
     // The only folder the server may write files to or read them from (SELECT ... INTO OUTFILE).
     QString fileFolder() const;
 
@@ -42,6 +44,9 @@ public:
 
     // Starts mariadbd detached unless ours already runs, then waits until the port answers.
     bool start(int timeoutMs, QString *error);
+    // The process a start of this object launched last (0: none).
+    qint64 launchedPid() const { return m_launchedPid; }
+    static bool ProcessAlive(qint64 pid);
     // SIGTERM to our pid, then waits until that process has gone. True when none runs afterwards.
     bool stop(int timeoutMs, QString *error);
 
@@ -55,10 +60,14 @@ public:
     static qint64 PhysicalMemory();
 
 private:
+    // A live mariadbd started with our option file.
+    bool isOurs(qint64 pid) const;
+
     QString m_folder;
     int m_port;
     bool m_loopbackOnly = false;
     qint64 m_bufferPoolBytes = 0;
+    qint64 m_launchedPid = 0;
 };
 
 } // namespace lumora

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <algorithm>
 
 namespace lumora {
 
@@ -23,7 +26,27 @@ QByteArray literal(const QString &value)
     return '\'' + bytes + '\'';
 }
 
+constexpr int kPurgeAttempts = 50;
+
 } // namespace
+
+bool DatabaseSetup::FileContains(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    if (text.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    // In pieces: a binary log grows to a gigabyte. The tail of each piece begins the next, so
+    // a text across the seam is found.
+    constexpr qint64 kPiece = 4 * 1024 * 1024;
+    QByteArray carried;
+    while (!file.atEnd()) {
+        const QByteArray piece = carried + file.read(kPiece);
+        if (piece.contains(text))
+            return true;
+        carried = piece.right(text.size() - 1);
+    }
+    return false;
+}
 
 DatabaseSetup::DatabaseSetup(const DbParams &target, const QString &sqlFolder)
     : m_target(target), m_sqlFolder(sqlFolder)
@@ -150,17 +173,17 @@ bool DatabaseSetup::prepareAccounts(QString *error) const
         *error = users.error;
         return false;
     }
-    QByteArray sql;
-    // The administrator has no password, so it may only come from this machine.
-    const QStringList loopback{QStringLiteral("localhost"), QStringLiteral("127.0.0.1"),
-                               QStringLiteral("::1")};
+    // Never in the binary log: any local user could read the password there.
+    QByteArray sql = "SET SESSION sql_log_bin=0;\n";
+    // The administrator has no password: it comes in through the socket ("localhost", which
+    // never matches a TCP connection under skip-name-resolve), whose folder is ours alone.
     for (const QByteArray &line : users.output.split('\n')) {
         const QList<QByteArray> fields = line.split('\t');
         if (fields.size() < 2)
             continue;
         const QString user = QString::fromUtf8(fields.at(0));
         const QString host = QString::fromUtf8(fields.at(1));
-        if (user == config.localAccount && !loopback.contains(host))
+        if (user == config.localAccount && host != u"localhost")
             sql += "DROP USER " + literal(user) + "@" + literal(host) + ";\n";
     }
     const QByteArray remote = literal(config.remoteAccount) + "@'%'";
@@ -179,6 +202,40 @@ bool DatabaseSetup::prepareAccounts(QString *error) const
     if (!result.ok)
         *error = result.error;
     return result.ok;
+}
+
+bool DatabaseSetup::forgetLoggedSecret(const QString &logFolder, QString *error) const
+{
+    const QByteArray secret = LumoraConfig::instance().remotePassword.toUtf8();
+    if (secret.isEmpty())
+        return true;
+    const QFileInfoList logs = QDir(logFolder).entryInfoList(QDir::Files);
+    if (std::none_of(logs.cbegin(), logs.cend(),
+                     [&](const QFileInfo &log) { return FileContains(log.filePath(), secret); }))
+        return true;
+    const ToolResult current =
+        MariaDbTools::RunSql(m_target, QString(), "FLUSH BINARY LOGS;\nSHOW MASTER STATUS;\n", true);
+    const QByteArray name = current.output.trimmed().split('\t').value(0);
+    if (!current.ok || name.isEmpty()) {
+        *error = current.ok ? QStringLiteral("无法读取数据库的二进制日志。") : current.error;
+        return false;
+    }
+    // A log goes only once InnoDB no longer needs it for crash recovery, which follows the
+    // rotation by a moment: the purge is repeated until every older log has gone.
+    for (int attempt = 0; attempt < kPurgeAttempts; ++attempt) {
+        const ToolResult purged = MariaDbTools::RunSql(
+            m_target, QString(), "PURGE BINARY LOGS TO " + literal(QString::fromUtf8(name)) + ";\nSHOW BINARY LOGS;\n",
+            true);
+        if (!purged.ok) {
+            *error = purged.error;
+            return false;
+        }
+        if (purged.output.trimmed().split('\n').size() <= 1)
+            return true;
+        QThread::msleep(200);
+    }
+    *error = QStringLiteral("无法清除数据库的旧二进制日志。");
+    return false;
 }
 
 } // namespace lumora

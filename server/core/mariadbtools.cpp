@@ -2,14 +2,18 @@
 
 #include "longtask.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -51,7 +55,8 @@ bool syncPath(const QString &path, int flags)
 PrivateOptionFile::PrivateOptionFile(const DbParams &target)
 {
     // A private folder (0700) holding a private file (0600): no other user can read it at any moment.
-    m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/lumorahub-XXXXXX"));
+    m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/lumorahub-%1-XXXXXX")
+                                                                    .arg(QCoreApplication::applicationPid()));
     if (!m_dir->isValid()) {
         m_error = m_dir->errorString();
         return;
@@ -64,11 +69,16 @@ PrivateOptionFile::PrivateOptionFile(const DbParams &target)
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QByteArray text = "[client]\n";
-    text += "host=" + optionValue(target.host) + "\n";
-    text += "port=" + QByteArray::number(target.port) + "\n";
+    if (!target.host.startsWith(u'/')) {
+        text += "host=" + optionValue(target.host) + "\n";
+        text += "port=" + QByteArray::number(target.port) + "\n";
+        text += "protocol=TCP\n";
+    } else {
+        text += "socket=" + optionValue(target.host) + "\n";
+        text += "protocol=SOCKET\n";
+    }
     text += "user=" + optionValue(target.user) + "\n";
     text += "password=" + optionValue(target.password) + "\n";
-    text += "protocol=TCP\n";
     text += "default-character-set=utf8mb4\n";
     if (file.write(text) != text.size() || !file.flush()) {
         m_error = file.errorString();
@@ -78,6 +88,27 @@ PrivateOptionFile::PrivateOptionFile(const DbParams &target)
 }
 
 PrivateOptionFile::~PrivateOptionFile() = default;
+
+QString PrivateOptionFile::FolderPattern()
+{
+    return QStringLiteral("^lumorahub-(\\d+)-[A-Za-z0-9]{6}$");
+}
+
+void MariaDbTools::RemoveStaleOptionFiles()
+{
+    const QRegularExpression pattern(PrivateOptionFile::FolderPattern());
+    const QFileInfoList folders = QDir(QDir::tempPath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &folder : folders) {
+        const QRegularExpressionMatch match = pattern.match(folder.fileName());
+        if (!match.hasMatch() || folder.isSymLink() || folder.ownerId() != ::geteuid())
+            continue;
+        const pid_t pid = pid_t(match.captured(1).toLongLong());
+        // A live process of that number may still use it (or reuse the number): left alone.
+        if (::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        QDir(folder.filePath()).removeRecursively();
+    }
+}
 
 QString MariaDbTools::program(const QString &name)
 {

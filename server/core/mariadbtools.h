@@ -34,6 +34,8 @@ public:
     PrivateOptionFile &operator=(const PrivateOptionFile &) = delete;
 
     bool isValid() const { return !m_path.isEmpty(); }
+    // The folder of each option file names the process that made it.
+    static QString FolderPattern();
     QString error() const { return m_error; }
     QString path() const { return m_path; }
     QString argument() const { return QStringLiteral("--defaults-file=") + m_path; }
@@ -75,6 +77,9 @@ public:
     // batch set, standard output holds tab-separated rows without a header.
     static ToolResult RunSql(const DbParams &target, const QString &database, const QByteArray &sql,
                              bool batch = false);
+
+    // Removes this user's option files whose program has ended without removing them (killed).
+    static void RemoveStaleOptionFiles();
 
     // A dump file ends with the tool's completion line.
     static bool DumpComplete(const QString &file);

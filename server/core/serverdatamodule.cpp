@@ -3,6 +3,7 @@
 #include "databasesetup.h"
 #include "db.h"
 #include "lumoraconfig.h"
+#include "mariadbtools.h"
 
 namespace lumora {
 
@@ -31,11 +32,24 @@ ServerDataModule::DataModuleCreate(const std::function<void(const QString &)> &s
     status(QStringLiteral("开始启动MySql服务..."));
     if (!m_server->start(kStartTimeoutMs, error))
         return Outcome::Failed;
-    DbParams local = DbParams::Local();
+    DbParams local = ServerState::Administrator(m_server->socketPath());
     local.port = m_port;
     const DatabaseSetup setup(local, m_folder + QStringLiteral("db/"));
     if (!setup.prepareDatabase(error) || !setup.prepareAccounts(error))
         return Outcome::Failed;
+    // Not worth refusing the start for: the next start tries again.
+    QString purgeError;
+    setup.forgetLoggedSecret(m_server->binaryLogFolder(), &purgeError);
+    MariaDbTools::RemoveStaleOptionFiles();
+    try {
+        m_restoreLeftovers = ClearInterruptedRestore(local, m_folder + QStringLiteral("backup/"));
+    } catch (const DbError &failure) {
+        *error = failure.message();
+        return Outcome::Failed;
+    }
+    // The connection settings dialog reaches our server the same way.
+    ServerState::instance().DbPort = m_port;
+    ServerState::instance().DbSocket = m_server->socketPath();
     status(QStringLiteral("MySql服务启动完成，准备启动软件..."));
 
     const ServerConnectionSettings settings = ServerConnectionSettings::read(m_folder);
@@ -45,6 +59,7 @@ ServerDataModule::DataModuleCreate(const std::function<void(const QString &)> &s
     if (!state)
         return Outcome::Failed;
     state->DbPort = m_port;
+    state->DbSocket = m_server->socketPath();
     ServerState::instance() = *state;
     return Connect(*state, error) ? Outcome::Connected : Outcome::Failed;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "databaseserver.h"
+#include "restoreleftovers.h"
 #include "serverstate.h"
 
 #include <QString>
@@ -29,12 +30,15 @@ public:
     static bool Connect(const ServerState &state, QString *error);
 
     DatabaseServer &databaseServer() { return *m_server; }
+    // What this start found of a restore that was interrupted.
+    const RestoreLeftovers &restoreLeftovers() const { return m_restoreLeftovers; }
     QString programFolder() const { return m_folder; }
 
 private:
     QString m_folder;
     int m_port;
     std::unique_ptr<DatabaseServer> m_server;
+    RestoreLeftovers m_restoreLeftovers;
 };
 
 } // namespace lumora

@@ -14,14 +14,25 @@ struct ServerState {
     QString DbHost;         // the settings file's "Server"
     QString DsnText;        // the settings file's "DSN", kept for the settings dialog
     int DbPort = 0;         // 0: the configured database port
+    QString DbSocket;       // the private socket of our own database server; empty: 127.0.0.1
 
     // The database this server backs up, restores and clears.
     DbParams target() const
     {
-        DbParams result = DbIsLocal ? DbParams::Local() : DbParams::Remote(DbHost);
+        DbParams result = DbIsLocal ? Administrator(DbSocket) : DbParams::Remote(DbHost);
         if (DbPort > 0)
             result.port = DbPort;
         return result;
+    }
+
+    // The local account without a password, through the given socket of our own database
+    // server (a host that is a path); an empty socket reaches 127.0.0.1 over TCP (a test server).
+    static DbParams Administrator(const QString &socket)
+    {
+        DbParams params = DbParams::Local();
+        if (!socket.isEmpty())
+            params.host = socket;
+        return params;
     }
 
     static ServerState &instance();

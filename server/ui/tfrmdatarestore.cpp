@@ -140,6 +140,7 @@ void Tfrmdatarestore::restoreFinished()
     m_wait.reset();
     const RestoreOutcome &outcome = m_restore->outcome();
     Messages::show(outcome.message(), QMessageBox::Ok, QMessageBox::NoButton, this);
+    m_restore->acknowledge();
     if (outcome.status != RestoreOutcome::Status::Restored) {
         // The database is as it was; the workstations stay away until the server starts again.
         ProgressBar1->setValue(0);

@@ -196,7 +196,11 @@ void TfrmServerMain::RefreshSessions()
         if (Db::isOpen())
             rows = SessionServer::Sessions();
     } catch (const DbError &error) {
-        ShowDatabaseError(error, DatabaseAction::Read, this);
+        // On the way out nobody is there to answer a box.
+        if (m_ending)
+            m_peerLog.record(QString(), error.message(), false);
+        else
+            ShowDatabaseError(error, DatabaseAction::Read, this);
         return;
     }
     const int current = DBGServer->currentRow();
@@ -318,7 +322,12 @@ void TfrmServerMain::DisConnectAll()
     if (!Db::isOpen())
         return;
     const QString error = SSKServer->DisConnectAll();
-    if (!error.isEmpty())
+    if (error.isEmpty())
+        return;
+    // On the way out nobody is there to answer a box.
+    if (m_ending)
+        m_peerLog.record(QString(), error, false);
+    else
         ShowDatabaseError(error, DatabaseAction::Save, this);
 }
 
@@ -434,6 +443,26 @@ void TfrmServerMain::Timer1Timer()
     } catch (const DbError &) {
         // the tick tries again in a second
     }
+}
+
+void TfrmServerMain::Announce(const MessageText &message)
+{
+    m_peerLog.record(QString(), QString(message.text).replace(u'\r', u' '), false);
+    Messages::show(message, QMessageBox::Ok, QMessageBox::NoButton, this);
+}
+
+void TfrmServerMain::NoteDatabaseState(const QString &text)
+{
+    m_peerLog.record(QString(), text, false);
+    panel1->setText(text);
+    panel1->setToolTip(text);
+}
+
+void TfrmServerMain::EndOnSignal()
+{
+    m_ending = true;
+    DisConnectAll();
+    EndProgram();
 }
 
 QString TfrmServerMain::backupFolder() const

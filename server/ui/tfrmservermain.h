@@ -39,6 +39,13 @@ public:
     // Tests replace the end of the program.
     void setEndProgram(std::function<void()> end) { m_endProgram = std::move(end); }
 
+    // Something the operator must learn once: written to the session log and shown.
+    void Announce(const MessageText &message);
+    // A state of the database server: written to the session log and shown in the status bar.
+    void NoteDatabaseState(const QString &text);
+    // SIGTERM: the workstations are told and the program ends, without a box on the way.
+    void EndOnSignal();
+
     void BackupDatabase();
     void Timer1Timer();
     void RefreshSessions();

@@ -5,15 +5,19 @@
 #include "databaserestore.h"
 #include "db.h"
 #include "mariadbtools.h"
+#include "restoreleftovers.h"
 #include "stringcipher.h"
 #include "testdatabase.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 using namespace lumora;
 
@@ -510,8 +514,115 @@ private slots:
         QCOMPARE(RestoreFileAcceptable(path), accepted);
     }
 
+    // What the program's end at each moment of a restore leaves, and what the next start says.
+    void interruptedRestoreIsClearedAtStart_data()
+    {
+        QTest::addColumn<bool>("journal");
+        QTest::addColumn<int>("scratchTables");
+        QTest::addColumn<int>("retiredTables");
+        QTest::addColumn<bool>("tookEffect");
+        QTest::newRow("ended during the load") << false << 2 << -1 << false;
+        QTest::newRow("ended before the swap") << true << 2 << 0 << false;
+        QTest::newRow("ended after the swap") << true << 0 << 2 << true;
+        QTest::newRow("ended after the retired copy went") << true << 0 << -1 << true;
+        QTest::newRow("nothing left") << false << -1 << -1 << false;
+    }
+    void interruptedRestoreIsClearedAtStart()
+    {
+        QFETCH(bool, journal);
+        QFETCH(int, scratchTables);
+        QFETCH(int, retiredTables);
+        QFETCH(bool, tookEffect);
+        const QMap<QString, QString> live = fingerprint();
+        const auto make = [](const QString &database, int tables) {
+            if (tables < 0)
+                return;
+            Execute(QStringLiteral("CREATE DATABASE `%1`").arg(database));
+            for (int i = 0; i < tables; ++i)
+                Execute(QStringLiteral("CREATE TABLE `%1`.t%2 (a INT)").arg(database).arg(i));
+        };
+        make(DatabaseRestore::ScratchName(m_db.name()), scratchTables);
+        make(DatabaseRestore::RetiredName(m_db.name()), retiredTables);
+        const QString safety = folder() + QStringLiteral("Lumoradesk0504_bak.bak");
+        if (journal)
+            writeFile(RestoreJournalFile(folder()), safety.toUtf8());
+
+        const RestoreLeftovers leftovers = ClearInterruptedRestore(testTarget(m_db.name()), folder());
+        QCOMPARE(leftovers.tookEffect, tookEffect);
+        if (tookEffect) {
+            QCOMPARE(leftovers.safetyFile, safety);
+            QVERIFY(leftovers.message().text.endsWith(safety));
+        }
+        QCOMPARE(fingerprint(), live);
+        QCOMPARE(scratchCopies(), 0);
+        QVERIFY(!QFile::exists(RestoreJournalFile(folder())));
+        // Said once.
+        QVERIFY(!ClearInterruptedRestore(testTarget(m_db.name()), folder()).tookEffect);
+    }
+
+    // A whole restore whose program ends before its message: the next start tells; once the
+    // operator has been told, it does not.
+    void restoreEndedBeforeItsMessage()
+    {
+        Execute(QStringLiteral("INSERT INTO bgry (ygbh, ygxm) VALUES ('001', '恢复的人')"));
+        const QString file = folder() + QStringLiteral("Lumoradesk20260503.bak");
+        QVERIFY(MariaDbTools::Dump(testTarget(m_db.name()), file).ok);
+        for (const bool told : {false, true}) {
+            DatabaseRestore restore(testTarget(m_db.name()), folder(), sqlFolder());
+            const RestoreOutcome outcome = restore.Restore(file, QStringLiteral("30"));
+            QVERIFY2(outcome.status == RestoreOutcome::Status::Restored, qPrintable(outcome.error));
+            if (told)
+                restore.acknowledge();
+            const RestoreLeftovers leftovers = ClearInterruptedRestore(testTarget(m_db.name()), folder());
+            QCOMPARE(leftovers.tookEffect, !told);
+            if (!told)
+                QCOMPARE(leftovers.safetyFile, outcome.safetyFile);
+        }
+        // A restore that fails leaves nothing to say either.
+        DatabaseRestore failing(testTarget(m_db.name()), folder(), sqlFolder());
+        writeFile(folder() + QStringLiteral("Lumoradesk_empty.bak"), QByteArray());
+        QVERIFY(failing.Restore(folder() + QStringLiteral("Lumoradesk_empty.bak"), QStringLiteral("30")).status ==
+                RestoreOutcome::Status::LoadFailed);
+        QVERIFY(!QFile::exists(RestoreJournalFile(folder())));
+    }
+
+    // The option file of a killed program (its password inside) does not outlive it.
+    void staleOptionFilesAreRemoved()
+    {
+        QProcess ended;
+        ended.start(QStringLiteral("sleep"), {QStringLiteral("0.2")});
+        QVERIFY(ended.waitForStarted(10000));
+        const qint64 deadPid = ended.processId();
+        QVERIFY(ended.waitForFinished(10000));
+        QVERIFY(deadPid > 0 && ::kill(pid_t(deadPid), 0) != 0);
+        const QString stale = QDir::tempPath() + QStringLiteral("/lumorahub-%1-Ab12Cd").arg(deadPid);
+        const QString alive =
+            QDir::tempPath() + QStringLiteral("/lumorahub-%1-Ef34Gh").arg(QCoreApplication::applicationPid());
+        for (const QString &dir : {stale, alive}) {
+            QVERIFY(QDir().mkpath(dir));
+            writeFile(dir + QStringLiteral("/client.cnf"), "[client]\npassword=\"x\"\n");
+        }
+        {
+            // One in use by this program right now stays too.
+            const PrivateOptionFile inUse(testTarget(m_db.name()));
+            QVERIFY(inUse.isValid());
+            MariaDbTools::RemoveStaleOptionFiles();
+            QVERIFY(QFile::exists(inUse.path()));
+        }
+        QVERIFY(!QFileInfo::exists(stale));
+        QVERIFY(QFileInfo::exists(alive + QStringLiteral("/client.cnf")));
+        QDir(alive).removeRecursively();
+    }
+
 private:
     QString folder() const { return m_folder.path() + QStringLiteral("/"); }
+    int scratchCopies() const
+    {
+        return QueryValue(
+                   QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME IN (?, ?)"),
+                   {DatabaseRestore::ScratchName(m_db.name()), DatabaseRestore::RetiredName(m_db.name())})
+            .toInt();
+    }
 
     test::TestDatabase m_db;
     QTemporaryDir m_folder;

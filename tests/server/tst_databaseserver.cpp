@@ -5,9 +5,11 @@
 #include "db.h"
 #include "lumoraconfig.h"
 #include "mariadbtools.h"
+#include "serverstate.h"
 #include "testdatabase.h"
 
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
@@ -29,12 +31,17 @@ quint16 freePort()
     return probe.serverPort();
 }
 
-DbParams admin(int port)
+// Every file below folder that holds text.
+QStringList filesHolding(const QString &folder, const QByteArray &text)
 {
-    DbParams target = DbParams::Local();
-    target.port = port;
-    target.database = QStringLiteral("lumora30");
-    return target;
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (DatabaseSetup::FileContains(file, text))
+            found << file;
+    }
+    return found;
 }
 
 } // namespace
@@ -62,6 +69,7 @@ private slots:
     void cleanupTestCase()
     {
         Db::close(QStringLiteral("remote"));
+        Db::close(QStringLiteral("probe"));
         if (m_server)
             m_server->stop(60000, nullptr);
     }
@@ -106,17 +114,65 @@ private slots:
                     .toInt() > 0);
         Db::close(QStringLiteral("remote"));
 
-        // Only loopback administrators are left.
+        // The administrator is left on the socket only.
         const ToolResult users = MariaDbTools::RunSql(
             admin(m_port), QString(), "SELECT CONCAT(User,'@',Host) FROM mysql.user ORDER BY 1", true);
         QVERIFY(users.ok);
         for (const QByteArray &line : users.output.trimmed().split('\n')) {
             const QString account = QString::fromUtf8(line);
-            QVERIFY2(account.startsWith(QStringLiteral("root@localhost")) || account == u"root@127.0.0.1" ||
-                         account == u"root@::1" || account.startsWith(QStringLiteral("mariadb.sys@")) ||
+            QVERIFY2(account == u"root@localhost" || account.startsWith(QStringLiteral("mariadb.sys@")) ||
                          account == LumoraConfig::instance().remoteAccount + QStringLiteral("@%"),
                      qPrintable(account));
         }
+    }
+
+    // Any local user could read the binary log (root had no password over TCP): the remote
+    // account's password never lands there, and logs of earlier starts holding it are purged.
+    void passwordNeverLogged()
+    {
+        const QByteArray secret = LumoraConfig::instance().remotePassword.toUtf8();
+        const QString logs = m_server->binaryLogFolder();
+        const DatabaseSetup setup(admin(m_port), m_sql);
+        QString error;
+        // A start of an earlier issue wrote the statement into the log.
+        const ToolResult logged = MariaDbTools::RunSql(
+            admin(m_port), QString(),
+            "ALTER USER '" + LumoraConfig::instance().remoteAccount.toUtf8() + "'@'%' IDENTIFIED BY '" + secret +
+                "'");
+        QVERIFY2(logged.ok, qPrintable(logged.error));
+        QVERIFY(!filesHolding(logs, secret).isEmpty());
+
+        QVERIFY2(setup.prepareAccounts(&error), qPrintable(error));
+        QVERIFY2(setup.forgetLoggedSecret(logs, &error), qPrintable(error));
+        QVERIFY2(filesHolding(m_server->folder(), secret).isEmpty(),
+                 qPrintable(filesHolding(m_server->folder(), secret).join(u' ')));
+        // Every later start keeps it out of the log in the first place.
+        QVERIFY2(setup.prepareAccounts(&error), qPrintable(error));
+        const QStringList holding = filesHolding(m_server->folder(), secret);
+        QVERIFY2(holding.isEmpty(), qPrintable(holding.join(u' ')));
+        QVERIFY2(setup.forgetLoggedSecret(logs, &error), qPrintable(error));
+        // The binary log itself goes on.
+        const ToolResult binlogs = MariaDbTools::RunSql(admin(m_port), QString(), "SHOW BINARY LOGS", true);
+        QVERIFY2(binlogs.ok && !binlogs.output.trimmed().isEmpty(), qPrintable(binlogs.error));
+
+        // The workstation account still logs in over TCP; the administrator does not.
+        DbParams remote = DbParams::Remote(QStringLiteral("127.0.0.1"));
+        remote.port = m_port;
+        remote.database = QStringLiteral("lumora30");
+        QVERIFY2(Db::open(remote, &error, QStringLiteral("probe")), qPrintable(error));
+        DbParams rootOverTcp = ServerState::Administrator(QString());
+        rootOverTcp.port = m_port;
+        QVERIFY(!Db::open(rootOverTcp, &error, QStringLiteral("probe")));
+        QVERIFY2(error.contains(QStringLiteral("Access denied")), qPrintable(error));
+        QVERIFY2(Db::open(admin(m_port), &error, QStringLiteral("probe")), qPrintable(error));
+        Db::close(QStringLiteral("probe"));
+
+        // The tools reach the database through the socket: a dump loads back.
+        const QString dump = m_folder->path() + QStringLiteral("/Lumoradesk_socket.bak");
+        const ToolResult dumped = MariaDbTools::Dump(admin(m_port), dump);
+        QVERIFY2(dumped.ok, qPrintable(dumped.error));
+        const ToolResult loaded = MariaDbTools::Load(admin(m_port), dump);
+        QVERIFY2(loaded.ok, qPrintable(loaded.error));
     }
 
     void rootReachesNoFilesOutsideOurFolder()
@@ -322,6 +378,15 @@ private slots:
     }
 
 private:
+    // The administrator through the private socket.
+    DbParams admin(int port) const
+    {
+        DbParams target = ServerState::Administrator(m_server->socketPath());
+        target.port = port;
+        target.database = QStringLiteral("lumora30");
+        return target;
+    }
+
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<DatabaseServer> m_server;
     QString m_sql;

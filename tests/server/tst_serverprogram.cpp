@@ -9,6 +9,7 @@
 #include "testdatabase.h"
 #include "testpeer.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
@@ -71,7 +72,7 @@ private slots:
             SessionProtocol::ConnectText(QStringLiteral("WS-P"), QStringLiteral("s"), QStringLiteral("0"));
         workstation.send(connect);
         QVERIFY(workstation.waitForReceived(connect, 5000 * m_slow));
-        DbParams params = DbParams::Local();
+        DbParams params = DbParams::Remote(QStringLiteral("127.0.0.1"));
         params.port = m_dbPort;
         QString error;
         QVERIFY2(Db::open(params, &error), qPrintable(error));
@@ -122,6 +123,63 @@ private slots:
         QCOMPARE(hub.state(), QProcess::Running);
         ::kill(pid_t(hub.processId()), SIGTERM);
         QVERIFY(TestPeer::waitUntil([&] { return hub.state() == QProcess::NotRunning; }, 60000 * m_slow));
+        QCOMPARE(hub.exitStatus(), QProcess::NormalExit);
+        checkExitCode(hub);
+        QCOMPARE(database.runningPid(), 0);
+    }
+
+    // The hub's database server killed: started again, a workstation's next read succeeds,
+    // the session log says so. Killed again and SIGTERM to the hub: it ends at once.
+    void killedDatabaseIsStartedAgain()
+    {
+        QProcess hub;
+        start(hub, QStringLiteral("run-d"));
+        QVERIFY2(TestPeer::waitUntil([&] { return TestPeer::portAnswers(m_sessionPort) || hub.state() == QProcess::NotRunning; },
+                                     180000),
+                 "lumorahub did not start");
+        DbParams params = DbParams::Remote(QStringLiteral("127.0.0.1"));
+        params.port = m_dbPort;
+        QString error;
+        QVERIFY2(Db::open(params, &error), qPrintable(error));
+        const int operators = QueryValue(QStringLiteral("SELECT COUNT(*) FROM operator")).toInt();
+        QVERIFY(operators > 0);
+
+        const DatabaseServer database(m_folder + QStringLiteral("mysql/"), m_dbPort);
+        const qint64 killed = database.runningPid();
+        QVERIFY(killed > 0);
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(pid_t(killed), SIGKILL);
+        // A read while it is down fails; the connection is not given up for that.
+        QVERIFY(TestPeer::waitUntil([&] { return !database.portAnswers(); }));
+        bool failed = false;
+        try {
+            QueryValue(QStringLiteral("SELECT COUNT(*) FROM operator"));
+        } catch (const DbError &) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QVERIFY2(TestPeer::waitUntil(
+                     [&] {
+                         const qint64 pid = database.runningPid();
+                         return pid != 0 && pid != killed && database.portAnswers();
+                     },
+                     120000 * m_slow),
+                 "the database server was not started again");
+        qInfo("database server back %.1f s after kill -9", double(clock.elapsed()) / 1000.0);
+        QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM operator")).toInt(), operators);
+        QVERIFY(TestPeer::waitUntil([&] {
+            QFile log(m_folder + QStringLiteral("sessions.log"));
+            return log.open(QIODevice::ReadOnly) && QString::fromUtf8(log.readAll()).contains(QStringLiteral("数据库服务意外中止，已重新启动"));
+        }));
+        Db::close();
+
+        ::kill(pid_t(database.runningPid()), SIGKILL);
+        QTest::qWait(200);
+        clock.restart();
+        ::kill(pid_t(hub.processId()), SIGTERM);
+        QVERIFY(TestPeer::waitUntil([&] { return hub.state() == QProcess::NotRunning; }, 30000 * m_slow));
+        QVERIFY2(clock.elapsed() < 5000 * m_slow, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(hub.exitStatus(), QProcess::NormalExit);
         checkExitCode(hub);
         QCOMPARE(database.runningPid(), 0);

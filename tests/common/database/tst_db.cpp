@@ -148,6 +148,74 @@ private slots:
         QCOMPARE(QueryValue("SELECT name FROM probe WHERE id = 1").toString(), QString("mine"));
     }
 
+    // The server restarted or dropped the connection: a read is sent again once on a new
+    // connection; a change is reported as failed and never repeated; a transaction that has
+    // not begun yet begins on a new connection.
+    void lostConnection()
+    {
+        DbParams params;
+        params.host = test::TestDatabase::host();
+        params.port = test::TestDatabase::port();
+        params.user = "root";
+        params.database = m_database.name();
+        QString openError;
+        QVERIFY2(Db::open(params, &openError, "probe_killer"), qPrintable(openError));
+        const QSqlDatabase killer = Db::database("probe_killer");
+        const auto dropProgramConnection = [&] {
+            const QVariant id = QueryValue("SELECT CONNECTION_ID()");
+            Execute("KILL CONNECTION ?", {id}, killer);
+            return id;
+        };
+        Execute("INSERT INTO probe (id, name) VALUES (1, '在')");
+
+        const QVariant first = dropProgramConnection();
+        QCOMPARE(QueryValue("SELECT name FROM probe WHERE id = ?", {1}).toString(), QString("在"));
+        QVERIFY(QueryValue("SELECT CONNECTION_ID()") != first);
+        // The connection is set up as a new one is: text still travels as utf8mb4.
+        QCOMPARE(QueryValue("SELECT @@character_set_connection").toString(), QString("utf8mb4"));
+
+        // Lost between preparing and running: the read runs again, the change does not.
+        SqlQuery read("SELECT name FROM probe WHERE id = ?");
+        read.bind(1);
+        dropProgramConnection();
+        QVERIFY(read.exec().next());
+        QCOMPARE(read.text(0), QString("在"));
+
+        SqlQuery insert("INSERT INTO probe (id, name) VALUES (2, '存')");
+        dropProgramConnection();
+        std::optional<DbError> failed;
+        try {
+            insert.exec();
+        } catch (const DbError &error) {
+            failed = error;
+        }
+        QVERIFY(failed.has_value());
+        QVERIFY2(failed->serverCode() == 2006 || failed->serverCode() == 2013, qPrintable(failed->message()));
+        QCOMPARE(QueryValue("SELECT COUNT(*) FROM probe WHERE id = 2", {}, killer).toInt(), 0);
+        // What follows runs on a whole connection again; a change prepared on it after the
+        // loss never reached the server before, so it simply runs.
+        Execute("INSERT INTO probe (id, name) VALUES (3, '后')");
+        dropProgramConnection();
+        Execute("UPDATE probe SET name = '后来' WHERE id = 3");
+        QCOMPARE(QueryValue("SELECT name FROM probe WHERE id = 3", {}, killer).toString(), QString("后来"));
+
+        dropProgramConnection();
+        QVERIFY(RunInTransaction([] { Execute("INSERT INTO probe (id, name) VALUES (4, '事务')"); }).ok());
+        QCOMPARE(QueryValue("SELECT COUNT(*) FROM probe WHERE id = 4", {}, killer).toInt(), 1);
+
+        // Lost inside the work: nothing of it is saved, and the work says so.
+        const TransactionResult lost = RunInTransaction([&] {
+            Execute("INSERT INTO probe (id, name) VALUES (5, '丢')");
+            dropProgramConnection();
+            Execute("INSERT INTO probe (id, name) VALUES (6, '丢')");
+        });
+        QVERIFY(!lost.ok());
+        QCOMPARE(QueryValue("SELECT COUNT(*) FROM probe WHERE id IN (5, 6)", {}, killer).toInt(), 0);
+        QCOMPARE(QueryValue("SELECT COUNT(*) FROM probe").toInt(), 3);
+        Db::close("probe_killer");
+        QSqlDatabase::removeDatabase("probe_killer");
+    }
+
     void textTravelsVerbatim_data()
     {
         QTest::addColumn<QString>("text");

@@ -102,10 +102,12 @@ void TestSessionProtocol::paramsFromEcho_data()
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
-    QTest::newRow("1: this machine") << "1" << true << "127.0.0.1" << config.localAccount << "";
+    QTest::newRow("1: this machine") << "1" << true << "127.0.0.1" << config.remoteAccount
+                                      << config.remotePassword;
     QTest::newRow("0: server host") << "0" << true << "db-host" << config.remoteAccount
                                     << config.remotePassword;
-    QTest::newRow("blanks around 1") << " 1 " << true << "127.0.0.1" << config.localAccount << "";
+    QTest::newRow("blanks around 1") << " 1 " << true << "127.0.0.1" << config.remoteAccount
+                                      << config.remotePassword;
     QTest::newRow("not a number") << "a" << false << ""
                                   << ""
                                   << "";
@@ -139,7 +141,7 @@ void TestSessionProtocol::stageOneIgnoresServerName()
         QStringLiteral("Client_Name=PC;Server_Name=elsewhere.example;Stage=1"));
     QVERIFY(result.params);
     QCOMPARE(result.params->host, QStringLiteral("127.0.0.1"));
-    QVERIFY(result.params->password.isEmpty());
+    QCOMPARE(result.params->user, LumoraConfig::instance().remoteAccount);
 }
 
 void TestSessionProtocol::echoCheck_data()

@@ -70,7 +70,7 @@ void TestClientSession::startUpConnectsFromEcho_data()
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("user");
     QTest::newRow("server machine") << "1"
-                                    << "127.0.0.1" << LumoraConfig::instance().localAccount;
+                                    << "127.0.0.1" << LumoraConfig::instance().remoteAccount;
     QTest::newRow("workstation") << "0"
                                  << "127.0.0.1" << LumoraConfig::instance().remoteAccount;
 }
