@@ -39,6 +39,18 @@ QMessageBox::StandardButton showRealBox(QWidget *parent, const MessageText &mess
 
 } // namespace
 
+void LiveMessage::setText(const QString &text)
+{
+    m_message.text = text;
+    if (m_follower)
+        m_follower(text);
+}
+
+void MessagesBackend::showLive(QWidget *parent, LiveMessage &message)
+{
+    show(parent, message.message(), QMessageBox::Ok, QMessageBox::NoButton);
+}
+
 QMessageBox::StandardButton Messages::show(const MessageText &message, QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton, QWidget *parent)
 {
@@ -50,6 +62,21 @@ QMessageBox::StandardButton Messages::show(const MessageText &message, QMessageB
 void Messages::show(const MessageText &message, QWidget *parent)
 {
     show(message, QMessageBox::Ok, QMessageBox::NoButton, parent);
+}
+
+void Messages::show(LiveMessage &message, QWidget *parent)
+{
+    if (g_backend) {
+        g_backend->showLive(parent, message);
+        return;
+    }
+    if (!parent)
+        parent = QApplication::activeWindow();
+    const MessageText &text = message.message();
+    QMessageBox box(boxIcon(text.icon), text.caption, text.text, QMessageBox::Ok, parent);
+    message.setFollower([&box](const QString &changed) { box.setText(changed); });
+    box.exec();
+    message.setFollower({});
 }
 
 void Messages::info(const QString &caption, const QString &text, QWidget *parent)
@@ -121,6 +148,17 @@ QMessageBox::StandardButton MessagesRecorder::show(QWidget *parent, const Messag
     if (buttons.testFlag(QMessageBox::Ok))
         return QMessageBox::Ok;
     return defaultButton;
+}
+
+void MessagesRecorder::showLive(QWidget *parent, LiveMessage &message)
+{
+    const qsizetype index = messages.size();
+    message.setFollower([this, index](const QString &changed) {
+        if (index < messages.size())
+            messages[index].message.text = changed;
+    });
+    show(parent, message.message(), QMessageBox::Ok, QMessageBox::NoButton);
+    message.setFollower({});
 }
 
 QStringList MessagesRecorder::texts() const

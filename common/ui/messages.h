@@ -21,12 +21,30 @@ struct RecordedMessage {
     QWidget *parent = nullptr; // for comparison only; may no longer exist
 };
 
+// A box whose owner may still change its text while it is open: what arrives meanwhile is
+// joined into it instead of opening a box of its own.
+class LiveMessage {
+public:
+    explicit LiveMessage(MessageText message) : m_message(std::move(message)) {}
+    const MessageText &message() const { return m_message; }
+    // Changes the text, of the open box as well.
+    void setText(const QString &text);
+    // The open box follows the text through this; backends set it while the box is open.
+    void setFollower(std::function<void(const QString &)> follower) { m_follower = std::move(follower); }
+
+private:
+    MessageText m_message;
+    std::function<void(const QString &)> m_follower;
+};
+
 class MessagesBackend {
 public:
     virtual ~MessagesBackend() = default;
     virtual QMessageBox::StandardButton show(QWidget *parent, const MessageText &message,
                                              QMessageBox::StandardButtons buttons,
                                              QMessageBox::StandardButton defaultButton) = 0;
+    // An Ok box whose text may change while it is open; by default shown as it stands.
+    virtual void showLive(QWidget *parent, LiveMessage &message);
 };
 
 class Messages {
@@ -38,6 +56,8 @@ public:
                                             QWidget *parent = nullptr);
     // The common box: the message with an Ok button and no default.
     static void show(const MessageText &message, QWidget *parent);
+    // The same for a text that may change while the box is open.
+    static void show(LiveMessage &message, QWidget *parent);
     static void info(const QString &caption, const QString &text, QWidget *parent = nullptr);
     static void warning(const QString &caption, const QString &text, QWidget *parent = nullptr);
     static void error(const QString &caption, const QString &text, QWidget *parent = nullptr);
@@ -68,6 +88,8 @@ public:
     QMessageBox::StandardButton show(QWidget *parent, const MessageText &message,
                                      QMessageBox::StandardButtons buttons,
                                      QMessageBox::StandardButton defaultButton) override;
+    // Recorded like any box; its recorded text follows the live one until it is answered.
+    void showLive(QWidget *parent, LiveMessage &message) override;
 
     void answerNext(QMessageBox::StandardButton answer) { m_answers.append(answer); }
     // Replaces the rule above for every message without a queued answer.

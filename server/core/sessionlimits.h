@@ -12,6 +12,7 @@ struct SessionLimits {
     int bytesPerSecond = 1024 * 1024; // what one connection may send in a second
     int connectTimeoutMs = 30 * 1000; // a connection that sends no "Connect" is closed then
     int connectJoinMs = 500;          // a "Connect" cut short waits this long for its rest
+    int maxUnsentBytes = 256 * 1024;  // output a peer leaves unread; past it the peer is closed
 
     // The two connection limits may be set in lumora.conf.
     static SessionLimits fromConfig(const LumoraConfig &config);

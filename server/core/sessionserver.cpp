@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QHostAddress>
+#include <QMap>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QTcpServer>
@@ -62,6 +63,11 @@ int clientUserLength()
     const int result = length.isValid() && length.toInt() > 0 ? length.toInt() : kClientUserFallbackLength;
     lengths.insert(key, result);
     return result;
+}
+
+QString unreadReason(int limit)
+{
+    return QStringLiteral("closed: more than %1 bytes of output left unread").arg(limit);
 }
 
 SessionSocketFault faultOf(QAbstractSocket::SocketError error)
@@ -215,70 +221,126 @@ void SessionServer::ClearSessions()
         Execute(QStringLiteral("DELETE FROM cstate"));
 }
 
-Registration SessionServer::RegisterConnect(const QString &ip, const QString &name, const QString &port)
+QList<SessionChange> SessionServer::RegisterConnect(const QString &ip, const QString &name,
+                                                    const QString &port)
 {
-    return RegisterConnects({{ip, name, port}}).constFirst();
+    return RegisterConnects({{ip, name, port}});
 }
 
-QList<Registration> SessionServer::RegisterConnects(const QList<Announcement> &announcements)
+QList<SessionChange> SessionServer::RegisterConnects(const QList<Announcement> &announcements)
 {
     // A statement holds at most 65,535 values.
     if (announcements.size() > kRowsPerStatement) {
-        QList<Registration> all;
+        QList<SessionChange> all;
         for (qsizetype i = 0; i < announcements.size(); i += kRowsPerStatement)
             all << RegisterConnects(announcements.mid(i, kRowsPerStatement));
         return all;
     }
+    if (announcements.isEmpty())
+        return {};
     // Names come from the network: they are bound, never part of a statement. A missing name
     // is an empty one (the column takes no NULL), a long one is cut to the column.
     const int length = clientUserLength();
     const QString now = NowText();
-    QList<Registration> result;
+    QList<SessionRow> wanted;
     for (const Announcement &announcement : announcements) {
-        Registration registration;
         const QString user =
             announcement.name.isEmpty() ? QStringLiteral("") : firstCharacters(announcement.name, length);
-        registration.row = {announcement.ip, user, announcement.port, now};
-        result << registration;
+        wanted << SessionRow{announcement.ip, user, announcement.port, now};
     }
 
-    // The rows listed under these addresses and names, in one read.
-    QHash<QString, QString> listedPort; // address and name -> port
-    const auto key = [](const QString &ip, const QString &user) { return ip + QChar(0) + user; };
+    // The rows these texts touch, in two reads: those listed under one of the addresses and
+    // names, and those of one of the connections. Names compare as the column does, without
+    // regard to case.
+    const auto nameKey = [](const QString &ip, const QString &user) {
+        return ip + QChar(0) + user.toCaseFolded();
+    };
+    const auto portKey = [](const QString &ip, const QString &port) { return ip + QChar(0) + port; };
+    QMap<int, SessionRow> before; // by id
     QStringList pairs;
-    for (qsizetype i = 0; i < result.size(); ++i)
+    for (qsizetype i = 0; i < wanted.size(); ++i)
         pairs << QStringLiteral("(?,?)");
-    SqlQuery listed(QStringLiteral("SELECT Client_IP, Client_User, Client_Port FROM cstate WHERE "
-                                   "(Client_IP, Client_User) IN (%1) ORDER BY id DESC")
-                        .arg(pairs.join(u',')));
-    for (const Registration &registration : std::as_const(result))
-        listed.bind(registration.row.ip).bind(registration.row.user);
-    listed.exec();
-    while (listed.next())
-        listedPort.insert(key(listed.text(0), listed.text(1)), listed.text(2)); // the oldest row wins
+    for (const bool byName : {true, false}) {
+        SqlQuery listed(QStringLiteral("SELECT id, Client_IP, Client_User, Client_Port FROM cstate WHERE "
+                                       "(Client_IP, %1) IN (%2)")
+                            .arg(byName ? QStringLiteral("Client_User") : QStringLiteral("Client_Port"),
+                                 pairs.join(u',')));
+        for (const SessionRow &row : std::as_const(wanted))
+            listed.bind(row.ip).bind(byName ? row.user : row.port);
+        listed.exec();
+        while (listed.next())
+            before.insert(listed.integer(0), {listed.text(1), listed.text(2), listed.text(3), QString()});
+    }
 
-    QStringList newRows;
-    QVariantList newValues;           // four a row
-    QHash<QString, qsizetype> newRow; // address and name -> index of a row still to insert
-    for (Registration &registration : result) {
-        const SessionRow &row = registration.row;
-        const QString k = key(row.ip, row.user);
-        if (const auto it = newRow.constFind(k); it != newRow.cend()) {
-            // A second text of a workstation new in this batch moves its row before it is written.
-            registration.previousPort = listedPort.value(k);
-            newValues[*it * 4 + 2] = row.port;
-        } else if (const auto listed = listedPort.constFind(k); listed != listedPort.cend()) {
-            registration.previousPort = *listed;
-            Execute(QStringLiteral("UPDATE cstate SET Client_Port=?, Client_InTime=? WHERE Client_IP=? AND "
-                                   "Client_User=?"),
-                    {row.port, row.inTime, row.ip, row.user});
+    // The texts played in their order on those rows; rows still to insert get ids below 0.
+    QMap<int, SessionRow> rows = before;
+    QHash<QString, int> byName;
+    QHash<QString, int> byPort;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) { // the oldest row of a name or port wins
+        if (const QString key = nameKey(it->ip, it->user); !byName.contains(key))
+            byName.insert(key, it.key());
+        if (const QString key = portKey(it->ip, it->port); !byPort.contains(key))
+            byPort.insert(key, it.key());
+    }
+    QList<SessionChange> changes;
+    int nextNew = 0;
+    for (const SessionRow &row : std::as_const(wanted)) {
+        const int named = byName.value(nameKey(row.ip, row.user));
+        const int own = byPort.value(portKey(row.ip, row.port));
+        if (named != 0) {
+            if (own != 0 && own != named) {
+                // The connection's row under another name gives way to the row of this name.
+                const SessionRow gone = rows.take(own);
+                byName.remove(nameKey(gone.ip, gone.user));
+                changes << SessionChange::removed(gone.ip, gone.port);
+            }
+            const SessionRow previous = rows.value(named);
+            byPort.remove(portKey(previous.ip, previous.port));
+            byPort.insert(portKey(row.ip, row.port), named);
+            rows.insert(named, row);
+            changes << SessionChange::moved(previous.port, row);
+        } else if (own != 0) {
+            // A second "Connect" on a connection replaces its row.
+            byName.remove(nameKey(row.ip, rows.value(own).user));
+            byName.insert(nameKey(row.ip, row.user), own);
+            rows.insert(own, row);
+            changes << SessionChange::moved(row.port, row);
         } else {
-            registration.added = true;
-            newRow.insert(k, newRows.size());
-            newRows << QStringLiteral("(?,?,?,?)");
-            newValues << row.ip << row.user << row.port << row.inTime;
+            const int id = --nextNew;
+            byName.insert(nameKey(row.ip, row.user), id);
+            byPort.insert(portKey(row.ip, row.port), id);
+            rows.insert(id, row);
+            changes << SessionChange::added(row);
         }
-        listedPort.insert(k, row.port);
+    }
+
+    // Then the table, in at most three statements besides one update per row already listed.
+    QVariantList gone;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!rows.contains(it.key()))
+            gone << it.key();
+    }
+    if (!gone.isEmpty()) {
+        SqlQuery remove(QStringLiteral("DELETE FROM cstate WHERE id IN (%1)")
+                            .arg(QStringList(gone.size(), QStringLiteral("?")).join(u',')));
+        for (const QVariant &id : std::as_const(gone))
+            remove.bind(id);
+        remove.exec();
+    }
+    for (auto it = rows.lowerBound(1); it != rows.cend(); ++it) {
+        if (it->inTime == now) // touched by a text
+            Execute(QStringLiteral("UPDATE cstate SET Client_User=?, Client_Port=?, Client_InTime=? "
+                                   "WHERE id=?"),
+                    {it->user, it->port, it->inTime, it.key()});
+    }
+    QStringList newRows;
+    QVariantList newValues;
+    for (int id = -1; id >= nextNew; --id) { // in the order of their texts
+        const auto it = rows.constFind(id);
+        if (it == rows.cend())
+            continue;
+        newRows << QStringLiteral("(?,?,?,?)");
+        newValues << it->ip << it->user << it->port << it->inTime;
     }
     if (!newRows.isEmpty()) {
         SqlQuery insert(QStringLiteral("INSERT INTO cstate (Client_IP, Client_User, Client_Port, Client_InTime) "
@@ -288,7 +350,23 @@ QList<Registration> SessionServer::RegisterConnects(const QList<Announcement> &a
             insert.bind(value);
         insert.exec();
     }
-    return result;
+    return changes;
+}
+
+QList<SessionChange> SessionServer::RemoveSessions(const QList<std::pair<QString, QString>> &endpoints)
+{
+    QList<SessionChange> changes;
+    for (qsizetype first = 0; first < endpoints.size(); first += kRowsPerStatement) {
+        const QList<std::pair<QString, QString>> part = endpoints.mid(first, kRowsPerStatement);
+        SqlQuery remove(QStringLiteral("DELETE FROM cstate WHERE (Client_IP, Client_Port) IN (%1)")
+                            .arg(QStringList(part.size(), QStringLiteral("(?,?)")).join(u',')));
+        for (const auto &[ip, port] : part) {
+            remove.bind(ip).bind(port);
+            changes << SessionChange::removed(ip, port);
+        }
+        remove.exec();
+    }
+    return changes;
 }
 
 void SessionServer::acceptConnections()
@@ -316,7 +394,9 @@ void SessionServer::acceptConnections()
         ++m_perAddress[ip];
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            // The row stays: only "Close" or the operator ends a listed session.
+            // A connection's row goes with it, "Close" or not.
+            if (const auto it = m_peers.constFind(socket); it != m_peers.cend() && it->listed)
+                removeLater(it->ip, it->port);
             if (release(socket))
                 socket->deleteLater();
         });
@@ -342,12 +422,19 @@ QTcpSocket *SessionServer::release(QTcpSocket *socket)
 
 void SessionServer::refuse(QTcpSocket *socket, const QString &reason)
 {
-    const QString label = m_peers.value(socket).label();
+    const Peer peer = m_peers.value(socket);
     if (!release(socket))
         return;
     socket->abort();
     socket->deleteLater();
-    emit peerRefused(label, reason);
+    if (peer.listed)
+        removeLater(peer.ip, peer.port);
+    emit peerRefused(peer.label(), reason);
+}
+
+bool SessionServer::overBacklog(QTcpSocket *socket) const
+{
+    return socket->bytesToWrite() > m_limits.maxUnsentBytes;
 }
 
 void SessionServer::readFrom(QTcpSocket *socket)
@@ -395,7 +482,7 @@ void SessionServer::handleText(Peer &peer, const QByteArray &bytes)
         handleClose(peer);
         break;
     case ServerMessageKind::Message:
-        emit messageReceived(SessionProtocol::MessageBody(text));
+        emit messageReceived(SessionProtocol::MessageBody(text), peer.label());
         break;
     case ServerMessageKind::Ignored:
         break;
@@ -405,64 +492,93 @@ void SessionServer::handleText(Peer &peer, const QByteArray &bytes)
 
 void SessionServer::handleConnect(Peer &peer, const QString &text)
 {
-    peer.greeted = true;
+    QTcpSocket *socket = peer.socket;
     // The echo goes first, at once: the workstation opens its database from it.
-    if (write(peer.socket, text))
-        peer.socket->flush();
-    registerLater(peer, SessionProtocol::ClientNameOf(text));
+    if (write(socket, text))
+        socket->flush();
+    // What the kernel would not take stays with us; a peer that never reads would make that grow.
+    if (overBacklog(socket)) {
+        refuse(socket, unreadReason(m_limits.maxUnsentBytes));
+        return;
+    }
+    peer.greeted = true;
+    peer.listed = true;
+    registerLater(peer.ip, SessionProtocol::ClientNameOf(text), peer.port);
 }
 
-void SessionServer::registerLater(const Peer &peer, const QString &name)
+void SessionServer::registerLater(const QString &ip, const QString &name, const QString &port)
 {
-    m_registrations.append({peer.ip, name, peer.port});
-    if (m_registrationScheduled)
-        return;
-    m_registrationScheduled = true;
-    QTimer::singleShot(0, this, &SessionServer::flushRegistrations);
+    m_pending.append({false, {ip, name, port}});
+    scheduleFlush();
 }
 
-void SessionServer::flushRegistrations()
+void SessionServer::removeLater(const QString &ip, const QString &port)
 {
-    m_registrationScheduled = false;
-    if (m_registrations.isEmpty())
+    m_pending.append({true, {ip, QString(), port}});
+    scheduleFlush();
+}
+
+void SessionServer::scheduleFlush()
+{
+    if (m_flushScheduled)
         return;
-    const QList<Announcement> batch = std::exchange(m_registrations, {});
-    QList<Registration> done;
-    const TransactionResult result = RunInTransaction([&] { done = RegisterConnects(batch); });
+    m_flushScheduled = true;
+    QTimer::singleShot(0, this, &SessionServer::flushPending);
+}
+
+QList<SessionChange> SessionServer::WritePending(const QList<PendingChange> &batch)
+{
+    // Runs of the same kind go together, in their order.
+    QList<SessionChange> changes;
+    for (qsizetype first = 0; first < batch.size();) {
+        const bool removal = batch.at(first).removal;
+        qsizetype end = first;
+        while (end < batch.size() && batch.at(end).removal == removal)
+            ++end;
+        if (removal) {
+            QList<std::pair<QString, QString>> endpoints;
+            for (qsizetype i = first; i < end; ++i)
+                endpoints.append({batch.at(i).announcement.ip, batch.at(i).announcement.port});
+            changes << RemoveSessions(endpoints);
+        } else {
+            QList<Announcement> announcements;
+            for (qsizetype i = first; i < end; ++i)
+                announcements << batch.at(i).announcement;
+            changes << RegisterConnects(announcements);
+        }
+        first = end;
+    }
+    return changes;
+}
+
+void SessionServer::flushPending()
+{
+    m_flushScheduled = false;
+    if (m_pending.isEmpty())
+        return;
+    const QList<PendingChange> batch = std::exchange(m_pending, {});
+    QList<SessionChange> changes;
+    const TransactionResult result = RunInTransaction([&] { changes = WritePending(batch); });
     if (!result.ok()) {
         // One at a time, so that one workstation's failing row does not cost the others theirs.
-        done.clear();
-        for (const Announcement &pending : batch) {
-            try {
-                done << RegisterConnect(pending.ip, pending.name, pending.port);
-            } catch (const DbError &error) {
-                emit peerError(pending.ip + u':' + pending.port, error.message());
-            }
+        changes.clear();
+        for (const PendingChange &one : batch) {
+            QList<SessionChange> done;
+            const TransactionResult single = RunInTransaction([&] { done = WritePending({one}); });
+            if (single.ok())
+                changes << done;
+            else
+                emit peerError(one.announcement.ip + u':' + one.announcement.port, single.message.text);
         }
     }
-    for (const Registration &registration : std::as_const(done)) {
-        if (registration.added)
-            emit sessionAdded(registration.row);
-        else
-            emit sessionMoved(registration.row.ip, registration.previousPort, registration.row);
-    }
+    if (!changes.isEmpty())
+        emit sessionsChanged(changes);
 }
 
 void SessionServer::handleClose(Peer &peer)
 {
-    flushRegistrations(); // a "Close" right behind its "Connect" finds the row
-    const QString ip = peer.ip;
-    const QString port = peer.port;
-    int removed = 0;
-    const TransactionResult result = RunInTransaction([&] {
-        removed = Execute(QStringLiteral("DELETE FROM cstate WHERE Client_IP=? AND Client_Port=?"), {ip, port});
-    });
-    if (!result.ok()) {
-        emit peerError(ip + u':' + port, result.message.text);
-        return;
-    }
-    if (removed > 0)
-        emit sessionRemoved(ip, port);
+    peer.listed = false;
+    removeLater(peer.ip, peer.port);
 }
 
 void SessionServer::sweep()
@@ -508,12 +624,17 @@ bool SessionServer::write(QTcpSocket *socket, const QString &text)
 bool SessionServer::sendTo(const QString &ip, const QString &port, const QString &text)
 {
     QTcpSocket *socket = findConnection(ip, port);
-    return socket && write(socket, text);
+    if (!socket || !write(socket, text))
+        return false;
+    socket->flush();
+    if (overBacklog(socket))
+        refuse(socket, unreadReason(m_limits.maxUnsentBytes));
+    return true;
 }
 
 int SessionServer::broadcast(const QString &text)
 {
-    flushRegistrations();
+    flushPending();
     int reached = 0;
     for (const SessionRow &row : Sessions()) {
         if (sendTo(row.ip, row.port, text))
@@ -534,37 +655,36 @@ void SessionServer::closeConnection(QTcpSocket *socket)
         return;
     }
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    m_closing.removeAll(nullptr);
     m_closing << socket;
 }
 
 void SessionServer::DisConnectCurrent(const QString &ip, const QString &port)
 {
-    flushRegistrations();
+    flushPending();
+    m_closing.removeAll(nullptr);
     if (QTcpSocket *socket = findConnection(ip, port)) {
         write(socket, SessionProtocol::DisconnectText());
         closeConnection(socket);
     }
     Execute(QStringLiteral("DELETE FROM cstate WHERE Client_IP=? AND Client_Port=?"), {ip, port});
-    emit sessionRemoved(ip, port);
+    emit sessionsChanged({SessionChange::removed(ip, port)});
 }
 
 QString SessionServer::DisConnectAll()
 {
-    flushRegistrations();
+    flushPending();
+    m_closing.removeAll(nullptr);
     const TransactionResult result = RunInTransaction([&] {
-        for (const SessionRow &row : Sessions()) {
-            try {
-                if (QTcpSocket *socket = findConnection(row.ip, row.port)) {
-                    write(socket, SessionProtocol::DisconnectText());
-                    closeConnection(socket);
-                }
-                Execute(QStringLiteral("DELETE FROM cstate WHERE Client_IP=? AND Client_Port=?"),
-                        {row.ip, row.port});
-            } catch (const DbError &) {
-                // one row's failure leaves the others to be disconnected
+        SqlQuery listed(QStringLiteral("SELECT Client_IP, Client_Port FROM cstate"));
+        listed.exec();
+        while (listed.next()) {
+            if (QTcpSocket *socket = findConnection(listed.text(0), listed.text(1))) {
+                write(socket, SessionProtocol::DisconnectText());
+                closeConnection(socket);
             }
         }
+        // One statement for the whole list: a row at a time would read the table once a row.
+        Execute(QStringLiteral("DELETE FROM cstate"));
     });
     emit sessionsReset();
     return result.ok() ? QString() : result.message.text;

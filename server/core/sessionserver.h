@@ -2,6 +2,7 @@
 #pragma once
 
 #include "messagekind.h"
+#include "sessionchange.h"
 #include "sessionlimits.h"
 
 #include <QByteArray>
@@ -13,28 +14,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 #include <QTcpSocket>
 
 class QTcpServer;
 class QTimer;
 
 namespace lumora {
-
-// A listed workstation, as table cstate holds it.
-struct SessionRow {
-    QString ip;
-    QString user;
-    QString port;
-    QString inTime;
-};
-
-// What a "Connect" did to the list: a new row, or the row of the same address and name
-// moved to the new connection (previousPort holds the port it had).
-struct Registration {
-    bool added = false;
-    QString previousPort;
-    SessionRow row;
-};
 
 // What went wrong on a workstation's connection.
 enum class SessionSocketFault { Send, Receive, Connect, Lookup, Other };
@@ -63,10 +50,12 @@ public:
     static QList<SessionRow> Sessions();
     // Empties the list (at every start).
     static void ClearSessions();
-    // Lists a workstation; a workstation listed under the same address and name gets the new
-    // port and time (the old connection belongs to a copy that has gone). The name is stored
-    // as the column holds it: empty when missing, cut to the column's length when longer.
-    static Registration RegisterConnect(const QString &ip, const QString &name, const QString &port);
+    // Lists a workstation's connection. The connection has one row: a second "Connect" on it
+    // replaces its name and time. A row listed under the same address and name moves to this
+    // connection (the old one belongs to a copy that has gone), and the connection's own row
+    // with another name goes. The name is stored as the column holds it: empty when missing,
+    // cut to the column's length when longer. The changes of the list, in their order.
+    static QList<SessionChange> RegisterConnect(const QString &ip, const QString &name, const QString &port);
     // The same for many "Connect" texts (address, name, port each), in their order, with one
     // statement for all new rows. Call it inside a transaction.
     struct Announcement {
@@ -74,7 +63,9 @@ public:
         QString name;
         QString port;
     };
-    static QList<Registration> RegisterConnects(const QList<Announcement> &announcements);
+    static QList<SessionChange> RegisterConnects(const QList<Announcement> &announcements);
+    // Deletes the rows of these connections (address and port each), one statement for many.
+    static QList<SessionChange> RemoveSessions(const QList<std::pair<QString, QString>> &endpoints);
 
     // The open connection of a listed workstation: same remote address and port.
     QTcpSocket *findConnection(const QString &ip, const QString &port) const;
@@ -90,22 +81,24 @@ public:
 
     // Sends "Disconnect" when the row's connection is open, closes it and deletes the row.
     void DisConnectCurrent(const QString &ip, const QString &port);
-    // The same for every listed row, in one transaction; an error with one row does not
-    // stop the others. An error outside the walk is returned (empty text: done).
+    // "Disconnect" to the open connection of every listed row, each closed, then one statement
+    // empties the list. A database error is returned (empty text: done).
     QString DisConnectAll();
+    // Writes the list changes still waiting (the rows of "Connect", "Close" and closed
+    // connections are written together once the texts of the moment are handled).
+    void flushPending();
 
     // The address in the dotted form stored in cstate (IPv4 mapped into IPv6 is unmapped).
     static QString AddressText(const QTcpSocket *socket);
 
 signals:
-    // The list changed by one row; the window patches its grid instead of reading cstate again.
-    void sessionAdded(const lumora::SessionRow &row);
-    void sessionMoved(const QString &ip, const QString &previousPort, const lumora::SessionRow &row);
-    void sessionRemoved(const QString &ip, const QString &port);
-    // The list may have changed in many rows.
+    // The list changed by these rows, in this order; the window patches its list instead of
+    // reading cstate again.
+    void sessionsChanged(const QList<lumora::SessionChange> &changes);
+    // The list may have changed in any row.
     void sessionsReset();
-    // The body of a "MSG" text from a workstation.
-    void messageReceived(const QString &body);
+    // The body of a "MSG" text from a workstation, and its connection ("address:port").
+    void messageReceived(const QString &body, const QString &from);
     // A database error while handling a workstation's text ("address:port" of the sender).
     void peerError(const QString &peer, const QString &text);
     // A connection refused or closed by a limit.
@@ -119,6 +112,7 @@ private:
         QString port;
         qint64 acceptedAt = 0;
         bool greeted = false; // has sent a "Connect"
+        bool listed = false;  // its row is (or is about to be) in cstate
         QByteArray pending;   // a "Connect" that waits for the rest of its text
         qint64 pendingAt = 0;
         qint64 windowAt = 0; // the current second of the rate limit
@@ -131,10 +125,14 @@ private:
     void handleText(Peer &peer, const QByteArray &bytes);
     void handleConnect(Peer &peer, const QString &text);
     void handleClose(Peer &peer);
-    // Rows of "Connect" texts are written together after the echoes have gone: one commit for
-    // all the workstations that logged on in the same moment.
-    void registerLater(const Peer &peer, const QString &name);
-    void flushRegistrations();
+    // Rows of "Connect" and "Close" texts and of closed connections are written together after
+    // the texts of the moment are handled: one commit for all the workstations that logged on
+    // or off in the same moment.
+    void registerLater(const QString &ip, const QString &name, const QString &port);
+    void removeLater(const QString &ip, const QString &port);
+    void scheduleFlush();
+    // The connection's unsent output is past the limit: a peer that does not read is closed.
+    bool overBacklog(QTcpSocket *socket) const;
     void sweep();
     bool write(QTcpSocket *socket, const QString &text);
     // Takes the connection out of the tables; the socket is no longer this server's.
@@ -155,8 +153,13 @@ private:
     QHash<QString, int> m_perAddress;
     // Connections closed by the operator whose "Disconnect" may still be on its way.
     QList<QPointer<QTcpSocket>> m_closing;
-    QList<Announcement> m_registrations;
-    bool m_registrationScheduled = false;
+    struct PendingChange {
+        bool removal = false; // else a "Connect"
+        Announcement announcement;
+    };
+    static QList<SessionChange> WritePending(const QList<PendingChange> &batch);
+    QList<PendingChange> m_pending;
+    bool m_flushScheduled = false;
     int m_handling = 0;
 };
 

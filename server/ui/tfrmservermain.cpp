@@ -45,9 +45,7 @@ TfrmServerMain::TfrmServerMain(const QString &programFolder, QWidget *parent)
 
     SSKServer = new SessionServer(this);
     SSKServer->setLimits(SessionLimits::fromConfig(LumoraConfig::instance()));
-    connect(SSKServer, &SessionServer::sessionAdded, this, &TfrmServerMain::addGridRow);
-    connect(SSKServer, &SessionServer::sessionMoved, this, &TfrmServerMain::moveGridRow);
-    connect(SSKServer, &SessionServer::sessionRemoved, this, &TfrmServerMain::removeGridRow);
+    connect(SSKServer, &SessionServer::sessionsChanged, this, &TfrmServerMain::applySessionChanges);
     connect(SSKServer, &SessionServer::sessionsReset, this, &TfrmServerMain::RefreshSessions);
     connect(SSKServer, &SessionServer::messageReceived, this, &TfrmServerMain::onMessage);
     connect(SSKServer, &SessionServer::peerError, this, &TfrmServerMain::onPeerError);
@@ -55,10 +53,12 @@ TfrmServerMain::TfrmServerMain(const QString &programFolder, QWidget *parent)
             [this](const QString &peer, const QString &reason) { m_peerLog.record(peer, reason, false); });
     connect(SSKServer, &SessionServer::socketFault, this, &TfrmServerMain::onSocketFault);
 
-    DBGServer = new QTableWidget(0, 4, this);
+    sessionList = new SessionListModel(this);
+    DBGServer = new QTableView(this);
     DBGServer->setObjectName(QStringLiteral("DBGServer"));
-    DBGServer->setHorizontalHeaderLabels({QStringLiteral("客户机IP"), QStringLiteral("客户机名称"),
-                                          QStringLiteral("客户机端口"), QStringLiteral("客户机进入时间")});
+    DBGServer->setModel(sessionList);
+    // Rows of one height: the view need not measure each of many thousand rows.
+    DBGServer->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     const int widths[] = {90, 120, 80, 150};
     for (int i = 0; i < 4; ++i)
         DBGServer->setColumnWidth(i, widths[i]);
@@ -203,73 +203,36 @@ void TfrmServerMain::RefreshSessions()
             ShowDatabaseError(error, DatabaseAction::Read, this);
         return;
     }
-    const int current = DBGServer->currentRow();
-    DBGServer->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-        setGridRow(r, rows.at(r));
-    if (!rows.isEmpty())
-        DBGServer->selectRow(qBound(0, current, int(rows.size()) - 1));
+    keepSelection([&] { sessionList->reset(rows); });
 }
 
-void TfrmServerMain::setGridRow(int r, const SessionRow &row)
+void TfrmServerMain::applySessionChanges(const QList<SessionChange> &changes)
 {
-    const QStringList cells{row.ip, row.user, row.port, row.inTime};
-    for (int c = 0; c < 4; ++c) {
-        auto *item = new QTableWidgetItem(cells.at(c));
-        item->setTextAlignment((c == 1 || c == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-        DBGServer->setItem(r, c, item);
-    }
+    keepSelection([&] { sessionList->apply(changes); });
 }
 
-int TfrmServerMain::gridRowOf(const QString &ip, const QString &port) const
+void TfrmServerMain::keepSelection(const std::function<void()> &change)
 {
-    for (int r = 0; r < DBGServer->rowCount(); ++r) {
-        const QTableWidgetItem *address = DBGServer->item(r, 0);
-        const QTableWidgetItem *portItem = DBGServer->item(r, 2);
-        if (address && portItem && address->text() == ip && portItem->text() == port)
-            return r;
-    }
-    return -1;
-}
-
-void TfrmServerMain::addGridRow(const SessionRow &row)
-{
-    const int r = DBGServer->rowCount();
-    DBGServer->insertRow(r);
-    setGridRow(r, row);
-    if (DBGServer->currentRow() < 0)
-        DBGServer->selectRow(r);
-}
-
-void TfrmServerMain::moveGridRow(const QString &ip, const QString &previousPort, const SessionRow &row)
-{
-    const int r = gridRowOf(ip, previousPort);
-    if (r < 0) {
-        addGridRow(row);
+    SessionRow selected;
+    const bool hadSelection = selectedRow(&selected);
+    const int current = DBGServer->currentIndex().row();
+    change();
+    const int rows = sessionList->rowCount();
+    if (rows == 0)
         return;
-    }
-    setGridRow(r, row);
-}
-
-void TfrmServerMain::removeGridRow(const QString &ip, const QString &port)
-{
-    const int r = gridRowOf(ip, port);
+    int r = hadSelection ? sessionList->find(selected.ip, selected.port) : -1;
     if (r < 0)
-        return;
-    const int current = DBGServer->currentRow();
-    DBGServer->removeRow(r);
-    const int rows = DBGServer->rowCount();
-    if (rows > 0)
-        DBGServer->selectRow(qBound(0, current, rows - 1));
+        r = qBound(0, current, rows - 1);
+    if (DBGServer->currentIndex().row() != r)
+        DBGServer->selectRow(r);
 }
 
 bool TfrmServerMain::selectedRow(SessionRow *row) const
 {
-    const int r = DBGServer->currentRow();
-    if (r < 0 || !DBGServer->item(r, 0))
+    const int r = DBGServer->currentIndex().row();
+    if (r < 0 || r >= sessionList->rowCount())
         return false;
-    *row = {DBGServer->item(r, 0)->text(), DBGServer->item(r, 1)->text(), DBGServer->item(r, 2)->text(),
-            DBGServer->item(r, 3)->text()};
+    *row = sessionList->at(r);
     return true;
 }
 
@@ -348,11 +311,23 @@ void TfrmServerMain::EndProgram()
     QCoreApplication::exit(0);
 }
 
-void TfrmServerMain::onMessage(const QString &body)
+void TfrmServerMain::onMessage(const QString &body, const QString &from)
 {
     frmRecvMsg->addMessage(body);
-    notify({QStringLiteral("提示"), QStringLiteral("收到客户端发来的消息：\r\n") + body,
-            MessageIcon::Information});
+    if (m_ending)
+        return;
+    if (const std::shared_ptr<WorkstationBox> box = m_messageBoxes.value(from)) {
+        box->joined.add(body);
+        if (box->open)
+            box->open->setText(box->joined.text());
+        return;
+    }
+    auto box = std::make_shared<WorkstationBox>();
+    box->joined.add(body);
+    m_messageBoxes.insert(from, box);
+    m_notices.append({from, {}});
+    if (!m_showingNotices)
+        QMetaObject::invokeMethod(this, &TfrmServerMain::showNotices, Qt::QueuedConnection);
 }
 
 void TfrmServerMain::onPeerError(const QString &peer, const QString &text)
@@ -365,7 +340,7 @@ void TfrmServerMain::notify(const MessageText &message)
 {
     if (m_ending)
         return;
-    m_notices.append(message);
+    m_notices.append({QString(), message});
     if (!m_showingNotices)
         QMetaObject::invokeMethod(this, &TfrmServerMain::showNotices, Qt::QueuedConnection);
 }
@@ -378,8 +353,19 @@ void TfrmServerMain::showNotices()
         return;
     m_showingNotices = true;
     while (!m_notices.isEmpty() && !m_ending) {
-        const MessageText message = m_notices.takeFirst();
-        Messages::show(message, QMessageBox::Ok, QMessageBox::NoButton, this);
+        const Notice notice = m_notices.takeFirst();
+        if (notice.from.isEmpty()) {
+            Messages::show(notice.message, QMessageBox::Ok, QMessageBox::NoButton, this);
+            continue;
+        }
+        const std::shared_ptr<WorkstationBox> box = m_messageBoxes.value(notice.from);
+        if (!box)
+            continue;
+        LiveMessage live({QStringLiteral("提示"), box->joined.text(), MessageIcon::Information});
+        box->open = &live;
+        Messages::show(live, this);
+        box->open = nullptr;
+        m_messageBoxes.remove(notice.from);
     }
     m_showingNotices = false;
 }

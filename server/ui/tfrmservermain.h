@@ -2,23 +2,28 @@
 #pragma once
 
 #include "dailybackuptrigger.h"
+#include "joinedmessages.h"
 #include "messagekind.h"
 #include "messagelog.h"
 #include "servercontrol.h"
+#include "sessionlistmodel.h"
 #include "sessionserver.h"
 
 #include <QDateTime>
 #include <QLabel>
 #include <QMainWindow>
 #include <QSystemTrayIcon>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 
+class QItemSelection;
+
 namespace lumora {
 
+class LiveMessage;
 class TfrmServerSendMsg;
 class TfrmServerRecvMsg;
 
@@ -61,7 +66,8 @@ public:
     void PortClick();
 
     SessionServer *SSKServer;
-    QTableWidget *DBGServer;
+    QTableView *DBGServer;
+    SessionListModel *sessionList;
     QLabel *panel0;
     QLabel *panel1;
     QLabel *panel2;
@@ -75,19 +81,18 @@ protected:
 
 private:
     void buildMenus();
-    void onMessage(const QString &body);
+    void onMessage(const QString &body, const QString &from);
     void onSocketFault(SessionSocketFault fault);
     void onPeerError(const QString &peer, const QString &text);
     // Boxes raised by what the workstations send are queued and shown one at a time from
-    // the event loop, never inside a socket's handler.
+    // the event loop, never inside a socket's handler. A workstation's messages share one box:
+    // those that come while it waits or is open are joined into it.
     void notify(const MessageText &message);
     void showNotices();
-    // The session list's grid, patched row by row as workstations come and go.
-    int gridRowOf(const QString &ip, const QString &port) const;
-    void setGridRow(int r, const SessionRow &row);
-    void addGridRow(const SessionRow &row);
-    void moveGridRow(const QString &ip, const QString &previousPort, const SessionRow &row);
-    void removeGridRow(const QString &ip, const QString &port);
+    // The session list, patched a batch of changes at a time; the selected workstation stays
+    // selected (or its neighbour, when it went).
+    void applySessionChanges(const QList<SessionChange> &changes);
+    void keepSelection(const std::function<void()> &change);
     bool selectedRow(SessionRow *row) const;
     int countSessions();
     bool refuseWithoutSessions();
@@ -98,7 +103,16 @@ private:
     std::unique_ptr<DailyBackupTrigger> m_trigger;
     QSystemTrayIcon *m_tray = nullptr;
     bool m_ending = false;
-    QList<MessageText> m_notices;
+    struct Notice {
+        QString from; // a workstation's messages: its connection; else empty
+        MessageText message;
+    };
+    struct WorkstationBox {
+        JoinedMessages joined;
+        LiveMessage *open = nullptr;
+    };
+    QList<Notice> m_notices;
+    QHash<QString, std::shared_ptr<WorkstationBox>> m_messageBoxes; // waiting or open, by connection
     bool m_showingNotices = false;
     PeerErrorLog m_peerLog;
     std::function<void()> m_endProgram;

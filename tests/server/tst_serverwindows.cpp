@@ -12,6 +12,7 @@
 #include "servercontrol.h"
 #include "serverstate.h"
 #include "servertexts.h"
+#include "sessionlimits.h"
 #include "sessionprotocol.h"
 #include "stringcipher.h"
 #include "testdatabase.h"
@@ -28,6 +29,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -64,6 +67,23 @@ void listRow(const QString &user)
     Execute(QStringLiteral(
                 "INSERT INTO cstate (Client_IP, Client_User, Client_Port) VALUES ('10.0.0.5', ?, '999')"),
             {user});
+}
+
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').constFirst().toLongLong() * 1024;
+    }
+    return 0;
+}
+
+QString connectText(const QString &name)
+{
+    return SessionProtocol::ConnectText(name, QStringLiteral("s"), QStringLiteral("0"));
 }
 
 // The window's server on a free port, so that a running lumorahub does not stand in the way.
@@ -175,7 +195,7 @@ private slots:
         peer.send(connect);
         QVERIFY(peer.waitForReceived(connect));
         QVERIFY(TestPeer::waitUntil([] { return SessionServer::SessionCount() == 1; }));
-        QCOMPARE(window.DBGServer->rowCount(), 1);
+        QCOMPARE(window.sessionList->rowCount(), 1);
         // A workstation whose row has gone is told as well.
         TestPeer unlisted;
         unlisted.setEchoConnect(false);
@@ -184,7 +204,7 @@ private slots:
             SessionProtocol::ConnectText(QStringLiteral("WS-2"), QStringLiteral("s"), QStringLiteral("0"));
         unlisted.send(second);
         QVERIFY(unlisted.waitForReceived(second));
-        QVERIFY(TestPeer::waitUntil([&] { return window.DBGServer->rowCount() == 2; }));
+        QVERIFY(TestPeer::waitUntil([&] { return window.sessionList->rowCount() == 2; }));
         Execute(QStringLiteral("DELETE FROM cstate WHERE Client_User='WS-2'"));
         Execute(QStringLiteral("UPDATE baseset SET exit_back_hint=1, backpath='123'"));
 
@@ -287,6 +307,182 @@ private slots:
         QCOMPARE(messages.texts(), (QStringList{QStringLiteral("收到客户端发来的消息：\r\n来自：WS-A\r\n内容：\r\n一"),
                                                 QStringLiteral("收到客户端发来的消息：\r\n来自：WS-B\r\n内容：\r\n二")}));
         QCOMPARE(window.SSKServer->connectionCount(), 1);
+    }
+
+    // A workstation that floods the server with messages gets one box: while it waits or is
+    // open the further messages are joined into it with their count, each in its own words,
+    // and every one of them is in the receive window. Another workstation has a box of its own.
+    void messagesOfOneWorkstationShareABox()
+    {
+        TfrmServerMain window(folder());
+        const quint16 port = listenOnFreePort(window);
+        QVERIFY(port);
+        MessagesRecorder messages;
+        TestPeer flooding, other;
+        for (TestPeer *peer : {&flooding, &other}) {
+            peer->setEchoConnect(false); // workstations, not a server
+            QVERIFY(peer->connectTo(QStringLiteral("127.0.0.1"), port));
+        }
+        constexpr int kMessages = 200;
+        const auto message = [](int n) {
+            return SessionProtocol::MessageToServer(QStringLiteral("WS-F"), QStringLiteral("第%1条").arg(n));
+        };
+        const auto memoHolds = [&](int count) {
+            return TestPeer::waitUntil([&] { return window.frmRecvMsg->memoLines().size() == count * 6; });
+        };
+        bool flooded = false;
+        messages.setOnMessage([&](const RecordedMessage &) {
+            if (std::exchange(flooded, true))
+                return;
+            // The rest arrive while the first box is open, one text a read.
+            for (int n = 2; n <= kMessages; ++n) {
+                flooding.send(message(n));
+                memoHolds(n);
+            }
+            other.send(SessionProtocol::MessageToServer(QStringLiteral("WS-O"), QStringLiteral("另一台")));
+            memoHolds(kMessages + 1);
+        });
+        flooding.send(message(1));
+        QVERIFY(TestPeer::waitUntil([&] { return messages.count() == 2; }, 30000));
+        QTest::qWait(100);
+        QCOMPARE(messages.count(), 2);
+        const QString joined = messages.messages.at(0).message.text;
+        QVERIFY2(joined.startsWith(QStringLiteral("该客户端共发来200条消息")), qPrintable(joined.left(80)));
+        QVERIFY(joined.endsWith(QStringLiteral("收到客户端发来的消息：\r\n来自：WS-F\r\n内容：\r\n第200条")));
+        QVERIFY(joined.contains(QStringLiteral("收到客户端发来的消息：\r\n来自：WS-F\r\n内容：\r\n第191条")));
+        QVERIFY(!joined.contains(QStringLiteral("第190条")));
+        QCOMPARE(messages.messages.at(0).message.caption, QStringLiteral("提示"));
+        QCOMPARE(messages.messages.at(1).message.text,
+                 QStringLiteral("收到客户端发来的消息：\r\n来自：WS-O\r\n内容：\r\n另一台"));
+        const QStringList lines = window.frmRecvMsg->memoLines();
+        for (int n = 1; n <= kMessages; ++n)
+            QCOMPARE(lines.at((n - 1) * 6 + 3), QStringLiteral("第%1条").arg(n));
+
+        // After the box is closed, the next message opens a new one.
+        messages.clear();
+        flooding.send(message(kMessages + 1));
+        QVERIFY(TestPeer::waitUntil([&] { return messages.count() == 1; }));
+        QCOMPARE(messages.last().message.text,
+                 QStringLiteral("收到客户端发来的消息：\r\n来自：WS-F\r\n内容：\r\n第201条"));
+    }
+
+    // A workstation that sends texts and never reads the answers is closed once its unread
+    // output passes the limit, and that is logged; the server's memory stays flat and the
+    // workstation's row goes with its connection.
+    void neverReadingWorkstationIsClosed()
+    {
+        TfrmServerMain window(folder());
+        SessionLimits limits;
+        limits.bytesPerSecond = 1 << 30; // the output alone is measured here, whatever the reads join
+        limits.maxMessageBytes = 4 << 20;
+        window.SSKServer->setLimits(limits);
+        const quint16 port = listenOnFreePort(window);
+        QVERIFY(port);
+        MessagesRecorder messages;
+        TestPeer peer;
+        peer.setEchoConnect(false);
+        peer.setNeverReads(true);
+        QVERIFY(peer.connectTo(QStringLiteral("127.0.0.1"), port));
+        const QByteArray text =
+            SessionProtocol::Encode(SessionProtocol::ConnectText(QStringLiteral("NEVER-READS"), QString(32000, u's'),
+                                                                 QStringLiteral("0")));
+        QVERIFY(TestPeer::waitUntil([] { return SessionServer::SessionCount() == 0; }));
+        const qint64 before = residentBytes();
+        qint64 sent = 0;
+        qint64 grown = 0;
+        bool listed = false;
+        QDeadlineTimer deadline(60000);
+        while (sent < 256LL * 1024 * 1024 && peer.connectionCount() > 0 && !deadline.hasExpired()) {
+            if (peer.unsentBytes() == 0) {
+                peer.sendRaw(text);
+                sent += text.size();
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            listed = listed || window.sessionList->rowCount() == 1;
+            grown = qMax(grown, residentBytes() - before);
+        }
+        QVERIFY2(peer.connectionCount() == 0, qPrintable(QStringLiteral("still open after %1 bytes").arg(sent)));
+        qInfo("never-reading workstation: closed after %lld bytes sent; resident memory grew by at most %lld KiB",
+              sent, grown / 1024);
+        QVERIFY2(grown < 32LL * 1024 * 1024, qPrintable(QString::number(grown)));
+        QVERIFY(listed);
+        QVERIFY(TestPeer::waitUntil([&] { return SessionServer::SessionCount() == 0; }));
+        QCOMPARE(window.sessionList->rowCount(), 0);
+        QFile log(SessionLogFileName(folder()));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray logged = log.readAll();
+        QVERIFY2(logged.contains("of output left unread"), logged.constData());
+        QCOMPARE(messages.count(), 0); // logged, no box
+    }
+
+    // A connection that keeps announcing new names has one row, which replaces the last; the
+    // row goes when the connection does, "Close" or not.
+    void changingNamesLeaveOneRow()
+    {
+        TfrmServerMain window(folder());
+        const quint16 port = listenOnFreePort(window);
+        QVERIFY(port);
+        MessagesRecorder messages;
+        TestPeer peer;
+        peer.setEchoConnect(false);
+        QVERIFY(peer.connectTo(QStringLiteral("127.0.0.1"), port));
+        for (int n = 1; n <= 1000; ++n) { // each its own text: the next waits for the echo
+            peer.send(connectText(QStringLiteral("NAME-%1").arg(n)));
+            QVERIFY(peer.waitForReceived(connectText(QStringLiteral("NAME-%1").arg(n))));
+            peer.clearReceived();
+        }
+        QVERIFY(TestPeer::waitUntil([] {
+            const QList<SessionRow> rows = SessionServer::Sessions();
+            return rows.size() == 1 && rows.constFirst().user == QStringLiteral("NAME-1000");
+        }));
+        qInfo("after 1,000 names on one connection: %d row(s) in cstate, %d in the list",
+              SessionServer::SessionCount(), window.sessionList->rowCount());
+        QCOMPARE(window.sessionList->rowCount(), 1);
+        QCOMPARE(window.sessionList->at(0).user, QStringLiteral("NAME-1000"));
+        peer.closeConnections(); // no "Close"
+        QVERIFY(TestPeer::waitUntil([] { return SessionServer::SessionCount() == 0; }));
+        QCOMPARE(window.sessionList->rowCount(), 0);
+        QCOMPARE(messages.count(), 0);
+    }
+
+    // Disconnecting all of a very long list: every open connection is told, the list is empty,
+    // and it takes one statement, not one a row.
+    void disconnectAllOfManyRows()
+    {
+        TfrmServerMain window(folder());
+        const quint16 port = listenOnFreePort(window);
+        QVERIFY(port);
+        MessagesRecorder messages;
+        TestPeer peer;
+        peer.setEchoConnect(false);
+        QVERIFY(peer.connectTo(QStringLiteral("127.0.0.1"), port));
+        peer.send(connectText(QStringLiteral("LIVE")));
+        QVERIFY(TestPeer::waitUntil([] { return SessionServer::SessionCount() == 1; }));
+        Execute(QStringLiteral("INSERT INTO cstate (Client_IP, Client_User, Client_Port) SELECT "
+                               "CONCAT('10.9.', seq DIV 250, '.', seq MOD 250 + 1), CONCAT('WS-', seq), "
+                               "CAST(40000 + seq MOD 20000 AS CHAR) FROM seq_1_to_20000"));
+        window.RefreshSessions();
+        QCOMPARE(window.sessionList->rowCount(), 20001);
+        window.DBGServer->selectRow(15000);
+
+        QElapsedTimer clock;
+        clock.start();
+        window.DisConnectAllClick();
+        const qint64 elapsed = clock.elapsed();
+        qInfo("disconnecting all of 20,001 listed workstations: %lld ms", elapsed);
+        QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("是否要断开所有的客户端？")});
+        QCOMPARE(SessionServer::SessionCount(), 0);
+        QCOMPARE(window.sessionList->rowCount(), 0);
+        QVERIFY(peer.waitForReceived(SessionProtocol::DisconnectText()));
+        QVERIFY(TestPeer::waitUntil([&] { return peer.connectionCount() == 0; }));
+
+        // The list works on: a new workstation is listed, and the restore is no longer refused.
+        TestPeer next;
+        next.setEchoConnect(false);
+        QVERIFY(next.connectTo(QStringLiteral("127.0.0.1"), port));
+        next.send(connectText(QStringLiteral("NEXT")));
+        QVERIFY(TestPeer::waitUntil([&] { return window.sessionList->rowCount() == 1; }));
     }
 
     // Database errors that workstations' texts cause go to the session log; the operator sees

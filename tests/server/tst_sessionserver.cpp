@@ -155,6 +155,33 @@ private slots:
         QCOMPARE(names, (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
     }
 
+    // Many workstations logging off at once: their rows go in a few commits, not one each; a
+    // connection that ends without "Close" takes its row along as well.
+    void closesAreBatched()
+    {
+        constexpr int kCount = 200;
+        std::vector<std::unique_ptr<Workstation>> stations;
+        for (int i = 0; i < kCount; ++i) {
+            stations.push_back(std::make_unique<Workstation>(m_port, QStringLiteral("127.0.6.%1").arg(i / 8 + 1)));
+            stations.back()->send(SessionProtocol::ConnectText(QStringLiteral("WS-%1").arg(i), QStringLiteral("s"),
+                                                               QStringLiteral("0")));
+        }
+        QVERIFY(TestPeer::waitUntil([] { return rows().size() == kCount; }, 20000));
+        const auto commits = [] {
+            return QueryValue(QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
+                                             "WHERE VARIABLE_NAME='COM_COMMIT'"))
+                .toInt();
+        };
+        const int before = commits();
+        for (int i = 0; i < kCount - 10; ++i)
+            stations[i]->send(SessionProtocol::CloseText());
+        for (int i = kCount - 10; i < kCount; ++i)
+            stations[i]->socket.abort(); // gone without a word
+        QVERIFY(TestPeer::waitUntil([] { return rows().isEmpty(); }, 20000));
+        const int used = commits() - before;
+        QVERIFY2(used <= kCount / 10, qPrintable(QStringLiteral("%1 commits").arg(used)));
+    }
+
     void receivedNameIsStoredVerbatim_data()
     {
         QTest::addColumn<QString>("name");
@@ -181,10 +208,13 @@ private slots:
     void fourByteNameIsStoredVerbatim()
     {
         const QString name = QStringLiteral("张𠀀'\\\"");
-        QVERIFY(SessionServer::RegisterConnect(QStringLiteral("10.0.0.1"), name, QStringLiteral("5000")).added);
-        const Registration again = SessionServer::RegisterConnect(QStringLiteral("10.0.0.1"), name,
-                                                                  QStringLiteral("5001"));
-        QVERIFY(!again.added);
+        QCOMPARE(SessionServer::RegisterConnect(QStringLiteral("10.0.0.1"), name, QStringLiteral("5000"))
+                     .constLast()
+                     .kind,
+                 SessionChange::Added);
+        const SessionChange again =
+            SessionServer::RegisterConnect(QStringLiteral("10.0.0.1"), name, QStringLiteral("5001")).constLast();
+        QCOMPARE(again.kind, SessionChange::Moved);
         QCOMPARE(again.previousPort, QStringLiteral("5000"));
         QCOMPARE(rows().size(), 1);
         QCOMPARE(rows().constFirst().user, name);
@@ -198,27 +228,38 @@ private slots:
         QCOMPARE(rows().constLast().user, wired);
     }
 
-    // Texts handled together: the same workstation twice in one batch moves its own new row.
+    // Texts handled together, in their order: the same workstation twice in one batch moves its
+    // own new row; a second "Connect" on a connection replaces that connection's row; a
+    // connection taking over a listed name gives up its own row.
     void connectsRegisteredTogether()
     {
         SessionServer::RegisterConnect(QStringLiteral("10.0.0.3"), QStringLiteral("OLD"), QStringLiteral("100"));
-        QList<Registration> done;
+        QList<SessionChange> done;
         const TransactionResult result = RunInTransaction([&] {
             done = SessionServer::RegisterConnects({{QStringLiteral("10.0.0.1"), QStringLiteral("A"), QStringLiteral("1")},
                                                     {QStringLiteral("10.0.0.2"), QStringLiteral("B"), QStringLiteral("2")},
                                                     {QStringLiteral("10.0.0.3"), QStringLiteral("OLD"), QStringLiteral("3")},
-                                                    {QStringLiteral("10.0.0.1"), QStringLiteral("A"), QStringLiteral("4")}});
+                                                    {QStringLiteral("10.0.0.1"), QStringLiteral("A"), QStringLiteral("4")},
+                                                    {QStringLiteral("10.0.0.2"), QStringLiteral("B2"), QStringLiteral("2")},
+                                                    {QStringLiteral("10.0.0.3"), QStringLiteral("NEW"), QStringLiteral("7")},
+                                                    {QStringLiteral("10.0.0.3"), QStringLiteral("old"), QStringLiteral("7")}});
         });
         QVERIFY(result.ok());
-        QCOMPARE(done.size(), 4);
-        QVERIFY(done[0].added && done[1].added && !done[2].added && !done[3].added);
-        QCOMPARE(done[2].previousPort, QStringLiteral("100"));
-        QCOMPARE(done[3].previousPort, QStringLiteral("1"));
+        QStringList changes;
+        for (const SessionChange &change : std::as_const(done))
+            changes << QStringLiteral("%1 %2:%3 %4 from %5")
+                           .arg(int(change.kind))
+                           .arg(change.row.ip, change.row.port, change.row.user, change.previousPort);
+        QCOMPARE(changes, (QStringList{QStringLiteral("0 10.0.0.1:1 A from "), QStringLiteral("0 10.0.0.2:2 B from "),
+                                       QStringLiteral("1 10.0.0.3:3 OLD from 100"),
+                                       QStringLiteral("1 10.0.0.1:4 A from 1"), QStringLiteral("1 10.0.0.2:2 B2 from 2"),
+                                       QStringLiteral("0 10.0.0.3:7 NEW from "), QStringLiteral("2 10.0.0.3:7  from "),
+                                       QStringLiteral("1 10.0.0.3:7 old from 3")}));
         QStringList listed;
         for (const SessionRow &row : rows())
             listed << row.user + u'=' + row.port;
         listed.sort();
-        QCOMPARE(listed, (QStringList{QStringLiteral("A=4"), QStringLiteral("B=2"), QStringLiteral("OLD=3")}));
+        QCOMPARE(listed, (QStringList{QStringLiteral("A=4"), QStringLiteral("B2=2"), QStringLiteral("old=7")}));
     }
 
     void messageFromWorkstationIsReported()
@@ -229,6 +270,7 @@ private slots:
         QVERIFY(spy.wait(5000));
         QCOMPARE(spy.constFirst().constFirst().toString(),
                  QStringLiteral("来自：WS-7\r\n内容：\r\n打印机没纸了"));
+        QCOMPARE(spy.constFirst().constLast().toString(), QStringLiteral("127.0.0.1:") + ws.port());
     }
 
     void messagesReachOneOrAllListedWorkstations()

@@ -58,7 +58,10 @@ void TestPeer::adopt(QTcpSocket *socket)
 {
     socket->setParent(this);
     m_sockets << socket;
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onRead(socket); });
+    if (m_neverReads)
+        socket->setReadBufferSize(1); // one byte is taken from the kernel, never read; then no more
+    else
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onRead(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
         m_sockets.removeAll(socket);
         socket->deleteLater();
@@ -93,6 +96,14 @@ bool TestPeer::sendRaw(const QByteArray &bytes)
         any = true;
     }
     return any;
+}
+
+qint64 TestPeer::unsentBytes() const
+{
+    qint64 bytes = 0;
+    for (const QTcpSocket *socket : std::as_const(m_sockets))
+        bytes += socket->bytesToWrite();
+    return bytes;
 }
 
 void TestPeer::closeConnections()

@@ -32,6 +32,9 @@ public:
 
     // Answer every Connect text with its echo (trimmed), as the server program does.
     void setEchoConnect(bool echo) { m_echoConnect = echo; }
+    // A peer that never reads: what is sent to it stays in the kernel's buffers and then with
+    // the sender. Set before connecting.
+    void setNeverReads(bool neverReads) { m_neverReads = neverReads; }
     // Called for every read; may send answers. Runs after the automatic echo.
     void setOnReceived(std::function<void(TestPeer &, const QString &)> handler)
     {
@@ -47,6 +50,8 @@ public:
     QStringList received() const { return m_received; }
     void clearReceived() { m_received.clear(); }
     int connectionCount() const { return int(m_sockets.size()); }
+    // Bytes written to the connections that this side has not yet handed to the kernel.
+    qint64 unsentBytes() const;
 
     // A TCP port of 127.0.0.1 that nothing listens on just now.
     static quint16 freePort();
@@ -67,6 +72,7 @@ private:
     QList<QTcpSocket *> m_sockets;
     QStringList m_received;
     bool m_echoConnect = true;
+    bool m_neverReads = false;
     std::function<void(TestPeer &, const QString &)> m_onReceived;
 };
 
