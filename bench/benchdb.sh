@@ -15,7 +15,7 @@ bench_fresh_database() {
   bench_port="$3"
   cmake --build "$bench_build" --target "$target" >/dev/null
   bench_client -e "DROP DATABASE IF EXISTS \`$bench_db\`;
-    CREATE DATABASE \`$bench_db\` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"
+    CREATE DATABASE \`$bench_db\` CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_nopad_as_ci"
   bench_client "$bench_db" <"$bench_root/db/schema.sql"
   bench_client "$bench_db" <"$bench_root/db/seed.sql"
 }

@@ -12,23 +12,27 @@
 -- References between tables are stored as copied text; there are no foreign keys.
 -- Codes that may be left empty (staff, item and supplier codes) are unique only when not empty:
 -- an invisible generated column holds NULL for an empty code and carries the unique key.
+-- Texts compare under utf8mb4_uca1400_nopad_as_ci: letter case, full-width and half-width forms
+-- and the two kana scripts count as one; every other difference (rare characters outside the
+-- basic plane, emoji, accents, trailing blanks) makes two values.
 
 SET NAMES utf8mb4;
+ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_nopad_as_ci;
 
 -- Bookkeeping: the version of this schema; upgrade files raise it.
 CREATE TABLE IF NOT EXISTS `schema_version` (
   `version` INT NOT NULL
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 INSERT INTO `schema_version` (`version`)
-SELECT 5 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
+SELECT 6 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
 
 -- One row per number series (asset numbers, each kind of document number). A save locks its
 -- series' row until it commits, so two workstations never check and store one number at once.
 -- Rows are made on first use.
 CREATE TABLE IF NOT EXISTS `number_series_lock` (
   `series` VARCHAR(64) NOT NULL PRIMARY KEY
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- ---------------------------------------------------------------------------------------------
 -- Operators, settings, login log, grid layouts, connected workstations
@@ -187,7 +191,7 @@ CREATE TABLE IF NOT EXISTS `operator` (
   `dzyhp_gysytk_tk` TINYINT(1) NOT NULL DEFAULT 0,
   `dzyhp_gysytk_designer` TINYINT(1) NOT NULL DEFAULT 0,
   KEY `ix_operator_czy` (`czy`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- The single row of shared settings.
 CREATE TABLE IF NOT EXISTS `baseset` (
@@ -220,7 +224,7 @@ CREATE TABLE IF NOT EXISTS `baseset` (
   -- seconds to wait for a dump / a load; empty or not positive means 6 / 30
   `back1` INT NULL DEFAULT 6,
   `back2` INT NULL DEFAULT 30
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One login session.
 CREATE TABLE IF NOT EXISTS `rizhi` (
@@ -232,7 +236,7 @@ CREATE TABLE IF NOT EXISTS `rizhi` (
   `bz` VARCHAR(255) NOT NULL DEFAULT '',
   KEY `ix_rizhi_session` (`login_name`, `bz`),
   KEY `ix_rizhi_in_time` (`in_time`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One column of one configurable grid; table_name is the grid's key.
 CREATE TABLE IF NOT EXISTS `fieldshow` (
@@ -246,7 +250,7 @@ CREATE TABLE IF NOT EXISTS `fieldshow` (
   KEY `ix_fieldshow_order` (`table_name`, `index_id`),
   KEY `ix_fieldshow_field` (`table_name`, `field_name`),
   KEY `ix_fieldshow_caption` (`table_name`, `f_name`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One connected workstation session (kept by the server).
 CREATE TABLE IF NOT EXISTS `cstate` (
@@ -257,7 +261,7 @@ CREATE TABLE IF NOT EXISTS `cstate` (
   `Client_InTime` DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
   KEY `ix_cstate_port` (`Client_IP`, `Client_Port`),
   KEY `ix_cstate_user` (`Client_IP`, `Client_User`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- ---------------------------------------------------------------------------------------------
 -- Base data
@@ -276,7 +280,7 @@ CREATE TABLE IF NOT EXISTS `bmfl` (
   UNIQUE KEY `uq_bmfl_last_bm` (`last_bm_key`),
   KEY `ix_bmfl_last_bm` (`last_bm`),
   KEY `ix_bmfl_pid` (`pid`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One staff member (custodian).
 CREATE TABLE IF NOT EXISTS `bgry` (
@@ -300,7 +304,7 @@ CREATE TABLE IF NOT EXISTS `bgry` (
   KEY `ix_bgry_ygbh` (`ygbh`),
   KEY `ix_bgry_ygxm` (`ygxm`),
   KEY `ix_bgry_bmmc` (`bmmc`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- Dictionaries: one value each.
 -- storage locations
@@ -308,56 +312,56 @@ CREATE TABLE IF NOT EXISTS `cfdd_set` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `cfdd` VARCHAR(255) NOT NULL DEFAULT '',
   KEY `ix_cfdd_set_cfdd` (`cfdd`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- usage states
 CREATE TABLE IF NOT EXISTS `syqk_set` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `syqk` VARCHAR(255) NOT NULL DEFAULT '',
   KEY `ix_syqk_set_syqk` (`syqk`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- asset names
 CREATE TABLE IF NOT EXISTS `zcmc_set` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `zcmc` VARCHAR(255) NOT NULL DEFAULT '',
   KEY `ix_zcmc_set_zcmc` (`zcmc`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- acquisition ways
 CREATE TABLE IF NOT EXISTS `zjfs_set` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `zjfs` VARCHAR(255) NOT NULL DEFAULT '',
   KEY `ix_zjfs_set_zjfs` (`zjfs`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- units of measure
 CREATE TABLE IF NOT EXISTS `jldw_set` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `jldw` VARCHAR(255) NOT NULL DEFAULT '',
   KEY `ix_jldw_set_jldw` (`jldw`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- disposal methods
 CREATE TABLE IF NOT EXISTS `qlfs_set` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `qlfs` VARCHAR(255) NOT NULL DEFAULT '',
   KEY `ix_qlfs_set_qlfs` (`qlfs`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- stock-in types
 CREATE TABLE IF NOT EXISTS `rklx_set` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `rklx` VARCHAR(255) NOT NULL DEFAULT '',
   KEY `ix_rklx_set_rklx` (`rklx`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- stock-out types
 CREATE TABLE IF NOT EXISTS `cklx_set` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `cklx` VARCHAR(255) NOT NULL DEFAULT '',
   KEY `ix_cklx_set_cklx` (`cklx`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One asset category (tree node). The id is given by the client; pid 0 = top level, -1 = the
 -- root row (id 0). lb_id is the category code, unique over the whole tree.
@@ -375,32 +379,32 @@ CREATE TABLE IF NOT EXISTS `zcfl` (
   KEY `ix_zcfl_lb_id` (`lb_id`),
   KEY `ix_zcfl_last_lb` (`last_lb`),
   KEY `ix_zcfl_pid` (`pid`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- Custom lists 1 to 4: one value each, copied into zcinfo.zdylb1 .. zdylb4.
 CREATE TABLE IF NOT EXISTS `zdy1` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `zdy1` VARCHAR(255) NOT NULL DEFAULT '',
   KEY `ix_zdy1_zdy1` (`zdy1`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 CREATE TABLE IF NOT EXISTS `zdy2` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `zdy2` VARCHAR(255) NOT NULL DEFAULT '',
   KEY `ix_zdy2_zdy2` (`zdy2`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 CREATE TABLE IF NOT EXISTS `zdy3` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `zdy3` VARCHAR(255) NOT NULL DEFAULT '',
   KEY `ix_zdy3_zdy3` (`zdy3`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 CREATE TABLE IF NOT EXISTS `zdy4` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `zdy4` VARCHAR(255) NOT NULL DEFAULT '',
   KEY `ix_zdy4_zdy4` (`zdy4`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- Caption of one custom column of zcinfo (zd names the column).
 CREATE TABLE IF NOT EXISTS `zdsz` (
@@ -409,7 +413,7 @@ CREATE TABLE IF NOT EXISTS `zdsz` (
   `old_name` VARCHAR(255) NOT NULL DEFAULT '',
   `new_name` VARCHAR(255) NOT NULL DEFAULT '',
   KEY `ix_zdsz_zd` (`zd`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One city: province, area code and postal code.
 CREATE TABLE IF NOT EXISTS `ybqh` (
@@ -419,7 +423,7 @@ CREATE TABLE IF NOT EXISTS `ybqh` (
   `tel_id` VARCHAR(255) NOT NULL DEFAULT '',
   `post_id` VARCHAR(255) NOT NULL DEFAULT '',
   KEY `ix_ybqh_city` (`province`, `city`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- ---------------------------------------------------------------------------------------------
 -- Asset register
@@ -476,7 +480,7 @@ CREATE TABLE IF NOT EXISTS `zcinfo` (
   KEY `ix_zcinfo_sybm` (`sybm`),
   KEY `ix_zcinfo_zcfl` (`zcfl`),
   KEY `ix_zcinfo_bgry` (`bgry`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One photo of an asset (the asset need not be saved yet).
 CREATE TABLE IF NOT EXISTS `zctp` (
@@ -487,7 +491,7 @@ CREATE TABLE IF NOT EXISTS `zctp` (
   -- "jpg" or "bmp"
   `photo_type` VARCHAR(255) NOT NULL DEFAULT '',
   KEY `ix_zctp_zcbh` (`zcbh`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One accessory of an asset (fzcbh = the parent asset's number).
 CREATE TABLE IF NOT EXISTS `zc_fssb` (
@@ -503,7 +507,7 @@ CREATE TABLE IF NOT EXISTS `zc_fssb` (
   `sdjrq` VARCHAR(10) NOT NULL DEFAULT '',
   `sbz` VARCHAR(255) NOT NULL DEFAULT '',
   KEY `ix_zc_fssb_fzcbh` (`fzcbh`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- ---------------------------------------------------------------------------------------------
 -- Asset movements
@@ -526,7 +530,7 @@ CREATE TABLE IF NOT EXISTS `zc_jc` (
   KEY `ix_zc_jc_zcbh` (`zcbh`),
   KEY `ix_zc_jc_jc_id` (`jc_id`),
   KEY `ix_zc_jc_jcrq` (`jcrq`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One returned lend; gh_id is shared by the lends returned in one save.
 CREATE TABLE IF NOT EXISTS `zc_gh` (
@@ -548,7 +552,7 @@ CREATE TABLE IF NOT EXISTS `zc_gh` (
   KEY `ix_zc_gh_zcbh` (`zcbh`),
   KEY `ix_zc_gh_gh_id` (`gh_id`),
   KEY `ix_zc_gh_ghrq` (`ghrq`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One asset in one transfer document; db_id is shared by the assets of one document.
 CREATE TABLE IF NOT EXISTS `zc_db` (
@@ -568,7 +572,7 @@ CREATE TABLE IF NOT EXISTS `zc_db` (
   KEY `ix_zc_db_zcbh` (`zcbh`),
   KEY `ix_zc_db_db_id` (`db_id`),
   KEY `ix_zc_db_dbrq` (`dbrq`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One disposal of one asset; ql_id is shared by the assets of one document.
 CREATE TABLE IF NOT EXISTS `zc_ql` (
@@ -583,7 +587,7 @@ CREATE TABLE IF NOT EXISTS `zc_ql` (
   KEY `ix_zc_ql_zcbh` (`zcbh`),
   KEY `ix_zc_ql_ql_id` (`ql_id`),
   KEY `ix_zc_ql_qlrq` (`qlrq`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- The archived card of a disposed asset: the columns of zcinfo, in the same order.
 CREATE TABLE IF NOT EXISTS `qlzcinfo` (
@@ -633,7 +637,7 @@ CREATE TABLE IF NOT EXISTS `qlzcinfo` (
   `zdyrq2` VARCHAR(10) NOT NULL DEFAULT '',
   `zdyrq3` VARCHAR(10) NOT NULL DEFAULT '',
   KEY `ix_qlzcinfo_zcbh` (`zcbh`, `zcmc`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One repair of an asset.
 CREATE TABLE IF NOT EXISTS `zc_wx` (
@@ -648,7 +652,7 @@ CREATE TABLE IF NOT EXISTS `zc_wx` (
   `bz` VARCHAR(255) NOT NULL DEFAULT '',
   KEY `ix_zc_wx_zcbh` (`zcbh`),
   KEY `ix_zc_wx_xlrq` (`xlrq`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- ---------------------------------------------------------------------------------------------
 -- Depreciation and stock-take
@@ -663,7 +667,7 @@ CREATE TABLE IF NOT EXISTS `zc_zj` (
   `jz` DECIMAL(19,4) NOT NULL DEFAULT 0,
   `cz` DECIMAL(19,4) NOT NULL DEFAULT 0,
   KEY `ix_zc_zj_zcbh` (`zcbh`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One asset of one saved stock-take.
 CREATE TABLE IF NOT EXISTS `zc_pd_info` (
@@ -676,7 +680,7 @@ CREATE TABLE IF NOT EXISTS `zc_pd_info` (
   `pdr` VARCHAR(255) NOT NULL DEFAULT '',
   KEY `ix_zc_pd_info_zcbh` (`zcbh`),
   KEY `ix_zc_pd_info_pdrq` (`pdrq`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- ---------------------------------------------------------------------------------------------
 -- Consumables: catalogue, suppliers, stock counts
@@ -706,7 +710,7 @@ CREATE TABLE IF NOT EXISTS `dzyhp` (
   KEY `ix_dzyhp_wpbh` (`wpbh`),
   KEY `ix_dzyhp_wpfl` (`wpfl`),
   KEY `ix_dzyhp_txm` (`txm`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One consumables category (tree node). The id is given by the client; pid -1 = the root row.
 CREATE TABLE IF NOT EXISTS `dzyhpfl` (
@@ -716,7 +720,7 @@ CREATE TABLE IF NOT EXISTS `dzyhpfl` (
   `pid` INT NOT NULL DEFAULT 0,
   KEY `ix_dzyhpfl_fl_name` (`fl_name`),
   KEY `ix_dzyhpfl_pid` (`pid`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One supplier; bh is the supplier code (documents carry it as gysbh).
 CREATE TABLE IF NOT EXISTS `gyszl` (
@@ -736,7 +740,7 @@ CREATE TABLE IF NOT EXISTS `gyszl` (
   UNIQUE KEY `uq_gyszl_bh` (`bh_key`),
   KEY `ix_gyszl_bh` (`bh`),
   KEY `ix_gyszl_mc` (`mc`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One saved stock-count document (header).
 CREATE TABLE IF NOT EXISTS `pdd` (
@@ -748,7 +752,7 @@ CREATE TABLE IF NOT EXISTS `pdd` (
   `czy` VARCHAR(255) NOT NULL DEFAULT '',
   UNIQUE KEY `uq_pdd_pddh` (`pddh`),
   KEY `ix_pdd_pdrq` (`pdrq`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One line of a stock-count document; on a draft pdid_bak holds the draft key.
 CREATE TABLE IF NOT EXISTS `pdinfo` (
@@ -768,7 +772,7 @@ CREATE TABLE IF NOT EXISTS `pdinfo` (
   `pdid_bak` VARCHAR(40) NOT NULL DEFAULT '',
   KEY `ix_pdinfo_pddh` (`pddh`),
   KEY `ix_pdinfo_pdid_bak` (`pdid_bak`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One line of a stock-in document; on a draft rkid_bak holds the draft key.
 CREATE TABLE IF NOT EXISTS `rkinfo` (
@@ -785,7 +789,7 @@ CREATE TABLE IF NOT EXISTS `rkinfo` (
   KEY `ix_rkinfo_rkdh` (`rkdh`),
   KEY `ix_rkinfo_rkid_bak` (`rkid_bak`),
   KEY `ix_rkinfo_wpbh` (`wpbh`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One line of a stock-out document; on a draft ckid_bak holds the draft key.
 CREATE TABLE IF NOT EXISTS `ckinfo` (
@@ -802,7 +806,7 @@ CREATE TABLE IF NOT EXISTS `ckinfo` (
   KEY `ix_ckinfo_ckdh` (`ckdh`),
   KEY `ix_ckinfo_ckid_bak` (`ckid_bak`),
   KEY `ix_ckinfo_wpbh` (`wpbh`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- ---------------------------------------------------------------------------------------------
 -- Consumables: stock documents and supplier accounts
@@ -827,7 +831,7 @@ CREATE TABLE IF NOT EXISTS `rkd` (
   UNIQUE KEY `uq_rkd_rkdh` (`rkdh`),
   KEY `ix_rkd_rkrq` (`rkrq`),
   KEY `ix_rkd_gysbh` (`gysbh`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One saved stock-out document (header); ytje refundable, yt refunded, wtje outstanding.
 CREATE TABLE IF NOT EXISTS `ckd` (
@@ -850,7 +854,7 @@ CREATE TABLE IF NOT EXISTS `ckd` (
   UNIQUE KEY `uq_ckd_ckdh` (`ckdh`),
   KEY `ix_ckd_ckrq` (`ckrq`),
   KEY `ix_ckd_gysbh` (`gysbh`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One payment to a supplier (fkdh = payment number, rkdh = the stock-in document paid).
 CREATE TABLE IF NOT EXISTS `gysyfkinfo` (
@@ -869,7 +873,7 @@ CREATE TABLE IF NOT EXISTS `gysyfkinfo` (
   KEY `ix_gysyfkinfo_fkdh` (`fkdh`),
   KEY `ix_gysyfkinfo_fkrq` (`fkrq`),
   KEY `ix_gysyfkinfo_gysbh` (`gysbh`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One refund from a supplier (tkdh = refund number, ckdh = the stock-out document refunded).
 CREATE TABLE IF NOT EXISTS `gysytkinfo` (
@@ -888,7 +892,7 @@ CREATE TABLE IF NOT EXISTS `gysytkinfo` (
   KEY `ix_gysytkinfo_tkdh` (`tkdh`),
   KEY `ix_gysytkinfo_tkrq` (`tkrq`),
   KEY `ix_gysytkinfo_gysbh` (`gysbh`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- Running account of one supplier: payable / paid / unpaid and refundable / refunded / outstanding.
 CREATE TABLE IF NOT EXISTS `gysyfyt` (
@@ -902,4 +906,4 @@ CREATE TABLE IF NOT EXISTS `gysyfyt` (
   `yt` DECIMAL(19,4) NOT NULL DEFAULT 0,
   `wtje` DECIMAL(19,4) NOT NULL DEFAULT 0,
   UNIQUE KEY `uq_gysyfyt_gysbh` (`gysbh`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;

@@ -13,7 +13,7 @@ trap testdb_stop EXIT
 testdb_start "$build/testdb"
 
 # The delivered database must load as it stands.
-testdb_sql -e "CREATE DATABASE lumora30 CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"
+testdb_sql -e "CREATE DATABASE lumora30 CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_nopad_as_ci"
 testdb_sql lumora30 <"$root/db/schema.sql"
 testdb_sql lumora30 <"$root/db/seed.sql"
 

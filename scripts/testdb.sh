@@ -37,7 +37,7 @@ $user_line
 innodb_flush_log_at_trx_commit=0
 innodb_buffer_pool_size=64M
 character-set-server=utf8mb4
-collation-server=utf8mb4_general_ci
+collation-server=utf8mb4_uca1400_nopad_as_ci
 max_connections=500
 skip-log-bin
 [client]

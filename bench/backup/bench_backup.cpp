@@ -109,7 +109,7 @@ bool generate(const DbParams &target, int sizeMb)
     const QString db = target.database;
     if (!runSql(target, QString(),
                 QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET utf8mb4 "
-                               "COLLATE utf8mb4_general_ci")
+                               "COLLATE utf8mb4_uca1400_nopad_as_ci")
                     .arg(db)
                     .toUtf8()))
         return false;

@@ -92,7 +92,7 @@ bool open(const DbParams &params, QString *error, const QString &connectionName)
     }
     // Text of every language, rare characters of names included, travels as utf8mb4.
     QSqlQuery names(db);
-    if (!names.exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_general_ci"))) {
+    if (!names.exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_uca1400_nopad_as_ci"))) {
         if (error)
             *error = names.lastError().text();
         db.close();

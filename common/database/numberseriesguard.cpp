@@ -50,11 +50,12 @@ std::optional<QString> FirstStoredNumber(const NumberSeries &series, const QStri
 {
     requireIdentifier(series.table);
     requireIdentifier(series.column);
-    // The server compares with the column's collation, so the stored spelling is matched back to
-    // the batch's own numbers the same way: case-insensitively.
-    QSet<QString> stored;
+    // The server compares with the column's collation: the locking read finds whether any of
+    // the batch is stored, and only then is each number asked in turn, so what counts as taken
+    // is decided in one place and never folded here.
     constexpr qsizetype kChunk = 500;
-    for (qsizetype start = 0; start < numbers.size(); start += kChunk) {
+    bool anyStored = false;
+    for (qsizetype start = 0; start < numbers.size() && !anyStored; start += kChunk) {
         const QStringList chunk = numbers.mid(start, kChunk);
         QStringList marks(chunk.size(), QStringLiteral("?"));
         SqlQuery query(QStringLiteral("SELECT `%2` FROM `%1` WHERE `%2` IN (%3) LOCK IN SHARE MODE")
@@ -63,11 +64,12 @@ std::optional<QString> FirstStoredNumber(const NumberSeries &series, const QStri
         for (const QString &number : chunk)
             query.bind(number);
         query.exec();
-        while (query.next())
-            stored.insert(query.text(0).toCaseFolded().trimmed());
+        anyStored = query.next();
     }
+    if (!anyStored)
+        return std::nullopt;
     for (const QString &number : numbers) {
-        if (stored.contains(number.toCaseFolded().trimmed()))
+        if (IsNumberStored(series, number, std::nullopt, db))
             return number;
     }
     return std::nullopt;

@@ -85,6 +85,9 @@ class ImportRules {
 public:
     virtual ~ImportRules() = default;
     virtual QList<ImportField> fields() const = 0;
+    // The table the rows go into: a field named after one of its text columns is refused in the
+    // checking pass when a cell holds more characters than the column keeps.
+    virtual QString table() const = 0;
     // Writes rows [first, first + count) inside the import's transaction; throws DbError.
     virtual void insertRows(const ImportRows &rows, int first, int count) = 0;
     // How many rows one insertRows call takes (one statement, one progress step).

@@ -1,5 +1,6 @@
 #include "importrun.h"
 
+#include "columnlengths.h"
 #include "importkeylookup.h"
 #include "money.h"
 #include "quotecheck.h"
@@ -88,7 +89,7 @@ std::optional<MessageText> ImportRun::check() const
             return MessageText{QStringLiteral("提示"), m_fields[field].missingText, MessageIcon::Warning};
     }
     for (const auto &[column, field] : m_matched) {
-        if (m_fields[field].checks.isEmpty())
+        if (m_fields[field].checks.isEmpty() && maxLength(m_fields[field]) <= 0)
             continue;
         const Failure failure = checkColumn(column, m_fields[field], m_rows.valueColumn(field) == column);
         if (failure.row >= 0)
@@ -114,8 +115,30 @@ ImportRun::Failure ImportRun::checkColumn(int column, const ImportField &field, 
         if (first.row < 0 || row < first.row)
             first = {row, text};
     };
-    // One lookup serves the table and repeat checks of the column: it holds every value, and
-    // a row that failed an earlier check is no longer pending.
+    // Only the column that gives the value is stored, and refused when too long; characters are
+    // counted as the database counts them (a character outside the basic plane is one). The
+    // cell's own checks (empty, quote, date) speak first; the table's checks get only values
+    // that fit the column.
+    const int longest = maxLength(field);
+    std::vector<bool> tooLong(static_cast<size_t>(rows), false);
+    bool lengthChecked = false;
+    auto checkLength = [&] {
+        if (lengthChecked || longest <= 0)
+            return;
+        lengthChecked = true;
+        const QString text = QStringLiteral("行的%1栏超过了%2个字符，不能导入！")
+                                 .arg(m_source.headers().value(column), QString::number(longest));
+        for (int row = 0; row < rows; ++row) {
+            const QString &value = values[size_t(row)];
+            if (value.size() > longest && value.toUcs4().size() > longest) {
+                tooLong[size_t(row)] = true;
+                if (givesValue && pending[size_t(row)])
+                    fail(row, text);
+            }
+        }
+    };
+    // One lookup serves the table and repeat checks of the column: it holds every value that
+    // fits the column, and a row that failed an earlier check is no longer pending.
     std::unique_ptr<ImportKeyLookup> keys;
     auto lookupOf = [&](const ImportCheck &check) -> const ImportKeyLookup * {
         if (keys && (keys->table() != check.table || keys->column() != check.column))
@@ -123,7 +146,7 @@ ImportRun::Failure ImportRun::checkColumn(int column, const ImportField &field, 
         if (!keys) {
             KeyedValues keyed;
             for (int row = 0; row < rows; ++row) {
-                if (!values[size_t(row)].isEmpty())
+                if (!values[size_t(row)].isEmpty() && !tooLong[size_t(row)])
                     keyed.append({row, values[size_t(row)]});
             }
             if (keyed.isEmpty())
@@ -134,6 +157,7 @@ ImportRun::Failure ImportRun::checkColumn(int column, const ImportField &field, 
     };
     for (const ImportCheck &check : field.checks) {
         if (check.kind == ImportCheck::Kind::NotInTable || check.kind == ImportCheck::Kind::NotRepeated) {
+            checkLength();
             // Only the column that gives the value can repeat itself in the table it fills.
             if (check.kind == ImportCheck::Kind::NotRepeated && !givesValue)
                 continue;
@@ -161,7 +185,14 @@ ImportRun::Failure ImportRun::checkColumn(int column, const ImportField &field, 
                 fail(row, check.failure);
         }
     }
+    checkLength();
     return first;
+}
+
+int ImportRun::maxLength(const ImportField &field) const
+{
+    const QString table = m_rules.table();
+    return table.isEmpty() ? 0 : ColumnLengths::maxLength(table, field.name);
 }
 
 MessageText ImportRun::refusal(const Failure &failure) const

@@ -25,8 +25,8 @@ public:
     int fieldIndex(const QString &name) const;
 
     // Column by column from the left, each column's rows from the top, each cell's checks in
-    // the rules' order: the first failure, as "要导入的EXCEL数据中，第" + row + its text
-    // (caption "提示", warning icon); nullopt when every row passes. Throws DbError.
+    // the rules' order after its length: the first failure, as "要导入的EXCEL数据中，第" + row +
+    // its text (caption "提示", warning icon); nullopt when every row passes. Throws DbError.
     std::optional<MessageText> check() const;
 
     // Writes the next rows; more is false after the last. A database failure ends the job
@@ -45,6 +45,8 @@ private:
         QString text;
     };
     Failure checkColumn(int column, const ImportField &field, bool givesValue) const;
+    // The characters the field's column keeps; 0 when unknown or not a text column.
+    int maxLength(const ImportField &field) const;
     MessageText refusal(const Failure &failure) const;
 
     const ImportRowSource &m_source;

@@ -282,7 +282,7 @@ LongTask *DatabaseRestore::prepareScratch()
     const QString scratch = identifier(ScratchName(m_target.database));
     Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + scratch, {}, db);
     Execute(QStringLiteral("CREATE DATABASE ") + scratch +
-                QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"),
+                QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_nopad_as_ci"),
             {}, db);
     return nullptr;
 }

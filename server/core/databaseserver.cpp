@@ -216,7 +216,7 @@ bool DatabaseServer::writeOptionFile(QString *error) const
     if (runningAsRoot())
         text += "user=root\n";
     text += "character-set-server=utf8mb4\n";
-    text += "collation-server=utf8mb4_general_ci\n";
+    text += "collation-server=utf8mb4_uca1400_nopad_as_ci\n";
     // Workstations keep one connection open for a whole working day and more.
     text += "wait_timeout=2592000\n";
     text += "interactive_timeout=2592000\n";

@@ -120,7 +120,7 @@ bool DatabaseSetup::prepareDatabase(QString *error, bool *created) const
         const QByteArray name = m_target.database.toUtf8();
         ToolResult result = MariaDbTools::RunSql(m_target, QString(),
                                                  "CREATE DATABASE `" + name +
-                                                     "` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
+                                                     "` CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_nopad_as_ci");
         if (!result.ok) {
             *error = result.error;
             return false;

@@ -141,14 +141,14 @@ private slots:
             ++count;
             const QByteArray name = tables.text(0).toUtf8();
             QVERIFY2(tables.text(1) == "InnoDB", name);
-            QVERIFY2(tables.text(2) == "utf8mb4_general_ci", name);
+            QVERIFY2(tables.text(2) == "utf8mb4_uca1400_nopad_as_ci", name);
         }
         QCOMPARE(count, 47);
 
         // No text column overrides the table's character set.
         SqlQuery columns("SELECT CONCAT(table_name, '.', column_name) FROM information_schema.columns"
                          " WHERE table_schema = DATABASE() AND collation_name IS NOT NULL"
-                         " AND collation_name <> 'utf8mb4_general_ci'");
+                         " AND collation_name <> 'utf8mb4_uca1400_nopad_as_ci'");
         columns.exec();
         QVERIFY2(!columns.next(), qPrintable(columns.text(0)));
     }

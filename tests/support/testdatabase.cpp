@@ -102,7 +102,7 @@ bool TestDatabase::create(QString *error)
     m_name = (QStringLiteral("lt_") + base).left(64);
     const QByteArray ddl = "DROP DATABASE IF EXISTS `" + m_name.toUtf8() + "`; CREATE DATABASE `"
                            + m_name.toUtf8()
-                           + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;";
+                           + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_nopad_as_ci;";
     if (!runSqlText(QString(), ddl, error))
         return false;
     if (!runSqlFile(m_name, sourceDir() + QStringLiteral("/db/schema.sql"), error))

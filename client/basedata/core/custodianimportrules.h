@@ -9,6 +9,7 @@ namespace lumora {
 class CustodianImportRules : public ImportRules {
 public:
     QList<ImportField> fields() const override;
+    QString table() const override { return QStringLiteral("bgry"); }
     void insertRows(const ImportRows &rows, int first, int count) override;
     // One bulk execution per thousand rows: few round trips, and progress still moves.
     int rowsPerInsert() const override { return 1000; }

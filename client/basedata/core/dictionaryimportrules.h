@@ -34,6 +34,7 @@ public:
     explicit DictionaryImportRules(const DictionaryImportMember &member) : m_member(member) {}
 
     QList<ImportField> fields() const override;
+    QString table() const override { return m_member.table; }
     void insertRows(const ImportRows &rows, int first, int count) override;
     int rowsPerInsert() const override { return 1000; }
 

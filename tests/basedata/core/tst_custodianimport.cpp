@@ -98,6 +98,20 @@ private slots:
         // Both name columns are checked, although only the right one is stored.
         QTest::newRow("left one of two name columns")
             << TestSheetRows{{"员工姓名", "姓名"}, {"", "甲"}} << prefix + "2行的姓名栏为空，不能导入！";
+        // Over-long cells are refused in the user's words before anything is written, counted in
+        // characters; a cell's own check comes first.
+        QTest::newRow("name longer than its column")
+            << TestSheetRows{{"姓名", "部门"}, {"甲", "A"}, {QString(256, u'名'), "A"}}
+            << prefix + "3行的姓名栏超过了255个字符，不能导入！";
+        QTest::newRow("number longer than its column, before the table is asked")
+            << TestSheetRows{{"员工编号", "姓名"}, {QString(256, u'N'), "甲"}}
+            << prefix + "2行的员工编号栏超过了255个字符，不能导入！";
+        QTest::newRow("remark longer than its column, a column without checks")
+            << TestSheetRows{{"姓名", "备注"}, {"甲", ""}, {"乙", QString::fromUtf8("𠮷").repeated(256)}}
+            << prefix + "3行的备注栏超过了255个字符，不能导入！";
+        QTest::newRow("date too long: the date check speaks")
+            << TestSheetRows{{"姓名", "录用时间"}, {"甲", "2020-01-011"}}
+            << prefix + "2行的录用时间格式不是日期型，日期格式为“yyyy-mm-dd”！";
         QTest::newRow("name header with a trailing blank")
             << TestSheetRows{{"姓名 ", "部门"}, {"甲", "A"}}
             << "要导入的EXCEL数据中没有“姓名”或“员工姓名”栏，不能导入！";
@@ -142,6 +156,10 @@ private slots:
             << QStringList{"|李雷|男|右||0||LL"};
         QTest::newRow("unknown columns ignored")
             << TestSheetRows{{"姓名", "职务", "姓名 "}, {"甲", "经理", "乙"}} << QStringList{"|甲||||0||J"};
+        // Numbers that differ in a rare character or an emoji are three numbers.
+        QTest::newRow("numbers apart in characters outside the basic plane")
+            << TestSheetRows{{"编号", "姓名"}, {"W😀", "甲"}, {"W𠀀", "乙"}, {"W😁", "丙"}}
+            << QStringList{"W😀|甲||||0||J", "W𠀀|乙||||0||Y", "W😁|丙||||0||B"};
         QTest::newRow("quote in a name is stored as written")
             << TestSheetRows{{"姓名"}, {"O'Brien"}} << QStringList{"|O'Brien||||0||O'BRIEN"};
     }

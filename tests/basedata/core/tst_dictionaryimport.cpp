@@ -109,6 +109,13 @@ private slots:
         QTest::newRow("location: left column before right, whatever the rows")
             << "cfdd_set" << TestSheetRows{{"地点", "存放地点"}, {"一楼", "二'楼"}, {"办公室", "三楼"}}
             << kPrefix + "3行的存放地点名称在数据库中重复，请检查！";
+        // Characters, not UTF-16 units: 256 characters outside the basic plane are one too many.
+        QTest::newRow("location: longer than its column")
+            << "cfdd_set" << TestSheetRows{{"地点"}, {"一楼"}, {QString::fromUtf8("𠮷").repeated(256)}}
+            << kPrefix + "3行的地点栏超过了255个字符，不能导入！";
+        QTest::newRow("name: longer than its column, before the table is asked")
+            << "zcmc_set" << TestSheetRows{{"资产名称"}, {QString(300, u'桌')}, {""}}
+            << kPrefix + "2行的资产名称栏超过了255个字符，不能导入！";
         QTest::newRow("name: right of two columns repeated")
             << "zcmc_set" << TestSheetRows{{"资产", "名称"}, {"甲", "桌子"}, {"乙", "桌子"}}
             << kPrefix + "3行的资产名称与第2行的资产名称重复，不能导入！";
@@ -150,6 +157,13 @@ private slots:
         QTest::newRow("name: numbers as displayed, other columns ignored")
             << "zcmc_set" << TestSheetRows{{"编号", "名称"}, {"1", 2024}, {"2", "服务器"}}
             << QStringList{"2024", "服务器"};
+        QTest::newRow("location: as many characters as the column keeps, outside the basic plane")
+            << "cfdd_set" << TestSheetRows{{"存放地点"}, {QString::fromUtf8("𠮷").repeated(255)}}
+            << QStringList{QString::fromUtf8("𠮷").repeated(255)};
+        // A rare character and two emoji are three values, not one repeated.
+        QTest::newRow("location: rare characters beside their likes")
+            << "cfdd_set" << TestSheetRows{{"存放地点"}, {"库房😁"}, {"库房𠀀"}, {"库房😀"}}
+            << QStringList{"库房😁", "库房𠀀", "库房😀"};
         QTest::newRow("name: a name the location list holds")
             << "zcmc_set" << TestSheetRows{{"资产名称"}, {"办公室"}} << QStringList{"办公室"};
     }

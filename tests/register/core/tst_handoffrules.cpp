@@ -34,8 +34,8 @@ private slots:
         QVERIFY2(Db::open(params, &error), qPrintable(error));
         for (const char *zcbh : {"A1", "A2", "A3", "A4"})
             Execute("INSERT INTO zcinfo (zcbh, zcmc) VALUES (?, '资产')", {QString::fromUtf8(zcbh)});
-        // Numbers compare as the table's collation compares them: case and trailing blanks aside.
-        Execute("INSERT INTO zc_jc (zcbh, jcrq, jc_id) VALUES ('a3', '2024-01-01', 'JC1'), ('A2 ', '2024-01-01', 'JC2')");
+        // Numbers compare as the table's collation compares them: letter case aside.
+        Execute("INSERT INTO zc_jc (zcbh, jcrq, jc_id) VALUES ('a3', '2024-01-01', 'JC1'), ('A2', '2024-01-01', 'JC2')");
     }
     void cleanupTestCase()
     {
