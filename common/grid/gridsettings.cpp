@@ -78,6 +78,8 @@ QHash<QString, GridSettings> buildSettings()
                        GridSums({"zcsl", "zdysz1", "zdysz2", "zdysz3", "zdysz4"});
         s.footerLabel = QStringLiteral("数据记录：");
         s.saveMessage = QStringLiteral("固定资产管理表格属性保存成功！");
+        s.columnDialogCaption = QStringLiteral("固定资产管理表格显示字段设置");
+        s.columnDialogMessage = QStringLiteral("固定资产管理表格显示字段显示设置成功！");
         add(s);
     }
     {
@@ -88,6 +90,8 @@ QHash<QString, GridSettings> buildSettings()
         s.footerSums = GridSums({"ssl"}) + GridSums({"szje"}, kGridTwoDecimals);
         s.footerLabel = QStringLiteral("合计：");
         s.saveMessage = QStringLiteral("附属固定资产表格属性保存成功！");
+        s.columnDialogCaption = QStringLiteral("附属资产表格显示字段设置");
+        s.columnDialogMessage = QStringLiteral("附属资产表格字段显示设置成功！");
         s.freezable = false;
         add(s);
     }

@@ -1,5 +1,5 @@
 // How each configurable list grid shows its columns: alignment, number formats, footer sums,
-// and the text its layout save ends with.
+// the text its layout save ends with and the texts of its column dialog.
 #pragma once
 
 #include "money.h"
@@ -49,6 +49,10 @@ struct GridSettings {
     QString footerLabel;
     QString saveMessage;
     bool freezable = true;
+    // The column dialog ("设置表格列显示"): its title and the message after it saved. A key that
+    // names neither gets the general wording.
+    QString columnDialogCaption = QStringLiteral("表格显示字段设置");
+    QString columnDialogMessage = QStringLiteral("表格字段显示设置成功！");
 
     bool isLeftAligned(const QString &field) const;
     std::optional<GridNumberFormat> formatOf(const QString &field) const;

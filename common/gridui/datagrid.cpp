@@ -1,14 +1,13 @@
 #include "datagrid.h"
 
-#include "commandtable.h"
 #include "databaseerror.h"
 #include "gridfooterrow.h"
 #include "gridrowsmodel.h"
 #include "gridtableview.h"
 #include "messages.h"
+#include "tfrmfieldviewset.h"
 #include "tfrmfrozencols.h"
 #include "waitcursor.h"
-#include "windowrequests.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -428,12 +427,7 @@ void DataGrid::showPopup(const QPoint &position, QWidget *source)
 
 void DataGrid::pop_GridViewSetClick()
 {
-    // The column dialog belongs to the base data; it is reached through the command table.
-    const std::optional<bool> changed =
-        CommandTable::instance().open(FieldViewSetRequest{gridKey()}, {this, nullptr});
-    if (!changed)
-        CommandTable::NotProvided(this);
-    else if (*changed)
+    if (TfrmFieldViewSet::open(gridKey(), {}, this))
         LoadGirdView(gridKey());
 }
 

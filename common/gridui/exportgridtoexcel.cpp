@@ -3,7 +3,6 @@
 #include "databaseerror.h"
 #include "datagrid.h"
 #include "dialogs.h"
-#include "gridlayout.h"
 #include "gridrowsmodel.h"
 #include "gridsheetexport.h"
 #include "gridtableview.h"
@@ -19,7 +18,6 @@
 #include <QScrollBar>
 #include <QUrl>
 
-#include <algorithm>
 #include <optional>
 
 namespace lumora {
@@ -68,20 +66,6 @@ private:
     int m_vertical = 0;
 };
 
-QString Title(const GridRowsModel *model, int column)
-{
-    return model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-}
-
-QString CaptionOf(const QList<QPair<QString, QString>> &captions, const QString &field)
-{
-    for (const auto &caption : captions) {
-        if (caption.first.compare(field, Qt::CaseInsensitive) == 0)
-            return caption.second;
-    }
-    return {};
-}
-
 bool WriteSheet(GridSheetExport &sheet, const QString &path, int columns, QWidget *parent)
 {
     const qint64 cells = qint64(sheet.rowCount() + 1) * qMax(1, columns);
@@ -99,18 +83,6 @@ bool WriteSheet(GridSheetExport &sheet, const QString &path, int columns, QWidge
 
 } // namespace
 
-QList<QPair<QString, QString>> StatisticsSumCaptions()
-{
-    return {
-        {QStringLiteral("sumzcsl"), QStringLiteral("资产数量")},
-        {QStringLiteral("zcslbfb"), QStringLiteral("占资产总数百分比(%)")},
-        {QStringLiteral("sumzcyz"), QStringLiteral("资产原值")},
-        {QStringLiteral("zcyzbfb"), QStringLiteral("占资产原值总额百分比(%)")},
-        {QStringLiteral("sumzcjz"), QStringLiteral("资产净值")},
-        {QStringLiteral("zcjzbfb"), QStringLiteral("占资产净值总额百分比(%)")},
-    };
-}
-
 bool ExportGridToExcel(DataGrid *grid, const ExcelExportOptions &options, QWidget *parent)
 {
     GridRowsModel *model = grid ? grid->model() : nullptr;
@@ -124,28 +96,21 @@ bool ExportGridToExcel(DataGrid *grid, const ExcelExportOptions &options, QWidge
         return false;
 
     std::optional<WaitCursor> cursor(std::in_place);
-    const QHeaderView *header = grid->view()->horizontalHeader();
-    const QList<int> shown = grid->visibleColumns();
-    const int firstColumn = shown.isEmpty() ? 0 : shown.first();
-
-    // Fields in the order of the list's statement, not the order the operator arranged the grid.
-    QList<int> exported;
-    if (options.rule == ExcelHeaderRule::Dictionary) {
-        const int column = model->columnOf(options.dictionaryField);
-        if (column >= 0)
-            exported.append(column);
-    } else {
-        exported = shown;
-        std::sort(exported.begin(), exported.end());
-    }
-    if (exported.isEmpty()) {
+    const QHeaderView *sections = grid->view()->horizontalHeader();
+    SheetGridView view{grid->visibleColumns(), {}, grid->settings(), grid->footerTotals()};
+    for (int column = 0; column < model->columnCount(); ++column)
+        view.widths.append(sections->sectionSize(column));
+    const SheetHeaderOptions header{options.rule, options.fieldShowKey, options.widthAddend,
+                                    options.dictionaryField, options.groupingCaptions};
+    const GridSheetColumns sheetColumns(*model, std::move(view), header);
+    if (sheetColumns.exported().isEmpty()) {
         cursor.reset();
         Messages::warning(QStringLiteral("提醒"), QStringLiteral("表格内没有要导出的字段！"), parent);
         return false;
     }
 
     const QString fileName =
-        options.rule == ExcelHeaderRule::Dictionary ? Title(model, firstColumn) : options.fileName;
+        options.rule == ExcelHeaderRule::Dictionary ? sheetColumns.firstTitle() : options.fileName;
     cursor.reset(); // the operator picks the file with the normal cursor
     QString path = Dialogs::getSaveFileName(parent, QStringLiteral("导出Excel文件"),
                                             ProgramFolder() + QStringLiteral("Excel/") + fileName +
@@ -157,56 +122,9 @@ bool ExportGridToExcel(DataGrid *grid, const ExcelExportOptions &options, QWidge
         path += QStringLiteral(".xlsx");
     cursor.emplace();
 
-    QList<SheetColumn> columns;
-    QHash<int, QVariant> totals;
+    SheetLayout layout;
     try {
-        // The stored captions, read once for all columns.
-        const GridLayout stored = options.rule == ExcelHeaderRule::FieldShow ? GridLayout::load(options.fieldShowKey)
-                                                                              : GridLayout();
-        for (int i = 0; i < exported.size(); ++i) {
-            const int c = exported[i];
-            const QString field = model->fieldName(c);
-            SheetColumn column{c, field, false, std::nullopt, grid->settings().formatOf(field)};
-            const int width = header->sectionSize(c);
-            switch (options.rule) {
-            case ExcelHeaderRule::FieldShow:
-                if (const GridColumn *storedColumn = stored.find(field.trimmed())) {
-                    column.header = storedColumn->caption;
-                    column.bold = true;
-                    column.widthPixels = width + options.widthAddend;
-                }
-                break;
-            case ExcelHeaderRule::GridTitles:
-                column.header = Title(model, c);
-                column.bold = true;
-                column.widthPixels = width + options.widthAddend;
-                break;
-            case ExcelHeaderRule::Dictionary:
-            case ExcelHeaderRule::CustomList:
-                if (i == 0) {
-                    column.header = Title(model, firstColumn);
-                    column.bold = true;
-                    column.widthPixels = header->sectionSize(firstColumn);
-                }
-                break;
-            case ExcelHeaderRule::Statistics: {
-                column.bold = true;
-                column.widthPixels = width + options.widthAddend;
-                const QString grouping = CaptionOf(options.groupingCaptions, field);
-                const QString sum = CaptionOf(StatisticsSumCaptions(), field);
-                if (!grouping.isEmpty()) {
-                    column.header = grouping;
-                    totals.insert(c, QStringLiteral("记录数合计："));
-                } else if (!sum.isEmpty()) {
-                    column.header = sum;
-                    if (field.startsWith(QLatin1String("sum"), Qt::CaseInsensitive))
-                        totals.insert(c, QVariant::fromValue(grid->footerTotals().sum(field)));
-                }
-                break;
-            }
-            }
-            columns.append(column);
-        }
+        layout = sheetColumns.layout();
     } catch (const DbError &error) {
         cursor.reset();
         ShowDatabaseError(error, DatabaseAction::Read, parent);
@@ -217,10 +135,10 @@ bool ExportGridToExcel(DataGrid *grid, const ExcelExportOptions &options, QWidge
     QString failure;
     {
         GridPositionGuard position(grid);
-        GridSheetExport sheet(*model, columns);
+        GridSheetExport sheet(*model, layout.columns);
         if (options.rule == ExcelHeaderRule::Statistics)
-            sheet.setTotals(totals);
-        written = WriteSheet(sheet, path, int(columns.size()), parent);
+            sheet.setTotals(layout.totals);
+        written = WriteSheet(sheet, path, int(layout.columns.size()), parent);
         failure = sheet.error();
     }
     cursor.reset();

@@ -2,6 +2,8 @@
 // save dialog, then the offer to open it. Each window calls it with its own parameters.
 #pragma once
 
+#include "gridsheetcolumns.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -11,14 +13,6 @@ class QWidget;
 namespace lumora {
 
 class DataGrid;
-
-enum class ExcelHeaderRule {
-    FieldShow,    // captions of the grid key's `fieldshow` rows, bold where found
-    GridTitles,   // the grid's column titles, all bold
-    Dictionary,   // one value column, captioned with the grid's first title; no question
-    CustomList,   // the visible columns; the first captioned with the grid's first title
-    Statistics,   // grouping and sum captions, a totals row
-};
 
 struct ExcelExportOptions {
     ExcelHeaderRule rule = ExcelHeaderRule::FieldShow;
@@ -32,10 +26,8 @@ struct ExcelExportOptions {
     QList<QPair<QString, QString>> groupingCaptions;
 };
 
-// Returns true when a file was written.
+// Returns true when a file was written. The columns follow the rule (GridSheetColumns); this
+// asks, picks the file and shows the progress and the outcome.
 bool ExportGridToExcel(DataGrid *grid, const ExcelExportOptions &options, QWidget *parent);
-
-// The captions the statistics export gives its sum columns.
-QList<QPair<QString, QString>> StatisticsSumCaptions();
 
 } // namespace lumora

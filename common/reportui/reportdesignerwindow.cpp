@@ -66,6 +66,23 @@ ReportDesignerWindow::ReportDesignerWindow(const QString &path, ReportDesignMode
     m_objectPanel = new ReportObjectPanel(m_model, this);
     m_bandPanel = new ReportBandPanel(m_model, this);
 
+    createActions();
+    buildToolBar(tools);
+    buildFieldList();
+    layout->addWidget(buildPanels(), 1);
+    m_status = new QLabel(this);
+    layout->addWidget(m_status);
+    connectParts();
+
+    openAtFittingZoom();
+    updateTitle();
+    updateStatus();
+    resize(1200, 780);
+    m_canvas->setFocus();
+}
+
+void ReportDesignerWindow::createActions()
+{
     // Actions live on the window, so their keys work wherever the focus is; text fields keep
     // their own Delete, Ctrl+Z, Ctrl+C and Ctrl+V.
     m_save = new QAction(ThemeIcon("document-save", QStyle::SP_DialogSaveButton, this), QStringLiteral("保存"), this);
@@ -77,30 +94,30 @@ ReportDesignerWindow::ReportDesignerWindow(const QString &path, ReportDesignMode
     // Undo and redo keep their captions, so the buttons after them never move under the mouse;
     // the step they would take back is in their tool tips ("撤销 删除").
     QUndoStack *steps = m_model->undoStack();
-    auto *undo = new QAction(ThemeIcon("edit-undo", QStyle::SP_ArrowBack, this), QStringLiteral("撤销"), this);
-    undo->setShortcut(QKeySequence::Undo);
-    auto *redo = new QAction(ThemeIcon("edit-redo", QStyle::SP_ArrowForward, this), QStringLiteral("重做"), this);
-    const auto followSteps = [steps, undo, redo] {
+    m_undo = new QAction(ThemeIcon("edit-undo", QStyle::SP_ArrowBack, this), QStringLiteral("撤销"), this);
+    m_undo->setShortcut(QKeySequence::Undo);
+    m_redo = new QAction(ThemeIcon("edit-redo", QStyle::SP_ArrowForward, this), QStringLiteral("重做"), this);
+    const auto followSteps = [steps, undo = m_undo, redo = m_redo] {
         undo->setEnabled(steps->canUndo());
         undo->setToolTip(steps->canUndo() ? QStringLiteral("撤销 ") + steps->undoText() : QStringLiteral("撤销"));
         redo->setEnabled(steps->canRedo());
         redo->setToolTip(steps->canRedo() ? QStringLiteral("重做 ") + steps->redoText() : QStringLiteral("重做"));
     };
     followSteps();
-    connect(steps, &QUndoStack::indexChanged, undo, followSteps);
-    connect(steps, &QUndoStack::cleanChanged, undo, followSteps);
-    connect(undo, &QAction::triggered, steps, &QUndoStack::undo);
-    connect(redo, &QAction::triggered, steps, &QUndoStack::redo);
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
-    auto *copy = new QAction(ThemeIcon("edit-copy", QStyle::SP_FileIcon, this), QStringLiteral("复制"), this);
-    copy->setShortcut(QKeySequence::Copy);
-    connect(copy, &QAction::triggered, m_model, &ReportDesignModel::copySelection);
-    auto *paste = new QAction(ThemeIcon("edit-paste", QStyle::SP_FileLinkIcon, this), QStringLiteral("粘贴"), this);
-    paste->setShortcut(QKeySequence::Paste);
-    connect(paste, &QAction::triggered, m_model, &ReportDesignModel::paste);
-    auto *remove = new QAction(ThemeIcon("edit-delete", QStyle::SP_TrashIcon, this), QStringLiteral("删除"), this);
-    remove->setShortcut(QKeySequence::Delete);
-    connect(remove, &QAction::triggered, this, &ReportDesignerWindow::deleteSelection);
+    connect(steps, &QUndoStack::indexChanged, m_undo, followSteps);
+    connect(steps, &QUndoStack::cleanChanged, m_undo, followSteps);
+    connect(m_undo, &QAction::triggered, steps, &QUndoStack::undo);
+    connect(m_redo, &QAction::triggered, steps, &QUndoStack::redo);
+    m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
+    m_copy = new QAction(ThemeIcon("edit-copy", QStyle::SP_FileIcon, this), QStringLiteral("复制"), this);
+    m_copy->setShortcut(QKeySequence::Copy);
+    connect(m_copy, &QAction::triggered, m_model, &ReportDesignModel::copySelection);
+    m_paste = new QAction(ThemeIcon("edit-paste", QStyle::SP_FileLinkIcon, this), QStringLiteral("粘贴"), this);
+    m_paste->setShortcut(QKeySequence::Paste);
+    connect(m_paste, &QAction::triggered, m_model, &ReportDesignModel::paste);
+    m_remove = new QAction(ThemeIcon("edit-delete", QStyle::SP_TrashIcon, this), QStringLiteral("删除"), this);
+    m_remove->setShortcut(QKeySequence::Delete);
+    connect(m_remove, &QAction::triggered, this, &ReportDesignerWindow::deleteSelection);
     auto *selectAll = new QAction(QStringLiteral("全选本栏"), this);
     selectAll->setShortcut(QKeySequence::SelectAll);
     connect(selectAll, &QAction::triggered, this, [this] {
@@ -112,42 +129,27 @@ ReportDesignerWindow::ReportDesignerWindow(const QString &path, ReportDesignMode
             refs << ReportObjectRef{band, i};
         m_model->select(refs);
     });
-    auto *page = new QAction(ThemeIcon("document-properties", QStyle::SP_FileDialogDetailedView, this),
-                             QStringLiteral("页面设置"), this);
-    connect(page, &QAction::triggered, this, &ReportDesignerWindow::pageSetup);
-    for (QAction *action : {m_save, m_preview, undo, redo, copy, paste, remove, selectAll, page})
+    m_pageSetup = new QAction(ThemeIcon("document-properties", QStyle::SP_FileDialogDetailedView, this),
+                              QStringLiteral("页面设置"), this);
+    connect(m_pageSetup, &QAction::triggered, this, &ReportDesignerWindow::pageSetup);
+    for (QAction *action : {m_save, m_preview, m_undo, m_redo, m_copy, m_paste, m_remove, selectAll, m_pageSetup})
         addAction(action);
+}
+
+void ReportDesignerWindow::buildToolBar(QToolBar *tools)
+{
     tools->addAction(m_save);
     tools->addAction(m_preview);
     tools->addSeparator();
-    tools->addAction(undo);
-    tools->addAction(redo);
-    tools->addAction(copy);
-    tools->addAction(paste);
-    tools->addAction(remove);
+    tools->addAction(m_undo);
+    tools->addAction(m_redo);
+    tools->addAction(m_copy);
+    tools->addAction(m_paste);
+    tools->addAction(m_remove);
     tools->addSeparator();
-
-    auto *text = tools->addAction(QStringLiteral("文本"));
-    connect(text, &QAction::triggered, this, [this] {
-        m_model->insertText(m_model->currentBand(), m_canvas->insertionPointMm(), QStringLiteral("文本"));
-    });
-    auto *fieldButton = new QToolButton(tools);
-    fieldButton->setText(QStringLiteral("字段"));
-    fieldButton->setPopupMode(QToolButton::InstantPopup);
-    fieldButton->setMenu(fieldMenu(false));
-    tools->addWidget(fieldButton);
-    connect(tools->addAction(QStringLiteral("线条")), &QAction::triggered, this,
-            [this] { m_model->insertLine(m_model->currentBand(), m_canvas->insertionPointMm()); });
-    connect(tools->addAction(QStringLiteral("矩形")), &QAction::triggered, this,
-            [this] { m_model->insertRectangle(m_model->currentBand(), m_canvas->insertionPointMm()); });
-    auto *barcodeButton = new QToolButton(tools);
-    barcodeButton->setText(QStringLiteral("条码"));
-    barcodeButton->setPopupMode(QToolButton::InstantPopup);
-    barcodeButton->setMenu(fieldMenu(true));
-    tools->addWidget(barcodeButton);
-    connect(tools->addAction(QStringLiteral("图片")), &QAction::triggered, this, &ReportDesignerWindow::insertImage);
+    addInsertTools(tools);
     tools->addSeparator();
-    tools->addAction(page);
+    tools->addAction(m_pageSetup);
 
     m_zoom = new QComboBox(tools);
     for (int percent : kZoomPercents)
@@ -170,15 +172,35 @@ ReportDesignerWindow::ReportDesignerWindow(const QString &path, ReportDesignMode
     });
     connect(m_zoom, &QComboBox::currentIndexChanged, this,
             [this] { m_canvas->setZoom(m_zoom->currentData().toDouble()); });
-    connect(m_canvas, &ReportDesignCanvas::zoomChanged, this, [this](double zoom) {
-        const int index = m_zoom->findData(zoom);
-        if (index >= 0)
-            m_zoom->setCurrentIndex(index);
-        updateStatus();
-    });
+}
 
-    // The field list: the sources and fields the program hands this template, and the texts
-    // it fills. A double click inserts a field, or finds the text on the page.
+void ReportDesignerWindow::addInsertTools(QToolBar *tools)
+{
+    auto *text = tools->addAction(QStringLiteral("文本"));
+    connect(text, &QAction::triggered, this, [this] {
+        m_model->insertText(m_model->currentBand(), m_canvas->insertionPointMm(), QStringLiteral("文本"));
+    });
+    auto *fieldButton = new QToolButton(tools);
+    fieldButton->setText(QStringLiteral("字段"));
+    fieldButton->setPopupMode(QToolButton::InstantPopup);
+    fieldButton->setMenu(fieldMenu(false));
+    tools->addWidget(fieldButton);
+    connect(tools->addAction(QStringLiteral("线条")), &QAction::triggered, this,
+            [this] { m_model->insertLine(m_model->currentBand(), m_canvas->insertionPointMm()); });
+    connect(tools->addAction(QStringLiteral("矩形")), &QAction::triggered, this,
+            [this] { m_model->insertRectangle(m_model->currentBand(), m_canvas->insertionPointMm()); });
+    auto *barcodeButton = new QToolButton(tools);
+    barcodeButton->setText(QStringLiteral("条码"));
+    barcodeButton->setPopupMode(QToolButton::InstantPopup);
+    barcodeButton->setMenu(fieldMenu(true));
+    tools->addWidget(barcodeButton);
+    connect(tools->addAction(QStringLiteral("图片")), &QAction::triggered, this, &ReportDesignerWindow::insertImage);
+}
+
+void ReportDesignerWindow::buildFieldList()
+{
+    // The sources and fields the program hands this template, and the texts it fills. A double
+    // click inserts a field, or finds the text on the page.
     m_fields = new QTreeWidget(this);
     m_fields->setHeaderLabels({QStringLiteral("字段列表"), QStringLiteral("名称")});
     try {
@@ -213,7 +235,11 @@ ReportDesignerWindow::ReportDesignerWindow(const QString &path, ReportDesignMode
             }
         }
     });
+}
 
+QWidget *ReportDesignerWindow::buildPanels()
+{
+    // The field list, the page and the property panels side by side.
     auto *scroll = new QScrollArea(this);
     scroll->setWidget(m_canvas);
     scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -235,18 +261,28 @@ ReportDesignerWindow::ReportDesignerWindow(const QString &path, ReportDesignMode
     splitter->addWidget(side);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({170, 600, 300});
-    layout->addWidget(splitter, 1);
-    m_status = new QLabel(this);
-    layout->addWidget(m_status);
+    return splitter;
+}
 
+void ReportDesignerWindow::connectParts()
+{
+    connect(m_canvas, &ReportDesignCanvas::zoomChanged, this, [this](double zoom) {
+        const int index = m_zoom->findData(zoom);
+        if (index >= 0)
+            m_zoom->setCurrentIndex(index);
+        updateStatus();
+    });
     connect(m_canvas, &ReportDesignCanvas::deleteRequested, this, &ReportDesignerWindow::deleteSelection);
     connect(m_objectPanel, &ReportObjectPanel::renameRequested, this, &ReportDesignerWindow::renameSelected);
     connect(m_bandPanel, &ReportBandPanel::removeRequested, this, &ReportDesignerWindow::removeBand);
     connect(m_model->undoStack(), &QUndoStack::cleanChanged, this, &ReportDesignerWindow::updateTitle);
     connect(m_model, &ReportDesignModel::changed, this, &ReportDesignerWindow::updateStatus);
     connect(m_model, &ReportDesignModel::selectionChanged, this, &ReportDesignerWindow::updateStatus);
+}
 
-    // Opens at the largest zoom that shows the paper's width: labels large, A4 as it is.
+void ReportDesignerWindow::openAtFittingZoom()
+{
+    // The largest zoom that shows the paper's width: labels large, A4 as it is.
     int fit = m_zoom->findData(1.0);
     for (int i = 0; i < m_zoom->count(); ++i) {
         if (i >= fit && m_model->report().page.pageWidthMm() * m_zoom->itemData(i).toDouble() * 96 / 25.4 <= kFitWidthPx)
@@ -254,10 +290,6 @@ ReportDesignerWindow::ReportDesignerWindow(const QString &path, ReportDesignMode
     }
     m_zoom->setCurrentIndex(fit);
     m_canvas->setZoom(m_zoom->currentData().toDouble());
-    updateTitle();
-    updateStatus();
-    resize(1200, 780);
-    m_canvas->setFocus();
 }
 
 QMenu *ReportDesignerWindow::fieldMenu(bool barcode)

@@ -13,6 +13,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QToolBar;
 class QTreeWidget;
 
 namespace lumora {
@@ -50,6 +51,15 @@ public slots:
     void reject() override;
 
 private:
+    // The constructor's steps, in order.
+    void createActions();
+    void buildToolBar(QToolBar *tools);
+    void addInsertTools(QToolBar *tools);
+    void buildFieldList();
+    QWidget *buildPanels();
+    void connectParts();
+    void openAtFittingZoom();
+
     QMenu *fieldMenu(bool barcode);
     void insertFieldAt(const QString &source, const QString &field, bool barcode);
     void updateTitle();
@@ -66,6 +76,12 @@ private:
     QLabel *m_status;
     QAction *m_save;
     QAction *m_preview;
+    QAction *m_undo = nullptr;
+    QAction *m_redo = nullptr;
+    QAction *m_copy = nullptr;
+    QAction *m_paste = nullptr;
+    QAction *m_remove = nullptr;
+    QAction *m_pageSetup = nullptr;
 };
 
 } // namespace lumora

@@ -10,13 +10,6 @@
 
 namespace lumora {
 
-// The column visibility dialog of one grid layout key (`fieldshow.table_name`). Result: whether
-// the layout was changed, so the grid applies it again.
-struct FieldViewSetRequest {
-    using Result = bool;
-    QString tableName;
-};
-
 // How a window that also serves entry dialogs as a picker is opened. From the main menu it keeps
 // its data and fills no caller's field.
 enum class PickerMode { Maintenance };

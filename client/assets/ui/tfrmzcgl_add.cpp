@@ -45,6 +45,7 @@
 #include <QVBoxLayout>
 
 #include <tuple>
+#include <variant>
 
 namespace lumora {
 
@@ -86,8 +87,6 @@ QToolButton *pickerButton(const QString &name, const QString &hint = {})
     button->setToolTip(hint);
     return button;
 }
-
-const char *const kCustomNumbers[] = {"一", "二", "三", "四"};
 
 } // namespace
 
@@ -145,57 +144,9 @@ Tfrmzcgl_add::Tfrmzcgl_add(const AssetCardRequest &request, RegisterView *regist
 
 void Tfrmzcgl_add::buildWindow()
 {
-    Edtzcbh = new QLineEdit;
     Chkautoid = new QCheckBox(QStringLiteral("自动"));
     Chkautoid->setToolTip(QStringLiteral("自动生成资产编号"));
-    Cmbzcmc = editableList();
-    Edtggxh = new QLineEdit;
-    Edtxxpz = new QLineEdit;
-    Edtgbbm = new QLineEdit;
-    Edtssfl = new QLineEdit;
-    Edtssfl->setReadOnly(true); // set by its button only
-    BtnSetZcfl = Edtssfl->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
-    BtnSetZcfl->setObjectName(QStringLiteral("BtnSetZcfl"));
-    BtnSetZcfl->setToolTip(QStringLiteral("点击选择资产分类"));
-    Cmbcfdd = editableList();
-    Edtsybm = new QLineEdit;
-    Cmbsyqk = editableList();
-    Edtsccj = new QLineEdit;
-    DTccrq = new OptionalDateEdit;
-    Cmbbgry = editableList();
-    Cmbbgry->setToolTip(QStringLiteral("输入保管人员的首拼可以快速定位"));
-    Cmbzjfs = editableList();
-    DTgzrq = new OptionalDateEdit;
-    Cmbjldw = editableList();
-    Edtzcsl = new QLineEdit;
-    Edtzcdj = new QLineEdit;
-    Edtyz = new QLineEdit;
-    Edtyz->setReadOnly(true);
-    Edtsynx = new QLineEdit;
-    Cmbzjff = editableList();
-    Cmbzjff->addItems(DepreciationMethods());
-    Cmbzjff->setCurrentIndex(-1); // a mode's defaults choose; an empty copy-add chooses none
-    Edtjczl = new QLineEdit;
-    Edtljzj = new QLineEdit;
-    Edtjz = new QLineEdit;
-    Edtjz->setReadOnly(true);
-    for (auto &combo : Cmbzdylb)
-        combo = editableList();
-    for (auto &edit : Edtzdywb)
-        edit = new QLineEdit;
-    for (auto &edit : Edtzdysz)
-        edit = new QLineEdit(QStringLiteral("0"));
-    for (auto &date : DTzdyrq)
-        date = new OptionalDateEdit;
-    Edtbz = new QPlainTextEdit;
-    Edtbz->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Edtbz->setTabChangesFocus(true);
-    DTdjrq = new DateEdit;
-    DTdjrq->setDate(Clock::today());
-    Cmbdjr = editableList();
-    CheckBox1 = new QCheckBox(QStringLiteral("批量增加"));
-    Edtplzj = new QLineEdit;
-
+    Chkautoid->setObjectName(QStringLiteral("Chkautoid"));
     BtnSetZcmc = pickerButton(QStringLiteral("BtnSetZcmc"));
     BtnSetCfdd = pickerButton(QStringLiteral("BtnSetCfdd"));
     BtnSetSybm = pickerButton(QStringLiteral("BtnSetSybm"), QStringLiteral("点击选择部门"));
@@ -203,43 +154,88 @@ void Tfrmzcgl_add::buildWindow()
     BtnSetBgry = pickerButton(QStringLiteral("BtnSetBgry"));
     BtnSetZjfs = pickerButton(QStringLiteral("BtnSetZjfs"));
 
-    const auto name = [](QWidget *widget, const QString &objectName) { widget->setObjectName(objectName); };
-    name(Edtzcbh, "Edtzcbh"); name(Chkautoid, "Chkautoid"); name(Cmbzcmc, "Cmbzcmc"); name(Edtggxh, "Edtggxh");
-    name(Edtxxpz, "Edtxxpz"); name(Edtgbbm, "Edtgbbm"); name(Edtssfl, "Edtssfl"); name(Cmbcfdd, "Cmbcfdd");
-    name(Edtsybm, "Edtsybm"); name(Cmbsyqk, "Cmbsyqk"); name(Edtsccj, "Edtsccj"); name(DTccrq, "DTccrq");
-    name(Cmbbgry, "Cmbbgry"); name(Cmbzjfs, "Cmbzjfs"); name(DTgzrq, "DTgzrq"); name(Cmbjldw, "Cmbjldw");
-    name(Edtzcsl, "Edtzcsl"); name(Edtzcdj, "Edtzcdj"); name(Edtyz, "Edtyz"); name(Edtsynx, "Edtsynx");
-    name(Cmbzjff, "Cmbzjff"); name(Edtjczl, "Edtjczl"); name(Edtljzj, "Edtljzj"); name(Edtjz, "Edtjz");
-    for (int i = 0; i < 4; ++i) {
-        name(Cmbzdylb[i], QStringLiteral("Cmbzdylb%1").arg(i + 1));
-        name(Edtzdywb[i], QStringLiteral("Edtzdywb%1").arg(i + 1));
-        name(Edtzdysz[i], QStringLiteral("Edtzdysz%1").arg(i + 1));
-    }
-    for (int i = 0; i < 3; ++i)
-        name(DTzdyrq[i], QStringLiteral("DTzdyrq%1").arg(i + 1));
-    name(Edtbz, "Edtbz"); name(DTdjrq, "DTdjrq"); name(Cmbdjr, "Cmbdjr"); name(CheckBox1, "CheckBox1");
-    name(Edtplzj, "Edtplzj");
-
-    m_fields = {
-        {F::Edtzcbh, Edtzcbh}, {F::Cmbzcmc, Cmbzcmc}, {F::Edtggxh, Edtggxh}, {F::Edtxxpz, Edtxxpz},
-        {F::Edtgbbm, Edtgbbm}, {F::Edtssfl, Edtssfl}, {F::Cmbcfdd, Cmbcfdd}, {F::Edtsybm, Edtsybm},
-        {F::Cmbsyqk, Cmbsyqk}, {F::Edtsccj, Edtsccj}, {F::DTccrq, DTccrq}, {F::Cmbbgry, Cmbbgry},
-        {F::Cmbzjfs, Cmbzjfs}, {F::DTgzrq, DTgzrq}, {F::Cmbjldw, Cmbjldw}, {F::Edtzcsl, Edtzcsl},
-        {F::Edtzcdj, Edtzcdj}, {F::Edtyz, Edtyz}, {F::Edtsynx, Edtsynx}, {F::Cmbzjff, Cmbzjff},
-        {F::Edtjczl, Edtjczl}, {F::Edtljzj, Edtljzj}, {F::Edtjz, Edtjz},
-        {F::Cmbzdylb1, Cmbzdylb[0]}, {F::Cmbzdylb2, Cmbzdylb[1]}, {F::Cmbzdylb3, Cmbzdylb[2]}, {F::Cmbzdylb4, Cmbzdylb[3]},
-        {F::Edtzdywb1, Edtzdywb[0]}, {F::Edtzdywb2, Edtzdywb[1]}, {F::Edtzdywb3, Edtzdywb[2]}, {F::Edtzdywb4, Edtzdywb[3]},
-        {F::Edtzdysz1, Edtzdysz[0]}, {F::Edtzdysz2, Edtzdysz[1]}, {F::Edtzdysz3, Edtzdysz[2]}, {F::Edtzdysz4, Edtzdysz[3]},
-        {F::DTzdyrq1, DTzdyrq[0]}, {F::DTzdyrq2, DTzdyrq[1]}, {F::DTzdyrq3, DTzdyrq[2]},
-        {F::Edtbz, Edtbz}, {F::DTdjrq, DTdjrq}, {F::Cmbdjr, Cmbdjr}, {F::Edtplzj, Edtplzj},
+    // The kind of each field is the type of its member; a custom field's caption is its column,
+    // captioned from the stored captions later. The eight required fields have blue captions.
+    using Slot = std::variant<QLineEdit **, QComboBox **, OptionalDateEdit **, QPlainTextEdit **, QDateEdit **>;
+    enum Group { Basic, Custom, Registration };
+    enum Flag { Plain = 0, Required = 1, ReadOnly = 2, Zero = 4 };
+    struct CardField {
+        F field;
+        Slot slot;
+        const char *name;
+        const char *caption;
+        Group group;
+        int flags;
+        QWidget *beside; // the picker at its right, or nullptr
+    };
+    const CardField fields[] = {
+        {F::Edtzcbh, &Edtzcbh, "Edtzcbh", "资产编号", Basic, Required, Chkautoid},
+        {F::Cmbzcmc, &Cmbzcmc, "Cmbzcmc", "资产名称", Basic, Required, BtnSetZcmc},
+        {F::Edtggxh, &Edtggxh, "Edtggxh", "规格型号", Basic, Plain, nullptr},
+        {F::Edtxxpz, &Edtxxpz, "Edtxxpz", "详细配置", Basic, Plain, nullptr},
+        {F::Edtgbbm, &Edtgbbm, "Edtgbbm", "国标编码", Basic, Plain, nullptr},
+        {F::Edtssfl, &Edtssfl, "Edtssfl", "所属分类", Basic, Required | ReadOnly, nullptr}, // set by its button only
+        {F::Cmbcfdd, &Cmbcfdd, "Cmbcfdd", "存放地点", Basic, Required, BtnSetCfdd},
+        {F::Edtsybm, &Edtsybm, "Edtsybm", "使用部门", Basic, Required, BtnSetSybm},
+        {F::Cmbsyqk, &Cmbsyqk, "Cmbsyqk", "使用情况", Basic, Plain, BtnSetSyqk},
+        {F::Edtsccj, &Edtsccj, "Edtsccj", "生产厂家", Basic, Plain, nullptr},
+        {F::DTccrq, &DTccrq, "DTccrq", "出厂日期", Basic, Plain, nullptr},
+        {F::Cmbbgry, &Cmbbgry, "Cmbbgry", "保管人员", Basic, Required, BtnSetBgry},
+        {F::Cmbzjfs, &Cmbzjfs, "Cmbzjfs", "增加方式", Basic, Plain, BtnSetZjfs},
+        {F::DTgzrq, &DTgzrq, "DTgzrq", "购置日期", Basic, Required, nullptr},
+        {F::Cmbjldw, &Cmbjldw, "Cmbjldw", "计量单位", Basic, Plain, nullptr},
+        {F::Edtzcsl, &Edtzcsl, "Edtzcsl", "资产数量", Basic, Plain, nullptr},
+        {F::Edtzcdj, &Edtzcdj, "Edtzcdj", "资产单价", Basic, Plain, nullptr},
+        {F::Edtyz, &Edtyz, "Edtyz", "原    值", Basic, ReadOnly, nullptr},
+        {F::Edtsynx, &Edtsynx, "Edtsynx", "使用年限", Basic, Plain, nullptr},
+        {F::Cmbzjff, &Cmbzjff, "Cmbzjff", "折旧方法", Basic, Required, nullptr},
+        {F::Edtjczl, &Edtjczl, "Edtjczl", "净残值率%", Basic, Plain, new QLabel(QStringLiteral("%"))},
+        {F::Edtljzj, &Edtljzj, "Edtljzj", "累计折旧", Basic, Plain, nullptr},
+        {F::Edtjz, &Edtjz, "Edtjz", "净    值", Basic, ReadOnly, nullptr},
+        // Four to a line: list, text, number and date item of the same ordinal.
+        {F::Cmbzdylb1, &Cmbzdylb[0], "Cmbzdylb1", "zdylb1", Custom, Plain, nullptr},
+        {F::Edtzdywb1, &Edtzdywb[0], "Edtzdywb1", "zdywb1", Custom, Plain, nullptr},
+        {F::Edtzdysz1, &Edtzdysz[0], "Edtzdysz1", "zdysz1", Custom, Zero, nullptr},
+        {F::DTzdyrq1, &DTzdyrq[0], "DTzdyrq1", "zdyrq1", Custom, Plain, nullptr},
+        {F::Cmbzdylb2, &Cmbzdylb[1], "Cmbzdylb2", "zdylb2", Custom, Plain, nullptr},
+        {F::Edtzdywb2, &Edtzdywb[1], "Edtzdywb2", "zdywb2", Custom, Plain, nullptr},
+        {F::Edtzdysz2, &Edtzdysz[1], "Edtzdysz2", "zdysz2", Custom, Zero, nullptr},
+        {F::DTzdyrq2, &DTzdyrq[1], "DTzdyrq2", "zdyrq2", Custom, Plain, nullptr},
+        {F::Cmbzdylb3, &Cmbzdylb[2], "Cmbzdylb3", "zdylb3", Custom, Plain, nullptr},
+        {F::Edtzdywb3, &Edtzdywb[2], "Edtzdywb3", "zdywb3", Custom, Plain, nullptr},
+        {F::Edtzdysz3, &Edtzdysz[2], "Edtzdysz3", "zdysz3", Custom, Zero, nullptr},
+        {F::DTzdyrq3, &DTzdyrq[2], "DTzdyrq3", "zdyrq3", Custom, Plain, nullptr},
+        {F::Cmbzdylb4, &Cmbzdylb[3], "Cmbzdylb4", "zdylb4", Custom, Plain, nullptr},
+        {F::Edtzdywb4, &Edtzdywb[3], "Edtzdywb4", "zdywb4", Custom, Plain, nullptr},
+        {F::Edtzdysz4, &Edtzdysz[3], "Edtzdysz4", "zdysz4", Custom, Zero, nullptr},
+        // Down two lines, the remark taking both.
+        {F::Edtbz, &Edtbz, "Edtbz", "备    注", Registration, Plain, nullptr},
+        {F::DTdjrq, &DTdjrq, "DTdjrq", "登记日期", Registration, Plain, nullptr},
+        {F::Cmbdjr, &Cmbdjr, "Cmbdjr", "登 记 人", Registration, Plain, nullptr},
     };
 
-    // The eight required fields have blue captions.
-    const auto caption = [](const QString &text, bool required = false) {
-        auto *label = new QLabel(text);
-        if (required)
-            label->setStyleSheet(QStringLiteral("color: blue"));
-        return label;
+    const auto makeField = [](const Slot &slot, int flags) -> QWidget * {
+        if (auto *const *edit = std::get_if<QLineEdit **>(&slot)) {
+            **edit = flags & Zero ? new QLineEdit(QStringLiteral("0")) : new QLineEdit;
+            if (flags & ReadOnly)
+                (**edit)->setReadOnly(true);
+            return **edit;
+        }
+        if (auto *const *combo = std::get_if<QComboBox **>(&slot))
+            return **combo = editableList();
+        if (auto *const *date = std::get_if<OptionalDateEdit **>(&slot))
+            return **date = new OptionalDateEdit;
+        if (auto *const *memo = std::get_if<QPlainTextEdit **>(&slot)) {
+            **memo = new QPlainTextEdit;
+            (**memo)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            (**memo)->setTabChangesFocus(true);
+            return **memo;
+        }
+        QDateEdit *date = *std::get<QDateEdit **>(slot) = new DateEdit;
+        date->setCalendarPopup(true);
+        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        date->setDate(Clock::today());
+        return date;
     };
     const auto withButton = [](QWidget *field, QWidget *button) {
         auto *box = new QWidget;
@@ -252,76 +248,64 @@ void Tfrmzcgl_add::buildWindow()
     };
 
     auto *basic = new QGroupBox;
-    auto *grid = new QGridLayout(basic);
-    int cell = 0;
-    const auto place = [&](QLabel *label, QWidget *field) {
-        const int row = cell / 3, column = (cell % 3) * 2;
-        grid->addWidget(label, row, column);
-        grid->addWidget(field, row, column + 1);
-        label->setBuddy(field);
-        ++cell;
-    };
-    place(caption(QStringLiteral("资产编号"), true), withButton(Edtzcbh, Chkautoid));
-    place(caption(QStringLiteral("资产名称"), true), withButton(Cmbzcmc, BtnSetZcmc));
-    place(caption(QStringLiteral("规格型号")), Edtggxh);
-    place(caption(QStringLiteral("详细配置")), Edtxxpz);
-    place(caption(QStringLiteral("国标编码")), Edtgbbm);
-    place(caption(QStringLiteral("所属分类"), true), Edtssfl);
-    place(caption(QStringLiteral("存放地点"), true), withButton(Cmbcfdd, BtnSetCfdd));
-    place(caption(QStringLiteral("使用部门"), true), withButton(Edtsybm, BtnSetSybm));
-    place(caption(QStringLiteral("使用情况")), withButton(Cmbsyqk, BtnSetSyqk));
-    place(caption(QStringLiteral("生产厂家")), Edtsccj);
-    place(caption(QStringLiteral("出厂日期")), DTccrq);
-    place(caption(QStringLiteral("保管人员"), true), withButton(Cmbbgry, BtnSetBgry));
-    place(caption(QStringLiteral("增加方式")), withButton(Cmbzjfs, BtnSetZjfs));
-    place(caption(QStringLiteral("购置日期"), true), DTgzrq);
-    place(caption(QStringLiteral("计量单位")), Cmbjldw);
-    place(caption(QStringLiteral("资产数量")), Edtzcsl);
-    place(caption(QStringLiteral("资产单价")), Edtzcdj);
-    place(caption(QStringLiteral("原    值")), Edtyz);
-    place(caption(QStringLiteral("使用年限")), Edtsynx);
-    place(caption(QStringLiteral("折旧方法"), true), Cmbzjff);
-    place(caption(QStringLiteral("净残值率%")), withButton(Edtjczl, new QLabel(QStringLiteral("%"))));
-    place(caption(QStringLiteral("累计折旧")), Edtljzj);
-    place(caption(QStringLiteral("净    值")), Edtjz);
-
     auto *custom = new QGroupBox;
-    auto *customGrid = new QGridLayout(custom);
-    const auto customLabel = [&](const QString &column, const QString &factory) {
-        auto *label = new QLabel(factory);
-        label->setObjectName(QStringLiteral("lbl") + column);
-        customLabels.insert(column, label);
-        return label;
-    };
-    for (int i = 0; i < 4; ++i) {
-        const QString n = QString::number(i + 1);
-        const QString ordinal = QString::fromUtf8(kCustomNumbers[i]);
-        customGrid->addWidget(customLabel("zdylb" + n, "列表项" + ordinal), i, 0);
-        customGrid->addWidget(Cmbzdylb[i], i, 1);
-        customGrid->addWidget(customLabel("zdywb" + n, "文本项" + ordinal), i, 2);
-        customGrid->addWidget(Edtzdywb[i], i, 3);
-        customGrid->addWidget(customLabel("zdysz" + n, "数字项" + ordinal), i, 4);
-        customGrid->addWidget(Edtzdysz[i], i, 5);
-        if (i < 3) {
-            customGrid->addWidget(customLabel("zdyrq" + n, "日期项" + ordinal), i, 6);
-            customGrid->addWidget(DTzdyrq[i], i, 7);
+    auto *registration = new QGroupBox;
+    QGridLayout *grids[] = {new QGridLayout(basic), new QGridLayout(custom), new QGridLayout(registration)};
+    int cells[] = {0, 0, 0};
+    for (const CardField &row : fields) {
+        QWidget *field = makeField(row.slot, row.flags);
+        field->setObjectName(QString::fromLatin1(row.name));
+        m_fields.emplace(row.field, field);
+        const QString caption = QString::fromUtf8(row.caption);
+        QGridLayout *grid = grids[row.group];
+        int &cell = cells[row.group];
+        switch (row.group) {
+        case Basic: {
+            auto *label = new QLabel(caption);
+            if (row.flags & Required)
+                label->setStyleSheet(QStringLiteral("color: blue"));
+            QWidget *placed = row.beside ? withButton(field, row.beside) : field;
+            grid->addWidget(label, cell / 3, (cell % 3) * 2);
+            grid->addWidget(placed, cell / 3, (cell % 3) * 2 + 1);
+            label->setBuddy(placed);
+            ++cell;
+            break;
+        }
+        case Custom: {
+            auto *label = new QLabel(FactoryCustomCaptions().value(caption));
+            label->setObjectName(QStringLiteral("lbl") + caption);
+            customLabels.insert(caption, label);
+            grid->addWidget(label, cell / 4, (cell % 4) * 2);
+            grid->addWidget(field, cell / 4, (cell % 4) * 2 + 1);
+            ++cell;
+            break;
+        }
+        case Registration: {
+            const bool memo = std::holds_alternative<QPlainTextEdit **>(row.slot);
+            grid->addWidget(new QLabel(caption), cell % 2, (cell / 2) * 2, memo ? Qt::AlignTop : Qt::Alignment());
+            grid->addWidget(field, cell % 2, (cell / 2) * 2 + 1, memo ? 2 : 1, 1);
+            cell += memo ? 2 : 1;
+            break;
+        }
         }
     }
+    CheckBox1 = new QCheckBox(QStringLiteral("批量增加"));
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    Edtplzj = new QLineEdit;
+    Edtplzj->setObjectName(QStringLiteral("Edtplzj"));
+    m_fields.emplace(F::Edtplzj, Edtplzj);
 
+    BtnSetZcfl = Edtssfl->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    BtnSetZcfl->setObjectName(QStringLiteral("BtnSetZcfl"));
+    BtnSetZcfl->setToolTip(QStringLiteral("点击选择资产分类"));
+    Cmbbgry->setToolTip(QStringLiteral("输入保管人员的首拼可以快速定位"));
+    Cmbzjff->addItems(DepreciationMethods());
+    Cmbzjff->setCurrentIndex(-1); // a mode's defaults choose; an empty copy-add chooses none
     for (int column : {1, 3, 5, 7})
-        customGrid->setColumnStretch(column, 1);
+        grids[Custom]->setColumnStretch(column, 1);
     for (auto *date : DTzdyrq)
         date->setMinimumWidth(110);
-
-    auto *registration = new QGroupBox;
-    auto *registrationGrid = new QGridLayout(registration);
-    registrationGrid->addWidget(caption(QStringLiteral("备    注")), 0, 0, Qt::AlignTop);
-    registrationGrid->addWidget(Edtbz, 0, 1, 2, 1);
-    registrationGrid->addWidget(caption(QStringLiteral("登记日期")), 0, 2);
-    registrationGrid->addWidget(DTdjrq, 0, 3);
-    registrationGrid->addWidget(caption(QStringLiteral("登 记 人")), 1, 2);
-    registrationGrid->addWidget(Cmbdjr, 1, 3);
-    registrationGrid->setColumnStretch(1, 1);
+    grids[Registration]->setColumnStretch(1, 1);
     Edtbz->setFixedHeight(Edtbz->fontMetrics().lineSpacing() * 3 + 12);
 
     auto *buttons = new QHBoxLayout;

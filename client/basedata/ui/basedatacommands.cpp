@@ -6,7 +6,6 @@
 #include "tfrmshengfenidsearch.h"
 #include "tfrmbmygzl.h"
 #include "tfrmchoicedept.h"
-#include "tfrmfieldviewset.h"
 #include "tfrmybqhinfo.h"
 #include "tfrmzdylbset.h"
 #include "tfrmzclb.h"
@@ -29,10 +28,6 @@ void RegisterBasedataCommands(CommandTable &table)
         window.exec();
     });
 
-    // The grid reloads its own layout when the dialog saved.
-    table.provide<FieldViewSetRequest>([](const FieldViewSetRequest &request, const CommandContext &c) {
-        return TfrmFieldViewSet::open(request.tableName, {}, c.parent);
-    });
     table.provide<CustomFieldsRequest>([](const CustomFieldsRequest &, const CommandContext &c) {
         Tfrmzdsz window(c.parent);
         window.exec();

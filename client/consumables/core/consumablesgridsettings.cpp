@@ -13,6 +13,8 @@ void RegisterConsumablesGridSettings()
         s.formats = GridFormats({"ysdj"}, kGridTwoDecimals);
         s.footerSums = GridSums({"kcsl"});
         s.saveMessage = QStringLiteral("物品资料管理表格属性保存成功！");
+        s.columnDialogCaption = QStringLiteral("物品资料显示字段设置");
+        s.columnDialogMessage = QStringLiteral("物品资料表格字段显示设置成功！");
         RegisterGridSettings(s);
     }
     {
@@ -22,6 +24,8 @@ void RegisterConsumablesGridSettings()
         s.formats = GridFormats({"dj", "zje"}, kGridTwoDecimals);
         s.footerSums = GridSums({"sl"}) + GridSums({"zje"}, kGridTwoDecimals);
         s.saveMessage = QStringLiteral("入库详单表格属性保存成功！");
+        s.columnDialogCaption = QStringLiteral("入库详单表格显示字段设置");
+        s.columnDialogMessage = QStringLiteral("入库详单表格字段显示设置成功！");
         RegisterGridSettings(s);
     }
     {
@@ -31,6 +35,8 @@ void RegisterConsumablesGridSettings()
         s.formats = GridFormats({"dj", "zje"}, kGridTwoDecimals);
         s.footerSums = GridSums({"sl"}) + GridSums({"zje"}, kGridTwoDecimals);
         s.saveMessage = QStringLiteral("出库详单表格属性保存成功！");
+        s.columnDialogCaption = QStringLiteral("出库详单表格显示字段设置");
+        s.columnDialogMessage = QStringLiteral("出库详单表格字段显示设置成功！");
         RegisterGridSettings(s);
     }
     {
@@ -40,6 +46,8 @@ void RegisterConsumablesGridSettings()
         s.formats = GridFormats({"cbj", "ykje"}, kGridTwoDecimals);
         s.footerSums = GridSums({"kcsl", "pdsl", "yksl"}) + GridSums({"ykje"}, kGridTwoDecimals);
         s.saveMessage = QStringLiteral("盘点详单表格属性保存成功！");
+        s.columnDialogCaption = QStringLiteral("盘点详单表格显示字段设置");
+        s.columnDialogMessage = QStringLiteral("盘点详单表格字段显示设置成功！");
         RegisterGridSettings(s);
     }
 }

@@ -11,6 +11,8 @@ void RegisterMovementsGridSettings()
         s.key = QStringLiteral("zcql");
         s.leftAligned = {"zcbh", "zcmc", "sybm", "bz"};
         s.saveMessage = QStringLiteral("资产清理情况表格属性保存成功！");
+        s.columnDialogCaption = QStringLiteral("资产清理情况表格显示字段设置");
+        s.columnDialogMessage = QStringLiteral("资产清理表格字段显示设置成功！");
         RegisterGridSettings(s);
     }
     {
@@ -19,6 +21,8 @@ void RegisterMovementsGridSettings()
         s.leftAligned = {"zcbh", "zcmc", "jcbm", "jybm", "bz"};
         s.footerSums = GridSums({"jysl"});
         s.saveMessage = QStringLiteral("资产借出情况表格属性保存成功！");
+        s.columnDialogCaption = QStringLiteral("资产借出情况表格显示字段设置");
+        s.columnDialogMessage = QStringLiteral("资产借出表格字段显示设置成功！");
         RegisterGridSettings(s);
     }
     {
@@ -27,6 +31,8 @@ void RegisterMovementsGridSettings()
         s.leftAligned = {"zcbh", "zcmc", "jcbm", "jybm", "bz"};
         s.footerSums = GridSums({"jysl"});
         s.saveMessage = QStringLiteral("资产归还情况表格属性保存成功！");
+        s.columnDialogCaption = QStringLiteral("资产归还情况表格显示字段设置");
+        s.columnDialogMessage = QStringLiteral("资产归还表格字段显示设置成功！");
         RegisterGridSettings(s);
     }
     {
@@ -34,6 +40,8 @@ void RegisterMovementsGridSettings()
         s.key = QStringLiteral("zcdb");
         s.leftAligned = {"zcbh", "zcmc", "dcbm", "drbm", "bz"};
         s.saveMessage = QStringLiteral("资产调拨情况表格属性保存成功！");
+        s.columnDialogCaption = QStringLiteral("资产调拨情况表格显示字段设置");
+        s.columnDialogMessage = QStringLiteral("资产调拨表格字段显示设置成功！");
         RegisterGridSettings(s);
     }
     {
@@ -43,6 +51,8 @@ void RegisterMovementsGridSettings()
         s.formats = GridFormats({"wxfy"}, kGridTwoDecimals);
         s.footerSums = GridSums({"wxfy"}, kGridTwoDecimals);
         s.saveMessage = QStringLiteral("资产维修情况表格属性保存成功！");
+        s.columnDialogCaption = QStringLiteral("资产维修情况表格显示字段设置");
+        s.columnDialogMessage = QStringLiteral("资产维修表格字段显示设置成功！");
         RegisterGridSettings(s);
     }
 }

@@ -14,6 +14,8 @@ void RegisterValuationGridSettings()
         s.footerSums = GridSums({"yz"}, kGridTwoDecimals) + GridSums({"zcsl", "pdsl", "yksl"});
         s.centreFooters = false;
         s.saveMessage = QStringLiteral("资产盘点情况表格属性保存成功！");
+        s.columnDialogCaption = QStringLiteral("资产盘点情况表格显示字段设置");
+        s.columnDialogMessage = QStringLiteral("资产盘点表格字段显示设置成功！");
         RegisterGridSettings(s);
     }
     {
@@ -24,6 +26,8 @@ void RegisterValuationGridSettings()
         s.footerSums = GridSums({"yz"}, kGridTwoDecimals) + GridSums({"zcsl", "pdsl", "yksl"});
         s.centreFooters = false;
         s.saveMessage = QStringLiteral("资产盘点表格属性保存成功！");
+        s.columnDialogCaption = QStringLiteral("资产盘点记录表格显示字段设置");
+        s.columnDialogMessage = QStringLiteral("资产盘点表格字段显示设置成功！");
         RegisterGridSettings(s);
     }
     {
@@ -35,6 +39,8 @@ void RegisterValuationGridSettings()
         s.footerSums = GridSums({"yz", "byzj", "ljzj", "jz", "cz"}, kGridThreeDecimals) + GridSums({"zcsl"});
         s.centreFooters = false;
         s.saveMessage = QStringLiteral("资产折旧情况表格属性保存成功！");
+        s.columnDialogCaption = QStringLiteral("资产折旧情况表格显示字段设置");
+        s.columnDialogMessage = QStringLiteral("资产折旧表格字段显示设置成功！");
         RegisterGridSettings(s);
     }
 }

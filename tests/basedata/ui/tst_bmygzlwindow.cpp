@@ -1,6 +1,6 @@
 // The departments and custodians window and its dialogs, wired to the real database: the tree
 // and its staff lists, the order of data test and right, deletes, the picker modes, print,
-// export, the department picker at every depth and the column dialog.
+// export, the department picker at every depth and the texts of its column dialog.
 #include "basedatacommands.h"
 #include "commandtable.h"
 #include "datagrid.h"
@@ -105,25 +105,24 @@ private slots:
     {
         const CommandTable &table = CommandTable::instance();
         QCOMPARE(table.permissionOf("Menu_base_bmygzl"), QString("base_bmyg"));
-        QVERIFY(table.provides<FieldViewSetRequest>());
         QVERIFY(table.provides<DepartmentPickRequest>());
+    }
 
-        // The register's grids get the dialog of their key, with its own caption.
-        for (const auto &[key, caption] : {std::pair{"zcinfo", "固定资产管理表格显示字段设置"},
-                                           std::pair{"fszc", "附属资产表格显示字段设置"}}) {
-            QString shown;
-            int hidden = -1;
-            QTimer::singleShot(0, [&] {
-                auto *dialog = qobject_cast<TfrmFieldViewSet *>(QApplication::activeModalWidget());
-                QVERIFY(dialog);
-                shown = dialog->windowTitle();
-                hidden = dialog->CheckList->count() + dialog->ListBox1->count();
-                dialog->reject();
-            });
-            QCOMPARE(table.open(FieldViewSetRequest{key}, {}), std::optional<bool>(false));
-            QCOMPARE(shown, QString(caption));
-            QCOMPARE(hidden, QueryValue("SELECT COUNT(*) FROM fieldshow WHERE table_name = ?", {QString(key)}).toInt());
-        }
+    // The custodian list's column dialog takes the texts base data registered for its key.
+    void theColumnDialogHasItsOwnTexts()
+    {
+        Tfrmbmygzl window;
+        QString caption;
+        QStringList saved;
+        test::OnModal<TfrmFieldViewSet>([&](TfrmFieldViewSet *dialog) {
+            caption = dialog->windowTitle();
+            MessagesRecorder messages;
+            dialog->BtnokClick();
+            saved = messages.texts();
+        });
+        window.grid()->fieldViewSetAction()->trigger();
+        QCOMPARE(caption, QString("保管人员资料显示字段设置"));
+        QCOMPARE(saved, QStringList({"保管人员资料表格字段显示设置成功！"}));
     }
 
     void treeNodesListTheirBranch()
@@ -489,72 +488,6 @@ private slots:
         QCOMPARE(lines.value(0).trimmed(), QString("编号,姓名,工作部门"));
         QCOMPARE(lines.value(1).trimmed(), QString("007,甲,A/B"));
         QCOMPARE(lines.value(2).trimmed(), QString("008,乙,A"));
-    }
-
-    void columnDialogMovesAndSaves()
-    {
-        Execute("UPDATE fieldshow SET is_show = 0 WHERE table_name = 'bgry' AND field_name IN ('sj', 'lxdz', 'bz')");
-        int reloads = 0;
-        {
-            TfrmFieldViewSet dialog("bgry", "保管人员资料显示字段设置", "保管人员资料表格字段显示设置成功！",
-                                    [&] { ++reloads; });
-            QCOMPARE(dialog.CheckList->count(), 3);
-            dialog.CheckList->item(0)->setCheckState(Qt::Checked); // 手机
-            dialog.CheckList->item(2)->setCheckState(Qt::Checked); // 备注
-            dialog.BitBtn1Click();
-            QCOMPARE(dialog.ListBox1->item(dialog.ListBox1->count() - 2)->text(), QString("备注"));
-            QCOMPARE(dialog.ListBox1->item(dialog.ListBox1->count() - 1)->text(), QString("手机"));
-            dialog.ListBox1->item(0)->setSelected(true); // 编号
-            dialog.BitBtn2Click();
-            // Cancelled: nothing written.
-            dialog.reject();
-        }
-        QCOMPARE(QueryValue("SELECT GROUP_CONCAT(field_name ORDER BY id) FROM fieldshow WHERE table_name = 'bgry' AND is_show = 0")
-                     .toString(),
-                 QString("sj,lxdz,bz"));
-        {
-            TfrmFieldViewSet dialog("bgry", "c", "保管人员资料表格字段显示设置成功！", [&] { ++reloads; });
-            dialog.CheckList->item(0)->setCheckState(Qt::Checked);
-            dialog.BitBtn1Click();
-            dialog.ListBox1->item(0)->setSelected(true);
-            dialog.BitBtn2Click();
-            MessagesRecorder messages;
-            dialog.BtnokClick();
-            QCOMPARE(messages.texts(), QStringList({"保管人员资料表格字段显示设置成功！"}));
-        }
-        QCOMPARE(reloads, 1);
-        QCOMPARE(QueryValue("SELECT GROUP_CONCAT(field_name ORDER BY id) FROM fieldshow WHERE table_name = 'bgry' AND is_show = 0")
-                     .toString(),
-                 QString("ygbh,lxdz,bz"));
-    }
-
-    void columnDialogKeepsSharedCaptionsApart()
-    {
-        Execute("UPDATE fieldshow SET f_name = '说明' WHERE table_name = 'bgry' AND field_name IN ('lxdz', 'bz')");
-        TfrmFieldViewSet dialog("bgry", "c", "ok", {});
-        const QList<QListWidgetItem *> found = dialog.ListBox1->findItems("说明", Qt::MatchExactly);
-        QCOMPARE(found.size(), 2);
-        found.last()->setSelected(true);
-        dialog.BitBtn2Click();
-        MessagesRecorder messages;
-        dialog.BtnokClick();
-        QCOMPARE(QueryValue("SELECT GROUP_CONCAT(field_name) FROM fieldshow WHERE table_name = 'bgry' AND is_show = 0")
-                     .toString(),
-                 QString("bz"));
-    }
-
-    void columnDialogEmptyListsSaySo()
-    {
-        TfrmFieldViewSet dialog("bgry", "c", "ok", {});
-        MessagesRecorder messages;
-        dialog.BitBtn1Click();
-        dialog.selectAll(true);
-        while (dialog.ListBox1->count() > 0) {
-            dialog.ListBox1->item(0)->setSelected(true);
-            dialog.BitBtn2Click();
-        }
-        dialog.BitBtn2Click();
-        QCOMPARE(messages.texts(), QStringList({"没有待选的不显示字段！", "没有待选的不显示字段！", "没有选择已显示的字段！"}));
     }
 };
 

@@ -11,10 +11,14 @@
 #include "registerevents.h"
 #include "registerview.h"
 #include "shellfixture.h"
+#include "tfrmfieldviewset.h"
 #include "tfrmmain.h"
-#include "windowrequests.h"
+#include "windowtesting.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace lumora;
@@ -241,18 +245,45 @@ private slots:
     // A typed request reaches its provider; without one the caller learns it is missing.
     void typedRequestsReachTheirProvider()
     {
+        struct ProbeRequest {
+            using Result = bool;
+            QString key;
+        };
         CommandTable table;
-        QVERIFY(!table.open(FieldViewSetRequest{QStringLiteral("zcinfo")}, {}));
+        QVERIFY(!table.open(ProbeRequest{QStringLiteral("zcinfo")}, {}));
         QString asked;
-        table.provide<FieldViewSetRequest>(
-            [&asked](const FieldViewSetRequest &request, const CommandContext &) {
-                asked = request.tableName;
-                return true;
-            });
-        QCOMPARE(table.open(FieldViewSetRequest{QStringLiteral("zcinfo")}, {}), std::optional<bool>(true));
+        table.provide<ProbeRequest>([&asked](const ProbeRequest &request, const CommandContext &) {
+            asked = request.key;
+            return true;
+        });
+        QCOMPARE(table.open(ProbeRequest{QStringLiteral("zcinfo")}, {}), std::optional<bool>(true));
         QCOMPARE(asked, QStringLiteral("zcinfo"));
-        table.withdraw<FieldViewSetRequest>();
-        QVERIFY(!table.provides<FieldViewSetRequest>());
+        table.withdraw<ProbeRequest>();
+        QVERIFY(!table.provides<ProbeRequest>());
+    }
+
+    // The register grid's "设置表格列显示" opens the column dialog of its key itself, and a save
+    // hides the column in the grid at once.
+    void theRegisterGridOpensItsColumnDialog()
+    {
+        MessagesRecorder messages;
+        TfrmMain main;
+        showMain(main);
+        const int sybm = main.FDQy_Zcinfo->columnOf(QStringLiteral("sybm"));
+        QVERIFY(!main.DBGridEh1->view()->horizontalHeader()->isSectionHidden(sybm));
+        QString caption;
+        OnModal<TfrmFieldViewSet>([&caption](TfrmFieldViewSet *dialog) {
+            caption = dialog->windowTitle();
+            const QList<QListWidgetItem *> found = dialog->ListBox1->findItems(QStringLiteral("使用部门"), Qt::MatchExactly);
+            QCOMPARE(found.size(), 1);
+            found.first()->setSelected(true);
+            dialog->BitBtn2Click();
+            dialog->Btnok->click();
+        });
+        main.DBGridEh1->fieldViewSetAction()->trigger();
+        QCOMPARE(caption, QStringLiteral("固定资产管理表格显示字段设置"));
+        QCOMPARE(messages.texts(), QStringList({QStringLiteral("固定资产管理表格显示字段显示设置成功！")}));
+        QVERIFY(main.DBGridEh1->view()->horizontalHeader()->isSectionHidden(sybm));
     }
 };
 

@@ -1,5 +1,5 @@
 // Which columns of a grid key are shown: the `is_show` flags of its `fieldshow` rows, read and
-// saved by field name (two columns may share a caption), and the texts of each key's dialog.
+// saved by field name (two columns may share a caption).
 #pragma once
 
 #include "db.h"
@@ -20,20 +20,12 @@ struct FieldVisibility {
     QList<FieldVisibilityItem> hidden;
 };
 
-// The caption and success message of the dialog of each key.
-struct FieldViewSetTexts {
-    QString caption;
-    QString success;
-};
-
 class FieldVisibilityStore {
 public:
     // The key's rows; shown and hidden each in row order. Throws DbError.
     static FieldVisibility load(const QString &key, const QSqlDatabase &db = Db::database());
     // Writes every row of both lists, inside the caller's transaction. Throws DbError.
     static void save(const QString &key, const FieldVisibility &visibility, const QSqlDatabase &db = Db::database());
-    // The texts of a known key; a key of a later list gets a general wording.
-    static FieldViewSetTexts textsFor(const QString &key);
 };
 
 } // namespace lumora

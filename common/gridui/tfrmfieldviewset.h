@@ -21,7 +21,7 @@ public:
     TfrmFieldViewSet(const QString &key, const QString &caption, const QString &successText,
                      std::function<void()> reload, QWidget *parent = nullptr);
 
-    // Shows the dialog of key with its own texts; true when it saved.
+    // Shows the dialog of key with the texts its grid settings name; true when it saved.
     static bool open(const QString &key, std::function<void()> reload, QWidget *parent);
 
     void BitBtn1Click();

@@ -2,6 +2,7 @@
 
 #include "databaseerror.h"
 #include "dialogkeys.h"
+#include "gridsettings.h"
 #include "messages.h"
 #include "transactionui.h"
 
@@ -105,8 +106,9 @@ TfrmFieldViewSet::TfrmFieldViewSet(const QString &key, const QString &caption, c
 
 bool TfrmFieldViewSet::open(const QString &key, std::function<void()> reload, QWidget *parent)
 {
-    const FieldViewSetTexts texts = FieldVisibilityStore::textsFor(key);
-    TfrmFieldViewSet dialog(key, texts.caption, texts.success, std::move(reload), parent);
+    const GridSettings settings = GridSettingsFor(key);
+    TfrmFieldViewSet dialog(key, settings.columnDialogCaption, settings.columnDialogMessage, std::move(reload),
+                            parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
