@@ -4,6 +4,7 @@
 #include "importkeylookup.h"
 #include "money.h"
 #include "quotecheck.h"
+#include "textlength.h"
 
 #include <QDate>
 
@@ -130,7 +131,7 @@ ImportRun::Failure ImportRun::checkColumn(int column, const ImportField &field, 
                                  .arg(m_source.headers().value(column), QString::number(longest));
         for (int row = 0; row < rows; ++row) {
             const QString &value = values[size_t(row)];
-            if (value.size() > longest && value.toUcs4().size() > longest) {
+            if (value.size() > longest && CharacterCount(value) > longest) {
                 tooLong[size_t(row)] = true;
                 if (givesValue && pending[size_t(row)])
                     fail(row, text);
