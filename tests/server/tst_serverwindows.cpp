@@ -6,6 +6,7 @@
 #include "datetext.h"
 #include "db.h"
 #include "dialogs.h"
+#include "failingtrigger.h"
 #include "fixedclock.h"
 #include "messagelog.h"
 #include "messages.h"
@@ -227,6 +228,25 @@ private slots:
         QVERIFY(!window.SSKServer->isListening());
         QCOMPARE(SessionServer::SessionCount(), 0);
         QCOMPARE(ended, QStringList{QStringLiteral("end")});
+    }
+
+    // SIGTERM with the database refusing the disconnect: nobody answers a box on the way out, so
+    // the failure goes to the session log and the program still ends.
+    void endOnSignalLogsAFailedDisconnect()
+    {
+        TfrmServerMain window(folder());
+        QStringList ended;
+        window.setEndProgram([&] { ended << QStringLiteral("end"); });
+        MessagesRecorder messages;
+        listRow(QStringLiteral("WS"));
+        test::FailingTrigger gone(QStringLiteral("cstate"), test::RefusedWrite::Delete, {},
+                                  QStringLiteral("server has gone away"));
+        window.EndOnSignal();
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(ended, QStringList{QStringLiteral("end")});
+        QFile log(SessionLogFileName(folder()));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("server has gone away")));
     }
 
     void dailyBackupRunsFromTheTick()

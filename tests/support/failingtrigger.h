@@ -19,7 +19,7 @@ public:
     FailingTrigger(const QString &table, RefusedWrite write, const QString &condition = {},
                    const QString &message = QStringLiteral("refused by test"),
                    const QSqlDatabase &db = Db::database())
-        : m_name(QStringLiteral("test_refuses_%1").arg(++s_count)), m_db(db)
+        : m_name(QStringLiteral("test_refuses_%1").arg(++s_count)), m_connection(db.connectionName())
     {
         const QString event = write == RefusedWrite::Insert   ? QStringLiteral("INSERT")
                               : write == RefusedWrite::Update ? QStringLiteral("UPDATE")
@@ -39,20 +39,22 @@ public:
                                ? signal
                                : QStringLiteral("IF %1 THEN %2; END IF").arg(condition, signal));
         }
-        Execute(sql, {}, m_db);
+        Execute(sql, {}, db);
     }
     ~FailingTrigger() { remove(); }
     FailingTrigger(const FailingTrigger &) = delete;
     FailingTrigger &operator=(const FailingTrigger &) = delete;
 
-    // Lets writes through again before the scope ends.
+    // Lets writes through again before the scope ends. By connection name: a test may have
+    // closed and opened the connection again in between.
     void remove()
     {
         if (m_removed)
             return;
         m_removed = true;
         try {
-            Execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + m_name, {}, m_db);
+            Execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + m_name, {},
+                    QSqlDatabase::database(m_connection));
         } catch (const DbError &) {
             // The fixture's reset empties the database anyway.
         }
@@ -61,7 +63,7 @@ public:
 private:
     static inline int s_count = 0;
     QString m_name;
-    QSqlDatabase m_db;
+    QString m_connection;
     bool m_removed = false;
 };
 

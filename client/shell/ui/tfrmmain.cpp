@@ -487,8 +487,9 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 void TfrmMain::EndWithoutQuestion()
 {
     // Also right before the login and behind the lock screen: it logs out only a logged-in
-    // operator, and always tells the server.
-    FormClose();
+    // operator, and always tells the server. Nobody may be there to answer a box (a kill, the
+    // desktop logging out), so a logout time that cannot be written goes to the log.
+    FormClose(CloseFailures::Logged);
     EndProgram(0);
 }
 
@@ -502,7 +503,7 @@ bool TfrmMain::FormCloseQuery()
                               this);
 }
 
-void TfrmMain::FormClose()
+void TfrmMain::FormClose(CloseFailures failures)
 {
     Timer1->stop();
     Timer3->stop();
@@ -512,7 +513,10 @@ void TfrmMain::FormClose()
         try {
             OperatorLogin::CloseLoginLog(session.CurrentOperator);
         } catch (const DbError &error) {
-            ShowDatabaseError(error, DatabaseAction::Save, this);
+            if (failures == CloseFailures::Shown)
+                ShowDatabaseError(error, DatabaseAction::Save, this);
+            else
+                qWarning("logout time not saved: %s", qPrintable(error.message()));
         }
     }
     DisconnectTempDb();

@@ -128,7 +128,8 @@ private:
     void FormCreate();
     void FormShow();
     bool FormCloseQuery();
-    void FormClose();
+    enum class CloseFailures { Shown, Logged };
+    void FormClose(CloseFailures failures = CloseFailures::Shown);
 
     void createFrame();
     void createMenus();

@@ -1,6 +1,7 @@
 // The login window, the change of operator, the lock screen and the main window's close,
 // against the test database and a scripted server peer.
 #include "db.h"
+#include "failingtrigger.h"
 #include "fixedclock.h"
 #include "messages.h"
 #include "operatorlogin.h"
@@ -48,6 +49,7 @@ private slots:
     void mainCloseAsksAndLogsOut();
     void mainCloseLogsOutWithoutServer();
     void endWithoutQuestionLogsOutAndTellsServer();
+    void endWithoutQuestionShowsNoBoxWhenTheLogoutFails();
 
 private:
     void addOperator(const QString &name, const QString &password);
@@ -453,6 +455,26 @@ void TestLoginWindows::endWithoutQuestionLogsOutAndTellsServer()
     QVERIFY(m_fx.peer->waitForReceived(QStringLiteral("Close")));
     m_fx.reopenDatabase();
     QCOMPARE(QueryValue(QStringLiteral("select count(*) from rizhi where out_time<>''")).toInt(), 1);
+}
+
+// A kill or the desktop's logout while the database is gone: nobody answers a box, so the
+// failed logout time goes to the log and the program still ends and tells the server.
+void TestLoginWindows::endWithoutQuestionShowsNoBoxWhenTheLogoutFails()
+{
+    MessagesRecorder messages;
+    m_fx.connectToPeer();
+    TfrmMain main;
+    logIn(OperatorLogin::AdministratorName());
+    main.show();
+    test::FailingTrigger gone(QStringLiteral("rizhi"), test::RefusedWrite::Update, {},
+                              QStringLiteral("server has gone away"));
+
+    main.EndWithoutQuestion();
+    QVERIFY(messages.isEmpty());
+    QCOMPARE(m_fx.endings, QList<int>{0});
+    QVERIFY(m_fx.peer->waitForReceived(QStringLiteral("Close")));
+    m_fx.reopenDatabase();
+    gone.remove();
 }
 
 QTEST_MAIN(TestLoginWindows)
