@@ -121,6 +121,7 @@ Tfrmbmygzl::Tfrmbmygzl(Mode mode, QWidget *parent)
     addCommand({QStringLiteral("TBtnPrint"), QStringLiteral("打印(&P)"), {}, {}, {}, [this, printEmpty] {
                     ReportPrint print;
                     print.templateFile = QStringLiteral("bgry.rmf");
+                    print.title = QStringLiteral("保管人员资料表");
                     print.beforeTemplate << [this, printEmpty]() -> std::optional<MessageText> {
                         if (hasRows())
                             return std::nullopt;

@@ -24,16 +24,18 @@ MessageText Notice(const QString &text, MessageIcon icon = MessageIcon::Informat
     return {QStringLiteral("提示"), text, icon};
 }
 
+// title: the preview's caption and the PDF name offered, as the menu names the print.
 struct DetailedReport {
     const char *command;
     const char *templateFile;
     const char *permission;
     bool customCaptions;
+    const char *title;
 };
 
 constexpr DetailedReport kDetailedReports[] = {
-    {"Menu_tjbb_currentzc_one", "current_zc1.rmf", "tjbb_currentzc_one", false},
-    {"Menu_tjbb_currentzc_two", "current_zc2.rmf", "tjbb_currentzc_two", true},
+    {"Menu_tjbb_currentzc_one", "current_zc1.rmf", "tjbb_currentzc_one", false, "当前固定资产详细报表①"},
+    {"Menu_tjbb_currentzc_two", "current_zc2.rmf", "tjbb_currentzc_two", true, "当前固定资产详细报表②"},
 };
 
 struct LabelCard {
@@ -41,16 +43,18 @@ struct LabelCard {
     const char *templateFile;
     const char *emptyText;
     CompanyLine companyLine;
+    const char *title;
 };
 
 constexpr LabelCard kLabelCards[] = {
-    {"pop_fszc_bq_wtm", "fszcsb_bqwtm.rmf", "表格内没有要打印标签的附属资产设备数据！", CompanyLine::None},
+    {"pop_fszc_bq_wtm", "fszcsb_bqwtm.rmf", "表格内没有要打印标签的附属资产设备数据！", CompanyLine::None,
+     "附属资产设备标签卡(无条码)"},
     {"pop_fszc_bq_1", "fszcsb_barcode1.rmf", "表格内没有要打印条码标签的附属资产设备数据！",
-     CompanyLine::None},
+     CompanyLine::None, "附属资产设备条码标签卡①"},
     {"pop_fszc_bq_2", "fszcsb_barcode2.rmf", "表格内没有要打印条码标签的附属资产设备数据！",
-     CompanyLine::None},
+     CompanyLine::None, "附属资产设备条码标签卡②"},
     {"pop_fszc_bq_3", "fszcsb_barcode3.rmf", "表格内没有要打印条码标签的附属资产设备数据！",
-     CompanyLine::Alone},
+     CompanyLine::Alone, "附属资产设备条码标签卡③"},
 };
 
 struct LabelDesign {
@@ -88,6 +92,7 @@ void PrintDetailedReport(const DetailedReport &print, DataGrid *grid, QWidget *p
     const QString zcbh = hasAsset ? CurrentAssetNumber(grid) : QString();
     ReportPrint report;
     report.templateFile = QString::fromUtf8(print.templateFile);
+    report.title = QString::fromUtf8(print.title);
     report.permission = QString::fromUtf8(print.permission);
     report.companyLine = CompanyLine::Prefixed;
     report.customCaptions = print.customCaptions;
@@ -133,6 +138,7 @@ void PrintAttachedList(AccessoryPanel *panel, QWidget *parent)
 {
     ReportPrint report;
     report.templateFile = QStringLiteral("fszcinfo.rmf");
+    report.title = QStringLiteral("附属资产设备清单");
     report.companyLine = CompanyLine::Prefixed;
     report.beforeTemplate << EmptyAttachedCheck(panel,
                                                 QStringLiteral("表格内没有要打印的附属资产设备数据！"));
@@ -148,6 +154,7 @@ void PrintLabelCard(const LabelCard &card, AccessoryPanel *panel, QWidget *paren
 {
     ReportPrint report;
     report.templateFile = QString::fromUtf8(card.templateFile);
+    report.title = QString::fromUtf8(card.title);
     report.companyLine = card.companyLine;
     report.beforeTemplate << EmptyAttachedCheck(panel, QString::fromUtf8(card.emptyText));
     report.bindData = [panel](ReportData &data) { BindAttachedRows(panel, data); };

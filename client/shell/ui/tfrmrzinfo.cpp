@@ -253,6 +253,7 @@ void Tfrmrzinfo::TBtnPrintClick()
 {
     ReportPrint print;
     print.templateFile = u"rzinfo.rmf"_s;
+    print.title = u"系统日志"_s;
     // No right of its own: the window's right covers the print.
     print.beforeTemplate << [this]() -> std::optional<MessageText> {
         if (listIsEmpty())

@@ -439,6 +439,7 @@ private slots:
         window.runCommand("TBtnPrint");
         QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join('\n')));
         QCOMPARE(preview.shown().size(), 1);
+        QCOMPARE(preview.shown().first().title, QStringLiteral("保管人员资料表"));
 
         // The template declares what the print hands it: the list's fields and the two texts.
         const ReportTemplate report = LoadReportTemplate(ReportTemplatePath("bgry.rmf"));

@@ -444,14 +444,21 @@ private slots:
             main.show();
             QTRY_COMPARE(main.FDQy_Zcinfo->rowCount(), 3);
             QTRY_COMPARE(main.FssbPanel->rowCount(), 2);
-            for (const char *name : {"Menu_tjbb_currentzc_one", "pop_Print_Currentzc_Two", "TBtn_PrintFszc",
-                                     "pop_printfszc", "pop_fszc_bq_3"}) {
+            // Each preview is titled as the menu names the print, never by its template file.
+            const std::pair<const char *, const char *> prints[] = {
+                {"Menu_tjbb_currentzc_one", "当前固定资产详细报表①"},
+                {"pop_Print_Currentzc_Two", "当前固定资产详细报表②"},
+                {"TBtn_PrintFszc", "附属资产设备清单"},
+                {"pop_printfszc", "附属资产设备清单"},
+                {"pop_fszc_bq_3", "附属资产设备条码标签卡③"}};
+            for (const auto &[name, title] : prints) {
                 ReportPreviewRecorder previews;
                 QAction *action = main.command(QString::fromUtf8(name));
                 QVERIFY2(action, name);
                 action->trigger();
                 QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(u'|')));
                 QVERIFY2(previews.shown().size() == 1, name);
+                QCOMPARE(previews.shown().first().title, QString::fromUtf8(title));
             }
             ReportDesignerRecorder designer;
             main.command(QStringLiteral("pop_designer_bqk_2"))->trigger();

@@ -98,7 +98,7 @@ private slots:
         QVERIFY(messages.isEmpty());
         QCOMPARE(preview.shown().size(), 1);
         const ReportDocument &document = preview.shown().first().document;
-        QCOMPARE(preview.shown().first().title, QString("rzinfo"));
+        QCOMPARE(preview.shown().first().title, QString("系统日志"));
         const ReportTemplate &report = document.reportTemplate();
         QCOMPARE(report.object("Meo_Name")->text, QString("制表单位：第一分厂"));
         QCOMPARE(report.object("Meo_hj")->text, QString("   3"));
