@@ -9,12 +9,16 @@
 #include "benchdatabase.h"
 #include "db.h"
 #include "messages.h"
+#include "photopreview.h"
 #include "tfrmzcgl_add_picture.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTextStream>
 
 #include <vector>
@@ -32,15 +36,42 @@ const QString kAsset = QStringLiteral("ZCPHOTO");
     std::exit(1);
 }
 
-// Each picture: a JPEG start marker and random kilobytes repeated, made by the server.
+// A photograph-sized JPEG (3000 x 2000, noisy so it compresses like a photo) padded after its end
+// marker to the size asked: every picture decodes as a camera's would.
+QByteArray PhotoBytes(int megabytes)
+{
+    QImage image(3000, 2000, QImage::Format_RGB32);
+    QRandomGenerator random(20261215);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgb((x / 12 + int(random.bounded(40))) % 256, (y / 8 + int(random.bounded(40))) % 256,
+                           int(random.bounded(256)) / 2 + 64);
+    }
+    const qint64 size = qint64(megabytes) * 1024 * 1024;
+    QByteArray bytes;
+    for (int quality = 90; quality > 10; quality -= 10) {
+        bytes.clear();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG", quality);
+        if (bytes.size() <= size)
+            break;
+    }
+    if (bytes.size() < size)
+        bytes.append(QByteArray(size - bytes.size(), '\0'));
+    return bytes;
+}
+
 void seed(int photos, int megabytes)
 {
+    const QByteArray bytes = PhotoBytes(megabytes);
     const TransactionResult result = RunInTransaction([&] {
         Execute(QStringLiteral("DELETE FROM zctp"));
         for (int n = 1; n <= photos; ++n)
-            Execute(QStringLiteral("INSERT INTO zctp (zcbh, tpmc, photo, photo_type) VALUES "
-                                   "(?, ?, CONCAT(UNHEX('FFD8FF'), REPEAT(RANDOM_BYTES(1024), ?)), 'jpg')"),
-                    {kAsset, QStringLiteral("图片%1").arg(n), megabytes * 1024});
+            Execute(
+                QStringLiteral("INSERT INTO zctp (zcbh, tpmc, photo, photo_type) VALUES (?, ?, ?, 'jpg')"),
+                {kAsset, QStringLiteral("图片%1").arg(n), bytes});
     });
     if (!result.ok())
         fail(QStringLiteral("seeding failed: ") + result.message.text);
@@ -140,6 +171,8 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents();
             windowMs.push_back(bench::MsSince(timer));
             picturesRead = photosWindow.picturesRead();
+            if (!photosWindow.Image1->hasPicture())
+                fail(QStringLiteral("the window shows no picture"));
         }
         const Counters after = ReadCounters();
         window = {after.bytesSent - before.bytesSent - overhead.bytesSent,
