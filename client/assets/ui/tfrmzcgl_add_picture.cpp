@@ -80,6 +80,8 @@ Tfrmzcgl_add_picture::Tfrmzcgl_add_picture(const QString &zcbh, bool readOnly, Q
     splitter->addWidget(Image1);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 2);
+    // A few rows of the list above the picture.
+    splitter->setSizes({180, 400});
 
     Lblzcbh = new QLabel(zcbh, this);
     Lblzcbh->setObjectName(QStringLiteral("Lblzcbh"));
