@@ -14,7 +14,10 @@
 #include "photofiles.h"
 #include "photopreview.h"
 #include "queryrowsmodel.h"
+#include "registertesting.h"
+#include "shellfixture.h"
 #include "testdatabase.h"
+#include "tfrmmain.h"
 #include "tfrmviewphoto.h"
 #include "tfrmzcgl_add_picture.h"
 #include "tfrmzcgl_add_picture_add.h"
@@ -82,6 +85,7 @@ class TestPhotoWindows : public QObject {
     Q_OBJECT
 
     test::TestDatabase m_db;
+    test::ShellFixture m_fx;
     QTemporaryDir m_folder;
     QString m_jpeg;
     QString m_bitmap;
@@ -91,6 +95,7 @@ private slots:
     {
         QVERIFY(m_folder.isValid());
         LUMORA_CREATE_TEST_DATABASE(m_db);
+        m_fx.databaseName = m_db.name();
         RegisterAssetsCommands(CommandTable::instance());
         m_jpeg = test::WritePicture(m_folder.path(), QStringLiteral("front.jpg"), "JPG");
         m_bitmap =
@@ -158,6 +163,36 @@ private slots:
         });
         QVERIFY(checked);
         QVERIFY(messages.isEmpty());
+    }
+
+    // The register's "查看当前资产图片" opens the window of the current asset, read-only.
+    void registerPopupOpensItReadOnly()
+    {
+        m_fx.start();
+        QVERIFY(m_fx.openTestDatabase());
+        Execute("INSERT INTO zcinfo (zcbh, zcmc) VALUES ('Z1', '台式电脑'), ('Z2', '打印机')");
+        storePhoto("Z2", "正面", test::ReadFileBytes(m_jpeg), "jpg");
+        test::SetAdministratorRight(QStringLiteral("zcgl_zctp"), true);
+        MessagesRecorder messages;
+        {
+            TfrmMain main;
+            test::ShowRegister(main, "Z2");
+            QString caption;
+            bool readOnly = false;
+            bool previewed = false;
+            test::OnModal<Tfrmzcgl_add_picture>([&](Tfrmzcgl_add_picture *photos) {
+                caption = photos->windowTitle();
+                readOnly = !photos->TBtnAddPic->isEnabled() && !photos->TBtnEditPic->isEnabled() &&
+                           !photos->TBtnDeletePic->isEnabled();
+                previewed = photos->Image1->hasPicture();
+            });
+            main.command(QStringLiteral("pop_ViewZcPhoto"))->trigger();
+            QCOMPARE(caption, QStringLiteral("资产编号为“Z2”的图片信息"));
+            QVERIFY(readOnly);
+            QVERIFY(previewed);
+        }
+        QVERIFY(messages.isEmpty());
+        m_fx.stop();
     }
 
     // Two photos added without closing the dialog: two rows, the files' bytes, the window listing both.
