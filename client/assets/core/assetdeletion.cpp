@@ -1,5 +1,6 @@
 #include "assetdeletion.h"
 
+#include "assetphotos.h"
 #include "db.h"
 #include "lentassets.h"
 
@@ -54,7 +55,7 @@ void Delete(qint64 id)
     if (const std::optional<MessageText> refusal = Check(zcbh, row.text(1), true))
         throw CheckFailed(*refusal);
     Execute(QStringLiteral("DELETE FROM zc_fssb WHERE fzcbh = ?"), {zcbh});
-    Execute(QStringLiteral("DELETE FROM zctp WHERE zcbh = ?"), {zcbh});
+    AssetPhotos().removeAllOf(zcbh);
     ExecuteOneRow(QStringLiteral("DELETE FROM zcinfo WHERE id = ?"), {id});
 }
 

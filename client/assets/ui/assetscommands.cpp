@@ -7,6 +7,7 @@
 #include "registerevents.h"
 #include "registerview.h"
 #include "tfrmzcgl_add.h"
+#include "tfrmzcgl_add_picture.h"
 #include "transactionui.h"
 #include "assetrequests.h"
 
@@ -46,6 +47,11 @@ void RegisterAssetsCommands(CommandTable &table)
     table.provide<AssetCardRequest>([](const AssetCardRequest &request, const CommandContext &context) {
         Tfrmzcgl_add card(request, context.registerView, context.parent);
         card.exec();
+    });
+    // Editable from the card; read-only from the register's "查看当前资产图片" and the archive.
+    table.provide<AssetPhotosRequest>([](const AssetPhotosRequest &request, const CommandContext &context) {
+        Tfrmzcgl_add_picture window(request.zcbh, request.readOnly, context.parent);
+        window.exec();
     });
 }
 

@@ -17,6 +17,7 @@
 #include "shellfixture.h"
 #include "tfrmmain.h"
 #include "tfrmzcgl_add.h"
+#include "tfrmzcgl_add_picture.h"
 #include "tfrmzclb.h"
 #include "assetrequests.h"
 #include "windowrequests.h"
@@ -529,6 +530,20 @@ private slots:
 
         SetAdministratorRight(QStringLiteral("zcgl_zctp"), true);
         messages.clear();
+        // The photo window of the typed number, editable.
+        QString photosCaption;
+        bool editable = false;
+        test::OnModal<Tfrmzcgl_add_picture>([&](Tfrmzcgl_add_picture *photos) {
+            photosCaption = photos->windowTitle();
+            editable = photos->TBtnAddPic->isEnabled() && photos->TBtnEditPic->isEnabled() &&
+                       photos->TBtnDeletePic->isEnabled();
+        });
+        card.Btnpicture->click();
+        QCOMPARE(photosCaption, QStringLiteral("资产编号为“GDZC0009”的图片信息"));
+        QVERIFY(editable);
+        QVERIFY(messages.isEmpty());
+
+        CommandTable::instance().withdraw<AssetPhotosRequest>();
         card.Btnpicture->click();
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("该功能尚未提供。")});
 

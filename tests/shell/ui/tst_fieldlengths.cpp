@@ -16,6 +16,7 @@
 #include "tfrmsystemset.h"
 #include "tfrmybqhinfo_add.h"
 #include "tfrmzcgl_add.h"
+#include "tfrmzcgl_add_picture_add.h"
 #include "tfrmzdsz.h"
 #include "tfrmzdylb_add.h"
 #include "tfrmzclb_add.h"
@@ -49,6 +50,10 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmgsxx>(); };
     if (name == u"Tfrmzcgl_add")
         return [] { return std::make_unique<Tfrmzcgl_add>(AssetCardRequest{}, nullptr); };
+    if (name == u"Tfrmzcgl_add_picture_add")
+        return [] {
+            return std::make_unique<Tfrmzcgl_add_picture_add>(Tfrmzcgl_add_picture_add::Mode::Add, QStringLiteral("Z1"));
+        };
     for (const DictionaryMember &member : DictionaryMembers()) {
         if (name == member.dialogClass)
             return [member] {
@@ -214,6 +219,7 @@ private slots:
         row("Tfrmybqhinfo_add", "QuhaoEdt", "ybqh", "tel_id");
         row("Tfrmybqhinfo_add", "YoubianEdt", "ybqh", "post_id");
         row("Tfrmzdsz_edit", "NewNameEdt", "zdsz", "new_name");
+        row("Tfrmzcgl_add_picture_add", "Edttpms", "zctp", "tpmc");
     }
     void entryFieldsTakeTheirColumnsLength()
     {
