@@ -7,6 +7,7 @@
 #include "registerevents.h"
 #include "registerview.h"
 #include "tfrmzcgl_add.h"
+#include "tfrmzcgl_batch_editzc.h"
 #include "transactionui.h"
 #include "assetrequests.h"
 
@@ -46,6 +47,11 @@ void RegisterAssetsCommands(CommandTable &table)
     table.provide<AssetCardRequest>([](const AssetCardRequest &request, const CommandContext &context) {
         Tfrmzcgl_add card(request, context.registerView, context.parent);
         card.exec();
+    });
+    // "批量修改资产" is the shell's command; it opens the batch edit here.
+    table.provide<AssetBatchEditRequest>([](const AssetBatchEditRequest &request, const CommandContext &context) {
+        Tfrmzcgl_batch_editzc edit(request, context.registerView, context.parent);
+        edit.exec();
     });
 }
 
