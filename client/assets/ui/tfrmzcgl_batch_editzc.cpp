@@ -137,7 +137,7 @@ void Tfrmzcgl_batch_editzc::buildWindow()
     for (QWidget *value :
          std::initializer_list<QWidget *>{EdtNewValue, CmbValue, EdttiaojianValue, DTRqValue, CmbZjffValue})
         DialogKeys::enterFocuses(value, BtnSave);
-    DialogKeys::enterFocuses(Cmbfield, EdtNewValue);
+    DialogKeys::onEnter(Cmbfield, [this] { valueControl()->setFocus(Qt::TabFocusReason); });
     SelectAllOnClick(EdttiaojianValue);
     DialogKeys::setExitCheck(EdttiaojianValue, [this](const QString &text) -> ExitCheckOutcome {
         const BatchEditField *field = chosenField();

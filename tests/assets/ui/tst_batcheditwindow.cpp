@@ -12,7 +12,9 @@
 #include "money.h"
 #include "optionaldateedit.h"
 #include "queryrowsmodel.h"
+#include "registerevents.h"
 #include "registertesting.h"
+#include "registerview.h"
 #include "shellfixture.h"
 #include "tfrmmain.h"
 #include "tfrmzcgl_batch_editzc.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -53,6 +56,27 @@ bool withOpenedEdit(const std::function<void()> &open,
     open();
     return opened;
 }
+
+// A register that only notes what the window asks of it.
+class NotingRegister : public RegisterView {
+public:
+    QStringList asked;
+
+    std::optional<RegisterRow> currentRow() const override { return std::nullopt; }
+    QList<qint64> selectedIds() const override { return {}; }
+    void clearSelection() override { asked << QStringLiteral("clearSelection"); }
+    QList<RegisterRow> rows(const QList<qint64> &, const QStringList &) const override { return {}; }
+    bool setCurrentId(qint64 id) override
+    {
+        asked << QStringLiteral("setCurrentId %1").arg(id);
+        return true;
+    }
+    void reload() override { asked << QStringLiteral("reload"); }
+    void reloadWith(const SqlCondition &) override {}
+    void rebuildTree() override {}
+    void reloadAttached() override {}
+    QList<qint64> shownIds() const override { return {}; }
+};
 
 void chooseField(Tfrmzcgl_batch_editzc &edit, const QString &field)
 {
@@ -181,6 +205,45 @@ private slots:
         QVERIFY2(messages.last().message.text.contains(QStringLiteral("refused by test")),
                  qPrintable(messages.last().message.text));
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM zcinfo WHERE ggxh = '新型号'").toInt(), 0);
+    }
+
+    // A few rows are patched in the list; many read the list again once.
+    void manyRowsReloadTheList_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("reloaded");
+        QTest::newRow("few") << 3 << false;
+        QTest::newRow("as many as are patched") << Tfrmzcgl_batch_editzc::kPatchedRowsAtMost << false;
+        QTest::newRow("many") << Tfrmzcgl_batch_editzc::kPatchedRowsAtMost + 1 << true;
+    }
+    void manyRowsReloadTheList()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, reloaded);
+        Execute("INSERT INTO zcinfo (zcbh) SELECT CONCAT('N', seq) FROM seq_1_to_200");
+        QList<qint64> ids;
+        SqlQuery query(QStringLiteral("SELECT id FROM zcinfo WHERE zcbh LIKE 'N%' ORDER BY id LIMIT ?"),
+                       {rows});
+        query.exec();
+        while (query.next())
+            ids << query.value(0).toLongLong();
+        MessagesRecorder messages;
+        messages.setDefaultAnswer(QMessageBox::Yes);
+        NotingRegister view;
+        QSignalSpy changed(&RegisterEvents::instance(), &RegisterEvents::assetsChanged);
+        Tfrmzcgl_batch_editzc edit(AssetBatchEditRequest{ids}, &view);
+        edit.show();
+        chooseField(edit, QStringLiteral("规格型号"));
+        edit.EdtNewValue->setText(QStringLiteral("X"));
+        edit.BtnSave->click();
+        QCOMPARE(QueryValue("SELECT COUNT(*) FROM zcinfo WHERE ggxh = 'X'").toInt(), rows);
+        QCOMPARE(view.asked.contains(QStringLiteral("reload")), reloaded);
+        QCOMPARE(changed.size(), reloaded ? 0 : 1);
+        if (!reloaded)
+            QCOMPARE(changed.first().first().value<QList<qint64>>(), ids);
+        QCOMPARE(view.asked.mid(view.asked.size() - 2),
+                 QStringList(
+                     {QStringLiteral("setCurrentId %1").arg(ids.last()), QStringLiteral("clearSelection")}));
     }
 
     // An emptied factory date is asked as an empty value and stored as "".
