@@ -5,6 +5,7 @@
 #include "commandtable.h"
 #include "datagrid.h"
 #include "db.h"
+#include "failingtrigger.h"
 #include "gridtableview.h"
 #include "messages.h"
 #include "operatorlogin.h"
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 using namespace lumora;
@@ -85,7 +87,6 @@ private slots:
 
     void cleanup()
     {
-        Execute("DROP TRIGGER IF EXISTS refuse_delete");
         m_fx.stop();
     }
     void cleanupTestCase() { m_db.drop(); }
@@ -96,26 +97,25 @@ private slots:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("refusal"); // empty: deleted
         QTest::addColumn<QString>("left");
+        QTest::addColumn<bool>("deleteFails"); // the delete of the asset's own row fails
         const QString kept = QStringLiteral("1 2 1 / 1 1 1");
         const QString history = QStringLiteral("该资产(编号：“Z1”，名称：“电脑”)有调拨、归还或维修记录，不能被删除！\n\n"
                                                "不再使用的资产请通过“资产清理”处理。");
-        QTest::newRow("deleted") << QString() << QString() << QStringLiteral("0 0 0 / 1 1 1");
+        QTest::newRow("deleted") << QString() << QString() << QStringLiteral("0 0 0 / 1 1 1") << false;
         QTest::newRow("lent") << QStringLiteral("INSERT INTO zc_jc (zcbh, jcrq, jc_id) VALUES ('z1', '2024-01-01', 'JC1')")
-                              << QStringLiteral("该资产(编号：“Z1”，名称：“电脑”)借出过，暂时不能被删除！") << kept;
+                              << QStringLiteral("该资产(编号：“Z1”，名称：“电脑”)借出过，暂时不能被删除！") << kept << false;
         QTest::newRow("returned") << QStringLiteral("INSERT INTO zc_gh (zcbh, jcrq, ghrq, gh_id) VALUES ('Z1', '2024-01-01', '2024-02-01', 'GH1')")
-                                  << history << kept;
+                                  << history << kept << false;
         QTest::newRow("transferred") << QStringLiteral("INSERT INTO zc_db (zcbh, dbrq, db_id) VALUES ('Z1', '2024-01-01', 'DB1')")
-                                     << history << kept;
+                                     << history << kept << false;
         QTest::newRow("repaired") << QStringLiteral("INSERT INTO zc_wx (zcbh, xlrq) VALUES ('Z1', '2024-01-01')")
-                                  << history << kept;
+                                  << history << kept << false;
         QTest::newRow("deleted elsewhere") << QStringLiteral("DELETE FROM zcinfo WHERE zcbh = 'Z1'")
                                            << QStringLiteral("该资产已不存在，可能已被其他工作站删除！")
-                                           << QStringLiteral("0 2 1 / 1 1 1");
+                                           << QStringLiteral("0 2 1 / 1 1 1") << false;
         // A failure after the attached rows and the photo went: all of it comes back.
         QTest::newRow("failure mid-way")
-            << QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON zcinfo FOR EACH ROW "
-                              "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'disk full'")
-            << QStringLiteral("disk full") << kept;
+            << QString() << QStringLiteral("disk full") << kept << true;
     }
 
     void deletion()
@@ -123,9 +123,13 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(QString, refusal);
         QFETCH(QString, left);
+        QFETCH(bool, deleteFails);
         const qint64 id = IdOf("Z1");
         if (!setup.isEmpty())
             Execute(setup);
+        std::optional<FailingTrigger> refuse;
+        if (deleteFails)
+            refuse.emplace("zcinfo", RefusedWrite::Delete, QString(), "disk full");
         const TransactionResult result = RunInTransaction([id] { AssetDeletion::Delete(id); });
         QCOMPARE(result.ok(), refusal.isEmpty());
         if (!refusal.isEmpty())

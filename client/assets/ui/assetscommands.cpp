@@ -8,6 +8,7 @@
 #include "registerview.h"
 #include "tfrmzcgl_add.h"
 #include "tfrmzcgl_add_picture.h"
+#include "tfrmzcgl_batch_editzc.h"
 #include "transactionui.h"
 #include "assetrequests.h"
 
@@ -52,6 +53,11 @@ void RegisterAssetsCommands(CommandTable &table)
     table.provide<AssetPhotosRequest>([](const AssetPhotosRequest &request, const CommandContext &context) {
         Tfrmzcgl_add_picture window(request.zcbh, request.readOnly, context.parent);
         window.exec();
+    });
+    // "批量修改资产" is the shell's command; it opens the batch edit here.
+    table.provide<AssetBatchEditRequest>([](const AssetBatchEditRequest &request, const CommandContext &context) {
+        Tfrmzcgl_batch_editzc edit(request, context.registerView, context.parent);
+        edit.exec();
     });
 }
 

@@ -6,6 +6,7 @@
 #include "assetnumbering.h"
 #include "assetrepository.h"
 #include "db.h"
+#include "failingtrigger.h"
 #include "testdatabase.h"
 
 #include <QTest>
@@ -40,21 +41,6 @@ qint64 insertAsset(const QString &number)
     AssetRepository repository;
     return repository.insert(recordOf(test::ValidAssetCard(number)));
 }
-
-// A trigger that fails every update of a table, dropped again when the test ends.
-class FailingUpdates {
-public:
-    explicit FailingUpdates(const QString &table) : m_name("fail_" + table)
-    {
-        Execute(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 FOR EACH ROW"
-                               " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'update refused by test'")
-                    .arg(m_name, table));
-    }
-    ~FailingUpdates() { Execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(m_name)); }
-
-private:
-    QString m_name;
-};
 
 // Every table whose asset number follows a renumbering, plus the depreciation scratch table.
 const QStringList kReferringTables = {"zc_fssb", "zctp",  "zc_pd_info", "zc_wx", "zc_jc",
@@ -213,7 +199,7 @@ private slots:
     {
         const qint64 id = insertAsset("ZC0001");
         addReferringRows("ZC0001");
-        FailingUpdates refused("zc_fssb"); // any cascade would fail the save
+        test::FailingTrigger refused("zc_fssb", test::RefusedWrite::Update); // any cascade would fail the save
         AssetCardInput card = test::ValidAssetCard("ZC0001");
         card.zcmc = "笔记本电脑";
         AssetRecord record = recordOf(card, AssetCardMode::Edit);
@@ -246,7 +232,7 @@ private slots:
     {
         const qint64 id = insertAsset("ZC0001");
         addReferringRows("ZC0001");
-        FailingUpdates refused("zcinfo");
+        test::FailingTrigger refused("zcinfo", test::RefusedWrite::Update, {}, "update refused by test");
         const AssetRecord record = editedRecord("ZC0100", id);
         AssetCardSave save;
         const TransactionResult result = RunInTransaction([&] { save.edit(record); });

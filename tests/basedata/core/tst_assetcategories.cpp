@@ -3,6 +3,7 @@
 // clearing, rows gone meanwhile, two workstations adding at once, and the upgrade file.
 #include "assetcategories.h"
 #include "db.h"
+#include "failingtrigger.h"
 #include "numberseriesguard.h"
 #include "refusaltext.h"
 #include "testdatabase.h"
@@ -281,11 +282,10 @@ private slots:
     {
         const QList<int> chain = Chain(2);
         Execute("INSERT INTO zcinfo (zcbh, zcfl) VALUES ('Z1', 'C1.类1')");
-        Execute("CREATE TRIGGER refuse_zcfl BEFORE UPDATE ON zcinfo FOR EACH ROW "
-                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'");
+        test::FailingTrigger refuse("zcinfo", test::RefusedWrite::Update, {}, "refused");
         const TransactionResult result =
             RunInTransaction([&] { AssetCategories::edit(NodeOf(chain[0]), Input("N", "新")); });
-        Execute("DROP TRIGGER refuse_zcfl");
+        refuse.remove();
         QVERIFY(!result.ok());
         QCOMPARE(Stored(chain[0], "last_lb"), QString("C1.类1"));
         QCOMPARE(Stored(chain[1], "last_lb"), QString("C1.类1/C2.类2"));

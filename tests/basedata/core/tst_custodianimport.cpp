@@ -3,6 +3,7 @@
 #include "bulkinsert.h"
 #include "custodianimportrules.h"
 #include "db.h"
+#include "failingtrigger.h"
 #include "importrun.h"
 #include "testdatabase.h"
 #include "testimport.h"
@@ -198,8 +199,7 @@ private slots:
             rows.append({QStringLiteral("S%1").arg(i), i == 2500 ? QStringLiteral("坏") : QStringLiteral("员工")});
         const QString path = m_dir.filePath(QStringLiteral("many.xlsx"));
         QVERIFY(WriteTestWorkbook(path, rows));
-        Execute("CREATE TRIGGER bgry_refuse BEFORE INSERT ON bgry FOR EACH ROW "
-                "BEGIN IF NEW.ygxm = '坏' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF; END");
+        test::FailingTrigger refuse("bgry", test::RefusedWrite::Insert, "NEW.ygxm = '坏'", "refused");
         const SheetRowSource source = SheetRowSource::FromFile(path);
         CustodianImportRules rules;
         ImportRun run(source, rules);
@@ -211,7 +211,7 @@ private slots:
             if (run.lastError())
                 throw *run.lastError();
         });
-        Execute("DROP TRIGGER bgry_refuse");
+        refuse.remove();
         QVERIFY(!result.ok());
         QCOMPARE(steps, 2); // two statements went in before the third failed
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM bgry").toInt(), 0);

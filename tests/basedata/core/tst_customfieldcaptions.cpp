@@ -2,6 +2,7 @@
 // register grid's fieldshow titles together, and a failure leaves both as they were.
 #include "customfieldcaptions.h"
 #include "db.h"
+#include "failingtrigger.h"
 #include "testdatabase.h"
 
 #include <QTest>
@@ -137,8 +138,7 @@ private slots:
         QFETCH(bool, restore);
         Execute("UPDATE zdsz SET new_name = CONCAT('改', id)");
         // The fieldshow statement runs first; the zdsz one then fails.
-        Execute("CREATE TRIGGER zdsz_fails BEFORE UPDATE ON zdsz FOR EACH ROW "
-                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'");
+        test::FailingTrigger refuse("zdsz", test::RefusedWrite::Update, {}, "refused");
         const QString before = Snapshot();
         const TransactionResult result = RunInTransaction([&] {
             if (restore)
@@ -146,7 +146,7 @@ private slots:
             else
                 CustomFieldCaptions::rename(Row("zdywb1"), "资产用途");
         });
-        Execute("DROP TRIGGER zdsz_fails");
+        refuse.remove();
         QCOMPARE(result.status, TransactionResult::Status::Error);
         QCOMPARE(Snapshot(), before);
     }

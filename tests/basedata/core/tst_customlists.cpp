@@ -3,6 +3,7 @@
 // case alone is a rename, and each list refuses duplicates with its own text.
 #include "db.h"
 #include "dictionarymembers.h"
+#include "failingtrigger.h"
 #include "singlecolumnlist.h"
 #include "testdatabase.h"
 
@@ -113,9 +114,8 @@ private slots:
     {
         QFETCH(int, n);
         Fill(QStringLiteral("red"));
-        Execute(QStringLiteral("CREATE TRIGGER custom_list_refuses BEFORE UPDATE ON zdy%1 FOR EACH ROW "
-                               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'")
-                    .arg(n));
+        test::FailingTrigger refuse(QStringLiteral("zdy%1").arg(n), test::RefusedWrite::Update, {},
+                                    QStringLiteral("refused"));
         const QMap<QString, QString> before = Snapshot();
         QVERIFY_THROWS_EXCEPTION(DbError, SingleColumnList(CustomListMember(n)).rename(IdOf(n, "red"), "red", "blue"));
         QCOMPARE(Snapshot(), before);

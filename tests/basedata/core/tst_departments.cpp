@@ -2,6 +2,7 @@
 // adding at once, and renames rewriting whole path components only.
 #include "db.h"
 #include "departments.h"
+#include "failingtrigger.h"
 #include "numberseriesguard.h"
 #include "refusaltext.h"
 #include "testdatabase.h"
@@ -254,11 +255,10 @@ private slots:
         const int a = Add(kRoot, "A");
         Execute("INSERT INTO bgry (ygbh, ygxm, bmmc) VALUES ('1', 'p', 'A')");
         Execute("INSERT INTO zcinfo (zcbh, sybm) VALUES ('Z1', 'A/B')");
-        Execute("CREATE TRIGGER refuse_sybm BEFORE UPDATE ON zcinfo FOR EACH ROW "
-                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'");
+        test::FailingTrigger refuse("zcinfo", test::RefusedWrite::Update, {}, "refused");
         const TransactionResult result =
             RunInTransaction([&] { Departments::rename(Node(a, 1, "A", "部门列表", "A"), "M"); });
-        Execute("DROP TRIGGER refuse_sybm");
+        refuse.remove();
         QVERIFY(!result.ok());
         QCOMPARE(QueryValue("SELECT bm_name FROM bmfl WHERE id = ?", {a}).toString(), QString("A"));
         QCOMPARE(QueryValue("SELECT bmmc FROM bgry").toString(), QString("A"));

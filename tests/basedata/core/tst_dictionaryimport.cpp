@@ -2,6 +2,7 @@
 // the refusals at their rows with nothing written, and the values written in sheet order.
 #include "db.h"
 #include "dictionaryimportrules.h"
+#include "failingtrigger.h"
 #include "importrun.h"
 #include "testdatabase.h"
 #include "testimport.h"
@@ -217,14 +218,13 @@ private slots:
         for (int i = 1; i <= 2100; ++i)
             rows.append({i == 2100 ? QStringLiteral("坏") : QStringLiteral("名称%1").arg(i)});
         const QString path = TestWorkbookIn(m_dir.path(), QStringLiteral("many.xlsx"), rows);
-        Execute("CREATE TRIGGER zcmc_refuse BEFORE INSERT ON zcmc_set FOR EACH ROW "
-                "BEGIN IF NEW.zcmc = '坏' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF; END");
+        test::FailingTrigger refuse("zcmc_set", test::RefusedWrite::Insert, "NEW.zcmc = '坏'", "refused");
         const SheetRowSource source = SheetRowSource::FromFile(path);
         DictionaryImportRules rules(*DictionaryImportMember::of(QStringLiteral("zcmc_set")));
         ImportRun run(source, rules);
         QVERIFY(!run.check());
         const TransactionResult result = RunInTransaction([&run] { run.insertAll(); });
-        Execute("DROP TRIGGER zcmc_refuse");
+        refuse.remove();
         QVERIFY(!result.ok());
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM zcmc_set").toInt(), 0);
     }

@@ -4,6 +4,7 @@
 #include "db.h"
 #include "dictionarymembers.h"
 #include "dictionaryvalues.h"
+#include "failingtrigger.h"
 #include "singlecolumnlist.h"
 #include "testdatabase.h"
 #include "workstations.h"
@@ -180,9 +181,7 @@ private slots:
         const SingleColumnList list(Member(table));
         FillCopies(kOld);
         const qint64 id = Insert(table, kOld);
-        Execute(QStringLiteral("CREATE TRIGGER list_refuses BEFORE UPDATE ON %1 FOR EACH ROW "
-                               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'")
-                    .arg(table));
+        test::FailingTrigger refuse(table, test::RefusedWrite::Update, {}, QStringLiteral("refused"));
         const QMap<QString, QString> before = Snapshot();
         QVERIFY_THROWS_EXCEPTION(DbError, list.rename(id, kOld, kNew));
         QCOMPARE(Snapshot(), before);
@@ -194,8 +193,7 @@ private slots:
         const qint64 id = Insert(QStringLiteral("cfdd_set"), QStringLiteral("Room A"));
         // A cascade would rewrite this copy, equal to the value by the database's comparison.
         Execute(QStringLiteral("INSERT INTO zcinfo (zcbh, cfdd) VALUES ('1', 'room a')"));
-        Execute(QStringLiteral("CREATE TRIGGER list_refuses BEFORE UPDATE ON cfdd_set FOR EACH ROW "
-                               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'"));
+        test::FailingTrigger refuse(QStringLiteral("cfdd_set"), test::RefusedWrite::Update, {}, QStringLiteral("refused"));
         QCOMPARE(list.rename(id, QStringLiteral("Room A"), QStringLiteral("  Room A ")), false);
         QCOMPARE(Column(QStringLiteral("zcinfo"), QStringLiteral("cfdd")), QStringLiteral("room a"));
     }

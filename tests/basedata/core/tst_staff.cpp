@@ -1,6 +1,7 @@
 // Staff rows: the number proposal, the checks and saves of the custodian dialog, the name
 // carried into every person column, and the delete of chosen rows.
 #include "db.h"
+#include "failingtrigger.h"
 #include "recorddeletion.h"
 #include "serialid.h"
 #include "staff.h"
@@ -219,13 +220,12 @@ private slots:
         Execute("INSERT INTO bgry (ygbh, ygxm) VALUES ('1', 'a')");
         Execute("INSERT INTO zcinfo (zcbh, bgry) VALUES ('Z', 'a')");
         Execute("INSERT INTO ckd (lyr, jsr) VALUES ('a', 'a')");
-        Execute("CREATE TRIGGER refuse_bgry BEFORE UPDATE ON bgry FOR EACH ROW "
-                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'");
+        test::FailingTrigger refuse("bgry", test::RefusedWrite::Update, {}, "refused");
         const StaffRecord old = *Staff::load(QueryValue("SELECT id FROM bgry").toLongLong());
         StaffRecord edited = old;
         edited.ygxm = "b";
         const QString refusal = test::RefusalText([&] { Staff::edit(old, edited); });
-        Execute("DROP TRIGGER refuse_bgry");
+        refuse.remove();
         QVERIFY(refusal.contains("refused"));
         QCOMPARE(QueryValue("SELECT bgry FROM zcinfo").toString(), QString("a"));
         QCOMPARE(QueryValue("SELECT CONCAT(lyr, jsr) FROM ckd").toString(), QString("aa"));

@@ -11,6 +11,7 @@
 #include "dialogs.h"
 #include "dictionaryentrydialog.h"
 #include "dictionarylistwindow.h"
+#include "failingtrigger.h"
 #include "gridfooterrow.h"
 #include "gridtableview.h"
 #include "messages.h"
@@ -297,8 +298,7 @@ private slots:
     {
         Fill(QStringLiteral("zcmc_set"), {QStringLiteral("电脑")});
         Execute(QStringLiteral("INSERT INTO zcinfo (zcbh, zcmc) VALUES ('1', '电脑')"));
-        Execute(QStringLiteral("CREATE TRIGGER dictionary_refuses BEFORE UPDATE ON zcmc_set FOR EACH ROW "
-                               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'"));
+        test::FailingTrigger refuse(QStringLiteral("zcmc_set"), test::RefusedWrite::Update, {}, QStringLiteral("refused"));
         Tfrmzcmc_set window;
         window.FormShow();
         QSignalSpy renamed(&RegisterEvents::instance(), &RegisterEvents::registerTextsRenamed);
@@ -310,7 +310,7 @@ private slots:
             QCOMPARE(dialog->Edit->text(), QStringLiteral("台式电脑"));
         });
         window.runCommand(QStringLiteral("TBtnModify"));
-        Execute(QStringLiteral("DROP TRIGGER dictionary_refuses"));
+        refuse.remove();
         QCOMPARE(messages.messages.size(), 1);
         QCOMPARE(messages.messages.first().message.icon, MessageIcon::Critical);
         QVERIFY(messages.messages.first().message.text.contains(QStringLiteral("refused")));

@@ -7,6 +7,7 @@
 #include "datagrid.h"
 #include "db.h"
 #include "dialogs.h"
+#include "failingtrigger.h"
 #include "gridfooterrow.h"
 #include "gridtableview.h"
 #include "messages.h"
@@ -299,8 +300,7 @@ private slots:
     // A failed rename shows the error, keeps the dialog open and the list as stored.
     void aFailedRenameShowsNothingUnsaved()
     {
-        Execute(QStringLiteral("CREATE TRIGGER custom_list_refuses BEFORE UPDATE ON zdy1 FOR EACH ROW "
-                               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'"));
+        test::FailingTrigger refuse(QStringLiteral("zdy1"), test::RefusedWrite::Update, {}, QStringLiteral("refused"));
         Tfrmzdylbset window;
         window.FormShow();
         MessagesRecorder messages;

@@ -17,6 +17,7 @@
 #include "tfrmybqhinfo_add.h"
 #include "tfrmzcgl_add.h"
 #include "tfrmzcgl_add_picture_add.h"
+#include "tfrmzcgl_batch_editzc.h"
 #include "tfrmzdsz.h"
 #include "tfrmzdylb_add.h"
 #include "tfrmzclb_add.h"
@@ -53,6 +54,15 @@ DialogFactory dialogNamed(const QString &name)
     if (name == u"Tfrmzcgl_add_picture_add")
         return [] {
             return std::make_unique<Tfrmzcgl_add_picture_add>(Tfrmzcgl_add_picture_add::Mode::Add, QStringLiteral("Z1"));
+        };
+    // The batch edit's value takes the length of the column its field writes.
+    if (name.startsWith(u"Tfrmzcgl_batch_editzc:"))
+        return [column = name.section(u':', 1)] {
+            auto edit = std::make_unique<Tfrmzcgl_batch_editzc>(AssetBatchEditRequest{}, nullptr);
+            for (const BatchEditField &field : BatchEditFields())
+                if (field.column == column)
+                    edit->Cmbfield->setCurrentText(field.name);
+            return edit;
         };
     for (const DictionaryMember &member : DictionaryMembers()) {
         if (name == member.dialogClass)
@@ -195,6 +205,12 @@ private slots:
         for (const char *column : {"zcmc", "cfdd", "syqk", "bgry", "zjfs", "jldw", "zjff", "djr", "zdylb1", "zdylb2",
                                    "zdylb3", "zdylb4"})
             row("Tfrmzcgl_add", (QByteArray("Cmb") + column).constData(), "zcinfo", column);
+        for (const char *column : {"ggxh", "xxpz", "gbbm", "sccj"})
+            row((QByteArray("Tfrmzcgl_batch_editzc:") + column).constData(), "EdtNewValue", "zcinfo", column);
+        for (const char *column : {"zcmc", "cfdd", "bgry", "syqk", "zjfs", "jldw"})
+            row((QByteArray("Tfrmzcgl_batch_editzc:") + column).constData(), "CmbValue", "zcinfo", column);
+        for (const char *column : {"zcfl", "sybm"})
+            row((QByteArray("Tfrmzcgl_batch_editzc:") + column).constData(), "EdttiaojianValue", "zcinfo", column);
         row("Tfrmcfdd_set_add", "Edtcfdd", "cfdd_set", "cfdd");
         row("Tfrmsyqk_set_add", "Edtsyqk", "syqk_set", "syqk");
         row("Tfrmzcmc_set_add", "Edtzcmc", "zcmc_set", "zcmc");

@@ -3,6 +3,7 @@
 // of the scratch database.
 #include "datagrid.h"
 #include "db.h"
+#include "failingtrigger.h"
 #include "fixedclock.h"
 #include "gridtableview.h"
 #include "messages.h"
@@ -256,15 +257,14 @@ private slots:
     void aFailedFillKeepsThePreviousBasket()
     {
         scratch("INSERT INTO tempzcjc (zcbh) VALUES ('旧的')");
-        scratch("CREATE TRIGGER refuse_z1 BEFORE INSERT ON tempzcjc WHEN NEW.zcbh = 'Z1' "
-                "BEGIN SELECT RAISE(ABORT, '磁盘已满'); END");
+        test::FailingTrigger refuse("tempzcjc", test::RefusedWrite::Insert, "NEW.zcbh = 'Z1'", "磁盘已满", TempDb());
         MessagesRecorder messages;
         RequestRecorder windows;
         TfrmMain main;
         showMain(main);
         select(main, {"Z3", "Z1", "Z2"}, "Z2");
         main.command(QStringLiteral("Menu_zcgl_hireout"))->trigger();
-        scratch("DROP TRIGGER refuse_z1");
+        refuse.remove();
         QVERIFY(windows.opened.isEmpty());
         QCOMPARE(basket("tempzcjc", "zcbh"), QStringList{"旧的"});
         QCOMPARE(messages.count(), 2);

@@ -6,6 +6,7 @@
 #include "commandtable.h"
 #include "datagrid.h"
 #include "db.h"
+#include "failingtrigger.h"
 #include "fixedclock.h"
 #include "gridtableview.h"
 #include "loadingrows.h"
@@ -324,9 +325,7 @@ private slots:
         QCOMPARE(ConnectTempDb(m_fx.folder.path()), ScratchStatus::Connected);
         Execute("INSERT INTO tempzcinfo (zcbh) VALUES ('OLD1')", {}, TempDb());
         // The copy stops at the second row.
-        Execute("CREATE TRIGGER refuse_z2 BEFORE INSERT ON tempzcinfo WHEN NEW.zcbh = 'Z2' "
-                "BEGIN SELECT RAISE(ABORT, '磁盘已满'); END",
-                {}, TempDb());
+        FailingTrigger refuse("tempzcinfo", RefusedWrite::Insert, "NEW.zcbh = 'Z2'", "磁盘已满", TempDb());
         DisconnectTempDb();
         select({0, 1, 2});
         MessagesRecorder messages;
