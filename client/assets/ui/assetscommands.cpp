@@ -7,6 +7,7 @@
 #include "registerevents.h"
 #include "registerview.h"
 #include "tfrmzcgl_add.h"
+#include "tfrmzczhsearch.h"
 #include "transactionui.h"
 #include "assetrequests.h"
 
@@ -47,6 +48,9 @@ void RegisterAssetsCommands(CommandTable &table)
         Tfrmzcgl_add card(request, context.registerView, context.parent);
         card.exec();
     });
+    // "组合查询(&Z)" is the shell's; the register lists the condition handed back.
+    table.provide<CombinedSearchRequest>(
+        [](const CombinedSearchRequest &, const CommandContext &context) { return Tfrmzczhsearch::search(context.parent); });
 }
 
 } // namespace lumora
