@@ -125,6 +125,9 @@ private slots:
 
     // "新增资产", "复制新增" and "编辑资产" reach the asset card.
     void theAssetCardIsProvided() { QVERIFY(CommandTable::instance().provides<AssetCardRequest>()); }
+
+    // "组合查询(&Z)" reaches the combined search.
+    void theCombinedSearchIsProvided() { QVERIFY(CommandTable::instance().provides<CombinedSearchRequest>()); }
 };
 
 QTEST_MAIN(TestComposition)

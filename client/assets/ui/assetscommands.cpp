@@ -9,6 +9,7 @@
 #include "tfrmzcgl_add.h"
 #include "tfrmzcgl_add_picture.h"
 #include "tfrmzcgl_batch_editzc.h"
+#include "tfrmzczhsearch.h"
 #include "transactionui.h"
 #include "assetrequests.h"
 
@@ -59,6 +60,9 @@ void RegisterAssetsCommands(CommandTable &table)
         Tfrmzcgl_batch_editzc edit(request, context.registerView, context.parent);
         edit.exec();
     });
+    // "组合查询(&Z)" is the shell's; the register lists the condition handed back.
+    table.provide<CombinedSearchRequest>(
+        [](const CombinedSearchRequest &, const CommandContext &context) { return Tfrmzczhsearch::search(context.parent); });
 }
 
 } // namespace lumora
