@@ -165,7 +165,7 @@ void ReportLayoutPass::addRow(int source, int row)
         Money add;
         bool isMoney = false;
         if (aggregate.kind == ReportTextPart::Sum && aggregate.field >= 0) {
-            const ReportValue &value = rows.rows.at(row).at(aggregate.field);
+            const ReportValue value = rows.value(row, aggregate.field);
             if (const auto *money = std::get_if<Money>(&value)) {
                 add = *money;
                 isMoney = true;
@@ -354,7 +354,7 @@ void ReportLayoutPass::runSource(int source, const QList<int> &dataBands, const 
         int changed = int(groups.size());
         for (int level = 0; level < groups.size(); ++level) {
             const QString value = groups.at(level).fieldIndex < 0
-                ? QString() : ReportValueText(data.rows.at(row).at(groups.at(level).fieldIndex));
+                ? QString() : ReportValueText(data.value(row, groups.at(level).fieldIndex));
             if (!groups.at(level).totals || value != groups.at(level).value) {
                 changed = level;
                 break;
@@ -363,7 +363,7 @@ void ReportLayoutPass::runSource(int source, const QList<int> &dataBands, const 
         closeGroups(changed);
         for (int level = changed; level < groups.size(); ++level) {
             Group &group = groups[level];
-            group.value = group.fieldIndex < 0 ? QString() : ReportValueText(data.rows.at(row).at(group.fieldIndex));
+            group.value = group.fieldIndex < 0 ? QString() : ReportValueText(data.value(row, group.fieldIndex));
             group.totals = newTotals();
             m_open << group.totals.get();
             for (int band : std::as_const(group.headers))
@@ -380,10 +380,10 @@ void ReportLayoutPass::runSource(int source, const QList<int> &dataBands, const 
             const int detailField = detailData.fieldIndex(spec.detailField);
             if (masterField < 0 || detailField < 0)
                 continue;
-            const QString key = ReportValueText(data.rows.at(row).at(masterField));
+            const QString key = ReportValueText(data.value(row, masterField));
             QList<int> detailRows;
             for (int r = 0; r < detailData.count(); ++r) {
-                if (ReportValueText(detailData.rows.at(r).at(detailField)) == key)
+                if (ReportValueText(detailData.value(r, detailField)) == key)
                     detailRows << r;
             }
             runSource(detailSource, {detail}, detailRows, rows);
