@@ -1,6 +1,8 @@
 // bench_baseinfo_preview: the basic information list of the whole register, from the rows the
 // grid holds to the first page on screen, beside the time the same SELECT takes into memory.
-//   bench_baseinfo_preview --port <port> --database <name> [--template <file>] [--runs 3]
+//   bench_baseinfo_preview --port <port> --database <name> [--template <file>] [--runs 3] [--pdf]
+// --pdf: also writes the whole list to a PDF once and compares the memory that print adds with
+// the memory the rows take in the grid.
 // The database must hold the register (run.sh seeds one). Needs a GUI platform for the fonts:
 // run.sh sets QT_QPA_PLATFORM=offscreen.
 #include "assetregisterquery.h"
@@ -13,24 +15,92 @@
 #include "reportdocument.h"
 #include "reporterror.h"
 #include "reportfile.h"
+#include "reportpdf.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <QFile>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+
 using namespace lumora;
 
 namespace {
 
 QTextStream out(stdout);
+
+// A line of /proc/self/status in KiB: VmRSS (now) or VmHWM (the peak since the last reset).
+qint64 statusKiB(const QByteArray &key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+// Starts a new peak at the present resident size.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// The register read into the grid, then the whole list printed to a PDF file: what the grid's
+// rows take, and how far the print's peak rises above the memory held while the list shows.
+bool memoryPass(const QString &templateFile)
+{
+    malloc_trim(0);
+    const qint64 before = statusKiB("VmRSS");
+    QueryRowsModel model;
+    model.setQuery(AssetRegisterQuery::SelectSql());
+    model.waitUntilLoaded();
+    malloc_trim(0);
+    const qint64 showing = statusKiB("VmRSS");
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    QTemporaryDir folder;
+    int pages = 0;
+    try {
+        ReportData data;
+        data.bind(QStringLiteral("RMDBDataSet1"), ReportRowsFromGrid(model));
+        ReportTemplate report = LoadReportTemplate(templateFile);
+        const ReportDocument document = ReportDocument::layOut(report, data, Clock::today());
+        pages = document.pageCount();
+        const QString error = WriteReportPdf(document, folder.filePath(QStringLiteral("list.pdf")), QStringLiteral("list"));
+        if (!error.isEmpty()) {
+            out << "pdf failed: " << error << Qt::endl;
+            return false;
+        }
+    } catch (const ReportError &failure) {
+        out << "report failed: " << failure.message() << Qt::endl;
+        return false;
+    }
+    const double seconds = double(timer.elapsed()) / 1000;
+    const qint64 peak = std::max(statusKiB("VmHWM"), showing);
+    const qint64 grid = showing - before;
+    out << "whole list to PDF: " << model.rowCount() << " rows, " << pages << " pages, "
+        << QString::number(seconds, 'f', 1) << " s\n"
+        << "memory: the rows in the grid " << grid / 1024 << " MiB; the print adds up to "
+        << (peak - showing) / 1024 << " MiB; print peak over start "
+        << QString::number(double(peak - before) / double(std::max<qint64>(grid, 1)), 'f', 2)
+        << "x the grid's rows" << Qt::endl;
+    return true;
+}
 
 double msSince(const QElapsedTimer &timer)
 {
@@ -97,8 +167,12 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     bench::AddDatabaseOptions(parser);
     parser.addOption({"template", "the list's template", "file"});
+    parser.addOption({"pdf", "also print the whole list to a PDF once and measure its memory"});
     parser.process(app);
     if (!bench::OpenBenchDatabase(parser, out))
+        return 1;
+    // First, while nothing else has grown the heap.
+    if (parser.isSet("pdf") && !memoryPass(parser.value("template")))
         return 1;
 
     std::vector<double> bareMs, gridMs, bindMs, layoutMs, paintMs;

@@ -10,9 +10,12 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 namespace lumora {
+
+class GridRowsSnapshot;
 
 class GridRowsModel : public QAbstractTableModel {
     Q_OBJECT
@@ -61,6 +64,9 @@ public:
     // Returns once every row is in, running the event loop meanwhile (a print or an export
     // started while a long list is still coming in takes all of it).
     void waitUntilLoaded();
+    // The rows as they are now, in the grid's order, for a reader that outlives changes to the
+    // model (a print). The base copies every cell; a model holding many rows shares them.
+    virtual std::shared_ptr<const GridRowsSnapshot> snapshot() const;
 
 signals:
     // The first rows of a long read are in the model and the rest are being read in the same

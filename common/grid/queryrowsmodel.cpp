@@ -1,6 +1,7 @@
 #include "queryrowsmodel.h"
 
 #include "datetext.h"
+#include "gridrowssnapshot.h"
 #include "mariadbrowstream.h"
 
 #include <QCollator>
@@ -632,6 +633,37 @@ void QueryRowsModel::sort(int column, Qt::SortOrder order)
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+// The model's columns and order held by value: Qt's lists share their data, so taking them
+// copies nothing, and a later reload or sort of the model leaves these untouched.
+class QueryRowsSnapshot : public GridRowsSnapshot {
+public:
+    QueryRowsSnapshot(QList<QueryRowsModel::Column> columns, QList<int> order)
+        : m_columns(std::move(columns)), m_order(std::move(order))
+    {
+    }
+    int rowCount() const override { return int(m_order.size()); }
+    int columnCount() const override { return int(m_columns.size()); }
+    QString fieldName(int column) const override { return m_columns.at(column).field; }
+    GridRowsModel::ColumnKind columnKind(int column) const override { return m_columns.at(column).kind; }
+    QString text(int row, int column) const override
+    {
+        return QueryRowsModel::textAt(m_columns.at(column), m_order.at(row));
+    }
+    qint64 number(int row, int column) const override
+    {
+        return m_columns.at(column).numbers.at(m_order.at(row));
+    }
+
+private:
+    QList<QueryRowsModel::Column> m_columns;
+    QList<int> m_order;
+};
+
+std::shared_ptr<const GridRowsSnapshot> QueryRowsModel::snapshot() const
+{
+    return std::make_shared<QueryRowsSnapshot>(m_columns, m_order);
 }
 
 } // namespace lumora

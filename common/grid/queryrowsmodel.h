@@ -82,8 +82,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // Sorts the rows taken; column -1 puts them back in the statement's order. Stable.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // Shares the columns and the order with the model: no cell is copied until the model changes.
+    std::shared_ptr<const GridRowsSnapshot> snapshot() const override;
 
 private:
+    friend class QueryRowsSnapshot;
     struct Display {
         QString caption;
         std::optional<GridNumberFormat> format;

@@ -22,33 +22,25 @@ int ReportRows::fieldIndex(const QString &field) const
 ReportRows ReportRowsFromGrid(const GridRowsModel &model)
 {
     ReportRows result;
-    const int columns = model.columnCount();
-    QList<GridRowsModel::ColumnKind> kinds;
-    for (int c = 0; c < columns; ++c) {
-        result.fields << model.fieldName(c);
-        kinds << model.columnKind(c);
-    }
-    const int rowCount = model.rowCount();
-    result.rows.reserve(rowCount);
-    for (int r = 0; r < rowCount; ++r) {
-        QList<ReportValue> row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c) {
-            switch (kinds.at(c)) {
-            case GridRowsModel::ColumnKind::Money:
-                row << model.money(r, c);
-                break;
-            case GridRowsModel::ColumnKind::Integer:
-                row << qint64(model.value(r, c).toLongLong());
-                break;
-            case GridRowsModel::ColumnKind::Text:
-                row << model.value(r, c).toString();
-                break;
-            }
-        }
-        result.rows << std::move(row);
-    }
+    result.grid = model.snapshot();
+    for (int c = 0; c < result.grid->columnCount(); ++c)
+        result.fields << result.grid->fieldName(c);
     return result;
+}
+
+ReportValue ReportRows::value(int row, int field) const
+{
+    if (!grid)
+        return rows.at(row).at(field);
+    switch (grid->columnKind(field)) {
+    case GridRowsModel::ColumnKind::Money:
+        return Money::fromUnits(grid->number(row, field));
+    case GridRowsModel::ColumnKind::Integer:
+        return grid->number(row, field);
+    case GridRowsModel::ColumnKind::Text:
+        break;
+    }
+    return grid->text(row, field);
 }
 
 namespace {

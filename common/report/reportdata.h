@@ -4,6 +4,7 @@
 #pragma once
 
 #include "db.h"
+#include "gridrowssnapshot.h"
 #include "reportvalue.h"
 
 #include <QHash>
@@ -13,20 +14,24 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
 namespace lumora {
 
-class GridRowsModel;
-
+// A source's rows: held here (a query's, a sample's), or a list's read in place through its
+// grid's snapshot. Readers take cells by value(); `rows` is only the held ones.
 struct ReportRows {
     QStringList fields;
     QList<QList<ReportValue>> rows;
+    std::shared_ptr<const GridRowsSnapshot> grid = nullptr;
 
     int fieldIndex(const QString &field) const; // without regard to case; -1 when absent
-    int count() const { return int(rows.size()); }
+    int count() const { return grid ? grid->rowCount() : int(rows.size()); }
+    ReportValue value(int row, int field) const;
 };
 
-// The grid's rows in the order the grid shows them, every column of its model.
+// The grid's rows in the order the grid shows them, every column of its model, read in place:
+// a list of a million rows prints without a copy of its cells.
 ReportRows ReportRowsFromGrid(const GridRowsModel &model);
 // Runs a statement with bound values (texts, integers, Money) on db. Throws DbError.
 ReportRows ReportRowsFromQuery(const QString &sql, const QVariantList &values = {},

@@ -6,7 +6,10 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include <QHash>
+
 #include <algorithm>
+#include <map>
 #include <numeric>
 
 namespace lumora {
@@ -75,6 +78,15 @@ private:
     int m_column = 0;
     double m_lineTop = 0, m_lineHeight = 0;
     Rows m_lastRows{-1, -1, -1, -1, -1, -1};
+    // A stretching text's measure, per object: its font's metrics, loaded once for the pass, and
+    // the heights of texts met before (a list repeats its names and departments). Bounded, so
+    // a million different texts cost no more memory than a few thousand.
+    struct Measure {
+        QFontMetricsF metrics;
+        QHash<QString, double> heights;
+    };
+    static constexpr qsizetype kMeasuredTextsAtMost = 4096;
+    std::map<std::pair<int, int>, Measure> m_measures; // by band and object
 };
 
 int ReportLayoutPass::fieldOf(int source, const QString &field, const QString &what) const
@@ -165,7 +177,7 @@ void ReportLayoutPass::addRow(int source, int row)
         Money add;
         bool isMoney = false;
         if (aggregate.kind == ReportTextPart::Sum && aggregate.field >= 0) {
-            const ReportValue &value = rows.rows.at(row).at(aggregate.field);
+            const ReportValue value = rows.value(row, aggregate.field);
             if (const auto *money = std::get_if<Money>(&value)) {
                 add = *money;
                 isMoney = true;
@@ -196,10 +208,24 @@ double ReportLayoutPass::heightOf(int band, const Rows &rows, const std::shared_
         if (object.kind != ReportObjectKind::Text || !object.wrap || !object.visible)
             continue;
         const QString text = m_doc.objectText(probe, i, int(m_doc.m_pages.size()));
-        const QFontMetricsF metrics(ReportQFont(object.font), &MeasureDevice());
-        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, (object.widthMm - 1) * pxPerMm, 1e6),
-                                                   Qt::TextWordWrap, text);
-        height = std::max(height, object.yMm + bounds.height() / pxPerMm + 0.5);
+        auto measure = m_measures.find({band, i});
+        if (measure == m_measures.end())
+            measure = m_measures.emplace(std::pair{band, i},
+                                         Measure{QFontMetricsF(ReportQFont(object.font), &MeasureDevice()), {}})
+                          .first;
+        Measure &known = measure->second;
+        auto textHeight = known.heights.constFind(text);
+        double textMm = 0;
+        if (textHeight != known.heights.cend()) {
+            textMm = *textHeight;
+        } else {
+            const QRectF bounds = known.metrics.boundingRect(
+                QRectF(0, 0, (object.widthMm - 1) * pxPerMm, 1e6), Qt::TextWordWrap, text);
+            textMm = bounds.height() / pxPerMm;
+            if (known.heights.size() < kMeasuredTextsAtMost)
+                known.heights.insert(text, textMm);
+        }
+        height = std::max(height, object.yMm + textMm + 0.5);
     }
     return height;
 }
@@ -354,7 +380,7 @@ void ReportLayoutPass::runSource(int source, const QList<int> &dataBands, const 
         int changed = int(groups.size());
         for (int level = 0; level < groups.size(); ++level) {
             const QString value = groups.at(level).fieldIndex < 0
-                ? QString() : ReportValueText(data.rows.at(row).at(groups.at(level).fieldIndex));
+                ? QString() : ReportValueText(data.value(row, groups.at(level).fieldIndex));
             if (!groups.at(level).totals || value != groups.at(level).value) {
                 changed = level;
                 break;
@@ -363,7 +389,7 @@ void ReportLayoutPass::runSource(int source, const QList<int> &dataBands, const 
         closeGroups(changed);
         for (int level = changed; level < groups.size(); ++level) {
             Group &group = groups[level];
-            group.value = group.fieldIndex < 0 ? QString() : ReportValueText(data.rows.at(row).at(group.fieldIndex));
+            group.value = group.fieldIndex < 0 ? QString() : ReportValueText(data.value(row, group.fieldIndex));
             group.totals = newTotals();
             m_open << group.totals.get();
             for (int band : std::as_const(group.headers))
@@ -380,10 +406,10 @@ void ReportLayoutPass::runSource(int source, const QList<int> &dataBands, const 
             const int detailField = detailData.fieldIndex(spec.detailField);
             if (masterField < 0 || detailField < 0)
                 continue;
-            const QString key = ReportValueText(data.rows.at(row).at(masterField));
+            const QString key = ReportValueText(data.value(row, masterField));
             QList<int> detailRows;
             for (int r = 0; r < detailData.count(); ++r) {
-                if (ReportValueText(detailData.rows.at(r).at(detailField)) == key)
+                if (ReportValueText(detailData.value(r, detailField)) == key)
                     detailRows << r;
             }
             runSource(detailSource, {detail}, detailRows, rows);

@@ -33,7 +33,7 @@ ReportValue ReportDocument::valueOf(const ReportPlacedBand &placed, const Report
         const int field = part.fieldIndex;
         if (row < 0 || row >= rows.count() || field < 0)
             return {};
-        return rows.rows.at(row).at(field);
+        return rows.value(row, field);
     }
     const int aggregate = part.aggregate;
     const ReportTotals &totals = placed.totals ? *placed.totals : *m_reportTotals;

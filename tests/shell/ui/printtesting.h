@@ -21,8 +21,8 @@ inline QStringList Column(const ReportRows &rows, const QString &field)
 {
     QStringList values;
     const int column = rows.fieldIndex(field);
-    for (const QList<ReportValue> &row : rows.rows)
-        values << ReportValueText(row.at(column));
+    for (int row = 0; row < rows.count(); ++row)
+        values << ReportValueText(rows.value(row, column));
     return values;
 }
 

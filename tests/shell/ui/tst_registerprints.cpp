@@ -310,9 +310,9 @@ private slots:
         const ReportData &data = previews.shown().first().document.data();
         QCOMPARE(Column(data.rows(kRows), QStringLiteral("zcbh")), QStringList({"Z1", "Z2", "Z3"}));
         // Typed as the grid holds them: money stays exact, counts are numbers.
-        QCOMPARE(std::get<Money>(data.rows(kRows).rows.at(1).at(data.rows(kRows).fieldIndex("yz"))),
+        QCOMPARE(std::get<Money>(data.rows(kRows).value(1, data.rows(kRows).fieldIndex("yz"))),
                  Money::fromUnits(12005000));
-        QCOMPARE(std::get<qint64>(data.rows(kRows).rows.at(0).at(data.rows(kRows).fieldIndex("yjsynx"))), qint64(50));
+        QCOMPARE(std::get<qint64>(data.rows(kRows).value(0, data.rows(kRows).fieldIndex("yjsynx"))), qint64(50));
         QCOMPARE(m_grid->selectedIds().size(), 3);
         QCOMPARE(m_grid->currentRow(), 2);
         QCOMPARE(ConnectTempDb(m_fx.folder.path()), ScratchStatus::Connected);

@@ -100,8 +100,8 @@ QStringList Numbers(const ReportRows &rows)
 {
     QStringList numbers;
     const int column = rows.fieldIndex("zcbh");
-    for (const QList<ReportValue> &row : rows.rows)
-        numbers << ReportValueText(row.at(column));
+    for (int row = 0; row < rows.count(); ++row)
+        numbers << ReportValueText(rows.value(row, column));
     return numbers;
 }
 
