@@ -7,6 +7,7 @@
 #include "registerevents.h"
 #include "registerview.h"
 #include "tfrmzcgl_add.h"
+#include "tfrmzcgl_chaifen.h"
 #include "transactionui.h"
 #include "assetrequests.h"
 
@@ -46,6 +47,11 @@ void RegisterAssetsCommands(CommandTable &table)
     table.provide<AssetCardRequest>([](const AssetCardRequest &request, const CommandContext &context) {
         Tfrmzcgl_add card(request, context.registerView, context.parent);
         card.exec();
+    });
+    // "资产拆分" (F7) is the shell's command with its checks; it opens the split here.
+    table.provide<AssetSplitRequest>([](const AssetSplitRequest &request, const CommandContext &context) {
+        Tfrmzcgl_chaifen split(request, context.parent);
+        split.exec();
     });
 }
 

@@ -16,6 +16,7 @@
 #include "tfrmsystemset.h"
 #include "tfrmybqhinfo_add.h"
 #include "tfrmzcgl_add.h"
+#include "tfrmzcgl_chaifen.h"
 #include "tfrmzdsz.h"
 #include "tfrmzdylb_add.h"
 #include "tfrmzclb_add.h"
@@ -49,6 +50,8 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmgsxx>(); };
     if (name == u"Tfrmzcgl_add")
         return [] { return std::make_unique<Tfrmzcgl_add>(AssetCardRequest{}, nullptr); };
+    if (name == u"Tfrmzcgl_chaifen")
+        return [] { return std::make_unique<Tfrmzcgl_chaifen>(AssetSplitRequest{}); };
     for (const DictionaryMember &member : DictionaryMembers()) {
         if (name == member.dialogClass)
             return [member] {
@@ -190,6 +193,10 @@ private slots:
         for (const char *column : {"zcmc", "cfdd", "syqk", "bgry", "zjfs", "jldw", "zjff", "djr", "zdylb1", "zdylb2",
                                    "zdylb3", "zdylb4"})
             row("Tfrmzcgl_add", (QByteArray("Cmb") + column).constData(), "zcinfo", column);
+        for (const auto &[field, column] : {std::pair{"Edtnewzcbh", "zcbh"}, {"Edtnewzcbh_pl", "zcbh"},
+                                            {"Edtnewsybm", "sybm"}, {"Edtnewcfdd", "cfdd"}, {"Edtnewbgry", "bgry"},
+                                            {"Edtbz", "bz"}})
+            row("Tfrmzcgl_chaifen", field, "zcinfo", column);
         row("Tfrmcfdd_set_add", "Edtcfdd", "cfdd_set", "cfdd");
         row("Tfrmsyqk_set_add", "Edtsyqk", "syqk_set", "syqk");
         row("Tfrmzcmc_set_add", "Edtzcmc", "zcmc_set", "zcmc");
