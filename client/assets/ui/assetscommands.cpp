@@ -6,6 +6,7 @@
 #include "messages.h"
 #include "registerevents.h"
 #include "registerview.h"
+#include "tfrmfszc_add.h"
 #include "tfrmzcgl_add.h"
 #include "tfrmzcgl_chaifen.h"
 #include "transactionui.h"
@@ -52,6 +53,12 @@ void RegisterAssetsCommands(CommandTable &table)
     table.provide<AssetSplitRequest>([](const AssetSplitRequest &request, const CommandContext &context) {
         Tfrmzcgl_chaifen split(request, context.parent);
         split.exec();
+    });
+    // The attached-assets panel's add, copy-add and edit.
+    table.provide<AccessoryEntryRequest>([](const AccessoryEntryRequest &request, const CommandContext &context) {
+        Tfrmfszc_add entry(request, context.parent);
+        entry.exec();
+        return entry.lastSaved();
     });
 }
 

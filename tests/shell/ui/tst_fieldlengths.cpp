@@ -15,6 +15,7 @@
 #include "tfrmsetquanxian_edit.h"
 #include "tfrmsystemset.h"
 #include "tfrmybqhinfo_add.h"
+#include "tfrmfszc_add.h"
 #include "tfrmzcgl_add.h"
 #include "tfrmzcgl_chaifen.h"
 #include "tfrmzdsz.h"
@@ -52,6 +53,8 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmzcgl_add>(AssetCardRequest{}, nullptr); };
     if (name == u"Tfrmzcgl_chaifen")
         return [] { return std::make_unique<Tfrmzcgl_chaifen>(AssetSplitRequest{}); };
+    if (name == u"Tfrmfszc_add")
+        return [] { return std::make_unique<Tfrmfszc_add>(AccessoryEntryRequest{}); };
     for (const DictionaryMember &member : DictionaryMembers()) {
         if (name == member.dialogClass)
             return [member] {
@@ -197,6 +200,9 @@ private slots:
                                             {"Edtnewsybm", "sybm"}, {"Edtnewcfdd", "cfdd"}, {"Edtnewbgry", "bgry"},
                                             {"Edtbz", "bz"}})
             row("Tfrmzcgl_chaifen", field, "zcinfo", column);
+        for (const auto &[field, column] : {std::pair{"Edtfszcbh", "szcbh"}, {"Edtfszcmc", "szcmc"},
+                                            {"Edtfszcggxh", "sggxh"}, {"Cmbfszcjldw", "sjldw"}, {"Edtbz", "sbz"}})
+            row("Tfrmfszc_add", field, "zc_fssb", column);
         row("Tfrmcfdd_set_add", "Edtcfdd", "cfdd_set", "cfdd");
         row("Tfrmsyqk_set_add", "Edtsyqk", "syqk_set", "syqk");
         row("Tfrmzcmc_set_add", "Edtzcmc", "zcmc_set", "zcmc");
