@@ -58,6 +58,14 @@ private slots:
         addRow("Z1", "F1");
         addRow("Z1", "F2", "鼠标");
     }
+    void cleanup()
+    {
+        // A failed case must not leave the other workstation's lock behind.
+        if (Db::isOpen("other")) {
+            Db::database("other").rollback();
+            Db::close("other");
+        }
+    }
     void cleanupTestCase() { m_database.drop(); }
 
     // One save of the dialog: add (no row) or edit of the row numbered `editing` under Z1.
@@ -239,19 +247,15 @@ private slots:
         QString error;
         QVERIFY2(Db::open(test::TestDatabase::connectionParams(m_database.name()), &error, "other"),
                  qPrintable(error));
-        {
-            QSqlDatabase other = Db::database("other");
-            QVERIFY(other.transaction());
-            AccessoryEntry(other).add(entryOf("Z1", "F3"));
-            Execute("SET SESSION innodb_lock_wait_timeout = 1");
-            AccessoryEntry entry;
-            const TransactionResult result = RunInTransaction([&] { entry.add(entryOf("Z1", "F3")); });
-            Execute("SET SESSION innodb_lock_wait_timeout = DEFAULT");
-            QVERIFY(!result.ok());
-            QVERIFY(other.commit());
-            other.close();
-        }
-        QSqlDatabase::removeDatabase("other");
+        QSqlDatabase other = Db::database("other");
+        QVERIFY(other.transaction());
+        AccessoryEntry(other).add(entryOf("Z1", "F3"));
+        Execute("SET SESSION innodb_lock_wait_timeout = 1");
+        AccessoryEntry entry;
+        const TransactionResult result = RunInTransaction([&] { entry.add(entryOf("Z1", "F3")); });
+        Execute("SET SESSION innodb_lock_wait_timeout = DEFAULT");
+        QVERIFY(!result.ok());
+        QVERIFY(other.commit());
         QCOMPARE(rows("SELECT COUNT(*) FROM zc_fssb WHERE szcbh = 'F3'"), 1);
     }
 };
