@@ -51,40 +51,71 @@ const QList<std::pair<QString, QString>> &AssetRepository::RenumberedTables()
     return tables;
 }
 
-std::optional<AssetRecord> AssetRepository::read(qint64 id) const
+QString AssetRepository::TableName(AssetTable table)
 {
-    SqlQuery query(QStringLiteral("SELECT id, %1 FROM zcinfo WHERE id = ?").arg(columnList()), m_db);
+    return table == AssetTable::Archive ? QStringLiteral("qlzcinfo") : QStringLiteral("zcinfo");
+}
+
+std::optional<AssetRecord> AssetRepository::select(qint64 id, AssetTable table, bool forUpdate) const
+{
+    SqlQuery query(QStringLiteral("SELECT id, %1 FROM %2 WHERE id = ?").arg(columnList(), TableName(table)) +
+                       (forUpdate ? QStringLiteral(" FOR UPDATE") : QString()),
+                   m_db);
     query.bind(QVariant(id)).exec();
     if (!query.next())
         return std::nullopt;
     return AssetRecord::FromQuery(query.raw());
 }
 
-qint64 AssetRepository::insert(const AssetRecord &record)
+std::optional<AssetRecord> AssetRepository::read(qint64 id, AssetTable table) const
+{
+    return select(id, table, false);
+}
+
+std::optional<AssetRecord> AssetRepository::readForUpdate(qint64 id, AssetTable table) const
+{
+    return select(id, table, true);
+}
+
+std::optional<qint64> AssetRepository::idOf(const QString &number, bool forUpdate) const
+{
+    SqlQuery query(QStringLiteral("SELECT id FROM zcinfo WHERE zcbh = ?") +
+                       (forUpdate ? QStringLiteral(" FOR UPDATE") : QString()),
+                   m_db);
+    query.bind(number).exec();
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+qint64 AssetRepository::insert(const AssetRecord &record, AssetTable table)
 {
     const QStringList &columns = AssetRecord::Columns();
-    if (!m_insert) {
+    std::optional<QSqlQuery> &insert = m_insert[table == AssetTable::Archive ? 1 : 0];
+    if (!insert) {
         if (!m_db.isOpen())
             throw DbError(QStringLiteral("数据库没有连接。"));
         QStringList marks(columns.size(), QStringLiteral("?"));
         QSqlQuery query(m_db);
-        if (!query.prepare(QStringLiteral("INSERT INTO zcinfo (%1) VALUES (%2)").arg(columnList(), marks.join(u','))))
+        if (!query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(TableName(table), columnList(), marks.join(u','))))
             throw DbError(query.lastError());
-        m_insert = std::move(query);
+        insert = std::move(query);
     }
     for (int i = 0; i < columns.size(); ++i)
-        m_insert->bindValue(i, bindable(record, columns[i]));
-    if (!m_insert->exec())
-        throw DbError(m_insert->lastError());
-    return m_insert->lastInsertId().toLongLong();
+        insert->bindValue(i, bindable(record, columns[i]));
+    if (!insert->exec())
+        throw DbError(insert->lastError());
+    return insert->lastInsertId().toLongLong();
 }
 
-void AssetRepository::update(const AssetRecord &record) const
+void AssetRepository::update(const AssetRecord &record, AssetTable table) const
 {
     QStringList assignments;
     for (const QString &column : AssetRecord::Columns())
         assignments << column + QStringLiteral(" = ?");
-    SqlQuery query(QStringLiteral("UPDATE zcinfo SET %1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))),
+    SqlQuery query(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
+                       .arg(TableName(table), assignments.join(QStringLiteral(", "))),
                    m_db);
     for (const QString &column : AssetRecord::Columns())
         query.bind(bindable(record, column));

@@ -6,10 +6,12 @@
 #include "messages.h"
 #include "registerevents.h"
 #include "registerview.h"
+#include "tfrmfszc_add.h"
 #include "tfrmzcgl_add.h"
 #include "tfrmzcgl_add_picture.h"
 #include "tfrmzcgl_batch_editzc.h"
 #include "tfrmzczhsearch.h"
+#include "tfrmzcgl_chaifen.h"
 #include "transactionui.h"
 #include "assetrequests.h"
 
@@ -63,6 +65,17 @@ void RegisterAssetsCommands(CommandTable &table)
     // "组合查询(&Z)" is the shell's; the register lists the condition handed back.
     table.provide<CombinedSearchRequest>(
         [](const CombinedSearchRequest &, const CommandContext &context) { return Tfrmzczhsearch::search(context.parent); });
+    // "资产拆分" (F7) is the shell's command with its checks; it opens the split here.
+    table.provide<AssetSplitRequest>([](const AssetSplitRequest &request, const CommandContext &context) {
+        Tfrmzcgl_chaifen split(request, context.parent);
+        split.exec();
+    });
+    // The attached-assets panel's add, copy-add and edit.
+    table.provide<AccessoryEntryRequest>([](const AccessoryEntryRequest &request, const CommandContext &context) {
+        Tfrmfszc_add entry(request, context.parent);
+        entry.exec();
+        return entry.lastSaved();
+    });
 }
 
 } // namespace lumora

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace lumora {
@@ -25,6 +26,9 @@ struct CurrentAsset {
     QString bgry;
 };
 
+// The steps of an edit dialog through the list behind it.
+enum class RecordStep { First, Prior, Next, Last };
+
 // The entry dialog of an attached asset, from the attached-assets panel. Result: the id of the
 // row it saved last (0: none); the panel reads its list again and makes that row current.
 struct AccessoryEntryRequest {
@@ -34,6 +38,11 @@ struct AccessoryEntryRequest {
     CurrentAsset asset;
     std::optional<AccessoryRow> row; // copy-add with a current row, and edit
     QDate copiedDate;                // copy-add: the row's date read as a date
+    // Edit: moves the panel's current row and returns it; nullopt when the step runs past the
+    // first or last row (the current row stays). Unset: there is no list to move through.
+    std::function<std::optional<AccessoryRow>(RecordStep)> move;
+    // After each save: the panel shows the row, current, while the dialog stays open.
+    std::function<void(qint64 id)> saved;
 };
 
 // Fields of the register's current asset handed to a window, by `zcinfo` field name, as the text

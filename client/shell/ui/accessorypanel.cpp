@@ -147,12 +147,6 @@ bool AccessoryPanel::LoadFszc_GirdView()
     return DBGridEh_Fssb->LoadGirdView(QStringLiteral("fszc"));
 }
 
-MessageText AccessoryPanel::EntryDialogMissing()
-{
-    return {QStringLiteral("提示"), QStringLiteral("附属资产设备录入窗口尚未提供。"),
-            MessageIcon::Information};
-}
-
 void AccessoryPanel::setCurrentAsset(const std::optional<CurrentAsset> &asset)
 {
     m_asset = asset;
@@ -231,11 +225,41 @@ const FooterTotals &AccessoryPanel::totals() const
     return DBGridEh_Fssb->footerTotals();
 }
 
-void AccessoryPanel::openEntryDialog(const AccessoryEntryRequest &request)
+std::optional<AccessoryRow> AccessoryPanel::step(RecordStep to)
 {
+    const int count = rowCount();
+    const int at = DBGridEh_Fssb->currentRow();
+    int target = -1;
+    switch (to) {
+    case RecordStep::First:
+        target = 0;
+        break;
+    case RecordStep::Prior:
+        target = at - 1;
+        break;
+    case RecordStep::Next:
+        target = at + 1;
+        break;
+    case RecordStep::Last:
+        target = count - 1;
+        break;
+    }
+    if (target < 0 || target >= count)
+        return std::nullopt;
+    setCurrentRow(target);
+    return currentRow();
+}
+
+void AccessoryPanel::openEntryDialog(AccessoryEntryRequest request)
+{
+    request.move = [this](RecordStep to) { return step(to); };
+    request.saved = [this](qint64 id) {
+        reload();
+        DBGridEh_Fssb->goToId(id);
+    };
     const std::optional<qint64> opened = CommandTable::instance().open(request, {this, nullptr});
     if (!opened) {
-        Messages::show(EntryDialogMissing(), this);
+        CommandTable::NotProvided(this);
         return;
     }
     const qint64 saved = *opened;

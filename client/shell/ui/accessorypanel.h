@@ -46,9 +46,8 @@ public:
     void setCurrentRow(int row);
     const FooterTotals &totals() const;
 
-    // Add, copy-add and edit open the AccessoryEntryRequest of the command table; until the
-    // asset register provides it, they say so.
-    static MessageText EntryDialogMissing();
+    // Add, copy-add and edit open the AccessoryEntryRequest of the command table; the dialog
+    // steps through this list and shows each save here at once.
 
     void TBtn_AddFszcClick();
     void TBtn_Copy_AddFszcClick();
@@ -87,7 +86,8 @@ signals:
 
 private:
     AccessoryRow rowAt(int row) const;
-    void openEntryDialog(const AccessoryEntryRequest &request);
+    void openEntryDialog(AccessoryEntryRequest request);
+    std::optional<AccessoryRow> step(RecordStep to);
 
     QAction *addCommandAction(QMenu *menu, const char *name, const char *caption);
 

@@ -228,7 +228,7 @@ private slots:
         panel.setCurrentAsset(kComputer);
         QAction *actions[] = {panel.TBtn_AddFszc, panel.TBtn_Copy_AddFszc, panel.TBtn_EditFszc};
         actions[command]->trigger();
-        QCOMPARE(messages.texts(), QStringList({"附属资产设备录入窗口尚未提供。"}));
+        QCOMPARE(messages.texts(), QStringList({"该功能尚未提供。"}));
     }
 
     void handsTheAssetAndRowToTheEntryDialog()
@@ -271,6 +271,37 @@ private slots:
         QVERIFY(messages.isEmpty());
     }
 
+    // The open dialog moves the panel's row and shows each save there at once.
+    void entryDialogStepsThroughTheListAndShowsSaves()
+    {
+        QStringList seen;
+        QString shownAfterSave;
+        CommandTable::instance().provide<AccessoryEntryRequest>(
+            [&](const AccessoryEntryRequest &request, const CommandContext &context) {
+                auto *panel = qobject_cast<AccessoryPanel *>(context.parent);
+                const auto name = [](const std::optional<AccessoryRow> &row) {
+                    return row ? row->szcmc : QStringLiteral("-");
+                };
+                seen << name(request.move(RecordStep::Next)) << name(request.move(RecordStep::Next))
+                     << name(request.move(RecordStep::Prior)) << name(request.move(RecordStep::First))
+                     << name(request.move(RecordStep::Prior)) << name(request.move(RecordStep::Last))
+                     << name(panel->currentRow());
+                const qint64 id = addAccessory(request.asset.zcbh, "F6", "扫描仪", 1, "1", "1");
+                request.saved(id);
+                shownAfterSave = name(panel->currentRow());
+                return id;
+            });
+        MessagesRecorder messages;
+        AccessoryPanel panel;
+        panel.setCurrentAsset(kComputer);
+        panel.setCurrentRow(1);
+        panel.TBtn_EditFszcClick();
+        QCOMPARE(seen, QStringList({"显示器", "-", "鼠标", "键盘", "-", "显示器", "显示器"}));
+        QCOMPARE(shownAfterSave, QString("扫描仪"));
+        QCOMPARE(panel.rowCount(), 4);
+        QVERIFY(messages.isEmpty());
+    }
+
     void copyOfAnUnreadableDateStops()
     {
         Execute("UPDATE zc_fssb SET sdjrq = '2025-13-01' WHERE szcbh = 'F9'");
@@ -305,7 +336,7 @@ private slots:
         const QRect cell = grid->visualRect(grid->model()->index(0, 1));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-        QCOMPARE(messages.texts(), QStringList({"附属资产设备录入窗口尚未提供。"}));
+        QCOMPARE(messages.texts(), QStringList({"该功能尚未提供。"}));
     }
 };
 

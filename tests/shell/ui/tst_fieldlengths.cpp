@@ -15,9 +15,11 @@
 #include "tfrmsetquanxian_edit.h"
 #include "tfrmsystemset.h"
 #include "tfrmybqhinfo_add.h"
+#include "tfrmfszc_add.h"
 #include "tfrmzcgl_add.h"
 #include "tfrmzcgl_add_picture_add.h"
 #include "tfrmzcgl_batch_editzc.h"
+#include "tfrmzcgl_chaifen.h"
 #include "tfrmzdsz.h"
 #include "tfrmzdylb_add.h"
 #include "tfrmzclb_add.h"
@@ -64,6 +66,10 @@ DialogFactory dialogNamed(const QString &name)
                     edit->Cmbfield->setCurrentText(field.name);
             return edit;
         };
+    if (name == u"Tfrmzcgl_chaifen")
+        return [] { return std::make_unique<Tfrmzcgl_chaifen>(AssetSplitRequest{}); };
+    if (name == u"Tfrmfszc_add")
+        return [] { return std::make_unique<Tfrmfszc_add>(AccessoryEntryRequest{}); };
     for (const DictionaryMember &member : DictionaryMembers()) {
         if (name == member.dialogClass)
             return [member] {
@@ -211,6 +217,13 @@ private slots:
             row((QByteArray("Tfrmzcgl_batch_editzc:") + column).constData(), "CmbValue", "zcinfo", column);
         for (const char *column : {"zcfl", "sybm"})
             row((QByteArray("Tfrmzcgl_batch_editzc:") + column).constData(), "EdttiaojianValue", "zcinfo", column);
+        for (const auto &[field, column] : {std::pair{"Edtnewzcbh", "zcbh"}, {"Edtnewzcbh_pl", "zcbh"},
+                                            {"Edtnewsybm", "sybm"}, {"Edtnewcfdd", "cfdd"}, {"Edtnewbgry", "bgry"},
+                                            {"Edtbz", "bz"}})
+            row("Tfrmzcgl_chaifen", field, "zcinfo", column);
+        for (const auto &[field, column] : {std::pair{"Edtfszcbh", "szcbh"}, {"Edtfszcmc", "szcmc"},
+                                            {"Edtfszcggxh", "sggxh"}, {"Cmbfszcjldw", "sjldw"}, {"Edtbz", "sbz"}})
+            row("Tfrmfszc_add", field, "zc_fssb", column);
         row("Tfrmcfdd_set_add", "Edtcfdd", "cfdd_set", "cfdd");
         row("Tfrmsyqk_set_add", "Edtsyqk", "syqk_set", "syqk");
         row("Tfrmzcmc_set_add", "Edtzcmc", "zcmc_set", "zcmc");
