@@ -198,9 +198,12 @@ void Tfrmzcfz_print_select::custodianLeft()
             Cmbtiaojian2->setEditText(outcome.text);
         return;
     }
-    // A box inside the focus change would leave a clicked button half pressed: it comes after.
+    // A box inside the focus change would leave a clicked button half pressed: it comes after,
+    // and the click that took the focus prints nothing.
+    m_refusalPending = true;
     QTimer::singleShot(0, this, [this, refusal = *outcome.refusal] {
         Messages::show(refusal, this);
+        m_refusalPending = false;
         m_returningFocus = true;
         Cmbtiaojian2->setFocus(Qt::OtherFocusReason);
         m_returningFocus = false;
@@ -221,6 +224,8 @@ GroupedReportChoice Tfrmzcfz_print_select::choice() const
 
 void Tfrmzcfz_print_select::BitBtn1Click()
 {
+    if (m_refusalPending)
+        return;
     const GroupedReportChoice chosen = choice();
     if (const std::optional<GroupedReportRefusal> refusal = CheckGroupedReportChoice(chosen)) {
         Messages::show(refusal->message, this);

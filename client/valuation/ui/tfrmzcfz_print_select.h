@@ -51,6 +51,7 @@ private:
     void custodianLeft();
 
     bool m_returningFocus = false;
+    bool m_refusalPending = false;
 };
 
 } // namespace lumora

@@ -334,6 +334,38 @@ private slots:
         QVERIFY(messages.isEmpty());
     }
 
+    // A click on "打印(&P)" that leaves a refused value box prints nothing: the refusal alone.
+    void refusedValueStopsTheClick_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("department") << 0 << "财'务"
+                                    << "使用部门栏内数值里不能出现引号，否则无法定位！";
+        QTest::newRow("custodian") << 6 << "张'"
+                                   << "保管人员栏内数值里不能出现引号，否则无法定位！";
+    }
+    void refusedValueStopsTheClick()
+    {
+        QFETCH(int, group);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        MessagesRecorder messages;
+        ReportPreviewRecorder previews;
+        Tfrmzcfz_print_select window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.Cmbtiaojian1->setCurrentIndex(group);
+        QWidget *box = window.valueControls->currentWidget();
+        box->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        Choose(window, group, typed, false);
+        QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+        QTRY_COMPARE(messages.texts(), QStringList{text});
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QVERIFY(previews.shown().isEmpty());
+    }
+
     // The picker button of the department writes the chosen path.
     void departmentPicker()
     {
