@@ -14,13 +14,17 @@ ReportRows AssetReportData::AllAssets()
     return ReportRowsFromQuery(QStringLiteral("SELECT * FROM zcinfo ORDER BY id"));
 }
 
-ReportRows AssetReportData::AllAssetsGroupedBy(const QString &column)
+ReportRows AssetReportData::GroupedBy(const QString &column, const SqlCondition &condition)
 {
     static const QStringList kColumns{"sybm", "zcfl", "cfdd", "syqk", "zjfs", "zjff", "bgry", "zcmc"};
     if (!kColumns.contains(column))
         throw std::invalid_argument("not a grouping column");
-    // The column comes from the fixed list above; id keeps the rows of a group in order of entry.
-    return ReportRowsFromQuery(QStringLiteral("SELECT * FROM zcinfo ORDER BY %1, id").arg(column));
+    // The column comes from the fixed list above; the binary order keeps "A" and "a" apart,
+    // id keeps the rows of a group in order of entry.
+    const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition.sql;
+    return ReportRowsFromQuery(
+        QStringLiteral("SELECT * FROM zcinfo%1 ORDER BY %2, %2 COLLATE utf8mb4_bin, id").arg(where, column),
+        condition.values);
 }
 
 ReportRows AssetReportData::FromRegister(const QList<RegisterRow> &rows)

@@ -3,6 +3,7 @@
 #include "commandtable.h"
 #include "tfrmreportdesigner.h"
 #include "tfrmreportrestore.h"
+#include "tfrmzcfz_print_select.h"
 #include "valuationgridsettings.h"
 #include "windowrequests.h"
 
@@ -21,6 +22,11 @@ void RegisterValuationCommands(CommandTable &table)
         Tfrmreportrestore window(c.parent);
         window.exec();
     });
+    table.provide<GroupedReportSelectionRequest>(
+        [](const GroupedReportSelectionRequest &, const CommandContext &c) {
+            Tfrmzcfz_print_select window(c.parent);
+            window.exec();
+        });
 }
 
 } // namespace lumora

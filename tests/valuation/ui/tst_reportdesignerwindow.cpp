@@ -310,9 +310,9 @@ private slots:
         QCOMPARE(ObjectText(document, "Meo_jzrq"), QString("截止到 2018-05-21 已超过折旧年限的资产"));
     }
 
-    // Every entry on the delivered report folder opens in the designer and previews with data,
-    // except the grouped reports whose templates are still to be written: those must really be
-    // missing (shrink the list as they arrive) and say so on both commands.
+    // Every entry on the delivered report folder opens in the designer and previews with data;
+    // a template not yet written must really be missing (shrink the list as they arrive) and
+    // say so on both commands.
     void deliveredTemplates_data()
     {
         QTest::addColumn<int>("entry");
@@ -322,8 +322,7 @@ private slots:
     void deliveredTemplates()
     {
         QFETCH(int, entry);
-        const QStringList notDelivered{"zcfz_sybm", "zcfz_zcfl", "zcfz_cfdd", "zcfz_syqk",
-                                       "zcfz_zjfs", "zcfz_zjff", "zcfz_bgry", "zcfz_zcmc"};
+        const QStringList notDelivered{};
         const QString folder = qEnvironmentVariable("LUMORA_SOURCE_DIR") + "/report/";
         SetReportFolder(folder);
         const QString file = kTemplates.at(entry) + ".rmf";
