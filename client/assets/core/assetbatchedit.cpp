@@ -141,7 +141,7 @@ MessageText BatchEditQuestion(int count, const BatchEditInput &input)
     else if (field && field->value == V::Date && !ParseDateText(value).isValid())
         text = start + QStringLiteral("修改空值吗？");
     else
-        text = start + QStringLiteral("\n\n修改成：") + value + QStringLiteral(" 吗？");
+        text = start + QStringLiteral("\r\r修改成：") + value + QStringLiteral(" 吗？");
     return {QStringLiteral("提示"), text, MessageIcon::Question};
 }
 

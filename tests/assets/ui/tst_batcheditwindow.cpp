@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(count, QStringLiteral("3"));
         QCOMPARE(messages.texts(),
                  QStringList({"确实要批量修改表格中选中的这些资产吗？  (共计：3条)",
-                              "确实要将选中的这 3 条资产的“资产单价”的值批量\n\n修改成：12.5 吗？",
+                              "确实要将选中的这 3 条资产的“资产单价”的值批量\r\r修改成：12.5 吗？",
                               "资产批量修改成功！"}));
         QCOMPARE(QueryValue("SELECT @updated").toString(), QStringLiteral("Z1,Z3,Z4"));
         // Gross and net from each row's own quantity and depreciation; Z2 untouched.
@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(messages.texts(),
                  QStringList({"确实要批量修改表格中选中的这些资产吗？  (共计：2条)",
                               "请选择准备要修改的字段！", "批量修改“资产数量”的值不是整数型！",
-                              "确实要将选中的这 2 条资产的“资产数量”的值批量\n\n修改成：2 吗？"}));
+                              "确实要将选中的这 2 条资产的“资产数量”的值批量\r\r修改成：2 吗？"}));
         QVERIFY(main.DBGridEh1->selectedIds().isEmpty());
         QCOMPARE(QueryValue("SELECT GROUP_CONCAT(zcsl ORDER BY zcbh) FROM zcinfo").toString(),
                  QStringLiteral("2,1,2,1"));

@@ -18,10 +18,10 @@ namespace {
 
 struct Criterion {
     enum Kind { Text, Number, Range, Fixed } kind = Text;
-    QString column;
-    QString value; // text, number; the fixed piece's SQL
-    QString op;    // number
-    QString from, to;
+    QString column = {};
+    QString value = {}; // text, number; the fixed piece's SQL
+    QString op = {};    // number
+    QString from = {}, to = {};
 };
 
 Criterion text(const char *column, const char *value)
