@@ -6,9 +6,11 @@
 #include "messages.h"
 #include "registerevents.h"
 #include "registerview.h"
+#include "tfrmzc_in_excel.h"
 #include "tfrmzcgl_add.h"
 #include "transactionui.h"
 #include "assetrequests.h"
+#include "windowrequests.h"
 
 namespace lumora {
 
@@ -46,6 +48,13 @@ void RegisterAssetsCommands(CommandTable &table)
     table.provide<AssetCardRequest>([](const AssetCardRequest &request, const CommandContext &context) {
         Tfrmzcgl_add card(request, context.registerView, context.parent);
         card.exec();
+    });
+    // "Excel导入(&I)" and "资产导入" are the shell's; each committed workbook shows in the register.
+    table.provide<AssetImportRequest>([](const AssetImportRequest &, const CommandContext &context) {
+        Tfrmzc_in_excel window(context.parent);
+        if (RegisterView *view = context.registerView)
+            QObject::connect(&window, &SpreadsheetImportDialog::rowsImported, &window, [view] { view->reload(); });
+        window.exec();
     });
 }
 
