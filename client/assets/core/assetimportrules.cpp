@@ -197,6 +197,7 @@ std::optional<QStringList> AssetImportRules::StoredValues(const ImportRows &rows
                        value(Bz),
                        DateText(ImportDate(value(Djrq))),
                        value(Djr)};
+    values.reserve(Columns().size());
     for (int i = 0; i < 4; ++i)
         values << value(Zdylb1 + i);
     for (int i = 0; i < 4; ++i)
