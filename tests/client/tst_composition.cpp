@@ -125,6 +125,9 @@ private slots:
 
     // "新增资产", "复制新增" and "编辑资产" reach the asset card.
     void theAssetCardIsProvided() { QVERIFY(CommandTable::instance().provides<AssetCardRequest>()); }
+
+    // "Excel导入(&I)" and "资产导入" reach the asset import.
+    void theAssetImportIsProvided() { QVERIFY(CommandTable::instance().provides<AssetImportRequest>()); }
 };
 
 QTEST_MAIN(TestComposition)

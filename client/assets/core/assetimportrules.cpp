@@ -61,11 +61,14 @@ ImportField Plain(const QString &name, QStringList headers)
     return ImportField{name, std::move(headers)};
 }
 
-// "yyyy-mm-dd" for a cell that holds a date, else "" (the column's default).
+// "yyyy-mm-dd" for a cell that holds a date, else "" (the column's default). A date cell already
+// reads "yyyy-mm-dd"; only a typed "2019-5-1" needs writing again.
 QString DateOrEmpty(const QString &text)
 {
     const QDate date = ImportDate(text);
-    return date.isValid() ? DateText(date) : QStringLiteral("");
+    if (!date.isValid())
+        return QStringLiteral("");
+    return text.size() == 10 ? text : DateText(date);
 }
 
 } // namespace
@@ -184,7 +187,7 @@ std::optional<QStringList> AssetImportRules::StoredValues(const ImportRows &rows
                        value(Syqk),
                        value(Cfdd),
                        value(Bgry),
-                       DateText(ImportDate(value(Gzrq))),
+                       DateOrEmpty(value(Gzrq)),
                        QString::number(quantity),
                        value(Jldw),
                        price.toSqlText(),
@@ -195,7 +198,7 @@ std::optional<QStringList> AssetImportRules::StoredValues(const ImportRows &rows
                        value(Zjff),
                        QString::number(value(Yjsynx).toInt()),
                        value(Bz),
-                       DateText(ImportDate(value(Djrq))),
+                       DateOrEmpty(value(Djrq)),
                        value(Djr)};
     values.reserve(Columns().size());
     for (int i = 0; i < 4; ++i)
