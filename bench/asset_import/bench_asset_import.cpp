@@ -130,8 +130,9 @@ void writeLoadFile(const ImportRun &run, const QString &path)
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
     QTextStream stream(&file);
+    QStringList values;
     for (int row = 0; row < run.rows().rowCount(); ++row) {
-        const QStringList values = AssetImportRules::StoredValues(run.rows(), row).value();
+        AssetImportRules::StoredValues(run.rows(), row, values);
         QStringList fields;
         for (const QString &value : values)
             fields << CsvField(value);
@@ -161,7 +162,7 @@ QString PeakOf(const QString &program, const QString &path)
         .arg(parts[0].toDouble() / 1024, 0, 'f', 1);
 }
 
-// The inserting pass taken apart: the values built, the numbers claimed, the rows sent; rolled back.
+// The inserting pass taken apart: the numbers claimed, the values built, the rows sent; rolled back.
 int detail(const QString &path)
 {
     QElapsedTimer timer;
@@ -174,26 +175,30 @@ int detail(const QString &path)
     if (import.check())
         return 1;
     out << "check " << qRound(MsSince(timer)) << " ms" << Qt::endl;
-    timer.restart();
-    QList<QStringList> values;
     QStringList numbers;
-    for (int row = 0; row < import.rowCount(); ++row) {
-        values << AssetImportRules::StoredValues(import.rows(), row).value();
-        numbers << values.last().first();
-    }
-    out << "values " << qRound(MsSince(timer)) << " ms" << Qt::endl;
+    for (int row = 0; row < import.rowCount(); ++row)
+        numbers << import.rows().value(row, 0);
     RunInTransaction([&] {
         timer.restart();
         NumberSeriesGuard(AssetRepository::AssetNumbers(), {}).claimAll(numbers);
         out << "claim " << qRound(MsSince(timer)) << " ms" << Qt::endl;
-        timer.restart();
-        for (int first = 0; first < values.size(); first += rules.rowsPerInsert()) {
+        double valuesMs = 0;
+        double statementsMs = 0;
+        QStringList values;
+        for (int first = 0; first < import.rowCount(); first += rules.rowsPerInsert()) {
+            timer.restart();
             BulkInsert insert(QStringLiteral("zcinfo"), AssetImportRules::Columns());
-            for (int row = first; row < qMin<int>(values.size(), first + rules.rowsPerInsert()); ++row)
-                insert.addRow(values[row]);
+            for (int row = first; row < qMin(import.rowCount(), first + rules.rowsPerInsert()); ++row) {
+                AssetImportRules::StoredValues(import.rows(), row, values);
+                insert.addRow(values);
+            }
+            valuesMs += MsSince(timer);
+            timer.restart();
             insert.exec();
+            statementsMs += MsSince(timer);
         }
-        out << "insert " << qRound(MsSince(timer)) << " ms" << Qt::endl;
+        out << "values " << qRound(valuesMs) << " ms\nstatements " << qRound(statementsMs) << " ms"
+            << Qt::endl;
         throw CheckFailed(QString(), QStringLiteral("rolled back"));
     });
     return 0;

@@ -166,41 +166,25 @@ const QStringList &AssetImportRules::Columns()
     return columns;
 }
 
-std::optional<QStringList> AssetImportRules::StoredValues(const ImportRows &rows, int row)
+bool AssetImportRules::StoredValues(const ImportRows &rows, int row, QStringList &values)
 {
     const auto value = [&rows, row](int field) { return rows.value(row, field); };
     const int quantity = value(Zcsl).toInt();
     const Money price = Money::parse(value(Dj)).value_or(Money());
     const std::optional<Money> gross = GrossValue(quantity, price);
     if (!gross)
-        return std::nullopt;
-    QStringList values{value(Zcbh),
-                       value(Zcmc),
-                       value(Ggxh),
-                       value(Zcfl),
-                       value(Xxpz),
-                       value(Gbbm),
-                       value(Sccj),
-                       DateOrEmpty(value(Ccrq)),
-                       value(Zjfs),
-                       value(Sybm),
-                       value(Syqk),
-                       value(Cfdd),
-                       value(Bgry),
-                       DateOrEmpty(value(Gzrq)),
-                       QString::number(quantity),
-                       value(Jldw),
-                       price.toSqlText(),
-                       gross->toSqlText(),
-                       Money().toSqlText(),
-                       gross->toSqlText(),
-                       Money::parse(value(Jczl)).value_or(Money()).toSqlText(),
-                       value(Zjff),
-                       QString::number(value(Yjsynx).toInt()),
-                       value(Bz),
-                       DateOrEmpty(value(Djrq)),
-                       value(Djr)};
+        return false;
+    values.clear();
     values.reserve(Columns().size());
+    for (const int field : {Zcbh, Zcmc, Ggxh, Zcfl, Xxpz, Gbbm, Sccj})
+        values << value(field);
+    values << DateOrEmpty(value(Ccrq));
+    for (const int field : {Zjfs, Sybm, Syqk, Cfdd, Bgry})
+        values << value(field);
+    values << DateOrEmpty(value(Gzrq)) << QString::number(quantity) << value(Jldw) << price.toSqlText()
+           << gross->toSqlText() << Money().toSqlText() << gross->toSqlText()
+           << Money::parse(value(Jczl)).value_or(Money()).toSqlText() << value(Zjff)
+           << QString::number(value(Yjsynx).toInt()) << value(Bz) << DateOrEmpty(value(Djrq)) << value(Djr);
     for (int i = 0; i < 4; ++i)
         values << value(Zdylb1 + i);
     for (int i = 0; i < 4; ++i)
@@ -210,7 +194,7 @@ std::optional<QStringList> AssetImportRules::StoredValues(const ImportRows &rows
         values << Money::parse(value(Zdysz1 + i)).value_or(Money()).toSqlText();
     for (int i = 0; i < 3; ++i)
         values << DateOrEmpty(value(Zdyrq1 + i));
-    return values;
+    return true;
 }
 
 void AssetImportRules::insertRows(const ImportRows &rows, int first, int count)
@@ -229,12 +213,12 @@ void AssetImportRules::insertRows(const ImportRows &rows, int first, int count)
         throw ImportRowRefused{first + int(numbers.indexOf(taken.number())), kDuplicate};
     }
     BulkInsert insert(QStringLiteral("zcinfo"), Columns());
+    QStringList values;
     for (int row = first; row < first + count; ++row) {
-        const std::optional<QStringList> values = StoredValues(rows, row);
-        if (!values)
+        if (!StoredValues(rows, row, values))
             throw ImportRowRefused{
                 row, QStringLiteral("行的资产数量与资产单价的乘积超出了能够保存的范围，请检查！")};
-        insert.addRow(*values);
+        insert.addRow(values);
     }
     insert.exec();
 }

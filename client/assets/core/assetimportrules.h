@@ -18,9 +18,10 @@ public:
 
     // The columns written, in the order insertRows binds them.
     static const QStringList &Columns();
-    // The stored texts of one data row, in Columns() order; nullopt when quantity × price does
-    // not fit the value column. Expects a row that passed the checking pass.
-    static std::optional<QStringList> StoredValues(const ImportRows &rows, int row);
+    // The stored texts of one data row, in Columns() order, into values (reused from row to row:
+    // one list per row would cost an allocation each); false when quantity × price does not fit
+    // the value column. Expects a row that passed the checking pass.
+    static bool StoredValues(const ImportRows &rows, int row, QStringList &values);
 };
 
 } // namespace lumora
