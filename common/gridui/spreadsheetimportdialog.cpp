@@ -199,12 +199,18 @@ void SpreadsheetImportDialog::BtnokClick()
         if (!ok) {
             if (run.lastError())
                 throw *run.lastError();
+            if (run.lastRefusal())
+                throw CheckFailed(*run.lastRefusal());
             throw DbError(task->result().error);
         }
     });
     setBusy(false);
     ProgressBar1->setValue(0);
     cursor.restore();
+    if (outcome.status == TransactionResult::Status::CheckFailed) {
+        refuse(outcome.message);
+        return;
+    }
     if (!outcome.ok()) {
         // A number another workstation saved since the check: name its row as the check would.
         if (run.lastError() && run.lastError()->isDuplicateKey()) {

@@ -61,6 +61,17 @@ struct ImportField {
     // Not empty: a sheet without a column for the field is refused with this text, since
     // every row would be written without it.
     QString missingText;
+    // A sheet without a column for the field is checked as if it had one with every cell
+    // empty, so the field's own refusal of an empty cell names the first data row.
+    bool missingAsEmpty = false;
+};
+
+// Thrown by ImportRules::insertRows when a row turns out to be unfit only once the rows are
+// written (a number another workstation saved meanwhile): the import ends with the row's
+// refusal, worded as the checking pass words its own, and writes nothing.
+struct ImportRowRefused {
+    int row = -1;  // the data row, as ImportRows counts them
+    QString text;  // the text after the row number
 };
 
 // The trimmed values of the data rows, by field: the rightmost column with an accepted header
@@ -88,7 +99,8 @@ public:
     // The table the rows go into: a field named after one of its text columns is refused in the
     // checking pass when a cell holds more characters than the column keeps.
     virtual QString table() const = 0;
-    // Writes rows [first, first + count) inside the import's transaction; throws DbError.
+    // Writes rows [first, first + count) inside the import's transaction; throws DbError,
+    // ImportRowRefused or CheckFailed.
     virtual void insertRows(const ImportRows &rows, int first, int count) = 0;
     // How many rows one insertRows call takes (one statement, one progress step).
     virtual int rowsPerInsert() const { return 500; }

@@ -89,6 +89,15 @@ std::optional<MessageText> ImportRun::check() const
         if (!m_fields[field].missingText.isEmpty() && !m_rows.hasColumn(field))
             return MessageText{QStringLiteral("提示"), m_fields[field].missingText, MessageIcon::Warning};
     }
+    // A missing column that counts as empty fails in its first row, before any column of the
+    // sheet can speak.
+    for (int field = 0; field < m_fields.size(); ++field) {
+        if (!m_fields[field].missingAsEmpty || m_rows.hasColumn(field))
+            continue;
+        const Failure failure = checkColumn(-1, m_fields[field], true);
+        if (failure.row >= 0)
+            return refusal(failure);
+    }
     for (const auto &[column, field] : m_matched) {
         if (m_fields[field].checks.isEmpty() && maxLength(m_fields[field]) <= 0)
             continue;
@@ -105,7 +114,8 @@ ImportRun::Failure ImportRun::checkColumn(int column, const ImportField &field, 
     std::vector<QString> values(static_cast<size_t>(rows));
     std::vector<bool> pending(static_cast<size_t>(rows), true);
     for (int row = 0; row < rows; ++row) {
-        values[size_t(row)] = m_source.cell(row, column).trimmed();
+        if (column >= 0)
+            values[size_t(row)] = m_source.cell(row, column).trimmed();
         if (field.optional && values[size_t(row)].isEmpty())
             pending[size_t(row)] = false;
     }
@@ -213,6 +223,12 @@ LongTask::Chunk ImportRun::insertStep()
         } catch (const DbError &error) {
             m_lastError = error;
             return {false, m_nextRow, total, error.message()};
+        } catch (const ImportRowRefused &refused) {
+            m_lastRefusal = refusal({refused.row, refused.text});
+            return {false, m_nextRow, total, m_lastRefusal->text};
+        } catch (const CheckFailed &failed) {
+            m_lastRefusal = failed.message();
+            return {false, m_nextRow, total, m_lastRefusal->text};
         }
         m_nextRow += count;
     }
@@ -226,6 +242,8 @@ void ImportRun::insertAll()
         chunk = insertStep();
         if (m_lastError)
             throw *m_lastError;
+        if (m_lastRefusal)
+            throw CheckFailed(*m_lastRefusal);
     } while (chunk.more);
 }
 

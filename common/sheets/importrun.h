@@ -30,20 +30,28 @@ public:
     std::optional<MessageText> check() const;
 
     // Writes the next rows; more is false after the last. A database failure ends the job
-    // with its text, and lastError() keeps it whole.
+    // with its text, and lastError() keeps it whole; a row the rules refuse while writing ends
+    // it with lastRefusal(), worded as check() words its refusals.
     LongTask::Chunk insertStep();
     const std::optional<DbError> &lastError() const { return m_lastError; }
+    const std::optional<MessageText> &lastRefusal() const { return m_lastRefusal; }
     // Every step at once, for work without a window (inside the caller's transaction);
-    // throws the DbError that ended it.
+    // throws the DbError that ended it, or the refusal as CheckFailed.
     void insertAll();
     // Back to the first row, for another attempt after a rollback.
-    void restart() { m_nextRow = 0; m_lastError.reset(); }
+    void restart()
+    {
+        m_nextRow = 0;
+        m_lastError.reset();
+        m_lastRefusal.reset();
+    }
 
 private:
     struct Failure {
         int row = -1;
         QString text;
     };
+    // column -1: a field without a column whose cells count as empty.
     Failure checkColumn(int column, const ImportField &field, bool givesValue) const;
     // The characters the field's column keeps; 0 when unknown or not a text column.
     int maxLength(const ImportField &field) const;
@@ -56,6 +64,7 @@ private:
     ImportRows m_rows;
     int m_nextRow = 0;
     std::optional<DbError> m_lastError;
+    std::optional<MessageText> m_lastRefusal;
 };
 
 } // namespace lumora

@@ -32,8 +32,10 @@ void SheetCells::setCell(int row, int column, const QString &text)
     if (size_t(row) >= m_rows.size())
         m_rows.resize(size_t(row) + 1);
     QStringList &cells = m_rows[size_t(row)];
-    while (cells.size() <= column)
-        cells << QString();
+    // Grown once to the widest row so far: a row read cell by cell would otherwise reallocate
+    // its list again and again.
+    if (cells.size() <= column)
+        cells.resize(qMax(column + 1, m_columns));
     cells[column] = text;
     m_columns = qMax(m_columns, column + 1);
 }

@@ -128,6 +128,8 @@ private slots:
 
     // "组合查询(&Z)" reaches the combined search.
     void theCombinedSearchIsProvided() { QVERIFY(CommandTable::instance().provides<CombinedSearchRequest>()); }
+    // "Excel导入(&I)" and "资产导入" reach the asset import.
+    void theAssetImportIsProvided() { QVERIFY(CommandTable::instance().provides<AssetImportRequest>()); }
 };
 
 QTEST_MAIN(TestComposition)

@@ -13,13 +13,18 @@ QString TestWorkbookIn(const QString &folder, const QString &name, const TestShe
     return path;
 }
 
-std::optional<MessageText> ImportTestWorkbook(const QString &path, ImportRules &rules)
+std::optional<MessageText> ImportTestWorkbook(const QString &path, ImportRules &rules,
+                                              const std::function<void()> &betweenPasses)
 {
     const SheetRowSource source = SheetRowSource::FromFile(path);
     ImportRun run(source, rules);
     if (auto refusal = run.check())
         return refusal;
+    if (betweenPasses)
+        betweenPasses();
     const TransactionResult result = RunInTransaction([&run] { run.insertAll(); });
+    if (result.status == TransactionResult::Status::CheckFailed && run.lastRefusal())
+        return result.message;
     if (!result.ok())
         qFatal("the import failed: %s", qPrintable(result.message.text));
     return std::nullopt;

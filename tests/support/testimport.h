@@ -6,6 +6,7 @@
 #include "messagekind.h"
 #include "testworkbook.h"
 
+#include <functional>
 #include <optional>
 
 namespace lumora::test {
@@ -14,8 +15,10 @@ namespace lumora::test {
 // cannot be written.
 QString TestWorkbookIn(const QString &folder, const QString &name, const TestSheetRows &rows);
 
-// The first refusal of the checking pass, or nullopt once every row is written in one
-// transaction; a failing insert stops the test program.
-std::optional<MessageText> ImportTestWorkbook(const QString &path, ImportRules &rules);
+// The first refusal of the checking pass, or of the inserting pass (a row the rules refuse while
+// writing; nothing is written then), or nullopt once every row is written in one transaction;
+// any other failing insert stops the test program. betweenPasses runs after the checking pass.
+std::optional<MessageText> ImportTestWorkbook(const QString &path, ImportRules &rules,
+                                              const std::function<void()> &betweenPasses = {});
 
 } // namespace lumora::test

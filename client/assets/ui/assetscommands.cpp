@@ -7,6 +7,7 @@
 #include "registerevents.h"
 #include "registerview.h"
 #include "tfrmfszc_add.h"
+#include "tfrmzc_in_excel.h"
 #include "tfrmzcgl_add.h"
 #include "tfrmzcgl_add_picture.h"
 #include "tfrmzcgl_batch_editzc.h"
@@ -14,6 +15,7 @@
 #include "tfrmzcgl_chaifen.h"
 #include "transactionui.h"
 #include "assetrequests.h"
+#include "windowrequests.h"
 
 namespace lumora {
 
@@ -75,6 +77,13 @@ void RegisterAssetsCommands(CommandTable &table)
         Tfrmfszc_add entry(request, context.parent);
         entry.exec();
         return entry.lastSaved();
+    });
+    // "Excel导入(&I)" and "资产导入" are the shell's; each committed workbook shows in the register.
+    table.provide<AssetImportRequest>([](const AssetImportRequest &, const CommandContext &context) {
+        Tfrmzc_in_excel window(context.parent);
+        if (RegisterView *view = context.registerView)
+            QObject::connect(&window, &SpreadsheetImportDialog::rowsImported, &window, [view] { view->reload(); });
+        window.exec();
     });
 }
 
