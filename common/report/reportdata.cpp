@@ -34,6 +34,10 @@ ReportRows ReportRowsFromGrid(const GridRowsModel &model)
         QList<ReportValue> row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c) {
+            if (kinds.at(c) != GridRowsModel::ColumnKind::Text && !model.value(r, c).isValid()) {
+                row << std::monostate(); // a NULL the grid shows empty prints empty
+                continue;
+            }
             switch (kinds.at(c)) {
             case GridRowsModel::ColumnKind::Money:
                 row << model.money(r, c);
