@@ -25,13 +25,13 @@ struct StatisticsGrouping {
 };
 
 struct StatisticsMeasureTexts {
-    QString column;        // zcsl, yz, jz
-    QString sumAlias;      // SumZcsl, sumzcyz, sumzcjz
-    QString shareAlias;    // zcslbfb, zcyzbfb, zcjzbfb
-    QString button;        // the radio button
-    QString sumCaption;    // the table's sum column and the report's caption
-    QString shareCaption;  // the table's share column
-    QString titleEnding;   // after "按" + the grouping
+    QString column;       // zcsl, yz, jz
+    QString sumAlias;     // SumZcsl, sumzcyz, sumzcjz
+    QString shareAlias;   // zcslbfb, zcyzbfb, zcjzbfb
+    QString button;       // the radio button
+    QString sumCaption;   // the table's sum column and the report's caption
+    QString shareCaption; // the table's share column
+    QString titleEnding;  // after "按" + the grouping
 };
 
 struct StatisticsRow {

@@ -3,6 +3,7 @@
 #include "commandtable.h"
 #include "tfrmreportdesigner.h"
 #include "tfrmreportrestore.h"
+#include "tfrmzcsltjfx.h"
 #include "valuationgridsettings.h"
 #include "windowrequests.h"
 
@@ -19,6 +20,10 @@ void RegisterValuationCommands(CommandTable &table)
     });
     table.provide<ReportRestoreRequest>([](const ReportRestoreRequest &, const CommandContext &c) {
         Tfrmreportrestore window(c.parent);
+        window.exec();
+    });
+    table.provide<StatisticsChartRequest>([](const StatisticsChartRequest &, const CommandContext &c) {
+        Tfrmzcsltjfx window(c.parent);
         window.exec();
     });
 }

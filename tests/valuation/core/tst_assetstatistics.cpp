@@ -27,10 +27,28 @@ struct Asset {
 const QList<Asset> &Fixture()
 {
     static const QList<Asset> assets{
-        {"A1", {"01.电脑", "仓库", "财务部", "在用", "购入", "平均年限法", "张三", "台式机", "红", "联想", "甲", "子"}, 2, "1000", "800"},
-        {"A2", {"01.电脑", "", "财务部", "在用", "购入", "不计提折旧", "李四", "笔记本", "红", "戴尔", "甲", "子"}, 1, "500.5", "500.5"},
-        {"A3", {"02.家具", "仓库", "行政部", "闲置", "调入", "不计提折旧", "张三", "桌子", "蓝", "联想", "乙", "丑"}, 5, "250", "100"},
-        {"A4", {"02.家具", "", "行政部", "在用", "购入", "平均年限法", "李四", "桌子", "蓝", "戴尔", "乙", ""}, 2, "0.25", "0"},
+        {"A1",
+         {"01.电脑", "仓库", "财务部", "在用", "购入", "平均年限法", "张三", "台式机", "红", "联想", "甲",
+          "子"},
+         2,
+         "1000",
+         "800"},
+        {"A2",
+         {"01.电脑", "", "财务部", "在用", "购入", "不计提折旧", "李四", "笔记本", "红", "戴尔", "甲", "子"},
+         1,
+         "500.5",
+         "500.5"},
+        {"A3",
+         {"02.家具", "仓库", "行政部", "闲置", "调入", "不计提折旧", "张三", "桌子", "蓝", "联想", "乙",
+          "丑"},
+         5,
+         "250",
+         "100"},
+        {"A4",
+         {"02.家具", "", "行政部", "在用", "购入", "平均年限法", "李四", "桌子", "蓝", "戴尔", "乙", ""},
+         2,
+         "0.25",
+         "0"},
     };
     return assets;
 }
@@ -96,7 +114,8 @@ private slots:
         const QStringList names{"quantity", "original", "net"};
         for (int position = 0; position < AssetStatistics::kGroupings; ++position) {
             for (int m = 0; m < 3; ++m) {
-                QTest::addRow("%s %s", qPrintable(AssetStatistics::groupingColumn(position)), qPrintable(names[m]))
+                QTest::addRow("%s %s", qPrintable(AssetStatistics::groupingColumn(position)),
+                              qPrintable(names[m]))
                     << position << StatisticsMeasure(m);
             }
         }
@@ -168,19 +187,25 @@ private slots:
         Execute(QStringLiteral("DELETE FROM zdsz WHERE zd LIKE 'zdylb%'"));
         for (const char *zd : {"zdylb4", "zdylb3", "zdylb2", "zdylb1"}) {
             const QString field = QString::fromLatin1(zd);
-            const QString name = field == "zdylb2" ? QStringLiteral("品牌") : QStringLiteral("列表") + field.right(1);
-            Execute(QStringLiteral("INSERT INTO zdsz (zd, old_name, new_name) VALUES (?, ?, ?)"), {field, name, name});
+            const QString name =
+                field == "zdylb2" ? QStringLiteral("品牌") : QStringLiteral("列表") + field.right(1);
+            Execute(QStringLiteral("INSERT INTO zdsz (zd, old_name, new_name) VALUES (?, ?, ?)"),
+                    {field, name, name});
         }
         const QList<StatisticsGrouping> groupings = AssetStatistics::load();
         QStringList captions;
         for (const StatisticsGrouping &grouping : groupings)
             captions << grouping.caption;
-        QCOMPARE(captions, (QStringList{"资产分类", "存放地点", "使用部门", "使用情况", "增加方式", "折旧方法",
-                                        "保管人员", "资产名称", "列表1", "品牌", "列表3", "列表4"}));
+        QCOMPARE(captions,
+                 (QStringList{"资产分类", "存放地点", "使用部门", "使用情况", "增加方式", "折旧方法",
+                              "保管人员", "资产名称", "列表1", "品牌", "列表3", "列表4"}));
         QCOMPARE(groupings[9].column(), QString("zdylb2"));
-        QCOMPARE(AssetStatistics::title(groupings[9], StatisticsMeasure::Quantity), QString("按品牌统计资产数量"));
-        QCOMPARE(AssetStatistics::title(groupings[0], StatisticsMeasure::OriginalValue), QString("按资产分类统计资产原值"));
-        QCOMPARE(AssetStatistics::title(groupings[2], StatisticsMeasure::NetValue), QString("按使用部门统计资产净值"));
+        QCOMPARE(AssetStatistics::title(groupings[9], StatisticsMeasure::Quantity),
+                 QString("按品牌统计资产数量"));
+        QCOMPARE(AssetStatistics::title(groupings[0], StatisticsMeasure::OriginalValue),
+                 QString("按资产分类统计资产原值"));
+        QCOMPARE(AssetStatistics::title(groupings[2], StatisticsMeasure::NetValue),
+                 QString("按使用部门统计资产净值"));
     }
 
     // Nothing to take a share of: the sums stand, the shares stay empty.
