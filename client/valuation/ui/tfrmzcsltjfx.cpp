@@ -22,6 +22,7 @@
 #include <QChartView>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGraphicsScene>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -60,14 +61,17 @@ const QList<QColor> &Palette()
 // The charts' titles: 宋体 at 14 pixels, through the faces the reports use for it.
 QFont TitleFont()
 {
-    QFont font = ReportQFont(ReportFont{QStringLiteral("宋体"), 10.5, false});
+    const QStringList faces = ReportFontFamilies(QStringLiteral("宋体"));
+    QFont font(faces.first());
+    font.setFamilies(faces);
     font.setPixelSize(14);
     return font;
 }
 
-// Pie slices carry their label on the chart while it stays readable; the legend always does.
+// Pie slices carry their label on the chart while it stays readable; the legend while it fits.
 constexpr int kLabelledSlices = 12;
 constexpr int kLabelledBars = 24;
+constexpr int kLegendLines = 100;
 
 QChart *NewChart()
 {
@@ -77,6 +81,15 @@ QChart *NewChart()
     chart->legend()->setAlignment(Qt::AlignRight);
     chart->setBackgroundRoundness(0);
     return chart;
+}
+
+QBarSeries *NewBarSeries()
+{
+    auto *series = new QBarSeries;
+    series->setBarWidth(0.9);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    return series;
 }
 
 QString ValueText(StatisticsMeasure measure, Money value)
@@ -104,18 +117,16 @@ Tfrmzcsltjfx::Tfrmzcsltjfx(QWidget *parent) : QDialog(parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
 
     QChart *pie = NewChart();
-    m_pie = new QPieSeries(pie);
+    m_pie = new QPieSeries;
     pie->addSeries(m_pie);
     DBChart1 = new QChartView(pie, PageControl1);
     DBChart1->setObjectName(QStringLiteral("DBChart1"));
     DBChart1->setRenderHint(QPainter::Antialiasing);
+    DBChart1->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     PageControl1->addTab(DBChart1, QStringLiteral(" 饼状图 "));
 
     QChart *bar = NewChart();
-    m_bars = new QBarSeries(bar);
-    m_bars->setBarWidth(0.9);
-    m_bars->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
-    m_bars->setLabelsFormat(QStringLiteral("@value"));
+    m_bars = NewBarSeries();
     bar->addSeries(m_bars);
     auto *categories = new QBarCategoryAxis(bar);
     categories->setTitleText(QStringLiteral("统计选项"));
@@ -130,6 +141,7 @@ Tfrmzcsltjfx::Tfrmzcsltjfx(QWidget *parent) : QDialog(parent)
     DBChart2 = new QChartView(bar, PageControl1);
     DBChart2->setObjectName(QStringLiteral("DBChart2"));
     DBChart2->setRenderHint(QPainter::Antialiasing);
+    DBChart2->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     PageControl1->addTab(DBChart2, QStringLiteral(" 柱状图 "));
 
     DBGridEh1 = new DataGrid(PageControl1);
@@ -334,13 +346,32 @@ void Tfrmzcsltjfx::LoadChartSeries()
         bars << set;
         highest = std::max(highest, value.toDouble());
     }
-    if (auto *axis = qobject_cast<QBarCategoryAxis *>(DBChart2->chart()->axes(Qt::Horizontal).value(0)))
+    // New series, filled before they join their charts: the legends take all their lines at once,
+    // where clearing and refilling a shown series redoes the legend for every slice and bar.
+    auto *pie = new QPieSeries;
+    pie->append(slices);
+    auto *barSeries = NewBarSeries();
+    barSeries->setLabelsVisible(count <= kLabelledBars);
+    barSeries->append(bars);
+    QChart *pieChart = DBChart1->chart();
+    pieChart->legend()->hide(); // laid out once, below
+    DBChart2->chart()->legend()->hide();
+    pieChart->removeSeries(m_pie);
+    delete m_pie;
+    m_pie = pie;
+    pieChart->addSeries(m_pie);
+    QChart *barChart = DBChart2->chart();
+    barChart->removeSeries(m_bars);
+    delete m_bars;
+    m_bars = barSeries;
+    barChart->addSeries(m_bars);
+    for (QAbstractAxis *axis : barChart->axes())
+        m_bars->attachAxis(axis);
+    if (auto *axis = qobject_cast<QBarCategoryAxis *>(barChart->axes(Qt::Horizontal).value(0)))
         axis->setCategories({grouping->caption});
-    m_pie->clear();
-    m_bars->clear();
-    m_bars->setLabelsVisible(count <= kLabelledBars);
-    m_pie->append(slices);
-    m_bars->append(bars);
+    // A legend of more lines than it can show costs seconds to lay out and shows nothing useful.
+    pieChart->legend()->setVisible(count <= kLegendLines);
+    barChart->legend()->setVisible(count <= kLegendLines);
 
     // Left axis labels as "0.#": whole numbers while the steps are whole.
     auto *axis = qobject_cast<QValueAxis *>(DBChart2->chart()->axes(Qt::Vertical).value(0));
