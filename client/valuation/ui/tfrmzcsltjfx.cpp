@@ -295,6 +295,10 @@ void Tfrmzcsltjfx::loadChoice()
         ShowDatabaseError(error, DatabaseAction::Read, this);
         return;
     }
+    m_rowsColumn = grouping->column();
+    m_rowsCaption = grouping->caption;
+    m_rowsMeasure = chosen;
+    m_pieDue = m_barsDue = true;
     if (PageControl1->currentIndex() == kTablePage)
         layOutTable();
     LoadChartSeries();
@@ -302,11 +306,15 @@ void Tfrmzcsltjfx::loadChoice()
 
 void Tfrmzcsltjfx::LoadChartSeries()
 {
-    const StatisticsGrouping *grouping = chosenGrouping();
-    if (!grouping || m_sql.trimmed().isEmpty())
+    // A chart takes the rows when it is shown (or printed, or saved): with thousands of groups
+    // QtCharts needs seconds for each, so a chart nobody looks at is not filled.
+    const int page = PageControl1->currentIndex();
+    const bool pieNow = m_pieDue && page == kPiePage;
+    const bool barsNow = m_barsDue && page == kBarPage;
+    if (!pieNow && !barsNow)
         return;
-    const StatisticsMeasure chosen = measure();
-    const int groupColumn = m_model->columnOf(grouping->column());
+    const StatisticsMeasure chosen = m_rowsMeasure;
+    const int groupColumn = m_model->columnOf(m_rowsColumn);
     const int sumColumn = m_model->columnOf(AssetStatistics::texts(chosen).sumAlias);
     if (groupColumn < 0 || sumColumn < 0)
         return;
@@ -347,20 +355,33 @@ void Tfrmzcsltjfx::LoadChartSeries()
         highest = std::max(highest, value.toDouble());
     }
     // New series, filled before they join their charts: the legends take all their lines at once,
-    // where clearing and refilling a shown series redoes the legend for every slice and bar.
-    auto *pie = new QPieSeries;
-    pie->append(slices);
+    // where clearing and refilling a shown series redoes the legend for every slice and bar. A
+    // legend of more lines than it can show costs seconds to lay out and shows nothing useful.
+    const bool withLegend = count <= kLegendLines;
+    if (pieNow) {
+        m_pieDue = false;
+        auto *pie = new QPieSeries;
+        pie->append(slices);
+        QChart *pieChart = DBChart1->chart();
+        pieChart->legend()->hide(); // laid out once, below
+        pieChart->removeSeries(m_pie);
+        delete m_pie;
+        m_pie = pie;
+        pieChart->addSeries(m_pie);
+        pieChart->legend()->setVisible(withLegend);
+    } else {
+        qDeleteAll(slices);
+    }
+    if (!barsNow) {
+        qDeleteAll(bars);
+        return;
+    }
+    m_barsDue = false;
     auto *barSeries = NewBarSeries();
     barSeries->setLabelsVisible(count <= kLabelledBars);
     barSeries->append(bars);
-    QChart *pieChart = DBChart1->chart();
-    pieChart->legend()->hide(); // laid out once, below
-    DBChart2->chart()->legend()->hide();
-    pieChart->removeSeries(m_pie);
-    delete m_pie;
-    m_pie = pie;
-    pieChart->addSeries(m_pie);
     QChart *barChart = DBChart2->chart();
+    barChart->legend()->hide();
     barChart->removeSeries(m_bars);
     delete m_bars;
     m_bars = barSeries;
@@ -368,10 +389,8 @@ void Tfrmzcsltjfx::LoadChartSeries()
     for (QAbstractAxis *axis : barChart->axes())
         m_bars->attachAxis(axis);
     if (auto *axis = qobject_cast<QBarCategoryAxis *>(barChart->axes(Qt::Horizontal).value(0)))
-        axis->setCategories({grouping->caption});
-    // A legend of more lines than it can show costs seconds to lay out and shows nothing useful.
-    pieChart->legend()->setVisible(count <= kLegendLines);
-    barChart->legend()->setVisible(count <= kLegendLines);
+        axis->setCategories({m_rowsCaption});
+    barChart->legend()->setVisible(withLegend);
 
     // Left axis labels as "0.#": whole numbers while the steps are whole.
     auto *axis = qobject_cast<QValueAxis *>(DBChart2->chart()->axes(Qt::Vertical).value(0));
@@ -411,6 +430,8 @@ void Tfrmzcsltjfx::PageControl1Change(int index)
     enableButtons();
     if (index == kTablePage)
         loadChoice(); // the table shows the register as it is now, and the charts the same rows
+    else
+        LoadChartSeries();
 }
 
 void Tfrmzcsltjfx::enableButtons()

@@ -77,8 +77,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Runs the statement of the choice and fills the charts, and the table while it is shown.
+    // Runs the statement of the choice and fills the chart shown, and the table while it is shown.
     void loadChoice();
+    // Fills the chart shown from the rows held, when it has not taken them yet.
     void LoadChartSeries();
     void layOutTable();
     void enableButtons();
@@ -91,6 +92,12 @@ private:
     QBarSeries *m_bars = nullptr;
     QList<StatisticsGrouping> m_groupings;
     QString m_sql;
+    // What the rows held were read for, and which charts still wait for them.
+    QString m_rowsColumn;
+    QString m_rowsCaption;
+    StatisticsMeasure m_rowsMeasure = StatisticsMeasure::Quantity;
+    bool m_pieDue = false;
+    bool m_barsDue = false;
     bool m_shown = false;
 };
 

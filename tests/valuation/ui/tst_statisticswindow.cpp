@@ -97,9 +97,14 @@ class TestStatisticsWindow : public QObject {
 
     test::TestDatabase m_database;
 
-    // The charts hold one point per row of the statement, in its order, with its label and sum.
-    static void chartsMatchTheRows(const Tfrmzcsltjfx &window)
+    // The charts, each once shown, hold one point per row of the statement, in its order, with
+    // its label and sum.
+    static void chartsMatchTheRows(Tfrmzcsltjfx &window)
     {
+        const int page = window.PageControl1->currentIndex();
+        if (page == Tfrmzcsltjfx::kTablePage)
+            window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kPiePage);
+        window.PageControl1->setCurrentIndex(window.PageControl1->currentIndex() == 0 ? 1 : 0);
         const QueryRowsModel *model = window.model();
         const QList<QPieSlice *> slices = window.pieSeries()->slices();
         const QList<QBarSet *> bars = window.barSeries()->barSets();
@@ -115,6 +120,7 @@ class TestStatisticsWindow : public QObject {
             QCOMPARE(bars[k]->count(), 1);
             QCOMPARE(bars[k]->at(0), sum);
         }
+        window.PageControl1->setCurrentIndex(page);
     }
 
 private slots:
@@ -311,8 +317,26 @@ private slots:
         QVERIFY2(messages.last().message.text.startsWith("读取数据失败："),
                  qPrintable(messages.last().message.text));
         QCOMPARE(window.pieSeries()->count(), 3);
-        QCOMPARE(window.barSeries()->count(), 3);
         QVERIFY(window.pieSeries()->slices().first()->label().contains("."));
+        window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kBarPage);
+        QCOMPARE(window.barSeries()->count(), 3);
+    }
+
+    // A chart not shown waits for its page before it takes the rows.
+    void aHiddenChartFillsWhenItsPageShows()
+    {
+        Tfrmzcsltjfx window;
+        window.show();
+        QCOMPARE(window.pieSeries()->count(), 3);
+        QCOMPARE(window.barSeries()->count(), 0);
+        window.ListBox->setCurrentRow(2);
+        QCOMPARE(window.pieSeries()->count(), 2);
+        window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kBarPage);
+        QCOMPARE(window.barSeries()->count(), 2);
+        QCOMPARE(window.DBChart2->chart()->title(), QString("按使用部门统计资产数量"));
+        window.Rdo_yzzyl->click();
+        QCOMPARE(window.barSeries()->barSets().first()->at(0) + window.barSeries()->barSets().last()->at(0),
+                 1750.75);
     }
 
     void exportReadBackByLibreOffice()
