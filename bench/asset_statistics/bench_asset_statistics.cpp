@@ -75,50 +75,70 @@ int main(int argc, char **argv)
                              database};
 
     Tfrmzcsltjfx window;
+    window.resize(800, 497);
     window.show();
     QApplication::processEvents();
-    window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kTablePage); // the table fills with each click
 
+    // Per grouping and measure: the click on the pie page (the statement into the window's rows
+    // and the pie), the bar chart's fill when its page shows, their sum (both charts and the
+    // rows the table shows), and the click on the table page (statement and table only).
     const QList<QPair<int, QString>> groupings{{0, "资产分类"}, {2, "使用部门"}, {7, "资产名称"}};
     const QList<QPair<QRadioButton *, StatisticsMeasure>> measures{
         {window.Rdo_zcsl, StatisticsMeasure::Quantity},
         {window.Rdo_yzzyl, StatisticsMeasure::OriginalValue},
         {window.Rdo_jzzyl, StatisticsMeasure::NetValue}};
-    out << "grouping / measure: groups, click until filled (median ms), mariadb client (median ms), ratio\n";
+    out << "grouping / measure: groups; medians in ms: pie click, bar page, both charts, mariadb client; "
+           "ratio both/client; table-page click, ratio\n";
     for (const auto &[position, caption] : groupings) {
         for (const auto &[button, measure] : measures) {
+            window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kPiePage);
             button->setChecked(true);
-            QList<double> clicks;
+            QList<double> pies;
+            QList<double> bars;
+            QList<double> both;
+            QList<double> tables;
             QList<double> raws;
             const QString sql = AssetStatistics::statement(position, measure);
             for (int run = 0; run < runs; ++run) {
+                window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kPiePage);
                 QElapsedTimer clock;
                 clock.start();
                 Click(window.ListBox, position);
-                clicks << bench::MsSince(clock);
+                pies << bench::MsSince(clock);
+                clock.restart();
+                window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kBarPage);
+                bars << bench::MsSince(clock);
+                both << pies.last() + bars.last();
+                window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kTablePage);
+                clock.restart();
+                Click(window.ListBox, position);
+                tables << bench::MsSince(clock);
                 raws << RawClient(client, sql, parser.value("out") + QStringLiteral("/asset_statistics.txt"));
             }
-            const double click = bench::Median(clicks);
             const double raw = bench::Median(raws);
-            out << QStringLiteral("%1 / %2: %3 groups, %4 ms, %5 ms, %6\n")
+            out << QStringLiteral("%1 / %2: %3 groups; %4, %5, %6, %7; %8; %9, %10\n")
                        .arg(caption, AssetStatistics::texts(measure).sumCaption)
                        .arg(window.model()->rowCount())
-                       .arg(click, 0, 'f', 1)
+                       .arg(bench::Median(pies), 0, 'f', 1)
+                       .arg(bench::Median(bars), 0, 'f', 1)
+                       .arg(bench::Median(both), 0, 'f', 1)
                        .arg(raw, 0, 'f', 1)
-                       .arg(click / raw, 0, 'f', 2);
+                       .arg(bench::Median(both) / raw, 0, 'f', 2)
+                       .arg(bench::Median(tables), 0, 'f', 1)
+                       .arg(bench::Median(tables) / raw, 0, 'f', 2);
             out.flush();
         }
     }
 
-    // The charts for the largest grouping: the click on a chart page (statement and charts), the
-    // statement alone into the window's rows, and the first paint of each chart.
+    // The largest grouping on the pie page: the statement alone into the window's rows, so the
+    // pie's own fill is the click less that; and the first paint of each chart.
     window.Rdo_zcsl->setChecked(true);
-    window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kPiePage);
     QList<double> clicks;
     QList<double> reads;
     QList<double> pies;
     QList<double> bars;
     for (int run = 0; run < runs; ++run) {
+        window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kPiePage);
         QElapsedTimer clock;
         clock.start();
         Click(window.ListBox, 7);
@@ -129,6 +149,7 @@ int main(int argc, char **argv)
         clock.restart();
         window.DBChart1->grab();
         pies << bench::MsSince(clock);
+        window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kBarPage);
         clock.restart();
         window.DBChart2->grab();
         bars << bench::MsSince(clock);
@@ -136,10 +157,11 @@ int main(int argc, char **argv)
     const double click = bench::Median(clicks);
     const double read = bench::Median(reads);
     out << QStringLiteral(
-               "资产名称 on the pie page: %1 slices; click until filled %2 ms, of which the charts' fill "
-               "%3 ms; first paint pie %4 ms, bars %5 ms\n")
+               "资产名称 on the pie page: %1 slices; click %2 ms, statement alone %3 ms, so the pie's fill "
+               "%4 ms; first paint pie %5 ms, bars %6 ms\n")
                .arg(window.pieSeries()->count())
                .arg(click, 0, 'f', 1)
+               .arg(read, 0, 'f', 1)
                .arg(click - read, 0, 'f', 1)
                .arg(bench::Median(pies), 0, 'f', 1)
                .arg(bench::Median(bars), 0, 'f', 1);
