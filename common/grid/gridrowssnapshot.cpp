@@ -15,6 +15,10 @@ CopiedRowsSnapshot::CopiedRowsSnapshot(const GridRowsModel &model)
         QList<QVariant> row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c) {
+            if (m_kinds.at(c) != GridRowsModel::ColumnKind::Text && !model.value(r, c).isValid()) {
+                row << QVariant();
+                continue;
+            }
             switch (m_kinds.at(c)) {
             case GridRowsModel::ColumnKind::Money:
                 row << QVariant(qlonglong(model.money(r, c).units()));

@@ -22,6 +22,8 @@ public:
     virtual QString text(int row, int column) const = 0;
     // An integer column's value, or a money column's in ten-thousandths.
     virtual qint64 number(int row, int column) const = 0;
+    // A number column's NULL that the grid shows empty (QueryRowsModel::setNullShownEmpty).
+    virtual bool isNull(int row, int column) const = 0;
 };
 
 // The cells copied one by one: for models whose rows are few (a document's lines).
@@ -34,6 +36,7 @@ public:
     GridRowsModel::ColumnKind columnKind(int column) const override { return m_kinds.at(column); }
     QString text(int row, int column) const override { return m_rows.at(row).at(column).toString(); }
     qint64 number(int row, int column) const override { return m_rows.at(row).at(column).toLongLong(); }
+    bool isNull(int row, int column) const override { return !m_rows.at(row).at(column).isValid(); }
 
 private:
     QStringList m_fields;

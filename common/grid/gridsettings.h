@@ -47,6 +47,9 @@ struct GridSettings {
     bool centreFooters = true;
     // Shown under the first visible column, with the row count under the second.
     QString footerLabel;
+    // The row count right after the label in the first column's cell ("记录数合计：3"), the
+    // second column left to its own footer.
+    bool countBesideLabel = false;
     QString saveMessage;
     bool freezable = true;
     // The column dialog ("设置表格列显示"): its title and the message after it saved. A key that

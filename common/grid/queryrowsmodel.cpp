@@ -140,6 +140,7 @@ QueryRowsModel::Column QueryRowsModel::newColumn(const QString &field, ColumnKin
     Column column;
     column.field = field;
     column.kind = m_kindOverrides.value(field.toLower(), kind);
+    column.keepsNulls = column.kind != ColumnKind::Text && m_nullsShownEmpty.contains(field.toLower());
     column.display = m_display.value(field.toLower());
     return column;
 }
@@ -178,6 +179,12 @@ void QueryRowsModel::storeCell(Column &column, int key, const QVariant &value)
             column.edited.insert(key, textOf(value));
         }
         return;
+    }
+    if (column.keepsNulls) {
+        if (value.isNull())
+            column.nulls.insert(key);
+        else
+            column.nulls.remove(key);
     }
     qint64 number = 0;
     if (column.kind == ColumnKind::Integer)
@@ -220,6 +227,8 @@ void QueryRowsModel::appendRow(QList<Column> &columns, QList<qint64> &ids, const
             column.numbers.append(bytes.isEmpty() ? 0 : moneyUnitsOf(bytes));
             break;
         }
+        if (column.keepsNulls && stream.isNull(shape.sources[c]))
+            column.nulls.insert(int(ids.size()) - 1);
     }
 }
 
@@ -342,6 +351,7 @@ void QueryRowsModel::clearRows()
         column.ends.clear();
         column.edited.clear();
         column.numbers.clear();
+        column.nulls.clear();
     }
     m_ids.clear();
     m_order.clear();
@@ -353,6 +363,11 @@ void QueryRowsModel::clearRows()
 void QueryRowsModel::setColumnKind(const QString &field, ColumnKind kind)
 {
     m_kindOverrides.insert(field.toLower(), kind);
+}
+
+void QueryRowsModel::setNullShownEmpty(const QString &field)
+{
+    m_nullsShownEmpty.insert(field.toLower());
 }
 
 int QueryRowsModel::refreshRow(qint64 id)
@@ -518,6 +533,8 @@ int QueryRowsModel::columnCount(const QModelIndex &parent) const
 
 QString QueryRowsModel::displayText(const Column &column, int key) const
 {
+    if (column.keepsNulls && column.nulls.contains(key))
+        return {};
     switch (column.kind) {
     case ColumnKind::Text:
         return textAt(column, key);
@@ -551,6 +568,8 @@ QVariant QueryRowsModel::data(const QModelIndex &index, int role) const
             return textAt(column, key);
         return column.numbers[key];
     case ValueRole:
+        if (column.keepsNulls && column.nulls.contains(key))
+            return {};
         switch (column.kind) {
         case ColumnKind::Text:
             return textAt(column, key);
@@ -654,6 +673,11 @@ public:
     qint64 number(int row, int column) const override
     {
         return m_columns.at(column).numbers.at(m_order.at(row));
+    }
+    bool isNull(int row, int column) const override
+    {
+        const QueryRowsModel::Column &c = m_columns.at(column);
+        return c.keepsNulls && c.nulls.contains(m_order.at(row));
     }
 
 private:

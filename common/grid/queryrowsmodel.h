@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 
@@ -39,6 +40,9 @@ public:
     void clearRows();
     // Overrides the kind the result would give a field (set before setQuery).
     void setColumnKind(const QString &field, ColumnKind kind);
+    // A NULL in this number field shows empty and has no value (prints and exports leave the
+    // cell blank) instead of 0; footers still add it up as 0. Set before setQuery.
+    void setNullShownEmpty(const QString &field);
 
     // A statement reading one row by its id (the first placeholder; values bound after it),
     // with the columns of the list's statement, for refreshRow().
@@ -99,6 +103,8 @@ private:
         QList<quint32> ends;        // Text: where each row key's text ends in bytes
         QHash<int, QString> edited; // Text: cells written after the read, by row key
         QList<qint64> numbers;      // Integer: the value; Money: ten-thousandths
+        bool keepsNulls = false;    // numbers: NULLs are remembered (setNullShownEmpty)
+        QSet<int> nulls;            // numbers: row keys holding NULL
         Display display;
     };
 
@@ -136,6 +142,7 @@ private:
     QList<int> m_rowOfKey; // row key -> view row, -1 once removed
     QHash<qint64, int> m_keyOfId;
     QHash<QString, ColumnKind> m_kindOverrides; // by lower-case field
+    QSet<QString> m_nullsShownEmpty;            // by lower-case field
     QHash<QString, Display> m_display;          // by lower-case field; kept across reloads
     QString m_sql;
     QVariantList m_values;

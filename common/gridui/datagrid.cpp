@@ -168,14 +168,17 @@ void DataGrid::applyLayout(const GridLayout &layout, const GridSettings &setting
     for (int visual = 0; visual < order.size(); ++visual)
         header->moveSection(header->visualIndex(order[visual]), visual);
 
-    // The label and the row count stand under the first two columns shown; a summed column
-    // keeps its sum wherever it stands.
+    // The label and the row count stand under the first two columns shown (or together under the
+    // first); a summed column keeps its sum wherever it stands.
     QList<int> shown;
     for (int logical : order) {
         if (!header->isSectionHidden(logical))
             shown.append(logical);
     }
-    if (!settings.footerLabel.isEmpty()) {
+    if (!settings.footerLabel.isEmpty() && settings.countBesideLabel) {
+        if (!shown.isEmpty())
+            m_footerCells.insert(shown[0], {FooterCell::Kind::LabelAndCount, std::nullopt});
+    } else if (!settings.footerLabel.isEmpty()) {
         if (!shown.isEmpty())
             m_footerCells.insert(shown[0], {FooterCell::Kind::Label, std::nullopt});
         if (shown.size() > 1)
@@ -382,6 +385,9 @@ void DataGrid::refreshFooter()
             break;
         case FooterCell::Kind::Count:
             texts.insert(column, QString::number(m_totals.count));
+            break;
+        case FooterCell::Kind::LabelAndCount:
+            texts.insert(column, m_settings.footerLabel + QString::number(m_totals.count));
             break;
         case FooterCell::Kind::Sum: {
             const Money sum = m_totals.sum(m_model->fieldName(column));

@@ -95,7 +95,7 @@ signals:
 
 private:
     struct FooterCell {
-        enum class Kind { Label, Count, Sum } kind = Kind::Label;
+        enum class Kind { Label, Count, LabelAndCount, Sum } kind = Kind::Label;
         std::optional<GridNumberFormat> format;
     };
 

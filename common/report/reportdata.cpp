@@ -32,7 +32,10 @@ ReportValue ReportRows::value(int row, int field) const
 {
     if (!grid)
         return rows.at(row).at(field);
-    switch (grid->columnKind(field)) {
+    const GridRowsModel::ColumnKind kind = grid->columnKind(field);
+    if (kind != GridRowsModel::ColumnKind::Text && grid->isNull(row, field))
+        return std::monostate(); // a NULL the grid shows empty prints empty
+    switch (kind) {
     case GridRowsModel::ColumnKind::Money:
         return Money::fromUnits(grid->number(row, field));
     case GridRowsModel::ColumnKind::Integer:

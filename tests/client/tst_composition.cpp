@@ -121,6 +121,7 @@ private slots:
     {
         QVERIFY(CommandTable::instance().provides<ReportDesignerRequest>());
         QVERIFY(CommandTable::instance().provides<ReportRestoreRequest>());
+        QVERIFY(CommandTable::instance().provides<StatisticsChartRequest>());
     }
 
     // "新增资产", "复制新增" and "编辑资产" reach the asset card.

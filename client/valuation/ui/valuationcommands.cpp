@@ -4,6 +4,7 @@
 #include "tfrmreportdesigner.h"
 #include "tfrmreportrestore.h"
 #include "tfrmzcfz_print_select.h"
+#include "tfrmzcsltjfx.h"
 #include "valuationgridsettings.h"
 #include "windowrequests.h"
 
@@ -27,6 +28,10 @@ void RegisterValuationCommands(CommandTable &table)
             Tfrmzcfz_print_select window(c.parent);
             window.exec();
         });
+    table.provide<StatisticsChartRequest>([](const StatisticsChartRequest &, const CommandContext &c) {
+        Tfrmzcsltjfx window(c.parent);
+        window.exec();
+    });
 }
 
 } // namespace lumora

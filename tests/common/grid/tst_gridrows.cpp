@@ -108,6 +108,40 @@ private slots:
         QCOMPARE(model.text(0, model.columnOf("amount")), QString("9.50%"));
     }
 
+    // A share over a zero total is NULL: shown empty where asked, 0 elsewhere as before.
+    void nullNumbersShowEmptyWhereAsked()
+    {
+        const QString sql = "SELECT code, NULLIF(amount, 9.5) AS amount, NULLIF(qty, 9) AS qty "
+                            "FROM grid_rows ORDER BY id";
+        QueryRowsModel plain;
+        plain.setQuery(sql);
+        QCOMPARE(plain.text(1, plain.columnOf("amount")), QString("0"));
+        QCOMPARE(plain.value(1, plain.columnOf("qty")).toLongLong(), 0);
+
+        QueryRowsModel model;
+        model.setNullShownEmpty("AMOUNT");
+        model.setNullShownEmpty("qty");
+        model.setQuery(sql);
+        for (const char *field : {"amount", "qty"}) {
+            const int c = model.columnOf(field);
+            QVERIFY(model.columnKind(c) != QueryRowsModel::ColumnKind::Text);
+            model.setNumberFormat(c, kGridPercent);
+            QCOMPARE(model.text(1, c), QString());
+            QVERIFY(!model.value(1, c).isValid());
+            QCOMPARE(model.money(1, c), Money());
+        }
+        QCOMPARE(model.text(0, model.columnOf("amount")), QString("10.00%"));
+        QCOMPARE(model.text(0, model.columnOf("qty")), QString("10.00%"));
+        QCOMPARE(FooterTotalsFromModel(model, {"amount"}).sum("amount"), *Money::parse("109.25"));
+
+        // A row read again takes its NULL or its value.
+        model.setRowQuery("SELECT id, code, NULLIF(amount, 10) AS amount, qty FROM grid_rows WHERE id = ?");
+        model.setQuery("SELECT id, code, amount, qty FROM grid_rows ORDER BY id");
+        QCOMPARE(model.refreshRow(m_ids[0]), 0);
+        QCOMPARE(model.text(0, model.columnOf("amount")), QString());
+        QVERIFY(!model.value(0, model.columnOf("amount")).isValid());
+    }
+
     void sortsByValue_data()
     {
         QTest::addColumn<QString>("field");

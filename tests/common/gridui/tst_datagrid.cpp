@@ -385,6 +385,27 @@ private slots:
         QCOMPARE(grid.footerText(column(grid, "je")), QString("1009.750"));
     }
 
+    // The statistics' footer: label and count in the first cell, the second column's own sum.
+    void countBesideLabelStandsInTheFirstCell()
+    {
+        auto f = loadedGrid();
+        DataGrid &grid = f->grid;
+        GridSettings settings;
+        settings.key = "zcdb";
+        settings.footerLabel = "记录数合计：";
+        settings.countBesideLabel = true;
+        settings.footerSums = {{"je", GridNumberFormat{3, false}}};
+        grid.applyLayout(GridLayout("zcdb", {{0, "zcmc", "名称", 80, true, 0},
+                                             {0, "je", "金额", 80, true, 1},
+                                             {0, "sl", "数量", 80, true, 2}}),
+                         settings);
+        QCOMPARE(grid.footerText(column(grid, "zcmc")), QString("记录数合计：8"));
+        QCOMPARE(grid.footerText(column(grid, "je")), QString("1136.250"));
+        QCOMPARE(grid.footerText(column(grid, "sl")), QString());
+        f->model.removeRowById(m_ids[7]);
+        QCOMPARE(grid.footerText(column(grid, "zcmc")), QString("记录数合计：7"));
+    }
+
     void aGridLaidOutInCodeWithoutAKeyKeepsItsColumnsAndFooter()
     {
         QueryRowsModel model;
