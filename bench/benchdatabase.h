@@ -1,14 +1,16 @@
 // What the benchmarks share: the options naming the test server's database, opening it, the
-// median of the runs and elapsed milliseconds.
+// median of the runs, elapsed milliseconds, and a statement timed in the mariadb client.
 #pragma once
 
 #include "db.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTextStream>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace lumora::bench {
@@ -53,6 +55,35 @@ template <typename Values> double Median(Values values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// A statement with its bound values written in, as an operator would type it into the client.
+inline QString LiteralSql(QString sql, const QVariantList &values)
+{
+    for (const QVariant &value : values) {
+        QString text = value.toString();
+        text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+        sql.replace(sql.indexOf(u'?'), 1, u'\'' + text + u'\'');
+    }
+    return sql;
+}
+
+// The baseline of a read: the mariadb client runs the statement in batch mode into a file.
+// Milliseconds from start to exit; a failure ends the benchmark.
+inline double TimeClientQuery(const QStringList &clientArguments, const QString &sql, const QString &file,
+                              QTextStream &out)
+{
+    QProcess client;
+    client.setStandardOutputFile(file);
+    QElapsedTimer clock;
+    clock.start();
+    client.start(QStringLiteral("mariadb"),
+                 clientArguments + QStringList{QStringLiteral("--batch"), QStringLiteral("-e"), sql});
+    if (!client.waitForFinished(600000) || client.exitCode() != 0) {
+        out << "mariadb failed: " << client.readAllStandardError() << Qt::endl;
+        std::exit(1);
+    }
+    return MsSince(clock);
 }
 
 } // namespace lumora::bench

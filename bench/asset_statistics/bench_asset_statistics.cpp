@@ -27,21 +27,6 @@ namespace {
 
 QTextStream out(stdout);
 
-double RawClient(const QStringList &arguments, const QString &sql, const QString &file)
-{
-    QProcess client;
-    client.setStandardOutputFile(file);
-    QElapsedTimer clock;
-    clock.start();
-    client.start(QStringLiteral("mariadb"),
-                 arguments + QStringList{QStringLiteral("--batch"), QStringLiteral("-e"), sql});
-    if (!client.waitForFinished(600000) || client.exitCode() != 0) {
-        out << "mariadb failed: " << client.readAllStandardError() << Qt::endl;
-        std::exit(1);
-    }
-    return bench::MsSince(clock);
-}
-
 // Chooses the grouping as a click does, even when it is the one chosen already.
 void Click(QListWidget *list, int row)
 {
@@ -113,7 +98,7 @@ int main(int argc, char **argv)
                 clock.restart();
                 Click(window.ListBox, position);
                 tables << bench::MsSince(clock);
-                raws << RawClient(client, sql, parser.value("out") + QStringLiteral("/asset_statistics.txt"));
+                raws << bench::TimeClientQuery(client, sql, parser.value("out") + QStringLiteral("/asset_statistics.txt"), out);
             }
             const double raw = bench::Median(raws);
             out << QStringLiteral("%1 / %2: %3 groups; %4, %5, %6, %7; %8; %9, %10\n")

@@ -101,33 +101,6 @@ void fill(Tfrmzczhsearch &dialog, const Filling &filling)
     }
 }
 
-// The statement with its values written in, as an operator would type it into the client.
-QString literalSql(const SqlCondition &condition)
-{
-    QString sql = AssetRegisterQuery::SelectSql(condition);
-    for (const QVariant &value : condition.values) {
-        QString text = value.toString();
-        text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
-        sql.replace(sql.indexOf(u'?'), 1, u'\'' + text + u'\'');
-    }
-    return sql;
-}
-
-double runRaw(const QStringList &clientArguments, const QString &sql, const QString &file)
-{
-    QProcess client;
-    client.setStandardOutputFile(file);
-    QElapsedTimer clock;
-    clock.start();
-    client.start(QStringLiteral("mariadb"),
-                 clientArguments + QStringList{QStringLiteral("--batch"), QStringLiteral("-e"), sql});
-    if (!client.waitForFinished(600000) || client.exitCode() != 0) {
-        out << "mariadb failed: " << client.readAllStandardError() << Qt::endl;
-        std::exit(1);
-    }
-    return bench::MsSince(clock);
-}
-
 // From the click on "查询(&S)": the grid's first paint that shows rows, then every row in.
 class SearchProbe : public QObject {
 public:
@@ -276,7 +249,7 @@ int main(int argc, char **argv)
             listed << result.listedMs;
             rows = result.rows;
             // Each search is paired with a raw run right after it: a shared server's pace drifts.
-            raws << runRaw(clientArguments, literalSql(result.condition), file);
+            raws << bench::TimeClientQuery(clientArguments, bench::LiteralSql(AssetRegisterQuery::SelectSql(result.condition), result.condition.values), file, out);
         }
         const double raw = bench::Median(raws);
         const double first = bench::Median(firstRows);

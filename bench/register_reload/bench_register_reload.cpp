@@ -126,31 +126,11 @@ struct RawRun {
     qint64 bytes = 0;
 };
 
-// The statement with its values written in, as an operator would type it into the client.
-QString literalSql(const SqlCondition &condition)
-{
-    QString sql = AssetRegisterQuery::SelectSql(condition);
-    for (const QVariant &value : condition.values) {
-        QString text = value.toString();
-        text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
-        sql.replace(sql.indexOf(u'?'), 1, u'\'' + text + u'\'');
-    }
-    return sql;
-}
-
+// The client's time and the size of what it wrote.
 RawRun runRaw(const QStringList &clientArguments, const QString &sql, const QString &file)
 {
-    QProcess client;
-    client.setStandardOutputFile(file);
-    QElapsedTimer clock;
-    clock.start();
-    client.start(QStringLiteral("mariadb"),
-                 clientArguments + QStringList{QStringLiteral("--batch"), QStringLiteral("-e"), sql});
-    if (!client.waitForFinished(600000) || client.exitCode() != 0) {
-        out << "mariadb failed: " << client.readAllStandardError() << Qt::endl;
-        std::exit(1);
-    }
-    return {double(clock.nsecsElapsed()) / 1e6, QFileInfo(file).size()};
+    const double ms = bench::TimeClientQuery(clientArguments, sql, file, out);
+    return {ms, QFileInfo(file).size()};
 }
 
 RawRun medianRaw(QList<RawRun> runs)
@@ -350,7 +330,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < runs; ++i) {
         main.TreeView1->setCurrentItem(departments->child(0));
         treeRuns << probe.measure([&] { main.TreeView1->setCurrentItem(root); });
-        treeRaws << runRaw(clientArguments, literalSql({}),
+        treeRaws << runRaw(clientArguments, bench::LiteralSql(AssetRegisterQuery::SelectSql({}), {}),
                            folder + QStringLiteral("/lumora-bench-tree.tsv"));
     }
     const RawRun treeRaw = medianRaw(treeRaws);
@@ -367,7 +347,7 @@ int main(int argc, char **argv)
         main.Panel1->Cmbfield->setCurrentText(input.fieldCaption);
         main.Panel1->Edtsearch->setText(input.text);
         searchRuns << probe.measure([&] { main.Panel1->BtnSearchClick(); });
-        searchRaws << runRaw(clientArguments, literalSql(searchCondition),
+        searchRaws << runRaw(clientArguments, bench::LiteralSql(AssetRegisterQuery::SelectSql(searchCondition), searchCondition.values),
                              folder + QStringLiteral("/lumora-bench-search.tsv"));
     }
     const RawRun searchRaw = medianRaw(searchRaws);
