@@ -56,6 +56,8 @@ port_answers "$hub_port" || { echo "lumorahub does not listen on port $hub_port"
 echo_pid=$!
 for _ in $(seq 1 100); do port_answers "$echo_port" && break; sleep 0.05; done
 
+# root reaches the hub's MariaDB through its socket only (no password over the network).
 echo "== lumorahub ($hub_binary) against a bare echo listener"
 "$build/bench/sessions/bench_sessions" --clients "$sizes" --runs "$runs" --port "$hub_port" \
-  --server-pid "$hub" --db-port "$db_port" --echo-port "$echo_port" --echo-pid "$echo_pid"
+  --server-pid "$hub" --db-host "$folder/mysql/mariadbd.sock" --db-port "$db_port" \
+  --echo-port "$echo_port" --echo-pid "$echo_pid"
