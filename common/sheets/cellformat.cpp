@@ -6,6 +6,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <cstdio>
 
 namespace lumora {
 
@@ -62,6 +63,16 @@ QStringList Sections(const QString &code)
     return sections;
 }
 
+// "yyyy-MM-dd", written out by hand: QDate::toString reads its format anew for every cell.
+QString DateText(QDate date)
+{
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    char text[11];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+    return QString::fromLatin1(text, 10);
+}
+
 QString DateTimeText(double serial, CellFormatKind kind, bool date1904)
 {
     double whole = std::floor(serial);
@@ -81,7 +92,7 @@ QString DateTimeText(double serial, CellFormatKind kind, bool date1904)
         date = QDate(1899, 12, 31).addDays(days);
     else
         date = QDate(1899, 12, 30).addDays(days);
-    const QString dateText = date.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString dateText = DateText(date);
     if (kind == CellFormatKind::Date)
         return dateText;
     return dateText + u' ' + time.toString(QStringLiteral("HH:mm:ss"));
@@ -246,9 +257,13 @@ CellFormatKind FormatKind(const QString &formatCode)
 
 QString DisplayedNumber(double value, const QString &formatCode, bool date1904)
 {
+    return DisplayedNumber(value, formatCode, FormatKind(formatCode), date1904);
+}
+
+QString DisplayedNumber(double value, const QString &formatCode, CellFormatKind kind, bool date1904)
+{
     if (!std::isfinite(value))
         return QString::number(value);
-    const CellFormatKind kind = FormatKind(formatCode);
     if (kind == CellFormatKind::Number) {
         const QStringList sections = Sections(formatCode);
         if (value < 0 && sections.size() >= 2)

@@ -15,6 +15,9 @@ CellFormatKind FormatKind(const QString &formatCode);
 
 // serial is the stored value; date1904 the workbook's date system.
 QString DisplayedNumber(double value, const QString &formatCode, bool date1904 = false);
+// The same with the code's kind already known (FormatKind(formatCode)): a reader of many cells
+// works it out once per style.
+QString DisplayedNumber(double value, const QString &formatCode, CellFormatKind kind, bool date1904);
 
 // A number as the General format shows it: up to 15 significant digits, no trailing zeros.
 QString GeneralNumberText(double value);

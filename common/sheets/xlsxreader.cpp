@@ -56,7 +56,8 @@ public:
         zip_file_t *file = zip_fopen(m_archive, entry.constData(), 0);
         if (!file)
             throw SpreadsheetReader::Damaged(m_path, QString::fromUtf8(zip_strerror(m_archive)));
-        QByteArray data(qsizetype(stat.size), '\0');
+        // Uninitialized: the sheet runs to many megabytes, all of them written by the read.
+        QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
         const zip_int64_t read = zip_fread(file, data.data(), stat.size);
         const QString detail = read < 0 ? QString::fromUtf8(zip_file_strerror(file)) : QString();
         zip_fclose(file);
@@ -100,7 +101,8 @@ QString DecodeEscapes(const QString &text)
 // The text of a string item (<si> or <is>): its <t>, or its runs' <t>s, never the phonetic <rPh>.
 QString ReadStringItem(XmlScanner &xml)
 {
-    const QByteArray end = xml.name().toByteArray();
+    // Names are views of the part's bytes, which outlive the item.
+    const QByteArrayView end = xml.name();
     QString text;
     int phonetic = 0;
     while (true) {
@@ -251,6 +253,75 @@ int ColumnOf(QStringView reference)
     return i == 0 ? -1 : column - 1;
 }
 
+// The same over the UTF-8 of the reference, without a conversion while its letters are ASCII.
+int ColumnOf(QByteArrayView reference)
+{
+    int column = 0;
+    qsizetype i = 0;
+    for (; i < reference.size(); ++i) {
+        const char c = reference[i];
+        if (uchar(c) >= 0x80)
+            return ColumnOf(QString::fromUtf8(reference));
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            break;
+        column = column * 26 + ((c & ~0x20) - 'A' + 1);
+    }
+    return i == 0 ? -1 : column - 1;
+}
+
+// Whether General shows the stored number just as written: a plain decimal fraction ("-12.25",
+// "0.005") of at most 15 significant digits, none of them trailing zeros, that General writes
+// without an exponent. Most numbers with a fraction are stored so, and converting them back from
+// the double costs more than the rest of their cell.
+bool ShowsAsStored(QByteArrayView value)
+{
+    qsizetype i = value.startsWith('-') ? 1 : 0;
+    const qsizetype integerStart = i;
+    while (i < value.size() && value[i] >= '0' && value[i] <= '9')
+        ++i;
+    const qsizetype integerDigits = i - integerStart;
+    if (integerDigits == 0 || (integerDigits > 1 && value[integerStart] == '0') || i == value.size() ||
+        value[i] != '.')
+        return false;
+    const qsizetype fractionStart = ++i;
+    while (i < value.size() && value[i] >= '0' && value[i] <= '9')
+        ++i;
+    if (i != value.size() || i == fractionStart || value.back() == '0')
+        return false;
+    if (value[integerStart] != '0')
+        return integerDigits + (i - fractionStart) <= 15;
+    // "0.000ddd": General turns to an exponent from the fifth zero on.
+    qsizetype zeros = 0;
+    while (value[fractionStart + zeros] == '0')
+        ++zeros;
+    return zeros <= 3 && i - fractionStart - zeros <= 15;
+}
+
+// The kinds of cell the t attribute names; anything else holds a number.
+enum class CellType { Number, SharedString, Literal, FormulaString, Boolean, Date };
+
+CellType CellTypeOf(QByteArrayView type)
+{
+    if (type == "s")
+        return CellType::SharedString;
+    if (type == "inlineStr" || type == "e")
+        return CellType::Literal;
+    if (type == "str")
+        return CellType::FormulaString;
+    if (type == "b")
+        return CellType::Boolean;
+    if (type == "d")
+        return CellType::Date;
+    return CellType::Number;
+}
+
+// How a style shows numbers, worked out once per style rather than once per cell.
+struct StyleFormat {
+    QString code;
+    bool general = true;
+    CellFormatKind kind = CellFormatKind::Number;
+};
+
 } // namespace
 
 SheetCells SpreadsheetReader::ReadXlsx(const QString &path)
@@ -260,70 +331,94 @@ SheetCells SpreadsheetReader::ReadXlsx(const QString &path)
         throw NotWorkbook(path);
     const WorkbookParts parts = ReadWorkbook(package);
     const QStringList strings = ReadSharedStrings(package, parts.sharedStrings);
-    const QStringList formats = ReadCellFormats(package, parts.styles);
     // Most numbers stand under General: spare them the reading of a format code.
-    enum FormatUse { General, Formatted };
-    std::vector<FormatUse> kinds;
-    for (const QString &format : formats)
-        kinds.push_back(format.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0 ? General : Formatted);
+    std::vector<StyleFormat> formats;
+    for (const QString &code : ReadCellFormats(package, parts.styles)) {
+        const bool general = code.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0;
+        formats.push_back({code, general, general ? CellFormatKind::Number : FormatKind(code)});
+    }
 
     SheetCells sheet;
     XmlScanner xml(package.read(parts.firstSheet));
     int row = -1;
     int column = -1;
-    QString type;
+    CellType type = CellType::Number;
     int style = -1;
-    QString value;
+    // The cell's value: the UTF-8 of its <v>, or the text of its inline string.
+    QByteArray value;
+    QString inlineValue;
+    bool isInline = false;
     bool inCell = false;
     XmlScanner::Token token;
     while ((token = xml.next()) != XmlScanner::EndDocument && token != XmlScanner::Invalid) {
         if (token == XmlScanner::StartElement) {
             const QByteArrayView name = xml.name();
             if (name == "row") {
-                const QString r = xml.attribute("r");
+                const QByteArrayView r = xml.attributeUtf8("r");
                 row = r.isEmpty() ? row + 1 : r.toInt() - 1;
                 column = -1;
             } else if (name == "c") {
-                const int named = ColumnOf(xml.attribute("r"));
+                const int named = ColumnOf(xml.attributeUtf8("r"));
                 column = named >= 0 ? named : column + 1;
-                type = xml.attribute("t");
-                const QString styleIndex = xml.attribute("s");
+                type = CellTypeOf(xml.attributeUtf8("t"));
+                const QByteArrayView styleIndex = xml.attributeUtf8("s");
                 style = styleIndex.isEmpty() ? -1 : styleIndex.toInt();
-                value.clear();
+                value.resize(0);
+                isInline = false;
                 inCell = true;
             } else if (inCell && name == "v") {
-                value = xml.readElementText();
+                value.resize(0);
+                value += xml.readElementUtf8();
+                isInline = false;
             } else if (inCell && name == "is") {
-                value = ReadStringItem(xml);
+                inlineValue = ReadStringItem(xml);
+                isInline = true;
             }
         } else if (token == XmlScanner::EndElement && xml.name() == "c") {
             inCell = false;
-            if (value.isEmpty())
+            if (isInline ? inlineValue.isEmpty() : value.isEmpty())
                 continue;
+            // Only the values kept as text are converted; numbers are read from the bytes.
+            auto valueText = [&] { return isInline ? inlineValue : QString::fromUtf8(value); };
             QString text;
-            if (type == u"s") {
-                bool ok = false;
-                const int index = value.toInt(&ok);
+            bool ok = false;
+            switch (type) {
+            case CellType::SharedString: {
+                const int index = isInline ? inlineValue.toInt(&ok) : value.toInt(&ok);
                 if (!ok || index < 0 || index >= strings.size())
                     throw Damaged(path, QStringLiteral("单元格引用了不存在的字符串"));
                 text = strings[index];
-            } else if (type == u"inlineStr" || type == u"e") {
-                text = value;
-            } else if (type == u"str") {
-                text = DecodeEscapes(value);
-            } else if (type == u"b") {
-                text = value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-            } else if (type == u"d") {
-                text = value.left(10);
-            } else {
-                bool ok = false;
-                const double number = value.toDouble(&ok);
+                break;
+            }
+            case CellType::Literal:
+                text = valueText();
+                break;
+            case CellType::FormulaString:
+                text = DecodeEscapes(valueText());
+                break;
+            case CellType::Boolean:
+                text = valueText() == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+                break;
+            case CellType::Date:
+                text = valueText().left(10);
+                break;
+            case CellType::Number: {
+                const bool general =
+                    style < 0 || size_t(style) >= formats.size() || formats[size_t(style)].general;
+                if (general && !isInline && ShowsAsStored(value)) {
+                    text = QString::fromLatin1(value);
+                    break;
+                }
+                const double number = isInline ? inlineValue.toDouble(&ok) : value.toDouble(&ok);
                 if (!ok)
-                    text = value;
-                else if (style < 0 || style >= formats.size() || kinds[style] == General)
+                    text = valueText();
+                else if (general)
                     text = GeneralNumberText(number);
                 else
-                    text = DisplayedNumber(number, formats[style], parts.date1904);
+                    text = DisplayedNumber(number, formats[size_t(style)].code, formats[size_t(style)].kind,
+                                           parts.date1904);
+                break;
+            }
             }
             // Beyond the largest sheet a spreadsheet program makes.
             if (row < 0 || column < 0 || row >= 1048576 || column >= 16384)

@@ -27,14 +27,14 @@ XmlScanner::Token XmlScanner::fail(const QString &error)
     return Invalid;
 }
 
-QString XmlScanner::decode(qsizetype from, qsizetype to)
+QByteArrayView XmlScanner::resolve(qsizetype from, qsizetype to, QByteArray &buffer)
 {
     const char *data = m_data.constData();
     const void *amp = std::memchr(data + from, '&', size_t(to - from));
     if (!amp)
-        return QString::fromUtf8(data + from, to - from);
-    QByteArray out;
-    out.reserve(to - from);
+        return QByteArrayView(data + from, to - from);
+    QByteArray &out = buffer;
+    out.resize(0);
     for (qsizetype i = from; i < to; ++i) {
         if (data[i] != '&') {
             out += data[i];
@@ -71,7 +71,7 @@ QString XmlScanner::decode(qsizetype from, qsizetype to)
         }
         i = semi - data;
     }
-    return QString::fromUtf8(out);
+    return out;
 }
 
 XmlScanner::Token XmlScanner::next()
@@ -85,7 +85,7 @@ XmlScanner::Token XmlScanner::next()
         if (data[m_pos] != '<') {
             const void *open = std::memchr(data + m_pos, '<', size_t(m_end - m_pos));
             const qsizetype stop = open ? static_cast<const char *>(open) - data : m_end;
-            m_text = decode(m_pos, stop);
+            m_text = resolve(m_pos, stop, m_textBuffer);
             m_pos = stop;
             if (hasError())
                 return Invalid;
@@ -99,27 +99,29 @@ XmlScanner::Token XmlScanner::next()
             m_pos += found + qsizetype(std::strlen(marker));
             return true;
         };
-        if (rest.startsWith("<?")) {
+        // Most tags are elements: the second byte tells them from the rest without a comparison.
+        const char second = rest.size() > 1 ? rest[1] : '\0';
+        if (second == '?') {
             if (!skipPast("?>"))
                 return fail(QStringLiteral("未结束的处理指令"));
             continue;
         }
-        if (rest.startsWith("<!--")) {
+        if (second == '!' && rest.startsWith("<!--")) {
             if (!skipPast("-->"))
                 return fail(QStringLiteral("未结束的注释"));
             continue;
         }
-        if (rest.startsWith("<![CDATA[")) {
+        if (second == '!' && rest.startsWith("<![CDATA[")) {
             const qsizetype close = rest.indexOf("]]>");
             if (close < 0)
                 return fail(QStringLiteral("未结束的CDATA"));
-            m_text = QString::fromUtf8(data + m_pos + 9, close - 9);
+            m_text = QByteArrayView(data + m_pos + 9, close - 9);
             m_pos += close + 3;
             return Characters;
         }
-        if (rest.startsWith("<!"))
+        if (second == '!')
             return fail(QStringLiteral("不支持文档类型声明"));
-        if (rest.startsWith("</")) {
+        if (second == '/') {
             const qsizetype close = rest.indexOf('>');
             if (close < 0)
                 return fail(QStringLiteral("未结束的标记"));
@@ -186,23 +188,23 @@ bool XmlScanner::hasAttribute(QByteArrayView localName) const
     return false;
 }
 
-QString XmlScanner::attribute(QByteArrayView localName) const
+QByteArrayView XmlScanner::attributeUtf8(QByteArrayView localName)
 {
     for (const auto &attribute : m_attributes) {
         if (attribute.first == localName)
-            return const_cast<XmlScanner *>(this)->decode(attribute.second.first, attribute.second.second);
+            return resolve(attribute.second.first, attribute.second.second, m_attributeBuffer);
     }
     return {};
 }
 
-QString XmlScanner::readElementText()
+// Consumes the content up to the end of the element just started, handing each text to onText.
+template <typename OnText> void XmlScanner::readElement(OnText onText)
 {
-    QString text;
     int depth = 1;
     while (depth > 0) {
         switch (next()) {
         case Characters:
-            text += m_text;
+            onText();
             break;
         case StartElement:
             ++depth;
@@ -212,12 +214,25 @@ QString XmlScanner::readElementText()
             break;
         case EndDocument:
             fail(QStringLiteral("文档意外结束"));
-            return text;
+            return;
         case Invalid:
-            return text;
+            return;
         }
     }
+}
+
+QString XmlScanner::readElementText()
+{
+    QString text;
+    readElement([&] { text += QString::fromUtf8(m_text); });
     return text;
+}
+
+QByteArrayView XmlScanner::readElementUtf8()
+{
+    m_elementBuffer.resize(0);
+    readElement([&] { m_elementBuffer += m_text; });
+    return m_elementBuffer;
 }
 
 } // namespace lumora

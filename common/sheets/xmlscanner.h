@@ -21,18 +21,23 @@ public:
     // The local name of the element just started or ended.
     QByteArrayView name() const { return m_name; }
     // An attribute of the element just started, by local name; empty when absent.
-    QString attribute(QByteArrayView localName) const;
+    QString attribute(QByteArrayView localName) { return QString::fromUtf8(attributeUtf8(localName)); }
+    // The same as UTF-8, valid up to the next call: most values need no conversion at all.
+    QByteArrayView attributeUtf8(QByteArrayView localName);
     bool hasAttribute(QByteArrayView localName) const;
     // The text just read (entities resolved).
-    QString text() const { return m_text; }
+    QString text() const { return QString::fromUtf8(m_text); }
     // After a start: the text up to the element's end, which is consumed.
     QString readElementText();
+    // The same as UTF-8, valid up to the next call.
+    QByteArrayView readElementUtf8();
     bool hasError() const { return !m_error.isEmpty(); }
     QString errorString() const { return m_error; }
 
 private:
     Token fail(const QString &error);
-    QString decode(qsizetype from, qsizetype to);
+    template <typename OnText> void readElement(OnText onText);
+    QByteArrayView resolve(qsizetype from, qsizetype to, QByteArray &buffer);
     static QByteArrayView localName(QByteArrayView name);
 
     QByteArray m_data;
@@ -40,7 +45,12 @@ private:
     qsizetype m_end = 0;
     QByteArrayView m_name;
     std::vector<std::pair<QByteArrayView, std::pair<qsizetype, qsizetype>>> m_attributes;
-    QString m_text;
+    // A view of the document, or of a buffer when entities had to be resolved; the buffers
+    // keep their capacity, so a long sheet is scanned without an allocation per token.
+    QByteArrayView m_text;
+    QByteArray m_textBuffer;
+    QByteArray m_attributeBuffer;
+    QByteArray m_elementBuffer;
     bool m_pendingEnd = false;
     QString m_error;
 };

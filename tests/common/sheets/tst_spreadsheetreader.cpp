@@ -34,6 +34,8 @@ private slots:
     void libreOfficeShape();
     void inlineAndSharedStrings_data();
     void inlineAndSharedStrings();
+    void generalNumbers_data();
+    void generalNumbers();
     void unreadableFiles_data();
     void unreadableFiles();
     void numberFormats_data();
@@ -165,6 +167,35 @@ void TestSpreadsheetReader::inlineAndSharedStrings()
     QCOMPARE(cells.row(1), (QStringList{"007", "王五", "12", "2020-02-29"}));
     QCOMPARE(cells.row(2), (QStringList{"", "", "", ""}));
     QCOMPARE(cells.row(3), (QStringList{"", "TRUE", "2.50", ""}));
+}
+
+// Numbers under General show at most 15 significant digits, without an exponent from 1E-4 to
+// below 1E15: most are shown as stored, the rest converted through the double.
+void TestSpreadsheetReader::generalNumbers_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("decimals") << 1234567.25 << "1234567.25";
+    QTest::newRow("negative fraction") << -0.5 << "-0.5";
+    QTest::newRow("fifteen digits") << 12345678901234.5 << "12345678901234.5";
+    QTest::newRow("sixteen digits rounded") << 123456789012345.6 << "123456789012346";
+    QTest::newRow("third rounded") << 1.0 / 3 << "0.333333333333333";
+    QTest::newRow("small without exponent") << 0.00012345 << "0.00012345";
+    QTest::newRow("smaller with exponent") << 0.00001 << "1E-05";
+    QTest::newRow("large with exponent") << 1.5e20 << "1.5E+20";
+    QTest::newRow("sum off in the last place") << 0.1 + 0.2 << "0.3";
+}
+
+void TestSpreadsheetReader::generalNumbers()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    const QString path = m_dir.filePath(QStringLiteral("numbers.xlsx"));
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    worksheet_write_number(sheet, 0, 0, value, nullptr);
+    QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+    QCOMPARE(SpreadsheetReader::ReadFirstSheet(path).cell(0, 0), expected);
 }
 
 void TestSpreadsheetReader::unreadableFiles_data()
