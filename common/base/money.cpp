@@ -139,4 +139,144 @@ std::optional<Money> Money::dividedBy(Money divisor) const
     return Money(divideRounded(__int128(m_units) * kScale, divisor.m_units));
 }
 
+namespace {
+
+using Int128 = __int128;
+using UInt128 = unsigned __int128;
+
+UInt128 magnitudeOf(Int128 value)
+{
+    return value < 0 ? UInt128(0) - UInt128(value) : UInt128(value);
+}
+
+UInt128 greatestCommonDivisor(UInt128 a, UInt128 b)
+{
+    while (b != 0) {
+        const UInt128 rest = a % b;
+        a = b;
+        b = rest;
+    }
+    return a;
+}
+
+} // namespace
+
+ExactDecimal::ExactDecimal(Int128 numerator, Int128 denominator)
+{
+    const Int128 lowest = std::numeric_limits<Int128>::min();
+    if (denominator == 0 || (denominator < 0 && (numerator == lowest || denominator == lowest))) {
+        m_denominator = 0;
+        return;
+    }
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    const UInt128 divisor = greatestCommonDivisor(magnitudeOf(numerator), UInt128(denominator));
+    m_numerator = divisor > 1 ? numerator / Int128(divisor) : numerator;
+    m_denominator = divisor > 1 ? denominator / Int128(divisor) : denominator;
+}
+
+ExactDecimal::ExactDecimal(Money amount) : ExactDecimal(Int128(amount.units()), Money::kScale) {}
+
+ExactDecimal ExactDecimal::fromInt(std::int64_t whole)
+{
+    return ExactDecimal(Int128(whole), 1);
+}
+
+ExactDecimal ExactDecimal::ratio(std::int64_t numerator, std::int64_t denominator)
+{
+    return ExactDecimal(Int128(numerator), Int128(denominator));
+}
+
+ExactDecimal ExactDecimal::operator+(const ExactDecimal &other) const
+{
+    if (!isValid() || !other.isValid())
+        return ExactDecimal(0, 0);
+    // a/b + c/d over the least common denominator keeps the terms small.
+    const Int128 common = Int128(greatestCommonDivisor(UInt128(m_denominator), UInt128(other.m_denominator)));
+    const Int128 leftFactor = other.m_denominator / common;
+    const Int128 rightFactor = m_denominator / common;
+    Int128 left = 0, right = 0, sum = 0, denominator = 0;
+    if (__builtin_mul_overflow(m_numerator, leftFactor, &left) ||
+        __builtin_mul_overflow(other.m_numerator, rightFactor, &right) ||
+        __builtin_add_overflow(left, right, &sum) ||
+        __builtin_mul_overflow(m_denominator, leftFactor, &denominator))
+        return ExactDecimal(0, 0);
+    return ExactDecimal(sum, denominator);
+}
+
+ExactDecimal ExactDecimal::operator-() const
+{
+    if (!isValid() || m_numerator == std::numeric_limits<Int128>::min())
+        return ExactDecimal(0, 0);
+    ExactDecimal negated = *this;
+    negated.m_numerator = -m_numerator;
+    return negated;
+}
+
+ExactDecimal ExactDecimal::operator-(const ExactDecimal &other) const
+{
+    return *this + (-other);
+}
+
+ExactDecimal ExactDecimal::operator*(const ExactDecimal &other) const
+{
+    if (!isValid() || !other.isValid())
+        return ExactDecimal(0, 0);
+    // Cancel crosswise first so that the products stay within 128 bits as long as possible.
+    const Int128 g1 = Int128(greatestCommonDivisor(magnitudeOf(m_numerator), UInt128(other.m_denominator)));
+    const Int128 g2 = Int128(greatestCommonDivisor(magnitudeOf(other.m_numerator), UInt128(m_denominator)));
+    const Int128 d1 = g1 == 0 ? 1 : g1;
+    const Int128 d2 = g2 == 0 ? 1 : g2;
+    Int128 numerator = 0, denominator = 0;
+    if (__builtin_mul_overflow(m_numerator / d1, other.m_numerator / d2, &numerator) ||
+        __builtin_mul_overflow(m_denominator / d2, other.m_denominator / d1, &denominator))
+        return ExactDecimal(0, 0);
+    return ExactDecimal(numerator, denominator);
+}
+
+ExactDecimal ExactDecimal::operator/(const ExactDecimal &other) const
+{
+    if (!isValid() || !other.isValid() || other.m_numerator == 0)
+        return ExactDecimal(0, 0);
+    return *this * ExactDecimal(other.m_denominator, other.m_numerator);
+}
+
+int ExactDecimal::sign() const
+{
+    if (!isValid())
+        return 0;
+    return m_numerator < 0 ? -1 : (m_numerator > 0 ? 1 : 0);
+}
+
+std::optional<Money> ExactDecimal::toMoney(Rounding rounding) const
+{
+    if (!isValid())
+        return std::nullopt;
+    Int128 scaled = 0;
+    if (__builtin_mul_overflow(m_numerator, Int128(Money::kScale), &scaled))
+        return std::nullopt;
+    const bool negative = scaled < 0;
+    const UInt128 magnitude = magnitudeOf(scaled);
+    const UInt128 denominator = UInt128(m_denominator);
+    UInt128 quotient = magnitude / denominator;
+    const UInt128 rest = magnitude % denominator;
+    // Compare the rest with half the denominator without overflowing: 2·rest vs denominator.
+    const UInt128 other = denominator - rest;
+    if (rest > other || (rest == other && (rounding == Rounding::HalfAwayFromZero || quotient % 2 == 1)))
+        ++quotient;
+    if (quotient > UInt128(std::numeric_limits<std::int64_t>::max()))
+        return std::nullopt;
+    const auto units = std::int64_t(quotient);
+    return Money::fromUnits(negative ? -units : units);
+}
+
+long double ExactDecimal::toLongDouble() const
+{
+    if (!isValid())
+        return 0.0L;
+    return static_cast<long double>(m_numerator) / static_cast<long double>(m_denominator);
+}
+
 } // namespace lumora

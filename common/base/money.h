@@ -55,6 +55,38 @@ private:
     std::int64_t m_units = 0;
 };
 
+enum class Rounding { HalfAwayFromZero, HalfToEven };
+
+// A rational amount kept exact through sums, products and quotients (128-bit numerator and
+// denominator), rounded once to Money at the end: 316.6667 × 12 must not stand in for 3800 / 12 × 12.
+// Overflow or a zero divisor makes the value invalid, and stays so through further arithmetic.
+class ExactDecimal {
+public:
+    ExactDecimal() = default;
+    ExactDecimal(Money amount); // NOLINT: an amount is an exact decimal
+    static ExactDecimal fromInt(std::int64_t whole);
+    // numerator / denominator; invalid for a zero denominator.
+    static ExactDecimal ratio(std::int64_t numerator, std::int64_t denominator);
+
+    bool isValid() const { return m_denominator != 0; }
+    ExactDecimal operator+(const ExactDecimal &other) const;
+    ExactDecimal operator-(const ExactDecimal &other) const;
+    ExactDecimal operator*(const ExactDecimal &other) const;
+    ExactDecimal operator/(const ExactDecimal &other) const;
+    ExactDecimal operator-() const;
+    // -1, 0 or 1; 0 for an invalid value.
+    int sign() const;
+
+    // Four decimals, rounded once; nullopt when invalid or beyond what Money holds.
+    std::optional<Money> toMoney(Rounding rounding) const;
+    long double toLongDouble() const;
+
+private:
+    ExactDecimal(__int128 numerator, __int128 denominator);
+    __int128 m_numerator = 0;
+    __int128 m_denominator = 1; // > 0 when valid, 0 when invalid
+};
+
 } // namespace lumora
 
 Q_DECLARE_METATYPE(lumora::Money)
