@@ -86,4 +86,25 @@ inline double TimeClientQuery(const QStringList &clientArguments, const QString 
     return MsSince(clock);
 }
 
+// The baseline of an import: the mariadb client loads a file by the LOAD DATA LOCAL INFILE
+// statement given. Milliseconds from start to exit; a failure ends the benchmark.
+inline double TimeLoadData(int port, const QString &database, const QString &statement, QTextStream &out)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess client;
+    client.start(QStringLiteral("mariadb"),
+                 {QStringLiteral("--no-defaults"), QStringLiteral("--local-infile=1"),
+                  QStringLiteral("--host=127.0.0.1"), QStringLiteral("--port=%1").arg(port),
+                  QStringLiteral("--user=root"), QStringLiteral("--default-character-set=utf8mb4"), database,
+                  QStringLiteral("-e"), statement});
+    client.waitForFinished(-1);
+    const double ms = MsSince(timer);
+    if (client.exitCode() != 0) {
+        out << "LOAD DATA failed: " << client.readAllStandardError() << Qt::endl;
+        std::exit(1);
+    }
+    return ms;
+}
+
 } // namespace lumora::bench

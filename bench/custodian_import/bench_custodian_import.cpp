@@ -150,21 +150,10 @@ int main(int argc, char **argv)
         writeLoadFile(import, loadFile);
         removeImported();
 
-        timer.restart();
-        QProcess client;
-        client.start(QStringLiteral("mariadb"),
-                     {QStringLiteral("--no-defaults"), QStringLiteral("--local-infile=1"), QStringLiteral("--host=127.0.0.1"),
-                      QStringLiteral("--port=%1").arg(port), QStringLiteral("--user=root"),
-                      QStringLiteral("--default-character-set=utf8mb4"), database, QStringLiteral("-e"),
-                      QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE bgry CHARACTER SET utf8mb4 "
-                                     "(ygbh, ygxm, pyjm, xb, bmmc, lysj, sfzh, lxdh, sj, lxdz, lzsj, sflz, bz)")
-                          .arg(loadFile)});
-        client.waitForFinished(-1);
-        loadMs.push_back(MsSince(timer));
-        if (client.exitCode() != 0) {
-            out << "LOAD DATA failed: " << client.readAllStandardError() << Qt::endl;
-            return 1;
-        }
+        const QString load = QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE bgry CHARACTER SET utf8mb4 "
+            "(ygbh, ygxm, pyjm, xb, bmmc, lysj, sfzh, lxdh, sj, lxdz, lzsj, sflz, bz)")
+            .arg(loadFile);
+        loadMs.push_back(bench::TimeLoadData(port, database, load, out));
         if (QueryValue("SELECT COUNT(*) FROM bgry").toInt() != present + rows) {
             out << "LOAD DATA loaded a different number of rows" << Qt::endl;
             return 1;

@@ -1,7 +1,5 @@
 #include "assetcardsave.h"
 
-#include <QSet>
-
 namespace lumora {
 
 AssetCardSave::AssetCardSave(QSqlDatabase db) : m_db(db), m_repository(db) {}
@@ -73,19 +71,9 @@ AssetCardSave::BatchAdded AssetCardSave::addBatch(const AssetRecord &first, int 
         // one, so the proposals follow from the numbers alone; knowing them all first lets one
         // read check them all.
         const AssetNumberFormat format = LoadAssetNumberFormat(m_db);
-        QStringList numbers{first.zcbh};
-        while (numbers.size() < count)
-            numbers << ZCID_Add(format, numbers.last()).value_or(numbers.last());
-
+        const QStringList numbers = AssetNumberSeries(format, first.zcbh, count);
         NumberSeriesGuard guard(AssetRepository::AssetNumbers(), DuplicateMessage(), m_db);
-        guard.claimAll(numbers);
-        // A start the numbering cannot move past repeats its number.
-        QSet<QString> seen;
-        for (const QString &number : numbers) {
-            if (seen.contains(number.toCaseFolded()))
-                throw NumberTaken(DuplicateMessage(), number);
-            seen.insert(number.toCaseFolded());
-        }
+        ClaimAssetNumbers(guard, numbers, DuplicateMessage());
 
         AssetRecord record = first;
         for (const QString &number : numbers) {

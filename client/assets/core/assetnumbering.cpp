@@ -1,6 +1,9 @@
 #include "assetnumbering.h"
 
 #include "assetrepository.h"
+#include "numberseriesguard.h"
+
+#include <QSet>
 
 #include <limits>
 
@@ -71,6 +74,25 @@ bool LoadAutoNumbering(const QSqlDatabase &db)
 void SaveAutoNumbering(bool on, const QSqlDatabase &db)
 {
     Execute(QStringLiteral("UPDATE baseset SET ZCID_Add = ?"), {on ? 1 : 0}, db);
+}
+
+QStringList AssetNumberSeries(const AssetNumberFormat &format, const QString &start, int count)
+{
+    QStringList numbers{start};
+    while (numbers.size() < count)
+        numbers << ZCID_Add(format, numbers.last()).value_or(numbers.last());
+    return numbers;
+}
+
+void ClaimAssetNumbers(NumberSeriesGuard &guard, const QStringList &numbers, const MessageText &duplicate)
+{
+    guard.claimAll(numbers);
+    QSet<QString> seen;
+    for (const QString &number : numbers) {
+        if (seen.contains(number.toCaseFolded()))
+            throw NumberTaken(duplicate, number);
+        seen.insert(number.toCaseFolded());
+    }
 }
 
 } // namespace lumora

@@ -12,6 +12,9 @@
 
 namespace lumora {
 
+class NumberSeriesGuard;
+struct MessageText;
+
 // The rule as `baseset` keeps it: zcid_first, the length of zcid_mid, zcid_last.
 struct AssetNumberFormat {
     QString prefix;
@@ -28,6 +31,13 @@ AssetNumberFormat LoadAssetNumberFormat(const QSqlDatabase &db = Db::database())
 // The proposal from the settings and the newest asset as this connection sees them; inside a
 // transaction it sees the transaction's own inserts.
 std::optional<QString> ProposeAssetNumber(const QSqlDatabase &db = Db::database());
+
+// count numbers in a row from start, each the ZCID_Add of the one before (a batch add, a batch
+// split); a start the numbering cannot move past repeats itself, which the claim refuses.
+QStringList AssetNumberSeries(const AssetNumberFormat &format, const QString &start, int count);
+// Claims the numbers through the guard (a number in the register refused with its message) and
+// refuses a number met twice in the list, letter case ignored as the unique key does.
+void ClaimAssetNumbers(NumberSeriesGuard &guard, const QStringList &numbers, const MessageText &duplicate);
 
 // `baseset.ZCID_Add`: whether the asset card opens with automatic numbering on.
 bool LoadAutoNumbering(const QSqlDatabase &db = Db::database());

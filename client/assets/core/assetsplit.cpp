@@ -5,8 +5,6 @@
 #include "numberseriesguard.h"
 #include "quotecheck.h"
 
-#include <QSet>
-
 namespace lumora {
 
 namespace {
@@ -137,20 +135,10 @@ AssetSplit::Done AssetSplit::split(const AssetSplitInput &input, const QDate &to
 
         // Inside this transaction the asset inserted last is always the split's own previous
         // one, so each proposal follows from the number before it.
-        QStringList numbers{input.number.trimmed()};
-        if (input.batch) {
-            const AssetNumberFormat format = LoadAssetNumberFormat(m_db);
-            while (numbers.size() < q)
-                numbers << ZCID_Add(format, numbers.last()).value_or(numbers.last());
-        }
-        guard.claimAll(numbers);
-        // A start the numbering cannot move past repeats its number.
-        QSet<QString> seen;
-        for (const QString &number : numbers) {
-            if (seen.contains(number.toCaseFolded()))
-                throw NumberTaken(DuplicateMessage(), number);
-            seen.insert(number.toCaseFolded());
-        }
+        const QStringList numbers = input.batch
+                                        ? AssetNumberSeries(LoadAssetNumberFormat(m_db), input.number.trimmed(), q)
+                                        : QStringList{input.number.trimmed()};
+        ClaimAssetNumbers(guard, numbers, DuplicateMessage());
 
         AssetRecord added = *source;
         added.id = 0;
