@@ -7,7 +7,7 @@ namespace lumora {
 
 void DeleteRecordsById(const QString &table, const QList<RecordToDelete> &rows,
                        const std::function<MessageText(const RecordToDelete &)> &missing,
-                       const QSqlDatabase &db)
+                       const QSqlDatabase &db, const LockedRowsWork &beforeDelete)
 {
     if (rows.isEmpty())
         return;
@@ -27,6 +27,8 @@ void DeleteRecordsById(const QString &table, const QList<RecordToDelete> &rows,
         if (!found.contains(row.id))
             throw CheckFailed(missing(row));
     }
+    if (beforeDelete)
+        beforeDelete(rows);
 
     SqlQuery remove(QStringLiteral("DELETE FROM ") + table + in, db);
     for (const RecordToDelete &row : rows)

@@ -17,12 +17,17 @@ struct RecordToDelete {
     QString label; // what a refusal names (the staff number, the code)
 };
 
+// Work a delete does on its rows while they are locked and still there (a reversal of what they
+// recorded, a dependent row removed with them), in the delete's transaction. It refuses by
+// throwing CheckFailed, which rolls back the whole delete.
+using LockedRowsWork = std::function<void(const QList<RecordToDelete> &)>;
+
 // Runs inside the caller's transaction: locks the rows by `id`; when one of them is gone (another
 // workstation deleted it) throws CheckFailed with missing(row) for the first such row in the
-// given order and deletes nothing; otherwise deletes them all. table is the program's own name.
-// Throws DbError.
+// given order and deletes nothing; otherwise runs beforeDelete (when given) on the locked rows and
+// deletes them all. table is the program's own name. Throws DbError.
 void DeleteRecordsById(const QString &table, const QList<RecordToDelete> &rows,
                        const std::function<MessageText(const RecordToDelete &)> &missing,
-                       const QSqlDatabase &db = Db::database());
+                       const QSqlDatabase &db = Db::database(), const LockedRowsWork &beforeDelete = {});
 
 } // namespace lumora

@@ -261,7 +261,7 @@ bool RecordListWindow::deleteChosenRows(const RecordDeleteTexts &texts)
         chosen.append({m_model->rowId(row), labelColumn >= 0 ? m_model->text(row, labelColumn).trimmed() : QString()});
     const auto missing = several ? texts.missingOfSeveral : texts.missingOne;
     const bool deleted = RunInTransaction(
-        this, [&] { DeleteRecordsById(m_table, chosen, missing); }, several ? texts.deletedSeveral : texts.deletedOne);
+        this, [&] { DeleteRecordsById(m_table, chosen, missing, Db::database(), texts.beforeDelete); }, several ? texts.deletedSeveral : texts.deletedOne);
     if (!deleted)
         return false;
     for (const RecordToDelete &row : chosen)

@@ -47,6 +47,9 @@ struct RecordDeleteTexts {
     std::function<MessageText(const RecordToDelete &)> missingOfSeveral;
     MessageText deletedOne;
     MessageText deletedSeveral;
+    // Run in the delete's transaction on the locked rows before they go; a CheckFailed rolls the
+    // whole delete back and is shown as the refusal.
+    LockedRowsWork beforeDelete;
 };
 
 

@@ -235,12 +235,15 @@ private slots:
     void deleteOfChosenRows_data()
     {
         QTest::addColumn<bool>("oneGone");
-        QTest::newRow("all present") << false;
-        QTest::newRow("one gone meanwhile") << true;
+        QTest::addColumn<bool>("workRefuses");
+        QTest::newRow("all present") << false << false;
+        QTest::newRow("one gone meanwhile") << true << false;
+        QTest::newRow("locked-rows work refuses") << false << true;
     }
     void deleteOfChosenRows()
     {
         QFETCH(bool, oneGone);
+        QFETCH(bool, workRefuses);
         // Two rows share an imported number: only the chosen one goes.
         Execute("INSERT INTO bgry (ygbh, ygxm) VALUES ('', 'a'), ('', 'b'), ('3', 'c'), ('4', 'd')");
         QList<RecordToDelete> rows;
@@ -250,14 +253,31 @@ private slots:
             rows.append({query.value(0).toLongLong(), query.text(1)});
         if (oneGone)
             Execute("DELETE FROM bgry WHERE ygbh = '3'");
-        const QString refusal =
-            test::RefusalText([&] { DeleteRecordsById("bgry", rows, [](const RecordToDelete &r) { return Staff::missingOfSeveral(r); }); });
-        if (oneGone) {
+        QStringList seenByWork;
+        // The work sees every chosen row still there, and its refusal undoes its own writes too.
+        const LockedRowsWork work = [&](const QList<RecordToDelete> &locked) {
+            for (const RecordToDelete &row : locked)
+                seenByWork << QueryValue("SELECT ygxm FROM bgry WHERE id = ?", {QVariant(row.id)}).toString();
+            Execute("UPDATE bgry SET ygxm = 'changed' WHERE ygxm = 'b'");
+            if (workRefuses)
+                throw CheckFailed(MessageText{"提示", "refused"});
+        };
+        const QString refusal = test::RefusalText([&] {
+            DeleteRecordsById("bgry", rows, [](const RecordToDelete &r) { return Staff::missingOfSeveral(r); },
+                              Db::database(), work);
+        });
+        if (workRefuses) {
+            QCOMPARE(refusal, QString("refused"));
+            QCOMPARE(seenByWork, QStringList({"a", "c", "d"}));
+            QCOMPARE(QueryValue("SELECT GROUP_CONCAT(ygxm ORDER BY id) FROM bgry").toString(), QString("a,b,c,d"));
+        } else if (oneGone) {
+            QVERIFY(seenByWork.isEmpty());
             QCOMPARE(refusal, QString("所选择员工编号为：3 的保管人员不存在，可能已被其它客户端删除！"));
             QCOMPARE(QueryValue("SELECT COUNT(*) FROM bgry").toInt(), 3);
         } else {
             QCOMPARE(refusal, QString());
-            QCOMPARE(QueryValue("SELECT GROUP_CONCAT(ygxm) FROM bgry").toString(), QString("b"));
+            QCOMPARE(seenByWork, QStringList({"a", "c", "d"}));
+            QCOMPARE(QueryValue("SELECT GROUP_CONCAT(ygxm) FROM bgry").toString(), QString("changed"));
         }
     }
 
