@@ -25,7 +25,7 @@ CREATE TABLE IF NOT EXISTS `schema_version` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 INSERT INTO `schema_version` (`version`)
-SELECT 6 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
+SELECT 7 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
 
 -- One row per number series (asset numbers, each kind of document number). A save locks its
 -- series' row until it commits, so two workstations never check and store one number at once.
@@ -658,15 +658,21 @@ CREATE TABLE IF NOT EXISTS `zc_wx` (
 -- Depreciation and stock-take
 -- ---------------------------------------------------------------------------------------------
 
--- One asset of the latest depreciation result (shared by every workstation).
+-- One asset of a workstation's latest depreciation result.
 CREATE TABLE IF NOT EXISTS `zc_zj` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  -- the workstation that computed it
+  `computer_name` VARCHAR(64) NOT NULL DEFAULT '',
   `zcbh` VARCHAR(255) NOT NULL DEFAULT '',
+  -- months and year of service at the month computed
+  `yf` INT NOT NULL DEFAULT 0,
+  `nf` INT NOT NULL DEFAULT 0,
   `byzj` DECIMAL(19,4) NOT NULL DEFAULT 0,
   `ljzj` DECIMAL(19,4) NOT NULL DEFAULT 0,
   `jz` DECIMAL(19,4) NOT NULL DEFAULT 0,
   `cz` DECIMAL(19,4) NOT NULL DEFAULT 0,
-  KEY `ix_zc_zj_zcbh` (`zcbh`)
+  KEY `ix_zc_zj_zcbh` (`zcbh`),
+  KEY `ix_zc_zj_computer_name` (`computer_name`, `zcbh`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One asset of one saved stock-take.
