@@ -38,6 +38,7 @@ void RegisterValuationGridSettings()
                     GridFormats({"jczl"}, kGridPercent);
         s.footerSums = GridSums({"yz", "byzj", "ljzj", "jz", "cz"}, kGridThreeDecimals) + GridSums({"zcsl"});
         s.centreFooters = false;
+        s.footerLabel = QStringLiteral("合计：");
         s.saveMessage = QStringLiteral("资产折旧情况表格属性保存成功！");
         s.columnDialogCaption = QStringLiteral("资产折旧情况表格显示字段设置");
         s.columnDialogMessage = QStringLiteral("资产折旧表格字段显示设置成功！");

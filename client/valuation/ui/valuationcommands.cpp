@@ -1,9 +1,11 @@
 #include "valuationcommands.h"
 
 #include "commandtable.h"
+#include "session.h"
 #include "tfrmreportdesigner.h"
 #include "tfrmreportrestore.h"
 #include "tfrmzcfz_print_select.h"
+#include "tfrmzcgl_zczjgl.h"
 #include "tfrmzcsltjfx.h"
 #include "valuationgridsettings.h"
 #include "windowrequests.h"
@@ -28,6 +30,10 @@ void RegisterValuationCommands(CommandTable &table)
             Tfrmzcfz_print_select window(c.parent);
             window.exec();
         });
+    table.provide<DepreciationRequest>([](const DepreciationRequest &, const CommandContext &c) {
+        Tfrmzcgl_zczjgl window(c.registerView, ComputerName(), c.parent);
+        window.exec();
+    });
     table.provide<StatisticsChartRequest>([](const StatisticsChartRequest &, const CommandContext &c) {
         Tfrmzcsltjfx window(c.parent);
         window.exec();
