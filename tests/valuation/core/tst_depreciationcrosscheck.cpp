@@ -2,6 +2,7 @@
 // CASE expressions in the database's decimal arithmetic, its power terms in floating point,
 // run by the mariadb client over a sweep of methods, lives, months and values.
 #include "depreciation.h"
+#include "depreciationcasesql.h"
 #include "testdatabase.h"
 
 #include <QProcess>
@@ -29,68 +30,14 @@ select concat(zjff, '/', n, '/', m, '/', v), zjff, yz, jczl, n,
 from ms, ns, methods, vals;
 )sql";
 
-// The database's own computation: branches tried in order, the first that holds gives the value.
+// The database's own computation over the sweep.
 QString SweepStatement()
 {
-    const QString M = "((year('2020-01-01')-year(gzrq))*12+(month('2020-01-01')-month(gzrq)))";
-    const QString Mdec = "(cast(" + M + " as decimal(10,4))/12)";
-    const QString N = "(case when " + Mdec + "<>floor(" + Mdec + ") then floor(" + Mdec + ")+1 else floor(" +
-                      Mdec + ") end)";
-    const QString r = "yz*jczl/100";
-    const QString d = "(yz-" + r + ")";
-    const QString S = "((yjsynx*(yjsynx+1))/2)";
-    const QString q4 = "(1-cast(2 as decimal(10,4))/yjsynx)";
-    const QString q6 = "(1-cast(2 as decimal(10,6))/yjsynx)";
-    const QString C = "(yz*pow(" + q4 + ",0)*2/yjsynx)";
-    const QString A = "((" + d + "*yjsynx)/" + S + ")";
-    const QString B = "((" + d + "*(yjsynx-" + N + "+2))/" + S + ")";
-    const QString sl = "'平均年限法'";
-    const QString ddb = "'双倍余额递减法'";
-    const QString syd = "'年数总和法'";
-    struct Branch {
-        QString method, condition, value;
-    };
-    const QList<Branch> accumulated = {
-        {ddb, N + "<=0 and " + N + "<=yjsynx", "0"},
-        {ddb, N + ">=1 and " + N + "<=yjsynx and yjsynx<=2", "((" + d + "/yjsynx)/12)*" + M},
-        {ddb, N + ">=1 and " + N + "<=yjsynx-2 and yjsynx=3",
-         "yz*pow(" + q4 + "," + N + "-1)*2/yjsynx/12*" + M},
-        {ddb, N + ">=1 and " + N + "<=yjsynx-2 and yjsynx>3",
-         C + "*(1-pow(" + q6 + "," + N + "-1))/(1-" + q6 + ")+yz*pow(" + q6 + "," + N + "-1)*2/yjsynx/12*(" +
-             M + "-(" + N + "-1)*12)"},
-        {ddb, N + ">=yjsynx-1 and " + N + "<=yjsynx and yjsynx>=3",
-         C + "*(1-pow(" + q6 + ",yjsynx-2))/(1-" + q6 + ")+(yz*pow(" + q6 + ",yjsynx-2)-" + r + ")/2/12*(" +
-             M + "-(yjsynx-2)*12)"},
-        {syd, N + "<=0 and " + N + "<=yjsynx", "0"},
-        {syd, N + "=1 and " + N + "<=yjsynx", "(" + d + "*(yjsynx+1-" + N + ")/" + S + ")/12*" + M},
-        {syd, N + "=2 and " + N + "<=yjsynx",
-         A + "+(" + d + "*(yjsynx-" + N + "+1)/" + S + ")/12*(" + M + "-12*(" + N + "-1))"},
-        {syd, N + ">=3 and " + N + "<=yjsynx",
-         "(" + A + "+" + B + ")*((cast(" + N + " as decimal(10,3))-1)/2)+(" + d + "*(yjsynx-" + N + "+1)/" +
-             S + ")/12*(" + M + "-12*(" + N + "-1))"},
-        {sl, N + ">0 and " + N + "<=yjsynx", "((" + d + "/yjsynx)/12)*" + M},
-        {sl, N + "<=0", "0"},
-    };
-    QString ljzj = "case";
-    QString jz = "case";
-    for (const Branch &branch : accumulated) {
-        const QString when = " when zjff=" + branch.method + " and " + branch.condition + " then ";
-        ljzj += when + branch.value;
-        jz += when + "yz-(" + branch.value + ")";
-    }
-    ljzj += " else " + d + " end";
-    jz += " else yz-" + d + " end";
-    const QString byzj =
-        "case when zjff=" + sl + " and " + N + ">0 and " + N + "<=yjsynx then yz*(1-jczl/100)/(yjsynx*12)" +
-        " when zjff=" + ddb + " and " + N + ">=1 and " + N +
-        "<=yjsynx and yjsynx<=2 then yz*(1-jczl/100)/(yjsynx*12)" + " when zjff=" + ddb + " and " + N +
-        ">=1 and " + N + "<=yjsynx-2 and yjsynx>=3 then yz*pow(" + q4 + "," + N + "-1)*2/yjsynx/12" +
-        " when zjff=" + ddb + " and " + N + ">=yjsynx-1 and " + N + "<=yjsynx and yjsynx>=3 then (yz*pow(" +
-        q4 + ",yjsynx-2)-" + r + ")/2/12" + " when zjff=" + syd + " and " + N + ">0 and " + N +
-        "<=yjsynx then ((" + d + "*(yjsynx+1-" + N + ")/" + S + "))/12" + " else 0 end";
+    const test::DepreciationCaseSql sql = test::DepreciationCaseExpressions(QStringLiteral("'2020-01-01'"));
     // Stored as currency: DECIMAL(19,4) rounds half away from zero.
-    return "select zcbh, zjff, yz, jczl, yjsynx, gzrq, cast(" + r + " as decimal(19,4)), " + M + ", " + N +
-           ", cast(" + byzj + " as decimal(19,4)), cast(" + ljzj + " as decimal(19,4)), cast(" + jz +
+    return "select zcbh, zjff, yz, jczl, yjsynx, gzrq, cast(" + sql.r + " as decimal(19,4)), " + sql.M +
+           ", " + sql.N + ", cast(" + sql.byzj + " as decimal(19,4)), cast(" + sql.ljzj +
+           " as decimal(19,4)), cast(" + sql.jz +
            " as decimal(19,4)) from zcinfo where zjff<>'不计提折旧';\n";
 }
 
