@@ -214,27 +214,37 @@ private slots:
         QCOMPARE(ConsumableCategories::names().first(), QString("办公用品"));
     }
 
-    // Two workstations adding at once: distinct ids, both rows kept, a child above its parent.
+    // Two workstations adding at once, under one parent or two: distinct ids, both rows kept,
+    // each child above its parent.
+    void twoWorkstationsAddingChildrenAtOnce_data()
+    {
+        QTest::addColumn<bool>("sameParent");
+        QTest::newRow("under one parent") << true;
+        QTest::newRow("under two parents") << false;
+    }
     void twoWorkstationsAddingChildrenAtOnce()
     {
+        QFETCH(bool, sameParent);
         for (int round = 0; round < 5; ++round) {
             Execute("DELETE FROM dzyhpfl WHERE pid >= 0");
-            const int parent = Add(kRoot, "上级");
-            QStringList ended = test::RunAsWorkstations(
-                m_database.name(),
-                {[&](QSqlDatabase db) {
-                     return test::CommitOrRefusal(db, [&] {
-                         return QString::number(ConsumableCategories::add(parent, {"甲", {}}, db));
-                     });
-                 },
-                 [&](QSqlDatabase db) {
-                     return test::CommitOrRefusal(db, [&] {
-                         return QString::number(ConsumableCategories::add(parent, {"乙", {}}, db));
-                     });
-                 }});
+            const int first = Add(kRoot, "上级甲");
+            const int second = sameParent ? first : Add(kRoot, "上级乙");
+            const int top = second;
+            const auto addUnder = [](int parent, const QString &name) {
+                return [parent, name](QSqlDatabase db) {
+                    return test::CommitOrRefusal(db, [&] {
+                        return QString::number(ConsumableCategories::add(parent, {name, {}}, db));
+                    });
+                };
+            };
+            QStringList ended =
+                test::RunAsWorkstations(m_database.name(), {addUnder(first, "甲"), addUnder(second, "乙")});
             ended.sort();
-            QCOMPARE(ended, (QStringList{QString::number(parent + 1), QString::number(parent + 2)}));
-            QCOMPARE(QueryValue("SELECT COUNT(*) FROM dzyhpfl WHERE pid = ?", {parent}).toInt(), 2);
+            QCOMPARE(ended, (QStringList{QString::number(top + 1), QString::number(top + 2)}));
+            QCOMPARE(
+                QueryValue("SELECT COUNT(*) FROM dzyhpfl WHERE pid IN (?, ?) AND id > pid", {first, second})
+                    .toInt(),
+                2);
         }
     }
 
