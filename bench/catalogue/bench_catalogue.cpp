@@ -3,8 +3,13 @@
 // rows through the mariadb client, and (2) the catalogue window's list of every item, from the
 // load to the last row held, against the same SELECT run by the client into a file.
 //   bench_catalogue --port <port> --database <name> [--runs 3] [--rows 10000]
+//   bench_catalogue --port <port> --database <name> --screenshot <file.png> [--select <category>]
+//     shows the catalogue on the database as it stands, the whole tree open and the category
+//     selected, saves the window's picture and stops.
 #include "benchdatabase.h"
+#include "consumablecategorytree.h"
 #include "consumableitems.h"
+#include "consumablesgridsettings.h"
 #include "datagrid.h"
 #include "db.h"
 #include "getpy.h"
@@ -162,9 +167,27 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     bench::AddDatabaseOptions(parser);
     parser.addOption({"rows", "rows of the imported workbook", "n", "10000"});
+    parser.addOption({"screenshot", "save the catalogue window's picture and stop", "file"});
+    parser.addOption({"select", "the category selected in the picture", "name"});
     parser.process(app);
     if (!bench::OpenBenchDatabase(parser, out))
         return 1;
+    // As the client does when it registers the subsystem: the catalogue's formats and footer.
+    RegisterConsumablesGridSettings();
+    if (parser.isSet("screenshot")) {
+        Tfrmdzyhpgl window;
+        window.resize(1180, 560);
+        window.show();
+        QApplication::processEvents();
+        window.TreeView1->expandAll();
+        if (QTreeWidgetItem *item = window.TreeView1->findByName(parser.value("select")))
+            window.TreeView1->setCurrentItem(item);
+        for (int i = 0; i < 50; ++i)
+            QApplication::processEvents();
+        const bool saved = window.grab().save(parser.value("screenshot"));
+        out << (saved ? "saved " : "cannot save ") << parser.value("screenshot") << Qt::endl;
+        return saved ? 0 : 1;
+    }
     const int port = parser.value("port").toInt();
     const QString database = parser.value("database");
     const int runs = parser.value("runs").toInt();
