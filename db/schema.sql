@@ -25,7 +25,7 @@ CREATE TABLE IF NOT EXISTS `schema_version` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 INSERT INTO `schema_version` (`version`)
-SELECT 7 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
+SELECT 8 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
 
 -- One row per number series (asset numbers, each kind of document number). A save locks its
 -- series' row until it commits, so two workstations never check and store one number at once.
@@ -719,12 +719,14 @@ CREATE TABLE IF NOT EXISTS `dzyhp` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One consumables category (tree node). The id is given by the client; pid -1 = the root row.
+-- The name is unique: items carry their category by name.
 CREATE TABLE IF NOT EXISTS `dzyhpfl` (
   `id` INT NOT NULL PRIMARY KEY,
   `fl_name` VARCHAR(255) NOT NULL DEFAULT '',
   `pyjm` VARCHAR(255) NOT NULL DEFAULT '',
   `pid` INT NOT NULL DEFAULT 0,
   KEY `ix_dzyhpfl_fl_name` (`fl_name`),
+  UNIQUE KEY `uq_dzyhpfl_fl_name` (`fl_name`),
   KEY `ix_dzyhpfl_pid` (`pid`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 

@@ -1,6 +1,9 @@
 #include "serialid.h"
 
 #include "db.h"
+#include "wholenumber.h"
+
+#include <limits>
 
 namespace lumora {
 
@@ -11,12 +14,13 @@ std::optional<QString> SerialID_Add(const std::optional<QString> &lastCode, int 
             return std::nullopt;
         return QStringLiteral("1").rightJustified(length, u'0');
     }
-    bool ok = false;
-    const int last = lastCode->toInt(&ok);
-    if (!ok)
+    // Read strictly: a code with blanks around it is not a number here, though QString::toInt
+    // would skip them, and the proposal would then follow a code nobody typed that way.
+    const std::optional<qint64> last = ParseWholeNumber(*lastCode);
+    if (!last || *last < std::numeric_limits<qint32>::min() || *last > std::numeric_limits<qint32>::max())
         return std::nullopt;
     // Computed in 64 bits: the last 32-bit number plus one still gets its proposal.
-    const QString next = QString::number(qint64(last) + 1);
+    const QString next = QString::number(*last + 1);
     const qsizetype zeros = length - next.size();
     if (zeros <= 0)
         return next;

@@ -249,7 +249,8 @@ bool RecordListWindow::deleteChosenRows(const RecordDeleteTexts &texts)
     if (rows.isEmpty() || rows.first() < 0)
         return false;
     const QString question =
-        several ? texts.confirmSeveral + QStringLiteral("\r\r共选择记录数：") + QString::number(rows.size()) +
+        texts.confirmCount ? texts.confirmCount(int(rows.size()))
+        : several ? texts.confirmSeveral + QStringLiteral("\r\r共选择记录数：") + QString::number(rows.size()) +
                       QStringLiteral(" 条")
                 : texts.confirmOne(rows.first());
     if (!Messages::question(QStringLiteral("提示"), question, this))

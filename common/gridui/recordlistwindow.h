@@ -43,6 +43,8 @@ struct RecordDeleteTexts {
     QString labelField;                                // the field a refusal names ("ygbh")
     std::function<QString(int row)> confirmOne;        // the question for one row
     QString confirmSeveral;                            // before "\r\r共选择记录数：n 条"
+    // Set: the one question for any number of rows, in place of confirmOne and confirmSeveral.
+    std::function<QString(int count)> confirmCount;
     std::function<MessageText(const RecordToDelete &)> missingOne;
     std::function<MessageText(const RecordToDelete &)> missingOfSeveral;
     MessageText deletedOne;

@@ -2,6 +2,7 @@
 
 #include "assetrepository.h"
 #include "numberseriesguard.h"
+#include "wholenumber.h"
 
 #include <QSet>
 
@@ -9,40 +10,12 @@
 
 namespace lumora {
 
-namespace {
-
-// An optional "+" or "-" and at least one ASCII digit; nullopt for anything else or a value
-// beyond 64 bits.
-std::optional<qint64> parseRunningNumber(const QString &text)
-{
-    qsizetype pos = 0;
-    bool negative = false;
-    if (!text.isEmpty() && (text[0] == u'+' || text[0] == u'-')) {
-        negative = text[0] == u'-';
-        pos = 1;
-    }
-    if (pos == text.size())
-        return std::nullopt;
-    qint64 value = 0;
-    for (; pos < text.size(); ++pos) {
-        const char16_t c = text[pos].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        if (__builtin_mul_overflow(value, qint64(10), &value)
-            || __builtin_add_overflow(value, qint64(c - u'0'), &value))
-            return std::nullopt;
-    }
-    return negative ? -value : value;
-}
-
-} // namespace
-
 std::optional<QString> ZCID_Add(const AssetNumberFormat &format, const std::optional<QString> &newest)
 {
     const int width = std::max(format.width, 0);
     qint64 next = 1;
     if (newest) {
-        const std::optional<qint64> running = parseRunningNumber(newest->mid(format.prefix.size(), width));
+        const std::optional<qint64> running = ParseWholeNumber(newest->mid(format.prefix.size(), width));
         if (!running || *running == std::numeric_limits<qint64>::max())
             return std::nullopt;
         next = *running + 1;

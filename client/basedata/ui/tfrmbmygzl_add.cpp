@@ -4,10 +4,10 @@
 #include "datagrid.h"
 #include "dialogkeys.h"
 #include "fillpinyincode.h"
+#include "fillserialid.h"
 #include "messages.h"
 #include "optionaldateedit.h"
 #include "pickdepartment.h"
-#include "serialid.h"
 #include "systemsettings.h"
 #include "transactionui.h"
 #include "waitcursor.h"
@@ -194,15 +194,8 @@ StaffRecord Tfrmbmygzl_add::record() const
 
 void Tfrmbmygzl_add::BitBtn1Click()
 {
-    try {
-        const int length = SystemSettings::loadParameters().ygidLength;
-        if (const std::optional<QString> next = SerialID_Add(LastInsertedCode(QStringLiteral("bgry"), QStringLiteral("ygbh")), length))
-            Edtygbh->setText(*next);
-    } catch (const DbError &error) {
-        ShowDatabaseError(error, DatabaseAction::Read, this);
-        return;
-    }
-    Edtygxm->setFocus();
+    if (FillSerialID(Edtygbh, QStringLiteral("bgry"), QStringLiteral("ygbh"), &SystemParameters::ygidLength, this))
+        Edtygxm->setFocus();
 }
 
 void Tfrmbmygzl_add::EdtbmdwButtonClick()

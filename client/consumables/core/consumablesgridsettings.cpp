@@ -12,6 +12,7 @@ void RegisterConsumablesGridSettings()
         s.leftAligned = {"wpmc", "bz"};
         s.formats = GridFormats({"ysdj"}, kGridTwoDecimals);
         s.footerSums = GridSums({"kcsl"});
+        s.footerLabel = QStringLiteral("合计：");
         s.saveMessage = QStringLiteral("物品资料管理表格属性保存成功！");
         s.columnDialogCaption = QStringLiteral("物品资料显示字段设置");
         s.columnDialogMessage = QStringLiteral("物品资料表格字段显示设置成功！");

@@ -2,13 +2,24 @@
 
 #include "commandtable.h"
 #include "consumablesgridsettings.h"
+#include "tfrmdzyhpfl.h"
+#include "tfrmdzyhpgl.h"
+#include "windowrequests.h"
 
 namespace lumora {
 
 void RegisterConsumablesCommands(CommandTable &table)
 {
-    Q_UNUSED(table);
     RegisterConsumablesGridSettings();
+    // The shell's menu commands check dzyhp_wpgl and dzyhp_yhpfl before these open.
+    table.provide<ItemCatalogueRequest>([](const ItemCatalogueRequest &, const CommandContext &c) {
+        Tfrmdzyhpgl window(c.parent);
+        window.exec();
+    });
+    table.provide<ConsumableCategoryWindowRequest>([](const ConsumableCategoryWindowRequest &, const CommandContext &c) {
+        Tfrmdzyhpfl window(Tfrmdzyhpfl::Role::Menu, c.parent);
+        window.exec();
+    });
 }
 
 } // namespace lumora

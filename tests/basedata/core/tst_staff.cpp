@@ -63,6 +63,23 @@ private slots:
         QTest::newRow("largest 32-bit") << "2147483647" << 4 << "2147483648";
         QTest::newRow("beyond 32 bits") << "2147483648" << 4 << "<none>";
         QTest::newRow("negative") << "-5" << 3 << "0-4";
+        // Item codes: the examples of the item dialog.
+        QTest::newRow("item: empty table width 5") << "<none>" << 5 << "00001";
+        QTest::newRow("item: 00012 width 5") << "00012" << 5 << "00013";
+        QTest::newRow("item: 99999 width 5") << "99999" << 5 << "100000";
+        QTest::newRow("item: 00003 after 00010") << "00003" << 5 << "00004";
+        QTest::newRow("width 1") << "5" << 1 << "6";
+        QTest::newRow("width 1 outgrown") << "9" << 1 << "10";
+        QTest::newRow("width 10") << "12" << 10 << "0000000013";
+        // Read strictly: only a sign and ASCII digits make a number.
+        QTest::newRow("blank before") << " 12" << 4 << "<none>";
+        QTest::newRow("blank after") << "12 " << 4 << "<none>";
+        QTest::newRow("empty code") << "" << 4 << "<none>";
+        QTest::newRow("full-width digits") << "１２" << 4 << "<none>";
+        QTest::newRow("sign alone") << "+" << 4 << "<none>";
+        QTest::newRow("plus sign") << "+12" << 4 << "0013";
+        QTest::newRow("smallest 32-bit") << "-2147483648" << 1 << "-2147483647";
+        QTest::newRow("below 32 bits") << "-2147483649" << 1 << "<none>";
     }
     void serialIdProposal()
     {

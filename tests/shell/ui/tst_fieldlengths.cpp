@@ -23,6 +23,8 @@
 #include "tfrmzdsz.h"
 #include "tfrmzdylb_add.h"
 #include "tfrmzclb_add.h"
+#include "tfrmdzyhpfl_add.h"
+#include "tfrmdzyhpgl_add.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -87,6 +89,10 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmbmygzl_add>(Tfrmbmygzl_add::Mode::Add, nullptr); };
     if (name == u"Tfrmybqhinfo_add")
         return [] { return std::make_unique<Tfrmybqhinfo_add>(Tfrmybqhinfo_add::Mode::Add); };
+    if (name == u"Tfrmdzyhpgl_add")
+        return [] { return std::make_unique<Tfrmdzyhpgl_add>(Tfrmdzyhpgl_add::Mode::Add, nullptr); };
+    if (name == u"Tfrmdzyhpfl_add")
+        return [] { return std::make_unique<Tfrmdzyhpfl_add>(Tfrmdzyhpfl_add::Mode::Add, 0, QString()); };
     if (name == u"Tfrmzdsz_edit")
         return [] { return std::make_unique<Tfrmzdsz_edit>(CustomFieldCaption{}); };
     return {};
@@ -247,6 +253,10 @@ private slots:
         row("Tfrmybqhinfo_add", "CityEdt", "ybqh", "city");
         row("Tfrmybqhinfo_add", "QuhaoEdt", "ybqh", "tel_id");
         row("Tfrmybqhinfo_add", "YoubianEdt", "ybqh", "post_id");
+        for (const char *column : {"wpbh", "wpmc", "pyjm", "txm", "ggxh", "dw", "cd", "bz"})
+            row("Tfrmdzyhpgl_add", (QByteArray("Edt") + column).constData(), "dzyhp", column);
+        row("Tfrmdzyhpfl_add", "Edtflmc", "dzyhpfl", "fl_name");
+        row("Tfrmdzyhpfl_add", "Edtpyjm", "dzyhpfl", "pyjm");
         row("Tfrmzdsz_edit", "NewNameEdt", "zdsz", "new_name");
         row("Tfrmzcgl_add_picture_add", "Edttpms", "zctp", "tpmc");
     }
