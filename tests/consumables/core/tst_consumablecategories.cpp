@@ -276,7 +276,7 @@ private slots:
         Execute("ALTER TABLE dzyhpfl DROP INDEX uq_dzyhpfl_fl_name");
         Execute("UPDATE schema_version SET version = 6");
         QVERIFY2(test::TestDatabase::applyUpgradeTwice(m_database.name(),
-                                                       "0007_consumable_category_name_unique.sql", &error),
+                                                       "0008_consumable_category_name_unique.sql", &error),
                  qPrintable(error));
         QCOMPARE(QueryValue("SELECT version FROM schema_version").toInt(), 7);
         QVERIFY_THROWS_EXCEPTION(DbError,
@@ -286,7 +286,7 @@ private slots:
         Execute("INSERT INTO dzyhpfl (id, fl_name, pid) VALUES (7, '甲', 0)");
         Execute("UPDATE schema_version SET version = 6");
         QVERIFY(!test::TestDatabase::applyUpgradeTwice(m_database.name(),
-                                                       "0007_consumable_category_name_unique.sql", &error));
+                                                       "0008_consumable_category_name_unique.sql", &error));
         QVERIFY2(error.contains("物品分类“甲”重复"), qPrintable(error));
         QCOMPARE(QueryValue("SELECT version FROM schema_version").toInt(), 6);
     }
