@@ -281,6 +281,35 @@ bool Tfrmzcgl_zcgh::pickLend(qint64 lendId, QWidget *messageParent)
     return false;
 }
 
+std::unique_ptr<Tfrmzcgl_zcgh_hireoutinfo> Tfrmzcgl_zcgh::makePicker(const std::optional<SqlCondition> &found)
+{
+    const QPoint origin = geometry().topLeft();
+    return std::make_unique<Tfrmzcgl_zcgh_hireoutinfo>(
+        this, found, [this](qint64 id, QWidget *parent) { return pickLend(id, parent); },
+        QPoint(origin.x() + Edtzcbh->x() - 55, origin.y() + Panel1->height() + 30));
+}
+
+std::unique_ptr<Tfrmzcgl_zcgh_select> Tfrmzcgl_zcgh::makeSelector()
+{
+    Tfrmzcgl_zcgh_select::Basket basket;
+    basket.rows = m_basket;
+    basket.leftAligned = DBGridEh1->settings().leftAligned;
+    basket.add = [this](qint64 id, QWidget *parent) { return pickLend(id, parent); };
+    basket.remove = [this](qint64 id) { removeFromBasket(id); };
+    return std::make_unique<Tfrmzcgl_zcgh_select>(this, basket);
+}
+
+void Tfrmzcgl_zcgh::removeFromBasket(qint64 lendId)
+{
+    try {
+        ReturnBasket::Remove(lendId, m_viewNumber);
+    } catch (const DbError &error) {
+        ShowDatabaseError(error, DatabaseAction::Save, this);
+        return;
+    }
+    m_basket->removeRowById(lendId);
+}
+
 void Tfrmzcgl_zcgh::EdtzcbhEnter()
 {
     if (Edtzcbh->isReadOnly())
@@ -299,8 +328,7 @@ void Tfrmzcgl_zcgh::EdtzcbhEnter()
     }
     if (found.size() >= 2) {
         // The picker shows what the box found; it empties the box when it closes.
-        Tfrmzcgl_zcgh_hireoutinfo picker(this, OutstandingLends::AssetBoxCondition(text));
-        picker.exec();
+        makePicker(OutstandingLends::AssetBoxCondition(text))->exec();
         Edtzcbh->clear();
         return;
     }
@@ -317,14 +345,12 @@ void Tfrmzcgl_zcgh::EdtzcbhEnter()
 
 void Tfrmzcgl_zcgh::BtnsearchClick()
 {
-    Tfrmzcgl_zcgh_hireoutinfo picker(this, std::nullopt);
-    picker.exec();
+    makePicker(std::nullopt)->exec();
 }
 
 void Tfrmzcgl_zcgh::BtnviewinfoClick()
 {
-    Tfrmzcgl_zcgh_select selector(this);
-    selector.exec();
+    makeSelector()->exec();
     // The selector showed the basket with its own captions and footer.
     layOutBasket();
 }

@@ -7,6 +7,9 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -18,6 +21,9 @@ namespace lumora {
 class DataGrid;
 class DateEdit;
 class QueryRowsModel;
+class Tfrmzcgl_zcgh_hireoutinfo;
+class Tfrmzcgl_zcgh_select;
+struct SqlCondition;
 
 class Tfrmzcgl_zcgh : public QDialog {
     Q_OBJECT
@@ -43,6 +49,12 @@ public:
     // The picker's and the selector's addition of a listed lend: read again by id, added; a lend
     // gone or already in the basket is said under messageParent. True when added.
     bool pickLend(qint64 lendId, QWidget *messageParent);
+    // The picker over the lends found (nullopt: every outstanding lend), below the asset box, and
+    // the selector, both working on this dialog's basket.
+    std::unique_ptr<Tfrmzcgl_zcgh_hireoutinfo> makePicker(const std::optional<SqlCondition> &found);
+    std::unique_ptr<Tfrmzcgl_zcgh_select> makeSelector();
+    // Removes a lend from the basket view (the selector's Del).
+    void removeFromBasket(qint64 lendId);
     // Reads the basket view of the current number.
     void openBasketView();
 

@@ -7,7 +7,6 @@
 #include "outstandinglends.h"
 #include "queryrowsmodel.h"
 #include "rejectquote.h"
-#include "tfrmzcgl_zcgh.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,9 +17,10 @@
 
 namespace lumora {
 
-Tfrmzcgl_zcgh_hireoutinfo::Tfrmzcgl_zcgh_hireoutinfo(Tfrmzcgl_zcgh *returnDialog,
-                                                     std::optional<SqlCondition> found)
-    : QDialog(returnDialog, Qt::Popup), m_return(returnDialog), m_model(new QueryRowsModel(this))
+Tfrmzcgl_zcgh_hireoutinfo::Tfrmzcgl_zcgh_hireoutinfo(QWidget *parent, std::optional<SqlCondition> found,
+                                                     PickLend pick, QPoint position)
+    : QDialog(parent, Qt::Popup), m_model(new QueryRowsModel(this)), m_pick(std::move(pick)),
+      m_position(position)
 {
     setObjectName(QStringLiteral("frmzcgl_zcgh_hireoutinfo"));
     resize(620, 300);
@@ -70,11 +70,7 @@ Tfrmzcgl_zcgh_hireoutinfo::~Tfrmzcgl_zcgh_hireoutinfo()
 
 void Tfrmzcgl_zcgh_hireoutinfo::showEvent(QShowEvent *event)
 {
-    // Below the return dialog's asset box.
-    if (m_return) {
-        const QPoint origin = m_return->geometry().topLeft();
-        move(origin.x() + m_return->Edtzcbh->x() - 55, origin.y() + m_return->Panel1->height() + 30);
-    }
+    move(m_position);
     QDialog::showEvent(event);
 }
 
@@ -104,7 +100,7 @@ void Tfrmzcgl_zcgh_hireoutinfo::BtnSaveClick()
         Messages::show({QStringLiteral("提醒"), QStringLiteral("表格内没有借出资产记录，无法选择！")}, this);
         return;
     }
-    if (m_return->pickLend(m_model->rowId(row), this))
+    if (m_pick(m_model->rowId(row), this))
         accept();
 }
 

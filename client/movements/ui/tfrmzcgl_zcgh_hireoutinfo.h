@@ -5,7 +5,9 @@
 #include "sqlcondition.h"
 
 #include <QDialog>
+#include <QPoint>
 
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -15,15 +17,17 @@ namespace lumora {
 
 class DataGrid;
 class QueryRowsModel;
-class Tfrmzcgl_zcgh;
 
 class Tfrmzcgl_zcgh_hireoutinfo : public QDialog {
     Q_OBJECT
 
 public:
+    // Adds a listed lend to the basket by its id, saying why not under the window given.
+    using PickLend = std::function<bool(qint64 lendId, QWidget *messageParent)>;
     // found: the lends the asset box found (shown as they are); nullopt: every outstanding lend,
-    // narrowed by the search box.
-    Tfrmzcgl_zcgh_hireoutinfo(Tfrmzcgl_zcgh *returnDialog, std::optional<SqlCondition> found);
+    // narrowed by the search box. position: the window's top left on the screen.
+    Tfrmzcgl_zcgh_hireoutinfo(QWidget *parent, std::optional<SqlCondition> found, PickLend pick,
+                              QPoint position);
     ~Tfrmzcgl_zcgh_hireoutinfo() override;
 
     QueryRowsModel *model() const { return m_model; }
@@ -41,7 +45,8 @@ protected:
 private:
     void load(const SqlCondition &condition);
 
-    Tfrmzcgl_zcgh *m_return = nullptr;
+    PickLend m_pick;
+    QPoint m_position;
     QueryRowsModel *m_model = nullptr;
 };
 

@@ -7,8 +7,6 @@
 #include "outstandinglends.h"
 #include "queryrowsmodel.h"
 #include "rejectquote.h"
-#include "returnbasket.h"
-#include "tfrmzcgl_zcgh.h"
 #include "waitcursor.h"
 
 #include <QGroupBox>
@@ -22,8 +20,8 @@
 
 namespace lumora {
 
-Tfrmzcgl_zcgh_select::Tfrmzcgl_zcgh_select(Tfrmzcgl_zcgh *returnDialog)
-    : QDialog(returnDialog), m_return(returnDialog), m_lends(new QueryRowsModel(this))
+Tfrmzcgl_zcgh_select::Tfrmzcgl_zcgh_select(QWidget *parent, Basket basketOfReturn)
+    : QDialog(parent), m_basket(std::move(basketOfReturn)), m_lends(new QueryRowsModel(this))
 {
     setObjectName(QStringLiteral("frmzcgl_zcgh_select"));
     setWindowTitle(QStringLiteral("选择要归还的资产"));
@@ -56,14 +54,14 @@ Tfrmzcgl_zcgh_select::Tfrmzcgl_zcgh_select(Tfrmzcgl_zcgh *returnDialog)
     auto *rightLayout = new QVBoxLayout(right);
     DBGridEh2 = new DataGrid;
     DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
-    DBGridEh2->setModel(returnDialog->basketModel());
+    DBGridEh2->setModel(m_basket.rows);
     DBGridEh2->setToolTip(QStringLiteral("双击资产所在栏进行删除！"));
-    GridSettings basket;
-    basket.freezable = false;
-    basket.leftAligned = returnDialog->basketGrid()->settings().leftAligned;
-    basket.footerLabel = QStringLiteral("合计：");
-    basket.footerSums = GridSums({QStringLiteral("jysl")});
-    DBGridEh2->applyLayout(LendColumns({"zcbh", "zcmc", "jcrq", "jysl", "jybm", "jyr"}), basket);
+    GridSettings shown;
+    shown.freezable = false;
+    shown.leftAligned = m_basket.leftAligned;
+    shown.footerLabel = QStringLiteral("合计：");
+    shown.footerSums = GridSums({QStringLiteral("jysl")});
+    DBGridEh2->applyLayout(LendColumns({"zcbh", "zcmc", "jcrq", "jysl", "jybm", "jyr"}), shown);
     rightLayout->addWidget(DBGridEh2, 1);
     auto *buttons = new QHBoxLayout;
     BtnDelete = new QPushButton(QStringLiteral("删除(Del)"));
@@ -135,25 +133,17 @@ void Tfrmzcgl_zcgh_select::BtnAddClick()
                        this);
         return;
     }
-    m_return->pickLend(m_lends->rowId(row), this);
+    m_basket.add(m_lends->rowId(row), this);
 }
 
 void Tfrmzcgl_zcgh_select::BtnDeleteClick()
 {
-    QueryRowsModel *basket = m_return->basketModel();
     const int row = DBGridEh2->currentRow();
-    if (basket->rowCount() == 0 || row < 0) {
+    if (m_basket.rows->rowCount() == 0 || row < 0) {
         Messages::show({QStringLiteral("提示"), QStringLiteral("表格内没有要删除的准备归还的资产！")}, this);
         return;
     }
-    const qint64 id = basket->rowId(row);
-    try {
-        ReturnBasket::Remove(id, m_return->viewNumber());
-    } catch (const DbError &error) {
-        ShowDatabaseError(error, DatabaseAction::Save, this);
-        return;
-    }
-    basket->removeRowById(id);
+    m_basket.remove(m_basket.rows->rowId(row));
 }
 
 } // namespace lumora

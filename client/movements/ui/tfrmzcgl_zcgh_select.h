@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
+
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -11,13 +14,20 @@ namespace lumora {
 
 class DataGrid;
 class QueryRowsModel;
-class Tfrmzcgl_zcgh;
 
 class Tfrmzcgl_zcgh_select : public QDialog {
     Q_OBJECT
 
 public:
-    explicit Tfrmzcgl_zcgh_select(Tfrmzcgl_zcgh *returnDialog);
+    // The return dialog's basket: its rows (shared with the dialog's grid), how a lend is added
+    // (saying why not under the window given) and how a basket row is removed.
+    struct Basket {
+        QueryRowsModel *rows = nullptr;
+        QStringList leftAligned{};
+        std::function<bool(qint64 lendId, QWidget *messageParent)> add{};
+        std::function<void(qint64 lendId)> remove{};
+    };
+    Tfrmzcgl_zcgh_select(QWidget *parent, Basket basket);
     ~Tfrmzcgl_zcgh_select() override;
 
     QueryRowsModel *lends() const { return m_lends; }
@@ -36,7 +46,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    Tfrmzcgl_zcgh *m_return = nullptr;
+    Basket m_basket;
     QueryRowsModel *m_lends = nullptr;
     bool m_shown = false;
 };

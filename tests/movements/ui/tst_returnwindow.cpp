@@ -110,7 +110,8 @@ private slots:
 
         // The picker stays open on a refusal.
         {
-            Tfrmzcgl_zcgh_hireoutinfo picker(&dialog, std::nullopt);
+            const auto owned = dialog.makePicker(std::nullopt);
+            Tfrmzcgl_zcgh_hireoutinfo &picker = *owned;
             picker.show();
             QCOMPARE(picker.model()->rowCount(), 3);
             QVERIFY(picker.DBGridEh1->goToId(m_printer));
@@ -126,7 +127,8 @@ private slots:
 
         // The selector.
         {
-            Tfrmzcgl_zcgh_select selector(&dialog);
+            const auto owned = dialog.makeSelector();
+            Tfrmzcgl_zcgh_select &selector = *owned;
             selector.show();
             QVERIFY(selector.DBGridEh1->goToId(m_first));
             selector.BtnAddClick();
