@@ -116,10 +116,11 @@ void RecordListWindow::growToFitList()
     resize(size);
 }
 
-void RecordListWindow::setListStatement(const QString &select, const QString &order)
+void RecordListWindow::setListStatement(const QString &select, const QString &order, const QString &idColumn)
 {
     m_select = select;
     m_order = order;
+    m_idColumn = idColumn;
 }
 
 bool RecordListWindow::loadList(const SqlCondition &condition)
@@ -129,7 +130,7 @@ bool RecordListWindow::loadList(const SqlCondition &condition)
         m_model->setQuery(m_select + (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition.sql) +
                               m_order,
                           condition.values);
-        m_model->setRowQuery(m_select + QStringLiteral(" WHERE id = ?"));
+        m_model->setRowQuery(m_select + QStringLiteral(" WHERE ") + m_idColumn + QStringLiteral(" = ?"));
         m_condition = condition;
         if (m_model->rowCount() > 0 && m_grid->currentRow() < 0)
             m_grid->goToId(m_model->rowId(0));

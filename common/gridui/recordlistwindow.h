@@ -69,8 +69,10 @@ public:
     // The tool bar above the grid; the list window places it in its layout.
     QWidget *listPanel() const { return m_listPanel; }
 
-    // The list's statement: select (without WHERE) and order (" ORDER BY id").
-    void setListStatement(const QString &select, const QString &order);
+    // The list's statement: select (without WHERE) and order (" ORDER BY id"); idColumn names
+    // the row's id where the select joins tables ("zc_jc.id").
+    void setListStatement(const QString &select, const QString &order,
+                          const QString &idColumn = QStringLiteral("id"));
     // Reads the list under condition; a failure shows the standard error dialog, keeps the
     // rows shown before and returns false.
     bool loadList(const SqlCondition &condition = {});
@@ -129,6 +131,7 @@ private:
     QHash<QString, RecordListCommand> m_commands;
     QString m_select;
     QString m_order;
+    QString m_idColumn = QStringLiteral("id");
     SqlCondition m_condition;
     QString m_pickField;
     QString m_pickEmptyMessage;

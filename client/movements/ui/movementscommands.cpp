@@ -1,14 +1,30 @@
 #include "movementscommands.h"
 
+#include "assetrequests.h"
 #include "commandtable.h"
 #include "movementsgridsettings.h"
+#include "tfrmzcgl_zcgh.h"
+#include "tfrmzcgl_zcgh_info.h"
+#include "tfrmzcgl_zcjc_info.h"
+#include "windowrequests.h"
 
 namespace lumora {
 
 void RegisterMovementsCommands(CommandTable &table)
 {
-    Q_UNUSED(table);
     RegisterMovementsGridSettings();
+    table.provide<LendRecordsRequest>([](const LendRecordsRequest &, const CommandContext &c) {
+        Tfrmzcgl_zcjc_info window(c.parent);
+        window.exec();
+    });
+    table.provide<ReturnRecordsRequest>([](const ReturnRecordsRequest &, const CommandContext &c) {
+        Tfrmzcgl_zcgh_info window(c.parent);
+        window.exec();
+    });
+    table.provide<ReturnRequest>([](const ReturnRequest &, const CommandContext &c) {
+        Tfrmzcgl_zcgh dialog(Tfrmzcgl_zcgh::Opening::FromMenu, {}, c.parent);
+        dialog.exec();
+    });
 }
 
 } // namespace lumora

@@ -20,6 +20,7 @@
 #include "tfrmzcgl_add_picture_add.h"
 #include "tfrmzcgl_batch_editzc.h"
 #include "tfrmzcgl_chaifen.h"
+#include "tfrmzcgl_zcgh.h"
 #include "tfrmzdsz.h"
 #include "tfrmzdylb_add.h"
 #include "tfrmzclb_add.h"
@@ -68,6 +69,8 @@ DialogFactory dialogNamed(const QString &name)
                     edit->Cmbfield->setCurrentText(field.name);
             return edit;
         };
+    if (name == u"Tfrmzcgl_zcgh")
+        return [] { return std::make_unique<Tfrmzcgl_zcgh>(Tfrmzcgl_zcgh::Opening::FromMenu); };
     if (name == u"Tfrmzcgl_chaifen")
         return [] { return std::make_unique<Tfrmzcgl_chaifen>(AssetSplitRequest{}); };
     if (name == u"Tfrmfszc_add")
@@ -259,6 +262,9 @@ private slots:
         row("Tfrmdzyhpfl_add", "Edtpyjm", "dzyhpfl", "pyjm");
         row("Tfrmzdsz_edit", "NewNameEdt", "zdsz", "new_name");
         row("Tfrmzcgl_add_picture_add", "Edttpms", "zctp", "tpmc");
+        row("Tfrmzcgl_zcgh", "Edtzxr", "zc_gh", "zxr");
+        row("Tfrmzcgl_zcgh", "Edtpzr", "zc_gh", "zxpzr");
+        row("Tfrmzcgl_zcgh", "Edtbz", "zc_gh", "bz");
     }
     void entryFieldsTakeTheirColumnsLength()
     {

@@ -1,0 +1,66 @@
+#include "movementsearch.h"
+
+namespace lumora {
+
+const MovementSearchForm &LendSearchForm()
+{
+    static const MovementSearchForm form{{"zc_jc.zcbh", "zcinfo.zcmc", "zcinfo.ggxh", "zcinfo.sybm",
+                                          "zcinfo.syqk", "zc_jc.jcr", "zc_jc.jybm", "zc_jc.jyr", "zc_jc.pzr",
+                                          "zc_jc.bz"},
+                                         "zc_jc.jysl",
+                                         {"zc_jc.jcrq", "zc_jc.nhrq"}};
+    return form;
+}
+
+const MovementSearchForm &ReturnSearchForm()
+{
+    static const MovementSearchForm form{{"zc_gh.zcbh", "zcinfo.zcmc", "zcinfo.ggxh", "zcinfo.sybm",
+                                          "zcinfo.syqk", "zc_gh.jybm", "zc_gh.jcr", "zc_gh.jyr",
+                                          "zc_gh.jcpzr", "zc_gh.zxr", "zc_gh.zxpzr", "zc_gh.bz"},
+                                         "zc_gh.jysl",
+                                         {"zc_gh.jcrq", "zc_gh.nhrq", "zc_gh.ghrq"}};
+    return form;
+}
+
+QStringList QuantityOperatorItems()
+{
+    return QStringList{QString()} + QStringList{"=", "<>", ">", "<", ">=", "<="};
+}
+
+namespace {
+
+bool IsWholeNumber(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return false;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+MovementSearchResult BuildMovementSearch(const MovementSearchForm &form, const MovementSearchInput &input)
+{
+    QStringList columns = form.textColumns;
+    columns << form.quantityColumn << form.dateColumns;
+    SearchCriteria criteria(columns, input.match);
+    for (int i = 0; i < form.textColumns.size(); ++i)
+        criteria.text(form.textColumns[i], input.texts.value(i));
+    if (!input.quantityOperator.isEmpty()) {
+        const QString quantity = input.quantity.trimmed();
+        // The quantity is a count: a whole number, never text pasted into the statement.
+        if (!IsWholeNumber(quantity) || !SearchCriteria::NumberOperators().contains(input.quantityOperator))
+            return {{}, MessageText{QStringLiteral("提示"), QStringLiteral("请输入借用数量！")}};
+        criteria.number(form.quantityColumn, input.quantityOperator, quantity);
+    }
+    for (int i = 0; i < form.dateColumns.size(); ++i) {
+        if (const auto range = input.dates.value(i))
+            criteria.dateRange(form.dateColumns[i], range->first, range->second);
+    }
+    return {criteria.condition(), std::nullopt};
+}
+
+} // namespace lumora

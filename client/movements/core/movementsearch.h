@@ -1,0 +1,51 @@
+// The search dialogs of the lend and return lists: which control searches which column, and the
+// condition they build (SearchCriteria: bound values, LIKE escaped, the operator from the fixed
+// list, the quantity a whole number).
+#pragma once
+
+#include "messagekind.h"
+#include "searchcriteria.h"
+#include "sqlcondition.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+namespace lumora {
+
+// The criteria of one search dialog, in its order.
+struct MovementSearchForm {
+    QStringList textColumns{}; // one per text box
+    QString quantityColumn{};  // 借用数量
+    QStringList dateColumns{}; // one per ticked date range
+};
+
+// What the operator filled in; texts and dates follow the form's columns.
+struct MovementSearchInput {
+    TextMatch match = TextMatch::Fuzzy;
+    QStringList texts{};
+    QString quantityOperator{}; // empty: no quantity criterion
+    QString quantity{};
+    QList<std::optional<std::pair<QDate, QDate>>> dates{}; // nullopt: the box is not ticked
+};
+
+struct MovementSearchResult {
+    SqlCondition condition{};             // empty: the whole list
+    std::optional<MessageText> refusal{}; // the dialog shows it, focuses the quantity and stays
+};
+
+// 资产编号 … 备注, 借用数量, 借出日期 and 拟还日期 of the lend search.
+const MovementSearchForm &LendSearchForm();
+// 资产编号 … 备注, 借用数量, 借出日期, 拟还日期 and 归还日期 of the return search.
+const MovementSearchForm &ReturnSearchForm();
+
+MovementSearchResult BuildMovementSearch(const MovementSearchForm &form, const MovementSearchInput &input);
+
+// The operators the quantity's drop-down offers, the empty one first.
+QStringList QuantityOperatorItems();
+
+} // namespace lumora

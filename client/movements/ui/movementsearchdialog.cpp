@@ -1,0 +1,193 @@
+#include "movementsearchdialog.h"
+
+#include "clock.h"
+#include "databaseerror.h"
+#include "dateedit.h"
+#include "dialogkeys.h"
+#include "dictionaryvalues.h"
+#include "lookuponexit.h"
+#include "messages.h"
+#include "pickdepartment.h"
+#include "recordlistwindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace lumora {
+
+MovementSearchDialog::MovementSearchDialog(RecordListWindow *list, const MovementSearchForm &form,
+                                           const QList<SearchField> &fields, int quantityAfter,
+                                           const QList<SearchDates> &dates, QWidget *parent)
+    : QDialog(parent), m_list(list), m_form(form), m_fields(fields), m_dates(dates)
+{
+    setWindowTitle(QStringLiteral("查询"));
+    auto *layout = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    layout->addLayout(grid);
+    int cell = 0;
+    const auto place = [&](const QString &caption, QWidget *widget) {
+        const int row = cell / 2;
+        const int column = (cell % 2) * 2;
+        grid->addWidget(new QLabel(caption), row, column);
+        grid->addWidget(widget, row, column + 1);
+        ++cell;
+    };
+    const auto addQuantity = [&] {
+        auto *box = new QWidget;
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        Cmbjysl_tj = new QComboBox;
+        Cmbjysl_tj->setObjectName(QStringLiteral("Cmbjysl_tj"));
+        Cmbjysl_tj->addItems(QuantityOperatorItems());
+        Edtjysl = new QLineEdit(QStringLiteral("1"));
+        Edtjysl->setObjectName(QStringLiteral("Edtjysl"));
+        DialogKeys::digitsOnly(Edtjysl);
+        row->addWidget(Cmbjysl_tj);
+        row->addWidget(Edtjysl, 1);
+        place(QStringLiteral("借用数量"), box);
+    };
+    for (int i = 0; i < fields.size(); ++i) {
+        if (i == quantityAfter)
+            addQuantity();
+        const SearchField &field = fields[i];
+        QWidget *widget = nullptr;
+        switch (field.kind) {
+        case SearchField::Kind::Edit:
+            widget = new QLineEdit;
+            break;
+        case SearchField::Kind::Dictionary: {
+            auto *combo = new QComboBox;
+            combo->setEditable(true);
+            try {
+                combo->addItems(DictionaryValues(field.table));
+            } catch (const DbError &error) {
+                ShowDatabaseError(error, DatabaseAction::Read, this);
+            }
+            combo->setCurrentText(QString());
+            widget = combo;
+            break;
+        }
+        case SearchField::Kind::Department: {
+            auto *edit = new QLineEdit;
+            QAction *pick =
+                edit->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+            connect(pick, &QAction::triggered, this, [this, edit] {
+                if (const std::optional<QString> department = PickDepartment(this))
+                    edit->setText(*department);
+            });
+            const QString word = field.caption;
+            DialogKeys::setExitCheck(edit, [this, word](const QString &text) {
+                LookupOptions options;
+                options.fieldWord = word;
+                options.ending = QuoteLookupEnding::Locate;
+                try {
+                    const LookupOutcome outcome = LookupOnExit(LookupKind::Department, text, options);
+                    return ExitCheckOutcome{outcome.text, outcome.refusal};
+                } catch (const DbError &error) {
+                    ShowDatabaseError(error, DatabaseAction::Read, this);
+                    return ExitCheckOutcome{text, std::nullopt};
+                }
+            });
+            widget = edit;
+            break;
+        }
+        }
+        widget->setObjectName(field.control);
+        m_controls.insert(field.control, widget);
+        place(field.caption, widget);
+    }
+    if (quantityAfter >= fields.size())
+        addQuantity();
+
+    const QDate today = Clock::today();
+    const QDate newYear(today.year(), 1, 1);
+    auto *dateBox = new QGridLayout;
+    for (int i = 0; i < dates.size(); ++i) {
+        auto *check = new QCheckBox(dates[i].caption);
+        check->setObjectName(dates[i].check);
+        auto *from = new DateEdit(newYear);
+        from->setObjectName(dates[i].from);
+        auto *to = new DateEdit(today);
+        to->setObjectName(dates[i].to);
+        m_controls.insert(dates[i].check, check);
+        m_controls.insert(dates[i].from, from);
+        m_controls.insert(dates[i].to, to);
+        dateBox->addWidget(check, i, 0);
+        dateBox->addWidget(from, i, 1);
+        dateBox->addWidget(new QLabel(QStringLiteral("至")), i, 2);
+        dateBox->addWidget(to, i, 3);
+    }
+    layout->addLayout(dateBox);
+
+    auto *bottom = new QHBoxLayout;
+    auto *mode = new QGroupBox(QStringLiteral("查询方式"));
+    auto *modeRow = new QHBoxLayout(mode);
+    Opt1 = new QRadioButton(QStringLiteral("模糊查询"));
+    Opt1->setObjectName(QStringLiteral("Opt1"));
+    Opt1->setChecked(true);
+    Opt2 = new QRadioButton(QStringLiteral("精确查询"));
+    Opt2->setObjectName(QStringLiteral("Opt2"));
+    modeRow->addWidget(Opt1);
+    modeRow->addWidget(Opt2);
+    bottom->addWidget(mode);
+    bottom->addStretch(1);
+    SearchBtn = new QPushButton(QStringLiteral("查询(&S)"));
+    SearchBtn->setObjectName(QStringLiteral("SearchBtn"));
+    CancelBtn = new QPushButton(QStringLiteral("取消(&C)"));
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    for (QPushButton *button : {SearchBtn, CancelBtn}) {
+        button->setAutoDefault(false);
+        bottom->addWidget(button);
+    }
+    layout->addLayout(bottom);
+
+    DialogKeys::install(this);
+    DialogKeys::cancelButton(CancelBtn);
+    connect(SearchBtn, &QPushButton::clicked, this, &MovementSearchDialog::SearchBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString MovementSearchDialog::fieldText(const SearchField &field) const
+{
+    if (auto *combo = control<QComboBox>(field.control))
+        return combo->currentText();
+    if (auto *edit = control<QLineEdit>(field.control))
+        return edit->text();
+    return {};
+}
+
+void MovementSearchDialog::SearchBtnClick()
+{
+    MovementSearchInput input;
+    input.match = Opt1->isChecked() ? TextMatch::Fuzzy : TextMatch::Exact;
+    for (const SearchField &field : m_fields)
+        input.texts << fieldText(field);
+    input.quantityOperator = Cmbjysl_tj->currentText();
+    input.quantity = Edtjysl->text();
+    for (const SearchDates &range : m_dates) {
+        if (control<QCheckBox>(range.check)->isChecked())
+            input.dates << std::pair{control<DateEdit>(range.from)->date(),
+                                     control<DateEdit>(range.to)->date()};
+        else
+            input.dates << std::nullopt;
+    }
+    const MovementSearchResult result = BuildMovementSearch(m_form, input);
+    if (result.refusal) {
+        Messages::show(*result.refusal, this);
+        Edtjysl->setFocus();
+        return;
+    }
+    if (m_list->loadList(result.condition))
+        accept();
+}
+
+} // namespace lumora
