@@ -249,6 +249,32 @@ private slots:
         QCOMPARE(window.model()->rowCount(), 0);
     }
 
+    // Leaving the department completes it with the first department found; a quote is refused
+    // in the field's own words and the focus goes back.
+    void departmentLookupOnLeaving()
+    {
+        Execute("INSERT INTO bmfl (id, bm_name, pid) VALUES (101, '财务部', 0)");
+        MessagesRecorder messages;
+        Tfrmzcgl_zczjgl_search dialog([](const SqlCondition &) { return true; });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.Edtsybm->setFocus();
+        QTRY_VERIFY(dialog.Edtsybm->hasFocus());
+        dialog.Edtsybm->setText("财");
+        dialog.Edtggxh->setFocus();
+        QTRY_COMPARE(dialog.Edtsybm->text(), QString("财务部"));
+        QVERIFY(messages.isEmpty());
+
+        dialog.Edtsybm->setFocus();
+        QTRY_VERIFY(dialog.Edtsybm->hasFocus());
+        dialog.Edtsybm->setText("财'务");
+        dialog.Edtggxh->setFocus();
+        QTRY_COMPARE(messages.texts(), QStringList({"使用部门栏内数值里不能出现引号，否则无法定位！"}));
+        QCOMPARE(messages.last().message.caption, QString("失败"));
+        QTRY_VERIFY(dialog.Edtsybm->hasFocus());
+        QCOMPARE(dialog.Edtsybm->text(), QString("财'务"));
+    }
+
     // A computes March, B June: A's search, print (二) and save keep to March; B's window
     // opening leaves A's rows.
     void twoWorkstations()
