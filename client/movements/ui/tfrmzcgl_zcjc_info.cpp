@@ -6,6 +6,7 @@
 #include "databaseerror.h"
 #include "datagrid.h"
 #include "docnumbers.h"
+#include "gridtableview.h"
 #include "lendrecords.h"
 #include "messages.h"
 #include "outstandinglends.h"
@@ -23,6 +24,8 @@ Tfrmzcgl_zcjc_info::Tfrmzcgl_zcjc_info(QWidget *parent)
     : MovementRecordList(MovementList(QStringLiteral("zcjc")), parent)
 {
     setObjectName(QStringLiteral("frmzcgl_zcjc_info"));
+    // One record is current at a time; commands work on it.
+    grid()->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     addSearchCommand([this] { TBtnSearchClick(); });
     addCommand({QStringLiteral("TBtnGuoqi"),
                 QStringLiteral("过期(&G)"),
