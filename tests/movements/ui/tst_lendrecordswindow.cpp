@@ -19,6 +19,7 @@
 #include "session.h"
 #include "testdatabase.h"
 #include "tfrmzcgl_zcgh.h"
+#include "tfrmzcgl_zcjc_hirehistory.h"
 #include "tfrmzcgl_zcjc_info.h"
 #include "urlrecorder.h"
 #include "windowrequests.h"
@@ -190,6 +191,30 @@ private slots:
         QCOMPARE(asked->prefill.value(QStringLiteral("id")), QString::number(m_yesterday));
         QCOMPARE(asked->prefill.value(QStringLiteral("jc_id")), QStringLiteral("JC202612010003"));
         QCOMPARE(asked->prefill.value(QStringLiteral("nhrq")), QStringLiteral("2026-12-13"));
+    }
+
+    void historyOfOneAsset()
+    {
+        MessagesRecorder messages;
+        ShowLendHistory(QStringLiteral(" "), nullptr);
+        test::InsertAsset(QStringLiteral("ZC003"), QStringLiteral("相机"));
+        ShowLendHistory(QStringLiteral("ZC003"), nullptr);
+        QCOMPARE(messages.texts(),
+                 (QStringList{"没有相关资产信息资料，不能查询其借出记录！", "没有找到该资产的借出记录！"}));
+
+        QString caption;
+        QStringList footer;
+        test::OnModal<Tfrmzcgl_zcjc_hirehistory>([&](Tfrmzcgl_zcjc_hirehistory *window) {
+            caption = window->windowTitle();
+            for (int column = 0; column < 10; ++column)
+                footer << window->grid()->footerText(column);
+        });
+        ShowLendHistory(QStringLiteral("ZC001"), nullptr);
+        QCOMPARE(caption, QStringLiteral("资产编号：ZC001 的借出记录"));
+        // Two lends of 1 and 2: the count beside the label's column, the quantity summed.
+        QCOMPARE(footer.value(0), QStringLiteral("合计："));
+        QCOMPARE(footer.value(1), QStringLiteral("2"));
+        QCOMPARE(footer.value(9), QStringLiteral("3"));
     }
 
     void emptyListRefusesBeforeTheRight_data()
