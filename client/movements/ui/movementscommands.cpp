@@ -1,14 +1,16 @@
 #include "movementscommands.h"
 
 #include "commandtable.h"
+#include "movemententrywindows.h"
 #include "movementsgridsettings.h"
 
 namespace lumora {
 
 void RegisterMovementsCommands(CommandTable &table)
 {
-    Q_UNUSED(table);
     RegisterMovementsGridSettings();
+    table.provide<SingleMovementRequest>(OpenSingleMovement);
+    table.provide<BatchBasketRequest>(OpenBatchBasket);
 }
 
 } // namespace lumora
