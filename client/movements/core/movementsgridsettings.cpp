@@ -19,6 +19,7 @@ void RegisterMovementsGridSettings()
         GridSettings s;
         s.key = QStringLiteral("zcjc");
         s.leftAligned = {"zcbh", "zcmc", "jcbm", "jybm", "bz"};
+        s.footerLabel = QStringLiteral("合计：");
         s.footerSums = GridSums({"jysl"});
         s.saveMessage = QStringLiteral("资产借出情况表格属性保存成功！");
         s.columnDialogCaption = QStringLiteral("资产借出情况表格显示字段设置");
@@ -29,6 +30,7 @@ void RegisterMovementsGridSettings()
         GridSettings s;
         s.key = QStringLiteral("zcgh");
         s.leftAligned = {"zcbh", "zcmc", "jcbm", "jybm", "bz"};
+        s.footerLabel = QStringLiteral("合计：");
         s.footerSums = GridSums({"jysl"});
         s.saveMessage = QStringLiteral("资产归还情况表格属性保存成功！");
         s.columnDialogCaption = QStringLiteral("资产归还情况表格显示字段设置");

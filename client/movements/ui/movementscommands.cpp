@@ -2,9 +2,12 @@
 
 #include "assetrequests.h"
 #include "commandtable.h"
+#include "movemententrywindows.h"
+#include "movementrequests.h"
 #include "movementsgridsettings.h"
 #include "tfrmzcgl_zcgh.h"
 #include "tfrmzcgl_zcgh_info.h"
+#include "tfrmzcgl_zcjc_hirehistory.h"
 #include "tfrmzcgl_zcjc_info.h"
 #include "windowrequests.h"
 
@@ -13,12 +16,18 @@ namespace lumora {
 void RegisterMovementsCommands(CommandTable &table)
 {
     RegisterMovementsGridSettings();
+    table.provide<SingleMovementRequest>(OpenSingleMovement);
+    table.provide<BatchBasketRequest>(OpenBatchBasket);
     table.provide<LendRecordsRequest>([](const LendRecordsRequest &, const CommandContext &c) {
         Tfrmzcgl_zcjc_info window(c.parent);
         window.exec();
     });
     table.provide<ReturnRecordsRequest>([](const ReturnRecordsRequest &, const CommandContext &c) {
         Tfrmzcgl_zcgh_info window(c.parent);
+        window.exec();
+    });
+    table.provide<LendHistoryRequest>([](const LendHistoryRequest &request, const CommandContext &c) {
+        Tfrmzcgl_zcjc_hirehistory window(request.zcbh, c.parent);
         window.exec();
     });
     table.provide<ReturnRequest>([](const ReturnRequest &, const CommandContext &c) {

@@ -50,7 +50,7 @@ Tfrmzcgl_zcgh_hireoutinfo::Tfrmzcgl_zcgh_hireoutinfo(QWidget *parent, std::optio
     layout->addWidget(DBGridEh1, 1);
     layout->addLayout(bottom);
 
-    for (const QKeySequence key :
+    for (const QKeySequence &key :
          {QKeySequence(Qt::Key_F5), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
         connect(new QShortcut(key, this), &QShortcut::activated, this,
                 &Tfrmzcgl_zcgh_hireoutinfo::BtnSaveClick);

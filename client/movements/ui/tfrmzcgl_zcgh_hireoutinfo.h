@@ -45,9 +45,9 @@ protected:
 private:
     void load(const SqlCondition &condition);
 
+    QueryRowsModel *m_model = nullptr;
     PickLend m_pick;
     QPoint m_position;
-    QueryRowsModel *m_model = nullptr;
 };
 
 } // namespace lumora

@@ -2,12 +2,17 @@
 
 #include "tfrmzcgl_zcgh_search.h"
 
+#include "datagrid.h"
+#include "gridtableview.h"
+
 namespace lumora {
 
 Tfrmzcgl_zcgh_info::Tfrmzcgl_zcgh_info(QWidget *parent)
     : MovementRecordList(MovementList(QStringLiteral("zcgh")), parent)
 {
     setObjectName(QStringLiteral("frmzcgl_zcgh_info"));
+    // One record is current at a time; commands work on it.
+    grid()->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     addSearchCommand([this] { TBtnSearchClick(); });
     addShowAllCommand();
     addCommand({QStringLiteral("TBtnDelete"),

@@ -6,7 +6,6 @@
 #include "exportgridtoexcel.h"
 #include "lendcolumns.h"
 #include "lendrecords.h"
-#include "messages.h"
 #include "printreporttemplate.h"
 #include "queryrowsmodel.h"
 #include "reportdata.h"
@@ -112,29 +111,6 @@ void Tfrmzcgl_zcjc_hirehistory::TBtnPrintClick()
     };
     print.companyLine = CompanyLine::Prefixed;
     PrintReportTemplate(print, this);
-}
-
-void ShowLendHistory(const QString &zcbh, QWidget *parent)
-{
-    if (zcbh.trimmed().isEmpty()) {
-        Messages::show({QStringLiteral("提醒"), QStringLiteral("没有相关资产信息资料，不能查询其借出记录！")},
-                       parent);
-        return;
-    }
-    int count = 0;
-    try {
-        count =
-            QueryValue(QStringLiteral("SELECT COUNT(*) FROM zc_jc WHERE zcbh = ?"), {zcbh.trimmed()}).toInt();
-    } catch (const DbError &error) {
-        ShowDatabaseError(error, DatabaseAction::Read, parent);
-        return;
-    }
-    if (count == 0) {
-        Messages::show({QStringLiteral("提醒"), QStringLiteral("没有找到该资产的借出记录！")}, parent);
-        return;
-    }
-    Tfrmzcgl_zcjc_hirehistory window(zcbh.trimmed(), parent);
-    window.exec();
 }
 
 } // namespace lumora

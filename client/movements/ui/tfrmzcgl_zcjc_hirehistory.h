@@ -38,7 +38,4 @@ private:
     bool m_shown = false;
 };
 
-// The lend entry's history button: the refusals before the window, then the window.
-void ShowLendHistory(const QString &zcbh, QWidget *parent);
-
 } // namespace lumora

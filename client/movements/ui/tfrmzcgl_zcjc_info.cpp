@@ -1,11 +1,10 @@
 #include "tfrmzcgl_zcjc_info.h"
 
-#include "assetrequests.h"
 #include "clock.h"
-#include "commandtable.h"
 #include "databaseerror.h"
 #include "datagrid.h"
 #include "docnumbers.h"
+#include "gridtableview.h"
 #include "lendrecords.h"
 #include "messages.h"
 #include "outstandinglends.h"
@@ -14,6 +13,7 @@
 #include "returnentry.h"
 #include "scratchdb.h"
 #include "tfrmzcgl_zcgh.h"
+#include "tfrmzcgl_zcjc.h"
 #include "tfrmzcgl_zcjc_search.h"
 #include "waitcursor.h"
 
@@ -23,6 +23,8 @@ Tfrmzcgl_zcjc_info::Tfrmzcgl_zcjc_info(QWidget *parent)
     : MovementRecordList(MovementList(QStringLiteral("zcjc")), parent)
 {
     setObjectName(QStringLiteral("frmzcgl_zcjc_info"));
+    // One record is current at a time; commands work on it.
+    grid()->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     addSearchCommand([this] { TBtnSearchClick(); });
     addCommand({QStringLiteral("TBtnGuoqi"),
                 QStringLiteral("过期(&G)"),
@@ -74,24 +76,17 @@ void Tfrmzcgl_zcjc_info::TBtnGuoqiClick()
 
 void Tfrmzcgl_zcjc_info::TBtnModifyClick()
 {
-    // The lend entry edits the current record: the request carries the record's fields by name,
-    // its `id` among them.
-    const qint64 id = grid()->currentId();
-    SingleMovementRequest request;
-    request.kind = MovementKind::Lend;
-    for (int column = 0; column < model()->columnCount(); ++column)
-        request.prefill.insert(model()->fieldName(column), currentText(model()->fieldName(column)));
-    request.prefill.insert(QStringLiteral("id"), QString::number(id));
-    if (!CommandTable::instance().open(request, CommandContext{this, nullptr})) {
-        CommandTable::NotProvided(this);
-        return;
-    }
-    // The list shows the record as stored now.
-    try {
-        model()->refreshRow(id);
-    } catch (const DbError &error) {
-        ShowDatabaseError(error, DatabaseAction::Read, this);
-    }
+    // The lend entry edits the list's current record and steps through the list; each save shows
+    // the record as stored at once.
+    Tfrmzcgl_zcjc dialog(grid(), this);
+    connect(&dialog, &Tfrmzcgl_zcjc::saved, this, [this](qint64 id) {
+        try {
+            model()->refreshRow(id);
+        } catch (const DbError &error) {
+            ShowDatabaseError(error, DatabaseAction::Read, this);
+        }
+    });
+    dialog.exec();
 }
 
 void Tfrmzcgl_zcjc_info::TBtnReturnClick()

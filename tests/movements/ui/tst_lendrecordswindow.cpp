@@ -10,6 +10,7 @@
 #include "lendrecords.h"
 #include "messages.h"
 #include "movementfixture.h"
+#include "movementrequests.h"
 #include "movementscommands.h"
 #include "queryrowsmodel.h"
 #include "reportoutput.h"
@@ -19,6 +20,8 @@
 #include "session.h"
 #include "testdatabase.h"
 #include "tfrmzcgl_zcgh.h"
+#include "tfrmzcgl_zcjc.h"
+#include "tfrmzcgl_zcjc_hirehistory.h"
 #include "tfrmzcgl_zcjc_info.h"
 #include "urlrecorder.h"
 #include "windowrequests.h"
@@ -175,21 +178,37 @@ private slots:
         QCOMPARE(test::Count(QStringLiteral("SELECT COUNT(*) FROM tempzcgh"), TempDb()), 0);
     }
 
-    void modifyAsksForTheLendEntry()
+    void modifyEditsTheCurrentRecord()
     {
-        std::optional<SingleMovementRequest> asked;
-        CommandTable::instance().provide<SingleMovementRequest>(
-            [&](const SingleMovementRequest &request, const CommandContext &) { asked = request; });
         Tfrmzcgl_zcjc_info window;
         window.show();
         QVERIFY(window.grid()->goToId(m_yesterday));
+        QString title;
+        test::OnModal<Tfrmzcgl_zcjc>([&](Tfrmzcgl_zcjc *dialog) {
+            title = dialog->windowTitle();
+            QCOMPARE(dialog->Edtzcbh->text(), QStringLiteral("ZC002"));
+            QCOMPARE(dialog->lendNumber(), QStringLiteral("JC202612010003"));
+        });
         // A double-click on a row is the modify.
         emit window.grid()->rowDoubleClicked(window.grid()->currentRow());
-        QVERIFY(asked);
-        QCOMPARE(asked->kind, MovementKind::Lend);
-        QCOMPARE(asked->prefill.value(QStringLiteral("id")), QString::number(m_yesterday));
-        QCOMPARE(asked->prefill.value(QStringLiteral("jc_id")), QStringLiteral("JC202612010003"));
-        QCOMPARE(asked->prefill.value(QStringLiteral("nhrq")), QStringLiteral("2026-12-13"));
+        QCOMPARE(title, QStringLiteral("资产借出记录修改"));
+    }
+
+    void historyOfOneAsset()
+    {
+        QString caption;
+        QStringList footer;
+        test::OnModal<Tfrmzcgl_zcjc_hirehistory>([&](Tfrmzcgl_zcjc_hirehistory *window) {
+            caption = window->windowTitle();
+            for (int column = 0; column < 10; ++column)
+                footer << window->grid()->footerText(column);
+        });
+        QVERIFY(CommandTable::instance().open(LendHistoryRequest{QStringLiteral("ZC001")}, {}).has_value());
+        QCOMPARE(caption, QStringLiteral("资产编号：ZC001 的借出记录"));
+        // Two lends of 1 and 2: the count beside the label's column, the quantity summed.
+        QCOMPARE(footer.value(0), QStringLiteral("合计："));
+        QCOMPARE(footer.value(1), QStringLiteral("2"));
+        QCOMPARE(footer.value(9), QStringLiteral("3"));
     }
 
     void emptyListRefusesBeforeTheRight_data()

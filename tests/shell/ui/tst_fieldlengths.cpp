@@ -21,6 +21,8 @@
 #include "tfrmzcgl_batch_editzc.h"
 #include "tfrmzcgl_chaifen.h"
 #include "tfrmzcgl_zcgh.h"
+#include "tfrmzcgl_zcjc.h"
+#include "tfrmzcgl_zcjc_batch.h"
 #include "tfrmzdsz.h"
 #include "tfrmzdylb_add.h"
 #include "tfrmzclb_add.h"
@@ -73,6 +75,10 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmzcgl_zcgh>(Tfrmzcgl_zcgh::Opening::FromMenu); };
     if (name == u"Tfrmzcgl_chaifen")
         return [] { return std::make_unique<Tfrmzcgl_chaifen>(AssetSplitRequest{}); };
+    if (name == u"Tfrmzcgl_zcjc")
+        return [] { return std::make_unique<Tfrmzcgl_zcjc>(0, AssetFieldTexts{}); };
+    if (name == u"Tfrmzcgl_zcjc_batch")
+        return [] { return std::make_unique<Tfrmzcgl_zcjc_batch>(); };
     if (name == u"Tfrmfszc_add")
         return [] { return std::make_unique<Tfrmfszc_add>(AccessoryEntryRequest{}); };
     for (const DictionaryMember &member : DictionaryMembers()) {
@@ -233,6 +239,9 @@ private slots:
         for (const auto &[field, column] : {std::pair{"Edtfszcbh", "szcbh"}, {"Edtfszcmc", "szcmc"},
                                             {"Edtfszcggxh", "sggxh"}, {"Cmbfszcjldw", "sjldw"}, {"Edtbz", "sbz"}})
             row("Tfrmfszc_add", field, "zc_fssb", column);
+        for (const char *dialog : {"Tfrmzcgl_zcjc", "Tfrmzcgl_zcjc_batch"})
+            for (const char *column : {"jcr", "jybm", "jyr", "pzr", "bz"})
+                row(dialog, (QByteArray("Edt") + column).constData(), "zc_jc", column);
         row("Tfrmcfdd_set_add", "Edtcfdd", "cfdd_set", "cfdd");
         row("Tfrmsyqk_set_add", "Edtsyqk", "syqk_set", "syqk");
         row("Tfrmzcmc_set_add", "Edtzcmc", "zcmc_set", "zcmc");

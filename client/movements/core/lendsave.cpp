@@ -1,0 +1,198 @@
+#include "lendsave.h"
+
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace lumora {
+
+namespace {
+
+QString dayText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// A text for a NOT NULL column: an empty QString may be null, which binds as NULL.
+QVariant notNullText(const QString &text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+[[noreturn]] void refuse(EntryRefusal refusal)
+{
+    throw EntryRefused(std::move(refusal));
+}
+
+} // namespace
+
+LendSave::LendSave(QSqlDatabase db) : m_db(db), m_assets(db) {}
+
+const DocSeries &LendSave::Series()
+{
+    static const DocSeries series = *MovementDocSeries(MovementKind::Lend);
+    return series;
+}
+
+qint64 LendSave::outstanding(const QString &zcbh, bool locking) const
+{
+    // The locking read sees the lends committed now, whatever the transaction read before.
+    QString sql = QStringLiteral("SELECT COALESCE(SUM(jysl), 0) FROM zc_jc WHERE zcbh = ?");
+    if (locking)
+        sql += QStringLiteral(" LOCK IN SHARE MODE");
+    return QueryValue(sql, {zcbh}, m_db).toLongLong();
+}
+
+qint64 LendSave::insert(const QString &zcbh, const LendInput &input, const QVariant &nhrq,
+                        const QString &number)
+{
+    if (!m_insert)
+        m_insert.emplace(
+            QStringLiteral("INSERT INTO zc_jc (zcbh, jcrq, jcr, jybm, jyr, jysl, pzr, nhrq, bz, jc_id)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            m_db);
+    const QVariantList values = {
+        notNullText(zcbh.trimmed()),      dayText(input.jcrq),
+        notNullText(input.jcr.trimmed()), notNullText(input.jybm.trimmed()),
+        notNullText(input.jyr.trimmed()), QVariant(TypedQuantity(input.jysl).value_or(0)),
+        notNullText(input.pzr.trimmed()), nhrq,
+        notNullText(input.bz.trimmed()),  number};
+    for (int i = 0; i < values.size(); ++i)
+        m_insert->raw().bindValue(i, values[i]);
+    m_insert->exec();
+    return m_insert->lastInsertId().toLongLong();
+}
+
+LendSave::Saved LendSave::lend(qint64 assetId, const LendInput &input, const QString &proposedNumber)
+{
+    const std::optional<AssetRecord> asset = m_assets.readForUpdate(assetId);
+    if (!asset)
+        refuse(LentAssetGone());
+    const qint64 quantity = TypedQuantity(input.jysl).value_or(0);
+    if (auto refusal = NewLendQuantityRefusal(quantity, outstanding(asset->zcbh, true), asset->zcsl))
+        refuse(*refusal);
+    Saved saved;
+    saved.jcId = DocID_Recheck(Series(), proposedNumber, input.jcrq, m_db);
+    const QVariant nhrq =
+        input.nhrq.isValid() ? QVariant(dayText(input.nhrq)) : QVariant(QMetaType::fromType<QString>());
+    saved.ids << insert(asset->zcbh, input, nhrq, saved.jcId);
+    return saved;
+}
+
+void LendSave::modify(qint64 lendId, const LendInput &input)
+{
+    // The asset first, as every lend of it does, then the lend itself.
+    const QVariant number = QueryValue(QStringLiteral("SELECT zcbh FROM zc_jc WHERE id = ?"), {lendId}, m_db);
+    if (!number.isValid())
+        refuse(ModifiedLendGone());
+    const std::optional<qint64> assetId = m_assets.idOf(number.toString(), true);
+    SqlQuery lendRow(QStringLiteral("SELECT zcbh, jysl FROM zc_jc WHERE id = ? FOR UPDATE"), {lendId}, m_db);
+    lendRow.exec();
+    if (!lendRow.next())
+        refuse(ModifiedLendGone());
+    const qint64 stored = lendRow.value(1).toLongLong();
+    const qint64 quantity = TypedQuantity(input.jysl).value_or(0);
+    if (stored != quantity) {
+        const std::optional<AssetRecord> asset = assetId ? m_assets.readForUpdate(*assetId) : std::nullopt;
+        if (!asset)
+            refuse(LentAssetGone());
+        if (auto refusal =
+                ModifiedLendQuantityRefusal(stored, quantity, outstanding(asset->zcbh, true), asset->zcsl))
+            refuse(*refusal);
+    }
+    ExecuteOneRow(
+        QStringLiteral("UPDATE zc_jc SET jcrq = ?, jcr = ?, jybm = ?, jyr = ?, jysl = ?, pzr = ?, nhrq = ?,"
+                       " bz = ? WHERE id = ?"),
+        {dayText(input.jcrq), notNullText(input.jcr.trimmed()), notNullText(input.jybm.trimmed()),
+         notNullText(input.jyr.trimmed()), QVariant(quantity), notNullText(input.pzr.trimmed()),
+         notNullText(input.nhrq.isValid() ? dayText(input.nhrq) : QString()), notNullText(input.bz.trimmed()),
+         QVariant(lendId)},
+        m_db);
+}
+
+std::optional<EntryRefusal> LendSave::checkItem(const LendItem &item, qint64 quantity, bool locking) const
+{
+    const std::optional<qint64> id = m_assets.idOf(item.zcbh, locking);
+    const std::optional<AssetRecord> asset =
+        !id ? std::nullopt : (locking ? m_assets.readForUpdate(*id) : m_assets.read(*id));
+    if (!asset)
+        return BatchAssetGone(item.zcbh, item.zcmc);
+    return BatchLendQuantityRefusal(quantity, outstanding(asset->zcbh, locking), asset->zcsl, item.zcbh,
+                                    item.zcmc);
+}
+
+std::optional<EntryRefusal> LendSave::checkBatch(const QList<LendItem> &items, const LendInput &input) const
+{
+    const qint64 quantity = TypedQuantity(input.jysl).value_or(0);
+    for (const LendItem &item : items) {
+        if (auto refusal = checkItem(item, quantity, false))
+            return refusal;
+    }
+    return std::nullopt;
+}
+
+LendSave::Saved LendSave::lendBatch(const QList<LendItem> &items, const LendInput &input,
+                                    const QString &proposedNumber)
+{
+    // The assets are locked in number order, so two batches sharing assets queue instead of
+    // deadlocking; the checks then run in the list's order with the messages of the list.
+    QStringList numbers;
+    for (const LendItem &item : items)
+        numbers << item.zcbh;
+    std::sort(numbers.begin(), numbers.end());
+    for (const QString &number : numbers)
+        m_assets.idOf(number, true);
+    const qint64 quantity = TypedQuantity(input.jysl).value_or(0);
+    for (const LendItem &item : items) {
+        if (auto refusal = checkItem(item, quantity, true))
+            refuse(*refusal);
+    }
+    Saved saved;
+    saved.jcId = DocID_Recheck(Series(), proposedNumber, input.jcrq, m_db);
+    const QVariant nhrq = notNullText(input.nhrq.isValid() ? dayText(input.nhrq) : QString());
+    for (const LendItem &item : items)
+        saved.ids << insert(item.zcbh, input, nhrq, saved.jcId);
+    return saved;
+}
+
+std::optional<QVariantHash> LendSave::ReadLend(qint64 lendId, const QSqlDatabase &db)
+{
+    SqlQuery query(
+        QStringLiteral(
+            "SELECT zc_jc.*, zcinfo.zcmc, zcinfo.ggxh, zcinfo.sybm AS jcbm, zcinfo.syqk, zcinfo.zcsl"
+            " FROM zc_jc LEFT JOIN zcinfo ON zc_jc.zcbh = zcinfo.zcbh WHERE zc_jc.id = ?"),
+        {QVariant(lendId)}, db);
+    query.exec();
+    if (!query.next())
+        return std::nullopt;
+    QVariantHash values;
+    const QSqlRecord record = query.raw().record();
+    for (int i = 0; i < record.count(); ++i)
+        values.insert(record.fieldName(i), query.value(i));
+    return values;
+}
+
+ReportRows LendSave::VoucherRows(qint64 lendId, const QSqlDatabase &db)
+{
+    return ReportRowsFromQuery(
+        QStringLiteral("SELECT zc_jc.*, zcinfo.zcmc, zcinfo.ggxh, zcinfo.sybm AS jcbm, zcinfo.syqk"
+                       " FROM zc_jc JOIN zcinfo ON zc_jc.zcbh = zcinfo.zcbh WHERE zc_jc.id = ?"),
+        {QVariant(lendId)}, db);
+}
+
+QString LendSave::LentText()
+{
+    return QStringLiteral("资产借出记录登记成功！");
+}
+
+QString LendSave::ModifiedText()
+{
+    return QStringLiteral("该资产借出记录修改成功！");
+}
+
+QString LendSave::BatchLentText()
+{
+    return QStringLiteral("资产批量借出登记成功！");
+}
+
+} // namespace lumora

@@ -1,0 +1,46 @@
+// What every movement entry (lend, transfer, disposal, repair; single and batch) shares: the two
+// modes of a single entry window, a refusal naming the control to focus, the document series of
+// each kind and the reading of a typed quantity.
+#pragma once
+
+#include "assetrequests.h"
+#include "docnumbers.h"
+#include "messagekind.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace lumora {
+
+// A single entry window records a new movement of the register's current asset, or modifies
+// a saved one from its record list.
+enum class EntryMode { New, Modify };
+
+// A check that stops a save: its message, and the object name of the control the window
+// focuses ("Edtjysl"; empty: none).
+struct EntryRefusal {
+    MessageText message;
+    QString focus;
+};
+
+// Thrown inside a save's transaction: rolled back, the window shows the message and focuses.
+class EntryRefused : public CheckFailed {
+public:
+    explicit EntryRefused(EntryRefusal refusal) : CheckFailed(refusal.message), m_refusal(std::move(refusal))
+    {
+    }
+    const EntryRefusal &refusal() const { return m_refusal; }
+
+private:
+    EntryRefusal m_refusal;
+};
+
+// The numbers of a kind's documents ("JC" in zc_jc.jc_id …); nullopt for the repair, which has none.
+std::optional<DocSeries> MovementDocSeries(MovementKind kind);
+
+// A quantity typed into a digits-only field: nullopt when empty after trimming; a value past
+// 32 bits is held as 2^31, more than any asset's quantity, so every quantity check refuses it.
+std::optional<qint64> TypedQuantity(const QString &text);
+
+} // namespace lumora

@@ -1,0 +1,57 @@
+// The eight fields a lend is typed into, shared by the single and the batch lend windows: built,
+// named for the refusals' focus, laid out two to a row, their keys and stored lengths set, read
+// as a LendInput, locked after a save; and the lend number proposed for the lend date.
+#pragma once
+
+#include "lendchecks.h"
+
+#include <QList>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+
+namespace lumora {
+
+class DateEdit;
+class OptionalDateEdit;
+
+class LendFields {
+public:
+    // The fields belong to window; the department's button opens the department picker.
+    explicit LendFields(QWidget *window);
+
+    // Adds the fields to grid from row on, two to a row.
+    void addTo(QGridLayout *grid, int row) const;
+    // Once they are in the window: the lend's tab order, then next.
+    void orderTabs(QWidget *next) const;
+    LendInput input() const;
+    void setEnabled(bool enabled) const;
+    // Proposes the number for the lend date into label; a read failure is shown.
+    void proposeNumber(QLabel *label) const;
+
+    DateEdit *DTjcrq = nullptr;
+    QLineEdit *Edtjcr = nullptr;
+    QLineEdit *Edtjybm = nullptr;
+    QToolButton *BtnJybm = nullptr;
+    QLineEdit *Edtjysl = nullptr;
+    QLineEdit *Edtjyr = nullptr;
+    OptionalDateEdit *DTnhrq = nullptr;
+    QLineEdit *Edtpzr = nullptr;
+    QLineEdit *Edtbz = nullptr;
+
+private:
+    QWidget *m_window;
+};
+
+// A caption and its field (with a button beside it, if any) into column of grid's row.
+void AddLabelledField(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field,
+                      QWidget *button = nullptr);
+// Focuses the window's control of that object name (a refusal's); nothing for an empty name.
+void FocusNamed(QWidget *window, const QString &name);
+// Shows a refusal and focuses its control.
+void ShowRefusal(QWidget *window, const EntryRefusal &refusal);
+
+} // namespace lumora
