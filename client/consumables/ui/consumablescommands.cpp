@@ -2,6 +2,7 @@
 
 #include "commandtable.h"
 #include "consumablesgridsettings.h"
+#include "supplierstockwindows.h"
 
 namespace lumora {
 
@@ -9,6 +10,7 @@ void RegisterConsumablesCommands(CommandTable &table)
 {
     Q_UNUSED(table);
     RegisterConsumablesGridSettings();
+    ProvideSupplierAndStockWindows(table);
 }
 
 } // namespace lumora

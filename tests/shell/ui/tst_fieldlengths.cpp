@@ -10,6 +10,7 @@
 #include "stringcipher.h"
 #include "testdatabase.h"
 #include "tfrmbmygzl_add.h"
+#include "tfrmgyszl_add.h"
 #include "tfrmgsxx.h"
 #include "tfrmsetquanxian_add.h"
 #include "tfrmsetquanxian_edit.h"
@@ -87,6 +88,8 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmbmygzl_add>(Tfrmbmygzl_add::Mode::Add, nullptr); };
     if (name == u"Tfrmybqhinfo_add")
         return [] { return std::make_unique<Tfrmybqhinfo_add>(Tfrmybqhinfo_add::Mode::Add); };
+    if (name == u"Tfrmgyszl_add")
+        return [] { return std::make_unique<Tfrmgyszl_add>(Tfrmgyszl_add::Mode::Add, nullptr); };
     if (name == u"Tfrmzdsz_edit")
         return [] { return std::make_unique<Tfrmzdsz_edit>(CustomFieldCaption{}); };
     return {};
@@ -247,6 +250,10 @@ private slots:
         row("Tfrmybqhinfo_add", "CityEdt", "ybqh", "city");
         row("Tfrmybqhinfo_add", "QuhaoEdt", "ybqh", "tel_id");
         row("Tfrmybqhinfo_add", "YoubianEdt", "ybqh", "post_id");
+        for (auto [field, column] : {std::pair{"Edtgysbh", "bh"}, {"Edtgysmc", "mc"}, {"Edtpyjm", "pyjm"}, {"Edtlxr", "lxr"},
+                                     {"Edtlxdh", "lxdh"}, {"Edtmobile", "sj"}, {"Edtcz", "cz"}, {"Edtlxdz", "lxdz"},
+                                     {"Edtyhzh", "yhzh"}, {"Edtbz", "bz"}})
+            row("Tfrmgyszl_add", field, "gyszl", column);
         row("Tfrmzdsz_edit", "NewNameEdt", "zdsz", "new_name");
         row("Tfrmzcgl_add_picture_add", "Edttpms", "zctp", "tpmc");
     }
