@@ -188,7 +188,12 @@ bool RecordListWindow::runCommand(const QString &name)
 
 void RecordListWindow::setPicker(const QString &field, const QString &emptyMessage)
 {
-    m_pickField = field;
+    setPicker(QStringList{field}, emptyMessage);
+}
+
+void RecordListWindow::setPicker(const QStringList &fields, const QString &emptyMessage)
+{
+    m_pickFields = fields;
     m_pickEmptyMessage = emptyMessage;
 }
 
@@ -198,7 +203,10 @@ void RecordListWindow::pick()
         Messages::info(QStringLiteral("提示"), m_pickEmptyMessage, this);
         return;
     }
-    m_picked = currentText(m_pickField);
+    QStringList values;
+    for (const QString &field : std::as_const(m_pickFields))
+        values << currentText(field);
+    m_picked = values;
     accept();
 }
 
@@ -262,8 +270,9 @@ bool RecordListWindow::deleteChosenRows(const RecordDeleteTexts &texts)
     for (int row : rows)
         chosen.append({m_model->rowId(row), labelColumn >= 0 ? m_model->text(row, labelColumn).trimmed() : QString()});
     const auto missing = several ? texts.missingOfSeveral : texts.missingOne;
-    const bool deleted = RunInTransaction(
-        this, [&] { DeleteRecordsById(m_table, chosen, missing, Db::database(), texts.beforeDelete); }, several ? texts.deletedSeveral : texts.deletedOne);
+    const auto work = [&] { DeleteRecordsById(m_table, chosen, missing, Db::database(), texts.beforeDelete); };
+    const MessageText &done = several ? texts.deletedSeveral : texts.deletedOne;
+    const bool deleted = done.text.isEmpty() ? RunInTransaction(this, work) : RunInTransaction(this, work, done);
     if (!deleted)
         return false;
     for (const RecordToDelete &row : chosen)

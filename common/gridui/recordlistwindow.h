@@ -3,7 +3,7 @@
 // the empty-list message tested first) and texts; the window runs them in one way: data test,
 // then the right, then the action. It also loads the list under a bound condition, prints,
 // exports, opens the template in the designer, deletes the current or chosen rows by `id`, and,
-// opened as a picker, hands back a field of the chosen row.
+// opened as a picker, hands back one or several fields of the chosen row.
 #pragma once
 
 #include "recorddeletion.h"
@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -47,7 +48,7 @@ struct RecordDeleteTexts {
     std::function<QString(int count)> confirmCount;
     std::function<MessageText(const RecordToDelete &)> missingOne;
     std::function<MessageText(const RecordToDelete &)> missingOfSeveral;
-    MessageText deletedOne;
+    MessageText deletedOne; // an empty text: the delete ends without a message
     MessageText deletedSeveral;
     // Run in the delete's transaction on the locked rows before they go; a CheckFailed rolls the
     // whole delete back and is shown as the refusal.
@@ -89,8 +90,15 @@ public:
 
     // Picker mode: "选择" and a double-click hand back field of the current row.
     void setPicker(const QString &field, const QString &emptyMessage);
-    bool isPicker() const { return !m_pickField.isEmpty(); }
-    std::optional<QString> pickedValue() const { return m_picked; }
+    // The same for several fields, handed back in the order given (a code and a name, say).
+    void setPicker(const QStringList &fields, const QString &emptyMessage);
+    bool isPicker() const { return !m_pickFields.isEmpty(); }
+    // The first picked field; pickedValues() all of them.
+    std::optional<QString> pickedValue() const
+    {
+        return m_picked ? std::optional<QString>(m_picked->value(0)) : std::nullopt;
+    }
+    std::optional<QStringList> pickedValues() const { return m_picked; }
     // Hands back the current row's value and closes; the empty message when there is none.
     void pick();
     // What a double-click on a row runs outside picker mode.
@@ -133,9 +141,9 @@ private:
     QString m_order;
     QString m_idColumn = QStringLiteral("id");
     SqlCondition m_condition;
-    QString m_pickField;
+    QStringList m_pickFields;
     QString m_pickEmptyMessage;
-    std::optional<QString> m_picked;
+    std::optional<QStringList> m_picked;
     QString m_doubleClickCommand;
     bool m_fitted = false;
 };

@@ -4,16 +4,30 @@
 
 #include <functional>
 
+class QPushButton;
 class QWidget;
 
 namespace lumora {
 
 class DataGrid;
 
+// The four buttons of an edit dialog ("|<", "<", ">", ">|" with their hints).
+struct RecordNavigationButtons {
+    QPushButton *first = nullptr;
+    QPushButton *prior = nullptr;
+    QPushButton *next = nullptr;
+    QPushButton *last = nullptr;
+
+    static RecordNavigationButtons make();
+};
+
 class RecordNavigation {
 public:
     // refill: reads the grid's new current row into the dialog's fields.
     RecordNavigation(DataGrid *grid, std::function<void()> refill, QWidget *dialog);
+
+    // Each button moves the list as its name says.
+    void attach(const RecordNavigationButtons &buttons);
 
     void first();
     void prior();

@@ -37,6 +37,11 @@ struct SupplierWindowRequest {
     using Result = void;
     PickerMode mode = PickerMode::Maintenance;
 };
+// 供应商账务情况查询, its supplier box set to supplierName; empty from the main menu.
+struct SupplierAccountsRequest {
+    using Result = void;
+    QString supplierName;
+};
 
 // A window opened from the main menu with nothing handed over; the tag names it.
 template <typename Tag> struct PlainWindowRequest {
@@ -72,7 +77,6 @@ using StockCountRequest = PlainWindowRequest<struct StockCountTag>;             
 using StockCountRecordsRequest = PlainWindowRequest<struct StockCountRecordsTag>;   // 盘点单查询
 using StockStatisticsRequest = PlainWindowRequest<struct StockStatisticsTag>;       // 物品库存统计
 using StockAlertRequest = PlainWindowRequest<struct StockAlertTag>;                 // 库存警戒物品
-using SupplierAccountsRequest = PlainWindowRequest<struct SupplierAccountsTag>;     // 供应商账务情况查询
 using SupplierPayablesRequest = PlainWindowRequest<struct SupplierPayablesTag>;     // 供应商应付款
 using SupplierRefundsRequest = PlainWindowRequest<struct SupplierRefundsTag>;       // 供应商应退款
 

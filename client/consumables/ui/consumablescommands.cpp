@@ -5,6 +5,7 @@
 #include "tfrmdzyhpfl.h"
 #include "tfrmdzyhpgl.h"
 #include "windowrequests.h"
+#include "supplierstockwindows.h"
 
 namespace lumora {
 
@@ -20,6 +21,7 @@ void RegisterConsumablesCommands(CommandTable &table)
         Tfrmdzyhpfl window(Tfrmdzyhpfl::Role::Menu, c.parent);
         window.exec();
     });
+    ProvideSupplierAndStockWindows(table);
 }
 
 } // namespace lumora

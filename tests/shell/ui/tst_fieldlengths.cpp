@@ -10,6 +10,7 @@
 #include "stringcipher.h"
 #include "testdatabase.h"
 #include "tfrmbmygzl_add.h"
+#include "tfrmgyszl_add.h"
 #include "tfrmgsxx.h"
 #include "tfrmsetquanxian_add.h"
 #include "tfrmsetquanxian_edit.h"
@@ -102,6 +103,8 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmdzyhpgl_add>(Tfrmdzyhpgl_add::Mode::Add, nullptr); };
     if (name == u"Tfrmdzyhpfl_add")
         return [] { return std::make_unique<Tfrmdzyhpfl_add>(Tfrmdzyhpfl_add::Mode::Add, 0, QString()); };
+    if (name == u"Tfrmgyszl_add")
+        return [] { return std::make_unique<Tfrmgyszl_add>(Tfrmgyszl_add::Mode::Add, nullptr); };
     if (name == u"Tfrmzdsz_edit")
         return [] { return std::make_unique<Tfrmzdsz_edit>(CustomFieldCaption{}); };
     return {};
@@ -269,6 +272,10 @@ private slots:
             row("Tfrmdzyhpgl_add", (QByteArray("Edt") + column).constData(), "dzyhp", column);
         row("Tfrmdzyhpfl_add", "Edtflmc", "dzyhpfl", "fl_name");
         row("Tfrmdzyhpfl_add", "Edtpyjm", "dzyhpfl", "pyjm");
+        for (auto [field, column] : {std::pair{"Edtgysbh", "bh"}, {"Edtgysmc", "mc"}, {"Edtpyjm", "pyjm"}, {"Edtlxr", "lxr"},
+                                     {"Edtlxdh", "lxdh"}, {"Edtmobile", "sj"}, {"Edtcz", "cz"}, {"Edtlxdz", "lxdz"},
+                                     {"Edtyhzh", "yhzh"}, {"Edtbz", "bz"}})
+            row("Tfrmgyszl_add", field, "gyszl", column);
         row("Tfrmzdsz_edit", "NewNameEdt", "zdsz", "new_name");
         row("Tfrmzcgl_add_picture_add", "Edttpms", "zctp", "tpmc");
         row("Tfrmzcgl_zcgh", "Edtzxr", "zc_gh", "zxr");
