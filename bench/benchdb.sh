@@ -44,3 +44,17 @@ bench_fill_register() {
 bench_drop_database() {
   bench_client -e "DROP DATABASE \`$bench_db\`"
 }
+
+# bench_xls_of <workbook.xlsx> <rows> <folder>: the same rows as .xls, made by LibreOffice when it is
+# there, as bench_xls_args=(--xls <file>); empty when it cannot be made. An .xls sheet ends at
+# 65,536 rows, so a larger workbook has no .xls.
+bench_xls_of() {
+  bench_xls_args=()
+  if [ "$2" -ge 65536 ]; then
+    echo "no .xls of $2 rows: an .xls sheet holds 65,536 rows at most"
+  elif command -v soffice >/dev/null; then
+    soffice -env:UserInstallation="file://$3/profile" --headless --convert-to xls --outdir "$3" "$1" \
+      >/dev/null 2>&1 && bench_xls_args=(--xls "$3/$(basename "${1%.xlsx}").xls")
+  fi
+  return 0
+}

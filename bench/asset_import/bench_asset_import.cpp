@@ -2,6 +2,7 @@
 // in one transaction) against LOAD DATA LOCAL INFILE of the same rows as CSV through the mariadb
 // client, both in one run on one database that already holds the present register.
 //   bench_asset_import --port <port> --database <name> --xlsx <file> [--xls <file>] [--runs 3]
+// The .xls, when given, is imported too (the same rows saved as .xls) against the same baseline.
 //   bench_asset_import --make <file.xlsx> [--rows 10000]   writes the workbook
 //   bench_asset_import --peak <file>                       reads it and prints the peak memory
 #include "assetimportrules.h"
@@ -9,6 +10,7 @@
 #include "benchdatabase.h"
 #include "bulkinsert.h"
 #include "db.h"
+#include "importbench.h"
 #include "importrun.h"
 #include "numberseriesguard.h"
 
@@ -31,6 +33,9 @@ using bench::MsSince;
 namespace {
 
 QTextStream out(stdout);
+
+// The import's median within this many times the baseline's.
+constexpr double kTarget = 1.5;
 
 const char *const kHeaders[] = {
     "资产编号", "资产名称", "规格型号", "资产分类", "详细配置", "国标编码", "生产厂家", "出厂日期",
@@ -238,72 +243,19 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     const QString loadFile = dir.filePath(QStringLiteral("assets.csv"));
-    std::vector<double> importMs, readMs, checkMs, loadMs;
-    int rows = 0;
-    for (int run = 0; run < parser.value("runs").toInt(); ++run) {
-        removeImported();
-        QElapsedTimer timer;
-        timer.start();
-        const SheetRowSource source = SheetRowSource::FromFile(parser.value("xlsx"));
-        AssetImportRules rules;
-        ImportRun import(source, rules);
-        const double readDone = MsSince(timer);
-        if (const auto refusal = import.check()) {
-            out << "refused: " << refusal->text << Qt::endl;
-            return 1;
-        }
-        const double checkDone = MsSince(timer);
-        const TransactionResult result = RunInTransaction([&import] { import.insertAll(); });
-        importMs.push_back(MsSince(timer));
-        readMs.push_back(readDone);
-        checkMs.push_back(checkDone - readDone);
-        if (!result.ok()) {
-            out << "import failed: " << result.message.text << Qt::endl;
-            return 1;
-        }
-        rows = import.rowCount();
-        writeLoadFile(import, loadFile);
-        removeImported();
-
+    const auto timeLoad = [&](int rows) {
         const QString load = QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE zcinfo CHARACTER SET utf8mb4 "
             "FIELDS TERMINATED BY ',' ENCLOSED BY '\"' ESCAPED BY '' "
             "LINES TERMINATED BY '\\n' (%2)")
             .arg(loadFile, AssetImportRules::Columns().join(u", "));
-        loadMs.push_back(bench::TimeLoadData(port, database, load, out));
-        if (QueryValue("SELECT COUNT(*) FROM zcinfo").toInt() != present + rows) {
-            out << "LOAD DATA loaded a different number of rows" << Qt::endl;
-            return 1;
-        }
-    }
-    removeImported();
-
-    double xlsMs = 0;
-    if (parser.isSet("xls")) {
-        std::vector<double> reads;
-        for (int run = 0; run < parser.value("runs").toInt(); ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            const SheetCells sheet = SpreadsheetReader::ReadFirstSheet(parser.value("xls"));
-            reads.push_back(MsSince(timer));
-            if (sheet.rowCount() != rows + 1)
-                out << "the .xls holds " << sheet.rowCount() - 1 << " rows" << Qt::endl;
-        }
-        xlsMs = Median(reads);
-    }
-    const double importMedian = Median(importMs);
-    const double loadMedian = Median(loadMs);
-    out << rows << " assets imported into a register of " << present << "\n"
-        << "import (read .xlsx, check, insert):  " << qRound(importMedian) << " ms\n"
-        << "  of which reading the .xlsx:         " << qRound(Median(readMs)) << " ms\n"
-        << "  of which the checks:                " << qRound(Median(checkMs)) << " ms\n"
-        << "LOAD DATA LOCAL INFILE (mariadb):    " << qRound(loadMedian) << " ms\n";
-    if (parser.isSet("xls"))
-        out << "reading the same rows from .xls:     " << qRound(xlsMs) << " ms\n";
+        return bench::TimeLoadChecked(port, database, load, QStringLiteral("zcinfo"), present + rows, out);
+    };
+    const bool met = bench::RunImports<AssetImportRules>(
+        parser, removeImported, [&](const ImportRun &import) { writeLoadFile(import, loadFile); }, timeLoad,
+        QStringLiteral("assets imported into a register of %1").arg(present), kTarget, out);
     const QString self = QCoreApplication::applicationFilePath();
-    out << "peak memory reading the .xlsx:       " << PeakOf(self, parser.value("xlsx")) << "\n";
-    if (parser.isSet("xls"))
-        out << "peak memory reading the .xls:        " << PeakOf(self, parser.value("xls")) << "\n";
-    out << "ratio " << QString::number(importMedian / loadMedian, 'f', 2) << " (target: within 2)"
-        << Qt::endl;
-    return importMedian <= 2 * loadMedian ? 0 : 2;
+    for (const bench::BenchWorkbook &workbook : bench::BenchWorkbooks(parser))
+        out << "peak memory reading the " << workbook.kind << ": " << PeakOf(self, workbook.path) << "\n";
+    out.flush();
+    return met ? 0 : 2;
 }

@@ -2,33 +2,33 @@
 // transaction) against LOAD DATA LOCAL INFILE of the same rows through the mariadb client,
 // both in one run on one database that already holds the present custodians.
 //   bench_custodian_import --port <port> --database <name> --xlsx <file> [--xls <file>] [--runs 3]
+// The .xls, when given, is imported too (the same rows saved as .xls) against the same baseline.
 //   bench_custodian_import --make <file.xlsx> [--rows 10000]   writes the workbook to commit
 #include "benchdatabase.h"
 #include "custodianimportrules.h"
 #include "db.h"
 #include "getpy.h"
+#include "importbench.h"
 #include "importrun.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <xlsxwriter.h>
 
-#include <algorithm>
 #include <vector>
 
 using namespace lumora;
-using bench::Median;
-using bench::MsSince;
 
 namespace {
 
 QTextStream out(stdout);
+
+// The import's median within this many times the baseline's.
+constexpr double kTarget = 1.5;
 
 // New custodians "N0000001"...: every field filled, numbers with leading zeros, dates as date cells.
 int makeWorkbook(const QString &path, int rows)
@@ -120,69 +120,15 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     const QString loadFile = dir.filePath(QStringLiteral("custodians.tsv"));
-    std::vector<double> importMs;
-    std::vector<double> readMs;
-    std::vector<double> checkMs;
-    std::vector<double> loadMs;
-    int rows = 0;
-    for (int run = 0; run < parser.value("runs").toInt(); ++run) {
-        removeImported();
-        QElapsedTimer timer;
-        timer.start();
-        const SheetRowSource source = SheetRowSource::FromFile(parser.value("xlsx"));
-        CustodianImportRules rules;
-        ImportRun import(source, rules);
-        const double readDone = MsSince(timer);
-        if (const auto refusal = import.check()) {
-            out << "refused: " << refusal->text << Qt::endl;
-            return 1;
-        }
-        const double checkDone = MsSince(timer);
-        const TransactionResult result = RunInTransaction([&import] { import.insertAll(); });
-        importMs.push_back(MsSince(timer));
-        readMs.push_back(readDone);
-        checkMs.push_back(checkDone - readDone);
-        if (!result.ok()) {
-            out << "import failed: " << result.message.text << Qt::endl;
-            return 1;
-        }
-        rows = import.rowCount();
-        writeLoadFile(import, loadFile);
-        removeImported();
-
+    const auto timeLoad = [&](int rows) {
         const QString load = QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE bgry CHARACTER SET utf8mb4 "
             "(ygbh, ygxm, pyjm, xb, bmmc, lysj, sfzh, lxdh, sj, lxdz, lzsj, sflz, bz)")
             .arg(loadFile);
-        loadMs.push_back(bench::TimeLoadData(port, database, load, out));
-        if (QueryValue("SELECT COUNT(*) FROM bgry").toInt() != present + rows) {
-            out << "LOAD DATA loaded a different number of rows" << Qt::endl;
-            return 1;
-        }
-    }
-    removeImported();
-
-    double xlsMs = 0;
-    if (parser.isSet("xls")) {
-        std::vector<double> reads;
-        for (int run = 0; run < parser.value("runs").toInt(); ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            const SheetCells sheet = SpreadsheetReader::ReadFirstSheet(parser.value("xls"));
-            reads.push_back(MsSince(timer));
-            if (sheet.rowCount() != rows + 1)
-                out << "the .xls holds " << sheet.rowCount() - 1 << " rows" << Qt::endl;
-        }
-        xlsMs = Median(reads);
-    }
-    const double importMedian = Median(importMs);
-    const double loadMedian = Median(loadMs);
-    out << rows << " custodians imported into a table of " << present << "\n"
-        << "import (read .xlsx, check, insert):  " << qRound(importMedian) << " ms\n"
-        << "  of which reading the .xlsx:         " << qRound(Median(readMs)) << " ms\n"
-        << "  of which the checks:                " << qRound(Median(checkMs)) << " ms\n"
-        << "LOAD DATA LOCAL INFILE (mariadb):    " << qRound(loadMedian) << " ms\n";
-    if (parser.isSet("xls"))
-        out << "reading the same rows from .xls:     " << qRound(xlsMs) << " ms\n";
-    out << "ratio " << QString::number(importMedian / loadMedian, 'f', 2) << " (target: within 2)" << Qt::endl;
-    return importMedian <= 2 * loadMedian ? 0 : 2;
+        return bench::TimeLoadChecked(port, database, load, QStringLiteral("bgry"), present + rows, out);
+    };
+    const bool met = bench::RunImports<CustodianImportRules>(
+        parser, removeImported, [&](const ImportRun &import) { writeLoadFile(import, loadFile); }, timeLoad,
+        QStringLiteral("custodians imported into a table of %1").arg(present), kTarget, out);
+    out.flush();
+    return met ? 0 : 2;
 }

@@ -1,6 +1,7 @@
 #include "money.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace lumora {
@@ -86,14 +87,25 @@ QString Money::toText(int decimals) const
     const bool negative = rounded.m_units < 0;
     const std::uint64_t magnitude = negative ? std::uint64_t(0) - std::uint64_t(rounded.m_units)
                                              : std::uint64_t(rounded.m_units);
-    QString result = QString::number(magnitude / kScale);
+    // Written from the right into one buffer: imports and exports write several amounts a row.
+    char16_t text[32];
+    qsizetype at = std::size(text);
     if (decimals > 0) {
-        const QString fraction = QStringLiteral("%1").arg(magnitude % kScale, 4, 10, QLatin1Char('0'));
-        result += u'.' + fraction.left(decimals);
+        // The fraction's first digits: rounded already, the rest are zeros.
+        static constexpr std::uint64_t kDropped[5] = {10000, 1000, 100, 10, 1};
+        std::uint64_t fraction = magnitude % kScale / kDropped[decimals];
+        for (int i = 0; i < decimals; ++i, fraction /= 10)
+            text[--at] = char16_t(u'0' + fraction % 10);
+        text[--at] = u'.';
     }
+    std::uint64_t whole = magnitude / kScale;
+    do {
+        text[--at] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
     if (negative)
-        result.prepend(u'-');
-    return result;
+        text[--at] = u'-';
+    return QString(reinterpret_cast<const QChar *>(text + at), qsizetype(std::size(text)) - at);
 }
 
 QString Money::toSqlText() const

@@ -28,7 +28,10 @@ private:
     QString m_sql;
     int m_columns = 0;
     int m_rows = 0;
-    std::vector<QByteArray> m_values; // row by row
+    // Every value's UTF-8 one after the other, row by row, and where each starts: one buffer
+    // rather than an allocation per value.
+    QByteArray m_bytes;
+    std::vector<qsizetype> m_starts;
     QSqlDatabase m_db;
 };
 

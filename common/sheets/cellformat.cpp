@@ -6,7 +6,6 @@
 #include <QTime>
 
 #include <cmath>
-#include <cstdio>
 
 namespace lumora {
 
@@ -63,14 +62,22 @@ QStringList Sections(const QString &code)
     return sections;
 }
 
-// "yyyy-MM-dd", written out by hand: QDate::toString reads its format anew for every cell.
+// "yyyy-MM-dd", written out by hand: QDate::toString reads its format anew for every cell, and
+// snprintf costs more than the rest of the cell.
 QString DateText(QDate date)
 {
     if (!date.isValid() || date.year() < 1 || date.year() > 9999)
         return date.toString(QStringLiteral("yyyy-MM-dd"));
-    char text[11];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
-    return QString::fromLatin1(text, 10);
+    // Digit by digit: a sheet's every date cell comes here.
+    const int year = date.year();
+    const int month = date.month();
+    const int day = date.day();
+    const char16_t text[10] = {char16_t(u'0' + year / 1000),      char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10),   char16_t(u'0' + year % 10),
+                               u'-',                              char16_t(u'0' + month / 10),
+                               char16_t(u'0' + month % 10),       u'-',
+                               char16_t(u'0' + day / 10),         char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar *>(text), 10);
 }
 
 QString DateTimeText(double serial, CellFormatKind kind, bool date1904)

@@ -1,5 +1,6 @@
 #include "importkeylookup.h"
 
+#include "bulkinsert.h"
 #include "db.h"
 
 #include <QRegularExpression>
@@ -9,7 +10,8 @@ namespace lumora {
 namespace {
 
 const QString kKeys = QStringLiteral("import_keys");
-constexpr int kRowsPerInsert = 500;
+// Rows per bulk execution: one round trip each, well under the server's packet limit.
+constexpr int kRowsPerInsert = 5000;
 
 QString Identifier(const QString &name)
 {
@@ -28,16 +30,13 @@ ImportKeyLookup::ImportKeyLookup(const QString &table, const QString &column, co
     // The value column copies the table's, so its collation decides what counts as equal.
     Execute(QStringLiteral("CREATE TEMPORARY TABLE %1 (KEY (v)) SELECT 0 AS r, %2 AS v FROM %3 LIMIT 0")
                 .arg(kKeys, m_column, m_table));
-    for (qsizetype first = 0; first < values.size(); first += kRowsPerInsert) {
-        const qsizetype count = qMin<qsizetype>(kRowsPerInsert, values.size() - first);
-        QString sql = QStringLiteral("INSERT INTO %1 (r, v) VALUES ").arg(kKeys);
-        for (qsizetype i = 0; i < count; ++i)
-            sql += i == 0 ? QStringLiteral("(?, ?)") : QStringLiteral(", (?, ?)");
-        SqlQuery insert(sql);
-        for (qsizetype i = first; i < first + count; ++i)
-            insert.bind(values[i].first).bind(values[i].second);
-        insert.exec();
+    BulkInsert insert(kKeys, {QStringLiteral("r"), QStringLiteral("v")});
+    for (const auto &[row, value] : values) {
+        insert.addRow({QString::number(row), value});
+        if (insert.rowCount() == kRowsPerInsert)
+            insert.exec();
     }
+    insert.exec();
 }
 
 ImportKeyLookup::~ImportKeyLookup()

@@ -12,6 +12,8 @@
 
 #include <zip.h>
 
+#include <cstring>
+
 #include <vector>
 
 namespace lumora {
@@ -98,20 +100,39 @@ QString DecodeEscapes(const QString &text)
     return out;
 }
 
+// Whether the bytes hold "_x", where an escape begins: looked for in the bytes, since most items
+// hold none and their text need not be searched.
+bool HasEscape(QByteArrayView utf8)
+{
+    const char *at = utf8.data();
+    const char *end = at + utf8.size();
+    while ((at = static_cast<const char *>(std::memchr(at, '_', size_t(end - at))))) {
+        if (++at < end && *at == 'x')
+            return true;
+    }
+    return false;
+}
+
 // The text of a string item (<si> or <is>): its <t>, or its runs' <t>s, never the phonetic <rPh>.
 QString ReadStringItem(XmlScanner &xml)
 {
     // Names are views of the part's bytes, which outlive the item.
     const QByteArrayView end = xml.name();
     QString text;
+    bool escaped = false;
+    int pieces = 0;
     int phonetic = 0;
     while (true) {
         const XmlScanner::Token token = xml.next();
         if (token == XmlScanner::StartElement) {
-            if (xml.name() == "rPh")
+            if (xml.name() == "rPh") {
                 ++phonetic;
-            else if (xml.name() == "t" && phonetic == 0)
-                text += xml.readElementText();
+            } else if (xml.name() == "t" && phonetic == 0) {
+                const QByteArrayView utf8 = xml.readElementUtf8();
+                escaped = escaped || HasEscape(utf8);
+                ++pieces;
+                text += QString::fromUtf8(utf8);
+            }
         } else if (token == XmlScanner::EndElement) {
             if (xml.name() == "rPh")
                 --phonetic;
@@ -121,7 +142,8 @@ QString ReadStringItem(XmlScanner &xml)
             break;
         }
     }
-    return DecodeEscapes(text);
+    // An escape may also be cut between two runs.
+    return escaped || pieces > 1 ? DecodeEscapes(text) : text;
 }
 
 void CheckXml(const XmlScanner &xml, const ZipPackage &package, const QString &part)

@@ -11,12 +11,22 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// Inline, unlike QByteArrayView's ==: names are compared for every attribute of every tag.
+bool SameName(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+}
+
 } // namespace
 
 QByteArrayView XmlScanner::localName(QByteArrayView name)
 {
-    const qsizetype colon = name.lastIndexOf(':');
-    return colon < 0 ? name : name.sliced(colon + 1);
+    // By hand: every tag and attribute name passes here, and names are short.
+    for (qsizetype i = name.size() - 1; i >= 0; --i) {
+        if (name[i] == ':')
+            return name.sliced(i + 1);
+    }
+    return name;
 }
 
 XmlScanner::Token XmlScanner::fail(const QString &error)
@@ -125,7 +135,10 @@ XmlScanner::Token XmlScanner::next()
             const qsizetype close = rest.indexOf('>');
             if (close < 0)
                 return fail(QStringLiteral("未结束的标记"));
-            m_name = localName(rest.sliced(2, close - 2).trimmed());
+            QByteArrayView name = rest.sliced(2, close - 2);
+            if (!name.isEmpty() && (IsSpace(name.front()) || IsSpace(name.back())))
+                name = name.trimmed();
+            m_name = localName(name);
             m_pos += close + 1;
             return EndElement;
         }
@@ -182,7 +195,7 @@ XmlScanner::Token XmlScanner::next()
 bool XmlScanner::hasAttribute(QByteArrayView localName) const
 {
     for (const auto &attribute : m_attributes) {
-        if (attribute.first == localName)
+        if (SameName(attribute.first, localName))
             return true;
     }
     return false;
@@ -191,7 +204,7 @@ bool XmlScanner::hasAttribute(QByteArrayView localName) const
 QByteArrayView XmlScanner::attributeUtf8(QByteArrayView localName)
 {
     for (const auto &attribute : m_attributes) {
-        if (attribute.first == localName)
+        if (SameName(attribute.first, localName))
             return resolve(attribute.second.first, attribute.second.second, m_attributeBuffer);
     }
     return {};
@@ -230,9 +243,26 @@ QString XmlScanner::readElementText()
 
 QByteArrayView XmlScanner::readElementUtf8()
 {
+    // Most elements hold one piece of text: it is handed out as it is, and only a second piece
+    // makes them gather in the buffer.
+    QByteArrayView first;
+    int pieces = 0;
     m_elementBuffer.resize(0);
-    readElement([&] { m_elementBuffer += m_text; });
-    return m_elementBuffer;
+    bool gathered = false;
+    readElement([&] {
+        // A piece whose entities were resolved lives in the text buffer, which the next piece
+        // overwrites: it is gathered at once.
+        const bool inDocument = m_text.data() >= m_data.constData() && m_text.data() < m_data.constData() + m_end;
+        if (pieces++ == 0 && inDocument) {
+            first = m_text;
+            return;
+        }
+        if (!gathered && !first.isNull())
+            m_elementBuffer += first;
+        gathered = true;
+        m_elementBuffer += m_text;
+    });
+    return gathered || pieces == 0 ? QByteArrayView(m_elementBuffer) : first;
 }
 
 } // namespace lumora

@@ -161,6 +161,8 @@ private slots:
         QTest::newRow("numbers apart in characters outside the basic plane")
             << TestSheetRows{{"编号", "姓名"}, {"W😀", "甲"}, {"W𠀀", "乙"}, {"W😁", "丙"}}
             << QStringList{"W😀|甲||||0||J", "W𠀀|乙||||0||Y", "W😁|丙||||0||B"};
+        QTest::newRow("letters of one, two and three bytes in one value")
+            << TestSheetRows{{"姓名", "部门"}, {"甲", "Café·北京±5°"}} << QStringList{"|甲||Café·北京±5°||0||J"};
         QTest::newRow("quote in a name is stored as written")
             << TestSheetRows{{"姓名"}, {"O'Brien"}} << QStringList{"|O'Brien||||0||O'BRIEN"};
     }

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using lumora::Money;
 
 class TestMoney : public QObject {
@@ -80,6 +82,15 @@ private slots:
         QCOMPARE(Money::parse("2.344")->toText(2), QString("2.34"));
         QCOMPARE(Money::parse("0.5")->toText(0), QString("1"));
         QCOMPARE(Money::parse("-0.5")->toText(0), QString("-1"));
+        QCOMPARE(Money::parse("2.3456")->toText(1), QString("2.3"));
+        QCOMPARE(Money::parse("2.3456")->toText(3), QString("2.346"));
+        QCOMPARE(Money::parse("-0.0004")->toText(3), QString("0.000"));
+        QCOMPARE(Money::parse("0.0500")->toText(2), QString("0.05"));
+        QCOMPARE(Money::parse("1000000")->toText(2), QString("1000000.00"));
+        QCOMPARE(Money::fromUnits(std::numeric_limits<qint64>::max()).toSqlText(),
+                 QString("922337203685477.5807"));
+        QCOMPARE(Money::fromUnits(std::numeric_limits<qint64>::min()).toSqlText(),
+                 QString("-922337203685477.5808"));
     }
 
     void arithmetic()

@@ -42,6 +42,8 @@ private slots:
     void numberFormats();
     void xmlScanner_data();
     void xmlScanner();
+    void xmlElementText_data();
+    void xmlElementText();
 
 private:
     QTemporaryDir m_dir;
@@ -312,6 +314,36 @@ void TestSpreadsheetReader::xmlScanner()
             seen << scanner.text();
     }
     QCOMPARE(seen.join(u'|'), expected);
+}
+
+// An element's text in pieces (comments, CDATA, entities between them) reads as one, the same as
+// UTF-8 and as text.
+void TestSpreadsheetReader::xmlElementText_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("one piece") << QByteArray("<t>张三</t><t>x</t>") << "张三";
+    QTest::newRow("one piece with entities") << QByteArray("<t>a&amp;b</t><t>x&lt;</t>") << "a&b";
+    QTest::newRow("two pieces") << QByteArray("<t>ab<!-- c -->cd</t><t>x</t>") << "abcd";
+    QTest::newRow("entities in both pieces")
+        << QByteArray("<t>&amp;x<!-- c -->y&lt;z</t><t>&gt;</t>") << "&xy<z";
+    QTest::newRow("entities in the first piece only") << QByteArray("<t>&amp;x<!-- c -->yz</t><t>&gt;</t>") << "&xyz";
+    QTest::newRow("entities in the second piece only") << QByteArray("<t>x<!-- c -->y&lt;z</t><t>&gt;</t>") << "xy<z";
+    QTest::newRow("CDATA between") << QByteArray("<t>a<![CDATA[<b>]]>c</t><t>x</t>") << "a<b>c";
+    QTest::newRow("empty") << QByteArray("<t></t><t>x</t>") << "";
+}
+
+void TestSpreadsheetReader::xmlElementText()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, expected);
+    for (const bool asUtf8 : {true, false}) {
+        XmlScanner scanner(xml);
+        QCOMPARE(scanner.next(), XmlScanner::StartElement);
+        const QString text = asUtf8 ? QString::fromUtf8(scanner.readElementUtf8()) : scanner.readElementText();
+        QCOMPARE(text, expected);
+        QVERIFY(!scanner.hasError());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSpreadsheetReader)
