@@ -113,6 +113,9 @@ private slots:
         window.Edtsearch->setText("fyz");
         QCOMPARE(tree->currentItem()->text(0), QString("复印纸"));
         QCOMPARE(Listed(window), QStringList{"W1"});
+        window.Edtsearch->clear();
+        QCOMPARE(tree->currentItem(), tree->root());
+        QCOMPARE(Listed(window).size(), 3);
         MessagesRecorder messages;
         window.Edtsearch->setText("纸'");
         QCOMPARE(messages.texts(), QStringList{"物品分类栏内数值里不能出现引号，否则无法快速查找！"});
