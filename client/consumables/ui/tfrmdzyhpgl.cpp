@@ -164,9 +164,13 @@ void Tfrmdzyhpgl::EdtsearchChange()
 {
     if (RejectQuote(Edtsearch, QStringLiteral("物品分类"), QuoteLookupEnding::QuickSearch))
         return;
-    std::optional<QString> found;
+    // An empty text matches every row; the first in id order is the root.
+    std::optional<QString> found = Edtsearch->text().trimmed().isEmpty()
+                                       ? std::optional<QString>(kConsumableCategoryRoot)
+                                       : std::nullopt;
     try {
-        found = ConsumableCategories::findFirst(Edtsearch->text());
+        if (!found)
+            found = ConsumableCategories::findFirst(Edtsearch->text());
     } catch (const DbError &error) {
         ShowDatabaseError(error, DatabaseAction::Read, this);
         return;

@@ -20,10 +20,12 @@
 #include "session.h"
 #include "sofficeconvert.h"
 #include "testdatabase.h"
+#include "testworkbook.h"
 #include "tfrmdzyhpfl.h"
 #include "tfrmdzyhpfl_add.h"
 #include "tfrmdzyhpgl.h"
 #include "tfrmdzyhpgl_add.h"
+#include "tfrmdzyhpgl_in_excel.h"
 #include "tfrmdzyhpgl_search.h"
 #include "urlrecorder.h"
 #include "windowrequests.h"
@@ -111,6 +113,9 @@ private slots:
         window.Edtsearch->setText("fyz");
         QCOMPARE(tree->currentItem()->text(0), QString("复印纸"));
         QCOMPARE(Listed(window), QStringList{"W1"});
+        window.Edtsearch->clear();
+        QCOMPARE(tree->currentItem(), tree->root());
+        QCOMPARE(Listed(window).size(), 3);
         MessagesRecorder messages;
         window.Edtsearch->setText("纸'");
         QCOMPARE(messages.texts(), QStringList{"物品分类栏内数值里不能出现引号，否则无法快速查找！"});
@@ -119,6 +124,11 @@ private slots:
         QCOMPARE(tree->currentItem(), tree->root());
         QCOMPARE(window.grid()->footerText(window.model()->columnOf("wpbh")), QString("合计："));
         QCOMPARE(window.grid()->footerText(window.model()->columnOf("wpmc")), QString("3"));
+        // The grid freezes its first columns; unfreezing a grid without them says so.
+        QVERIFY(window.grid()->freezeAction()->isVisible());
+        messages.messages.clear();
+        window.grid()->unfreezeAction()->trigger();
+        QCOMPARE(messages.texts(), QStringList{"表格未设置固定列显示！"});
     }
 
     // New items take the selected category, the root's name included; the dialog stays open for
@@ -440,6 +450,32 @@ private slots:
         QCOMPARE(paper->text(0), QString("纸品"));
         QCOMPARE(QueryValue("SELECT wpfl FROM dzyhp WHERE wpbh = 'W1'").toString(), QString("纸品"));
         QVERIFY(window.changed());
+    }
+
+    // "导入(&I)" opens the item import; the list shows the imported items once it closes.
+    void importReloadsTheList()
+    {
+        AddItem("W1", "旧", "");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("items.xlsx");
+        QVERIFY(test::WriteTestWorkbook(path, {{"编号", "名称", "单价", "上限", "下限"},
+                                               {"N1", "甲", "1", "0", "0"},
+                                               {"", "乙", "2.5", "5", "1"}}));
+        Tfrmdzyhpgl window;
+        window.show();
+        QStringList texts;
+        QString caption;
+        test::OnModal<Tfrmdzyhpgl_in_excel>([&](Tfrmdzyhpgl_in_excel *dialog) {
+            MessagesRecorder messages;
+            caption = dialog->windowTitle();
+            dialog->Edtexcelpath->setText(path);
+            dialog->BtnokClick();
+            texts = messages.texts();
+        });
+        window.runCommand("TBtnInExcel");
+        QCOMPARE(caption, QString("低值易耗品资料EXCEL数据导入"));
+        QCOMPARE(texts, QStringList{"数据导入成功！本次共导入数据 2 条。"});
+        QCOMPARE(Listed(window), (QStringList{"W1", "N1", ""}));
     }
 
     void commandsProvideTheWindows()
