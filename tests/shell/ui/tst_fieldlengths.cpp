@@ -128,12 +128,17 @@ class TestFieldLengths : public QObject {
     Q_OBJECT
 
     test::TestDatabase m_database;
+    bool m_entryFieldsReset = false;
 
 private slots:
     void initTestCase() { LUMORA_CREATE_TEST_DATABASE(m_database); }
     void init()
     {
-        LUMORA_RESET_TEST_DATABASE(m_database);
+        // The entry-field rows only open dialogs and type into them: one reset serves them all.
+        const bool entryFieldRow = QByteArray(QTest::currentTestFunction()) == "entryFieldsTakeTheirColumnsLength";
+        if (!entryFieldRow || !m_entryFieldsReset)
+            LUMORA_RESET_TEST_DATABASE(m_database);
+        m_entryFieldsReset = entryFieldRow;
         ColumnLengths::clearCache();
         Session::reset();
         Session::instance().CurrentOperator = QStringLiteral("系统管理员");
