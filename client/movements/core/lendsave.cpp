@@ -2,8 +2,6 @@
 
 #include <QSqlRecord>
 
-#include <algorithm>
-
 namespace lumora {
 
 namespace {
@@ -37,10 +35,39 @@ const DocSeries &LendSave::Series()
 qint64 LendSave::outstanding(const QString &zcbh, bool locking) const
 {
     // The locking read sees the lends committed now, whatever the transaction read before.
-    QString sql = QStringLiteral("SELECT COALESCE(SUM(jysl), 0) FROM zc_jc WHERE zcbh = ?");
-    if (locking)
-        sql += QStringLiteral(" LOCK IN SHARE MODE");
-    return QueryValue(sql, {zcbh}, m_db).toLongLong();
+    std::optional<SqlQuery> &sum = m_outstanding[locking ? 1 : 0];
+    if (!sum)
+        sum.emplace(QStringLiteral("SELECT COALESCE(SUM(jysl), 0) FROM zc_jc WHERE zcbh = ?") +
+                        (locking ? QStringLiteral(" LOCK IN SHARE MODE") : QString()),
+                    m_db);
+    sum->raw().bindValue(0, zcbh);
+    sum->exec();
+    return sum->next() ? sum->value(0).toLongLong() : 0;
+}
+
+QHash<QString, qint64> LendSave::lockAssets(const QList<LendItem> &items) const
+{
+    // One statement per 500 numbers; the server takes the rows in the number index's order, so
+    // two batches sharing assets queue instead of deadlocking.
+    QStringList numbers;
+    for (const LendItem &item : items)
+        numbers << item.zcbh;
+    numbers.removeDuplicates();
+    QHash<QString, qint64> ids;
+    constexpr qsizetype kChunk = 500;
+    for (qsizetype start = 0; start < numbers.size(); start += kChunk) {
+        const QStringList chunk = numbers.mid(start, kChunk);
+        SqlQuery lock(
+            QStringLiteral("SELECT id, zcbh FROM zcinfo WHERE zcbh IN (%1) ORDER BY zcbh FOR UPDATE")
+                .arg(QStringList(chunk.size(), QStringLiteral("?")).join(u',')),
+            m_db);
+        for (const QString &number : chunk)
+            lock.bind(number);
+        lock.exec();
+        while (lock.next())
+            ids.insert(lock.text(1), lock.value(0).toLongLong());
+    }
+    return ids;
 }
 
 qint64 LendSave::insert(const QString &zcbh, const LendInput &input, const QVariant &nhrq,
@@ -110,22 +137,27 @@ void LendSave::modify(qint64 lendId, const LendInput &input)
         m_db);
 }
 
-std::optional<EntryRefusal> LendSave::checkItem(const LendItem &item, qint64 quantity, bool locking) const
+std::optional<EntryRefusal> LendSave::checkItem(const LendItem &item, qint64 quantity,
+                                                const QHash<QString, qint64> *locked) const
 {
-    const std::optional<qint64> id = m_assets.idOf(item.zcbh, locking);
+    std::optional<qint64> id;
+    if (locked && locked->contains(item.zcbh))
+        id = locked->value(item.zcbh);
+    else
+        id = m_assets.idOf(item.zcbh, locked != nullptr);
     const std::optional<AssetRecord> asset =
-        !id ? std::nullopt : (locking ? m_assets.readForUpdate(*id) : m_assets.read(*id));
+        !id ? std::nullopt : (locked ? m_assets.readForUpdate(*id) : m_assets.read(*id));
     if (!asset)
         return BatchAssetGone(item.zcbh, item.zcmc);
-    return BatchLendQuantityRefusal(quantity, outstanding(asset->zcbh, locking), asset->zcsl, item.zcbh,
-                                    item.zcmc);
+    return BatchLendQuantityRefusal(quantity, outstanding(asset->zcbh, locked != nullptr), asset->zcsl,
+                                    item.zcbh, item.zcmc);
 }
 
 std::optional<EntryRefusal> LendSave::checkBatch(const QList<LendItem> &items, const LendInput &input) const
 {
     const qint64 quantity = TypedQuantity(input.jysl).value_or(0);
     for (const LendItem &item : items) {
-        if (auto refusal = checkItem(item, quantity, false))
+        if (auto refusal = checkItem(item, quantity, nullptr))
             return refusal;
     }
     return std::nullopt;
@@ -134,17 +166,11 @@ std::optional<EntryRefusal> LendSave::checkBatch(const QList<LendItem> &items, c
 LendSave::Saved LendSave::lendBatch(const QList<LendItem> &items, const LendInput &input,
                                     const QString &proposedNumber)
 {
-    // The assets are locked in number order, so two batches sharing assets queue instead of
-    // deadlocking; the checks then run in the list's order with the messages of the list.
-    QStringList numbers;
-    for (const LendItem &item : items)
-        numbers << item.zcbh;
-    std::sort(numbers.begin(), numbers.end());
-    for (const QString &number : numbers)
-        m_assets.idOf(number, true);
+    // Every asset locked first; the checks then run in the list's order with the list's messages.
+    const QHash<QString, qint64> locked = lockAssets(items);
     const qint64 quantity = TypedQuantity(input.jysl).value_or(0);
     for (const LendItem &item : items) {
-        if (auto refusal = checkItem(item, quantity, true))
+        if (auto refusal = checkItem(item, quantity, &locked))
             refuse(*refusal);
     }
     Saved saved;

@@ -8,10 +8,13 @@
 #include "lendchecks.h"
 #include "reportdata.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+
 #include <QVariantHash>
+#include <array>
 
 namespace lumora {
 
@@ -57,12 +60,16 @@ public:
     static QString BatchLentText();
 
 private:
-    std::optional<EntryRefusal> checkItem(const LendItem &item, qint64 quantity, bool locking) const;
+    // locked: the batch's assets locked by number (nullptr: read without locks).
+    std::optional<EntryRefusal> checkItem(const LendItem &item, qint64 quantity,
+                                          const QHash<QString, qint64> *locked) const;
+    QHash<QString, qint64> lockAssets(const QList<LendItem> &items) const;
     qint64 insert(const QString &zcbh, const LendInput &input, const QVariant &nhrq, const QString &number);
 
     QSqlDatabase m_db;
     AssetRepository m_assets;
     std::optional<SqlQuery> m_insert;
+    mutable std::array<std::optional<SqlQuery>, 2> m_outstanding; // plain, locking
 };
 
 } // namespace lumora
