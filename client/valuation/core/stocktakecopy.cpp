@@ -25,9 +25,14 @@ StocktakeCopy::StocktakeCopy(const QSqlDatabase &scratch, const QSqlDatabase &db
 {
 }
 
+StocktakeCopy::~StocktakeCopy() = default;
+
 TransactionResult StocktakeCopy::rebuild()
 {
     // The copy is thrown away at every opening: it needs no durability, only speed.
+    m_find.reset();
+    m_count.reset();
+    m_countKeepingPerson.reset();
     QSqlQuery pragma(m_scratch);
     pragma.exec(QStringLiteral("PRAGMA synchronous = OFF"));
     return RunInTransaction(
@@ -79,11 +84,17 @@ QString StocktakeCopy::rowSql()
 
 std::optional<StocktakeAsset> StocktakeCopy::find(const QString &number) const
 {
-    SqlQuery query(QStringLiteral("SELECT id, zcbh, zcsl FROM tempzcpd WHERE zcbh = ? ORDER BY id LIMIT 1"),
-                   {number}, m_scratch);
+    if (!m_find)
+        m_find = std::make_unique<SqlQuery>(
+            QStringLiteral("SELECT id, zcbh, zcsl FROM tempzcpd WHERE zcbh = ? ORDER BY id LIMIT 1"),
+            m_scratch);
+    SqlQuery &query = *m_find;
+    query.raw().bindValue(0, number);
     if (!query.exec().next())
         return std::nullopt;
-    return StocktakeAsset{query.value(0).toLongLong(), query.text(1), query.integer(2)};
+    StocktakeAsset asset{query.value(0).toLongLong(), query.text(1), query.integer(2)};
+    query.raw().finish();
+    return asset;
 }
 
 std::optional<qint64> StocktakeCopy::count(const StocktakeCount &count)
@@ -93,13 +104,25 @@ std::optional<qint64> StocktakeCopy::count(const StocktakeCount &count)
         return std::nullopt;
     // The difference is taken against the row's own book quantity, read by the statement.
     if (count.setsPerson) {
-        Execute(QStringLiteral("UPDATE tempzcpd SET pdsl = ?, yksl = ? - zcsl, pdrq = ?, pdr = ?, saved = 0 "
+        if (!m_count)
+            m_count = std::make_unique<SqlQuery>(
+                QStringLiteral("UPDATE tempzcpd SET pdsl = ?, yksl = ? - zcsl, pdrq = ?, pdr = ?, saved = 0 "
                                "WHERE id = ?"),
-                {count.quantity, count.quantity, count.date, count.person, asset->id}, m_scratch);
+                m_scratch);
+        const QVariantList values{count.quantity, count.quantity, count.date, count.person, asset->id};
+        for (int i = 0; i < values.size(); ++i)
+            m_count->raw().bindValue(i, values[i]);
+        m_count->exec();
     } else {
-        Execute(
-            QStringLiteral("UPDATE tempzcpd SET pdsl = ?, yksl = ? - zcsl, pdrq = ?, saved = 0 WHERE id = ?"),
-            {count.quantity, count.quantity, count.date, asset->id}, m_scratch);
+        if (!m_countKeepingPerson)
+            m_countKeepingPerson = std::make_unique<SqlQuery>(
+                QStringLiteral(
+                    "UPDATE tempzcpd SET pdsl = ?, yksl = ? - zcsl, pdrq = ?, saved = 0 WHERE id = ?"),
+                m_scratch);
+        const QVariantList values{count.quantity, count.quantity, count.date, asset->id};
+        for (int i = 0; i < values.size(); ++i)
+            m_countKeepingPerson->raw().bindValue(i, values[i]);
+        m_countKeepingPerson->exec();
     }
     return asset->id;
 }

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace lumora {
@@ -44,6 +45,7 @@ struct StocktakeCountedRow {
 class StocktakeCopy {
 public:
     explicit StocktakeCopy(const QSqlDatabase &scratch = TempDb(), const QSqlDatabase &db = Db::database());
+    ~StocktakeCopy();
 
     // Drops and creates the table, then copies every asset of the register in `id` order, all in
     // one scratch transaction: a failure rolls back and leaves the copy as it was before.
@@ -75,6 +77,10 @@ public:
 private:
     QSqlDatabase m_scratch;
     QSqlDatabase m_db;
+    // Prepared once per copy object: an import runs them for every line.
+    mutable std::unique_ptr<SqlQuery> m_find;
+    std::unique_ptr<SqlQuery> m_count;
+    std::unique_ptr<SqlQuery> m_countKeepingPerson;
 };
 
 } // namespace lumora

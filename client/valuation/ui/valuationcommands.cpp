@@ -4,6 +4,8 @@
 #include "tfrmreportdesigner.h"
 #include "tfrmreportrestore.h"
 #include "tfrmzcfz_print_select.h"
+#include "tfrmzcpd.h"
+#include "tfrmzcpd_info.h"
 #include "tfrmzcsltjfx.h"
 #include "valuationgridsettings.h"
 #include "windowrequests.h"
@@ -28,6 +30,14 @@ void RegisterValuationCommands(CommandTable &table)
             Tfrmzcfz_print_select window(c.parent);
             window.exec();
         });
+    table.provide<StocktakeRequest>([](const StocktakeRequest &, const CommandContext &c) {
+        Tfrmzcpd window(c.registerView, c.parent);
+        window.exec();
+    });
+    table.provide<StocktakeRecordsRequest>([](const StocktakeRecordsRequest &, const CommandContext &c) {
+        Tfrmzcpd_info window(c.registerView, c.parent);
+        window.exec();
+    });
     table.provide<StatisticsChartRequest>([](const StatisticsChartRequest &, const CommandContext &c) {
         Tfrmzcsltjfx window(c.parent);
         window.exec();
