@@ -45,7 +45,8 @@ MessageText Hint(const QString &text, MessageIcon icon = MessageIcon::Informatio
 } // namespace
 
 Tfrmzcpd::Tfrmzcpd(RegisterView *registerView, QWidget *parent)
-    : QDialog(parent), m_registerView(registerView), m_model(new QueryRowsModel(this))
+    : QDialog(parent), m_registerView(registerView), m_copy(std::make_unique<StocktakeCopy>()),
+      m_model(new QueryRowsModel(this))
 {
     setWindowTitle(QStringLiteral("资产盘点"));
     resize(1000, 640);
@@ -193,7 +194,9 @@ bool Tfrmzcpd::rebuildCopy()
         Messages::databaseError(error, this);
         return false;
     }
-    const TransactionResult result = StocktakeCopy().rebuild();
+    // A connection made just now: statements prepared before belong to no open file.
+    m_copy = std::make_unique<StocktakeCopy>();
+    const TransactionResult result = m_copy->rebuild();
     if (!result.ok()) {
         // Rolled back: no half copy is shown or counted against.
         m_model->clearRows();
@@ -266,7 +269,7 @@ void Tfrmzcpd::EdtidEnter()
     }
     std::optional<StocktakeAsset> asset;
     try {
-        asset = StocktakeCopy().find(number);
+        asset = m_copy->find(number);
     } catch (const DbError &error) {
         ShowDatabaseError(error, DatabaseAction::Read, this);
         return;
@@ -300,7 +303,7 @@ void Tfrmzcpd::EdtpdslEnter()
     std::optional<qint64> counted;
     try {
         // The book quantity is the counted row's own, read again with the number now in the field.
-        counted = StocktakeCopy().count(
+        counted = m_copy->count(
             {number, *quantity.quantity, DateText(DTpdrq->date()), Cmbpdr->currentText().trimmed(), true});
         if (counted) {
             // A search or a sort in force gives way to the whole list; otherwise only the row changes.

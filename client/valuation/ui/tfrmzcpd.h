@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -19,6 +21,7 @@ class DataGrid;
 class DateEdit;
 class QueryRowsModel;
 class RegisterView;
+class StocktakeCopy;
 
 class Tfrmzcpd : public QDialog {
     Q_OBJECT
@@ -72,6 +75,8 @@ private:
     bool rebuildCopy();
 
     RegisterView *m_registerView = nullptr;
+    // Kept for the window's life: its statements are prepared once, not at every scan.
+    std::unique_ptr<StocktakeCopy> m_copy;
     QueryRowsModel *m_model = nullptr;
     SqlCondition m_condition;
     bool m_shown = false;
