@@ -263,7 +263,8 @@ void QueryRowsModel::readStream(const QString &sql, const QVariantList &values, 
     QList<qint64> ids;
     const Shape shape = shapeOf(*stream, columns);
     // Sorted rows are known only once all are in: then nothing is shown early.
-    const int early = m_sortColumn >= 0 && m_sortColumn < columns.size() ? 0 : m_firstRows;
+    const bool sorted = !m_gridTitleSort && m_sortColumn >= 0 && m_sortColumn < columns.size();
+    const int early = sorted ? 0 : m_firstRows;
     bool more = stream->next();
     while (more && (early <= 0 || ids.size() < early)) {
         appendRow(columns, ids, *stream, shape);
@@ -322,7 +323,7 @@ void QueryRowsModel::install(const QString &sql, const QVariantList &values, con
     std::iota(m_order.begin(), m_order.end(), 0);
     m_keyOfId.clear();
     indexIds(0);
-    if (m_sortColumn >= m_columns.size())
+    if (m_gridTitleSort || m_sortColumn >= m_columns.size())
         m_sortColumn = -1;
     applySort();
     endResetModel();
@@ -587,6 +588,8 @@ QVariant QueryRowsModel::data(const QModelIndex &index, int role) const
 
 QVariant QueryRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::InitialSortOrderRole && orientation == Qt::Horizontal && m_gridTitleSort)
+        return int(Qt::DescendingOrder);
     if (role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Vertical)

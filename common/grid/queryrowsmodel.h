@@ -27,7 +27,8 @@ public:
 
     // Runs the statement and takes its rows. Its `id` column becomes each row's id and is not
     // one of the model's columns. Integer columns are numbers, DECIMAL and floating columns
-    // Money, the rest text (dates as "yyyy-mm-dd"). A sort chosen before stays applied.
+    // Money, the rest text (dates as "yyyy-mm-dd"). A sort chosen before stays applied, unless
+    // the model takes the grid title sort.
     // Throws DbError; the rows shown before stay then.
     // On a MariaDB connection the rows come straight from the driver; a long result shows its
     // first rows (firstRowsShown) before the rest are read, unless a sort is applied.
@@ -76,6 +77,12 @@ public:
     // How many rows of a long result are shown before the rest are read (0: none early).
     void setFirstRows(int rows) { m_firstRows = rows; }
     bool isLoading() const override { return m_loading; }
+
+    // The grid title sort of the scratch lists: the first click on a title sorts that column
+    // descending (further clicks alternate, as everywhere), and every load, reload included,
+    // drops the sort and shows the statement's order again. Off by default.
+    void setGridTitleSort(bool on) { m_gridTitleSort = on; }
+    bool gridTitleSort() const { return m_gridTitleSort; }
 
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
@@ -151,6 +158,7 @@ private:
     QString m_connection;
     bool m_hasIds = false;
     bool m_loading = false;
+    bool m_gridTitleSort = false;
     int m_firstRows = 200;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -92,6 +93,11 @@ void DataGrid::setModel(GridRowsModel *model)
         connect(model, &QAbstractItemModel::dataChanged, this, &DataGrid::rowsChanged);
         connect(model, &GridRowsModel::firstRowsShown, this, &DataGrid::paintFirstRows);
         connect(model, &GridRowsModel::loadFinished, this, &DataGrid::refreshFooter);
+        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
+            if (m_gridTitleSort && !m_sortCursor)
+                m_sortCursor.emplace();
+        });
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { m_sortCursor.reset(); });
         connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &DataGrid::selectionChanged);
         connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -329,6 +335,14 @@ bool DataGrid::reloadKeepingPosition()
 void DataGrid::modelWasReset()
 {
     m_picked.clear();
+    if (m_gridTitleSort) {
+        // The marker only: the model has dropped its sort already, so nothing is sorted again.
+        for (QHeaderView *header : {m_view->horizontalHeader(), m_view->frozenView()->horizontalHeader()}) {
+            const QSignalBlocker blocker(header);
+            header->setSortIndicator(-1, Qt::AscendingOrder);
+            header->viewport()->update();
+        }
+    }
     // A reset that changed the columns loses the header's order and widths: lay them out again.
     if (modelFields() != m_appliedFields && (!m_layout.isEmpty() || !m_settings.key.isEmpty()))
         applyLayout(m_layout, m_settings);

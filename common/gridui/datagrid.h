@@ -6,6 +6,7 @@
 #include "gridfooter.h"
 #include "gridlayout.h"
 #include "gridsettings.h"
+#include "waitcursor.h"
 
 #include <QHash>
 #include <QItemSelection>
@@ -49,6 +50,11 @@ public:
     QList<GridColumnState> columnStates() const;
     // The model's columns shown, in the order shown (for exports and prints).
     QList<int> visibleColumns() const;
+
+    // The grid title sort (with QueryRowsModel::setGridTitleSort): every reset of the model, a
+    // reload included, clears the title's sort marker, as the rows are back in the statement's
+    // order; the hourglass shows while a title click sorts.
+    void setGridTitleSort(bool on) { m_gridTitleSort = on; }
 
     void setFrozenColumnCount(int count);
     int frozenColumnCount() const;
@@ -119,6 +125,8 @@ private:
     FooterTotals m_totals;
     std::function<FooterTotals()> m_totalsProvider;
     bool m_applying = false;
+    bool m_gridTitleSort = false;
+    std::optional<WaitCursor> m_sortCursor; // between the model's layout signals of a sort
 
     QHash<int, qint64> m_picked; // row key -> when it was picked
     qint64 m_pickCount = 0;

@@ -1,4 +1,4 @@
-// Where an import's rows come from: the first sheet of a workbook today, a text file later.
+// Where an import's rows come from: the first sheet of a workbook, or the lines of a text file.
 // A source hands out the header texts and each cell's displayed text, untrimmed.
 #pragma once
 
@@ -42,5 +42,32 @@ public:
 private:
     SheetCells m_sheet;
 };
+
+// The lines of a text file, each split at every comma into its fields; no header line, so the
+// fields stand by position. Read as UTF-8 (with or without its byte-order mark) or UTF-16 with
+// its mark; any other text is the legacy Chinese code page (GB18030).
+class TextRowSource : public ImportRowSource {
+public:
+    explicit TextRowSource(const QByteArray &bytes);
+    // Reads the file; throws SpreadsheetError naming it when it cannot be read.
+    static TextRowSource FromFile(const QString &path);
+
+    int rowCount() const override { return int(m_lines.size()); }
+    QStringList headers() const override { return {}; }
+    int columnCount() const override { return m_columns; }
+    // Empty beyond the line's last field.
+    QString cell(int row, int column) const override { return m_lines.value(row).value(column); }
+    // How many fields the line has.
+    int fieldCount(int row) const { return int(m_lines.value(row).size()); }
+    int displayRow(int row) const override { return row + 1; }
+    QString messagePrefix() const override { return QStringLiteral("要导入的Txt数据中，第"); }
+
+private:
+    QList<QStringList> m_lines;
+    int m_columns = 0;
+};
+
+// Text bytes as TextRowSource reads them.
+QString DecodeImportText(const QByteArray &bytes);
 
 } // namespace lumora

@@ -2,6 +2,26 @@
 
 namespace lumora {
 
+namespace {
+
+bool IsStatementOf(const QString &statement, const QString &table)
+{
+    return statement.contains(QStringLiteral(" EXISTS ") + table + QStringLiteral(" (")) ||
+           statement.contains(QStringLiteral(" ON ") + table + QStringLiteral(" ("));
+}
+
+} // namespace
+
+QStringList ScratchTableStatements(const QString &table)
+{
+    QStringList statements;
+    for (const QString &statement : ScratchTableStatements()) {
+        if (IsStatementOf(statement, table))
+            statements << statement;
+    }
+    return statements;
+}
+
 // Column kinds: text is TEXT NOT NULL DEFAULT '' (dates as "yyyy-mm-dd"); quantities are
 // INTEGER; money is kept as its exact decimal text (TEXT, never REAL); an auto-number id is
 // INTEGER PRIMARY KEY, so ids follow the order of insertion.
@@ -125,7 +145,8 @@ QStringList ScratchTableStatements()
                        "gh_id TEXT NOT NULL DEFAULT '')"),
 
         // Stock-take working copy: pdrq stays NULL until the row is counted; asset numbers
-        // match without regard to letter case.
+        // match without regard to letter case; saved is 1 once a save wrote the row's count,
+        // 0 again when it is counted anew.
         QStringLiteral("CREATE TABLE IF NOT EXISTS tempzcpd ("
                        "id INTEGER PRIMARY KEY, "
                        "zcbh TEXT NOT NULL DEFAULT '' COLLATE NOCASE, "
@@ -148,7 +169,9 @@ QStringList ScratchTableStatements()
                        "syqk TEXT NOT NULL DEFAULT '', "
                        "bgry TEXT NOT NULL DEFAULT '', "
                        "zjff TEXT NOT NULL DEFAULT '', "
-                       "xxpz TEXT NOT NULL DEFAULT '')"),
+                       "xxpz TEXT NOT NULL DEFAULT '', "
+                       "saved INTEGER NOT NULL DEFAULT 0)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_tempzcpd_zcbh ON tempzcpd (zcbh)"),
 
         // Stock-in / stock-out pick list.
         QStringLiteral("CREATE TABLE IF NOT EXISTS temprkwp ("

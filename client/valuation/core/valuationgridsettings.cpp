@@ -9,6 +9,7 @@ void RegisterValuationGridSettings()
     {
         GridSettings s;
         s.key = QStringLiteral("zcpd");
+        s.footerLabel = QStringLiteral("合计：");
         s.alignColumns = false;
         s.formats = GridFormats({"yz"}, kGridTwoDecimals);
         s.footerSums = GridSums({"yz"}, kGridTwoDecimals) + GridSums({"zcsl", "pdsl", "yksl"});
@@ -21,6 +22,7 @@ void RegisterValuationGridSettings()
     {
         GridSettings s;
         s.key = QStringLiteral("zcpdinfo");
+        s.footerLabel = QStringLiteral("合计：");
         s.alignColumns = false;
         s.formats = GridFormats({"dj", "yz"}, kGridTwoDecimals);
         s.footerSums = GridSums({"yz"}, kGridTwoDecimals) + GridSums({"zcsl", "pdsl", "yksl"});

@@ -6,6 +6,8 @@
 #include "tfrmreportrestore.h"
 #include "tfrmzcfz_print_select.h"
 #include "tfrmzcgl_zczjgl.h"
+#include "tfrmzcpd.h"
+#include "tfrmzcpd_info.h"
 #include "tfrmzcsltjfx.h"
 #include "valuationgridsettings.h"
 #include "windowrequests.h"
@@ -32,6 +34,14 @@ void RegisterValuationCommands(CommandTable &table)
         });
     table.provide<DepreciationRequest>([](const DepreciationRequest &, const CommandContext &c) {
         Tfrmzcgl_zczjgl window(c.registerView, ComputerName(), c.parent);
+        window.exec();
+    });
+    table.provide<StocktakeRequest>([](const StocktakeRequest &, const CommandContext &c) {
+        Tfrmzcpd window(c.registerView, c.parent);
+        window.exec();
+    });
+    table.provide<StocktakeRecordsRequest>([](const StocktakeRecordsRequest &, const CommandContext &c) {
+        Tfrmzcpd_info window(c.registerView, c.parent);
         window.exec();
     });
     table.provide<StatisticsChartRequest>([](const StatisticsChartRequest &, const CommandContext &c) {

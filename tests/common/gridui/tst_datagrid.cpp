@@ -517,6 +517,54 @@ private slots:
         QCOMPARE(header->sortIndicatorSection(), column(grid, "zcmc"));
     }
 
+    // The scratch lists' title sort: the first click on a column sorts it descending, further
+    // clicks alternate, another column starts descending again, and a reload drops the sort.
+    void gridTitleSortStartsDescendingAndReloadDropsIt()
+    {
+        auto f = std::make_unique<Fixture>();
+        f->model.setGridTitleSort(true);
+        f->model.setQuery(kSelect);
+        f->grid.setGridTitleSort(true);
+        f->grid.setModel(&f->model);
+        f->grid.LoadGirdView("zcdb");
+        f->grid.resize(800, 400);
+        DataGrid &grid = f->grid;
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QHeaderView *header = grid.view()->horizontalHeader();
+        const int je = column(grid, "je");
+        const int zcmc = column(grid, "zcmc");
+        auto clickTitle = [&](int logical) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(logical) + 5, header->height() / 2));
+        };
+        auto amounts = [&] {
+            QStringList texts;
+            for (int row = 0; row < f->model.rowCount(); ++row)
+                texts << f->model.text(row, je);
+            return texts;
+        };
+        const QStringList statementOrder = amounts();
+
+        clickTitle(je);
+        QCOMPARE(amounts(), (QStringList{"1000", "100", "12.5", "10", "9.5", "7", "0.25", "-3"}));
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        clickTitle(je);
+        QCOMPARE(amounts().first(), QString("-3"));
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        clickTitle(zcmc);
+        QCOMPARE(f->model.sortColumn(), zcmc);
+        QCOMPARE(f->model.sortOrder(), Qt::DescendingOrder);
+
+        f->model.reload();
+        QCOMPARE(f->model.sortColumn(), -1);
+        QCOMPARE(amounts(), statementOrder);
+        QCOMPARE(header->sortIndicatorSection(), -1);
+        QCOMPARE(grid.view()->frozenView()->horizontalHeader()->sortIndicatorSection(), -1);
+        clickTitle(zcmc); // after the reload the column starts descending again
+        QCOMPARE(f->model.sortOrder(), Qt::DescendingOrder);
+    }
+
     void selectionKeepsThePickingOrder()
     {
         auto f = loadedGrid();

@@ -37,7 +37,7 @@ private slots:
         QSqlQuery tables(TempDb());
         QVERIFY(tables.exec("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"));
         QVERIFY(tables.next());
-        QCOMPARE(tables.value(0).toInt(), int(ScratchTableStatements().size()));
+        QCOMPARE(tables.value(0).toInt(), int(ScratchTableStatements().filter("CREATE TABLE").size()));
         // A second connect keeps the open connection.
         QCOMPARE(ConnectTempDb(folder.path(), &error), ScratchStatus::Connected);
     }

@@ -48,7 +48,7 @@ private slots:
                                   << "id zcbh zcmc ggxh jcbm jcr jcrq jybm jyr jysl pzr nhrq bz gh_id";
         QTest::newRow("tempzcpd") << "tempzcpd"
                                   << "id zcbh zcmc ggxh zcfl zcsl pdsl yksl pdrq pdr sybm cfdd sccj ccrq gzrq yz dj "
-                                     "zjfs syqk bgry zjff xxpz";
+                                     "zjfs syqk bgry zjff xxpz saved";
         QTest::newRow("temprkwp") << "temprkwp" << "id wpbh wpmc txm ggxh dw dj sl zje";
         QTest::newRow("tempkcpd") << "tempkcpd" << "id wpbh wpmc txm ggxh dw wpfl cbj kcsl pdsl yksl ykje";
     }
@@ -66,7 +66,7 @@ private slots:
 
     void onlyTheScratchTablesExist()
     {
-        QCOMPARE(ScratchTableStatements().size(), 8);
+        QCOMPARE(ScratchTableStatements().filter("CREATE TABLE").size(), 8);
         QSqlQuery query(QSqlDatabase::database(kConnection));
         QVERIFY(query.exec("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"));
         QVERIFY(query.next());
@@ -94,6 +94,15 @@ private slots:
         QCOMPARE(row.value(3).toString(), QString(""));
         QCOMPARE(row.value(4).toString(), QString("98765432109876.5432")); // money kept exactly
         QCOMPARE(row.value(5).toInt(), 1);
+    }
+
+    void workingCopyIndexesItsNumbers()
+    {
+        QCOMPARE(ScratchTableStatements("tempzcpd").size(), 2);
+        QSqlQuery plan(QSqlDatabase::database(kConnection));
+        QVERIFY(plan.exec("EXPLAIN QUERY PLAN SELECT id FROM tempzcpd WHERE zcbh = 'a1'"));
+        QVERIFY(plan.next());
+        QVERIFY2(plan.value(3).toString().contains("ix_tempzcpd_zcbh"), qPrintable(plan.value(3).toString()));
     }
 
     void returnBasketTakesTheLendId()

@@ -1,0 +1,209 @@
+// bench_stocktake: (1) the stock-take's open (the working copy), a count file of one line per
+// asset imported, and the save, against set-based statements run by the mariadb client that
+// reach the same state; (2) scans typed as key events into the window, against a bare statement
+// loop of the same lookups and updates, with the time per scan over the run.
+//
+//   bench_stocktake --port <p> [--database lumora_bench] [--scans 100000] [--out /tmp]
+// The database must hold the schema, the delivered rows and the assets (run.sh seeds them).
+#include "benchdatabase.h"
+#include "dateedit.h"
+#include "importrowsource.h"
+#include "lumoraconfig.h"
+#include "queryrowsmodel.h"
+#include "scratchdb.h"
+#include "stocktakecopy.h"
+#include "stocktakeimport.h"
+#include "stocktakesave.h"
+#include "tfrmzcpd.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+using namespace lumora;
+
+namespace {
+
+QTextStream out(stdout);
+
+void Type(QWidget *field, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+    QApplication::sendEvent(field, &enter);
+}
+
+QStringList Numbers()
+{
+    QStringList numbers;
+    SqlQuery query(QStringLiteral("SELECT zcbh FROM zcinfo ORDER BY id"));
+    query.exec();
+    while (query.next())
+        numbers << query.text(0);
+    return numbers;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    bench::AddDatabaseOptions(parser);
+    parser.addOption({"scans", "scans typed into the window", "n", "100000"});
+    parser.addOption({"out", "folder of the files written", "folder", "/tmp"});
+    parser.process(app);
+    const QString database = parser.value("database");
+    LumoraConfig::overrideDatabaseName(database);
+    if (!bench::OpenBenchDatabase(parser, out))
+        return 1;
+    QTemporaryDir folder;
+    if (!CreateScratchFile(folder.filePath(kScratchFileName)) ||
+        ConnectTempDb(folder.path()) != ScratchStatus::Connected) {
+        out << "no scratch file" << Qt::endl;
+        return 1;
+    }
+    const QStringList numbers = Numbers();
+    const QString countFile = QDir(parser.value("out")).filePath(QStringLiteral("stocktake_counts.txt"));
+    {
+        QFile file(countFile);
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        for (int i = 0; i < numbers.size(); ++i)
+            file.write(QStringLiteral("%1,%2\n").arg(numbers[i]).arg(i % 5).toUtf8());
+    }
+
+    // (1) Open, import, save.
+    QElapsedTimer clock;
+    clock.start();
+    StocktakeCopy copy;
+    if (!copy.rebuild().ok())
+        return 1;
+    const double opened = bench::MsSince(clock);
+    clock.restart();
+    const StocktakeImportResult imported = ImportStocktakeText(
+        TextRowSource::FromFile(countFile), StocktakeImportForm::TextSimple, copy, QDate::currentDate());
+    const double import = bench::MsSince(clock);
+    clock.restart();
+    QList<qint64> ids;
+    {
+        SqlQuery all(QStringLiteral("SELECT id FROM tempzcpd ORDER BY id"), TempDb());
+        all.exec();
+        while (all.next())
+            ids << all.value(0).toLongLong();
+    }
+    const QList<StocktakeCountedRow> rows = copy.countedRows(ids);
+    StocktakeSaveResult saved;
+    if (!RunInTransaction([&] { saved = WriteStocktakeCounts(rows); }).ok())
+        return 1;
+    QList<qint64> savedIds;
+    for (const StocktakeCountedRow &row : rows)
+        savedIds << row.id;
+    copy.markSaved(savedIds);
+    const double save = bench::MsSince(clock);
+    const double ours = opened + import + save;
+
+    const QString baseline =
+        QStringLiteral(
+            "CREATE TEMPORARY TABLE c AS SELECT id, zcbh, zcmc, ggxh, zcfl, zcsl, sybm, cfdd, sccj, ccrq, "
+            "gzrq, yz, dj, zjfs, syqk, bgry, zjff, xxpz FROM zcinfo ORDER BY id; "
+            "CREATE TEMPORARY TABLE t (seq INT AUTO_INCREMENT PRIMARY KEY, zcbh VARCHAR(255), pdsl INT, "
+            "KEY (zcbh)); "
+            "LOAD DATA LOCAL INFILE '%1' INTO TABLE t CHARACTER SET utf8mb4 FIELDS TERMINATED BY ',' "
+            "(zcbh, pdsl); "
+            "START TRANSACTION; SELECT COUNT(*) FROM zcinfo z JOIN t ON z.zcbh = t.zcbh FOR UPDATE; "
+            "INSERT INTO zc_pd_info (zcbh, zcsl, pdsl, yksl, pdrq, pdr) SELECT z.zcbh, z.zcsl, t.pdsl, "
+            "t.pdsl - z.zcsl, CURDATE(), '' FROM t JOIN zcinfo z ON z.zcbh = t.zcbh ORDER BY t.seq; "
+            "UPDATE zcinfo z JOIN t ON z.zcbh = t.zcbh SET z.zcsl = t.pdsl, z.yz = t.pdsl * z.dj, "
+            "z.jz = t.pdsl * z.dj - z.ljzj; COMMIT;")
+            .arg(countFile);
+    const double client = bench::TimeLoadData(parser.value("port").toInt(), database, baseline, out);
+    out << QStringLiteral("open %1 ms, import %2 lines %3 ms (%4 applied), save %5 ms (%6 records): %7 ms; "
+                          "mariadb client %8 ms; ratio %9\n")
+               .arg(opened, 0, 'f', 0)
+               .arg(imported.dataRows)
+               .arg(import, 0, 'f', 0)
+               .arg(imported.applied)
+               .arg(save, 0, 'f', 0)
+               .arg(saved.saved)
+               .arg(ours, 0, 'f', 0)
+               .arg(client, 0, 'f', 0)
+               .arg(ours / client, 0, 'f', 2);
+    out.flush();
+
+    // (2) Scans as key events into the window, against a bare loop of the same statements.
+    const int scans = std::min<int>(parser.value("scans").toInt(), int(numbers.size()));
+    Tfrmzcpd window(nullptr);
+    window.show();
+    QApplication::processEvents();
+    window.Opt2->click();
+    window.Cmbpdr->setEditText(QStringLiteral("张三"));
+    const int slices = 10;
+    QList<double> perSlice;
+    clock.restart();
+    QElapsedTimer slice;
+    slice.start();
+    for (int i = 0; i < scans; ++i) {
+        // Numbers scanned in a spread order, as a walk through the rooms would.
+        const QString &number = numbers[(qint64(i) * 7919) % numbers.size()];
+        Type(window.Edtid, number);
+        window.Edtpdsl->selectAll();
+        Type(window.Edtpdsl, QString::number(i % 4 + 1));
+        if ((i + 1) % std::max(1, scans / slices) == 0) {
+            perSlice << bench::MsSince(slice) * 1000.0 / std::max(1, scans / slices);
+            slice.restart();
+        }
+    }
+    const double window_ms = bench::MsSince(clock);
+
+    clock.restart();
+    QSqlQuery find(TempDb());
+    find.prepare(QStringLiteral("SELECT id, zcbh, zcsl FROM tempzcpd WHERE zcbh = ?"));
+    QSqlQuery update(TempDb());
+    update.prepare(QStringLiteral(
+        "UPDATE tempzcpd SET pdsl = ?, yksl = ? - zcsl, pdrq = ?, pdr = ?, saved = 0 WHERE id = ?"));
+    QSqlQuery row(TempDb());
+    row.prepare(StocktakeCopy::rowSql());
+    for (int i = 0; i < scans; ++i) {
+        const QString &number = numbers[(qint64(i) * 7919) % numbers.size()];
+        find.bindValue(0, number);
+        find.exec();
+        find.next();
+        const qint64 id = find.value(0).toLongLong();
+        find.finish();
+        update.bindValue(0, i % 4 + 1);
+        update.bindValue(1, i % 4 + 1);
+        update.bindValue(2, QStringLiteral("2024-05-06"));
+        update.bindValue(3, QStringLiteral("张三"));
+        update.bindValue(4, id);
+        update.exec();
+        row.bindValue(0, id);
+        row.exec();
+        row.next();
+        row.finish();
+    }
+    const double bare = bench::MsSince(clock);
+    QStringList slicesText;
+    for (double us : perSlice)
+        slicesText << QString::number(us, 'f', 0);
+    out << QStringLiteral(
+               "%1 scans: window %2 ms (%3 us each), bare loop %4 ms; ratio %5; us per scan by tenth: %6\n")
+               .arg(scans)
+               .arg(window_ms, 0, 'f', 0)
+               .arg(window_ms * 1000.0 / std::max(1, scans), 0, 'f', 0)
+               .arg(bare, 0, 'f', 0)
+               .arg(window_ms / bare, 0, 'f', 2)
+               .arg(slicesText.join(u' '));
+    return 0;
+}

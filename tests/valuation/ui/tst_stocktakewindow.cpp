@@ -1,0 +1,268 @@
+// The stock-take window and the records window: the scanner's keys into the number and quantity
+// fields with their messages in order, a count patching its row (a reload only while a search or
+// sort is in force), the save's question and message, and a record's delete with its reversal.
+#include "datagrid.h"
+#include "dateedit.h"
+#include "db.h"
+#include "messages.h"
+#include "queryrowsmodel.h"
+#include "reportoutput.h"
+#include "reportpreview.h"
+#include "reportprinting.h"
+#include "scratchdb.h"
+#include "session.h"
+#include "testdatabase.h"
+#include "tfrmzcpd.h"
+#include "tfrmzcpd_info.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lumora;
+
+namespace {
+
+QString CopyRow(const QString &number)
+{
+    SqlQuery query("SELECT pdsl, yksl, pdrq, pdr FROM tempzcpd WHERE zcbh = ?", {number}, TempDb());
+    if (!query.exec().next())
+        return QStringLiteral("none");
+    if (query.value(2).isNull())
+        return QStringLiteral("-");
+    return QStringLiteral("%1 %2 %3 %4").arg(query.text(0), query.text(1), query.text(2), query.text(3));
+}
+
+// What the wedge scanner sends: the characters, then Enter (the keypad's, as many scanners do).
+void Scan(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+}
+
+} // namespace
+
+class TestStocktakeWindow : public QObject {
+    Q_OBJECT
+
+    test::TestDatabase m_database;
+    QTemporaryDir m_folder;
+
+    std::unique_ptr<Tfrmzcpd> openInScanMode()
+    {
+        auto window = std::make_unique<Tfrmzcpd>(nullptr);
+        window->show();
+        window->Opt2->click();
+        window->Cmbpdr->setEditText("张三");
+        window->DTpdrq->setDate(QDate(2024, 5, 6));
+        return window;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        LUMORA_CREATE_TEST_DATABASE(m_database);
+        QVERIFY(CreateScratchFile(m_folder.filePath(kScratchFileName)));
+        QCOMPARE(ConnectTempDb(m_folder.path()), ScratchStatus::Connected);
+        Session::instance().CurrentOperator = QStringLiteral("系统管理员");
+        SetReportFolder(qEnvironmentVariable("LUMORA_SOURCE_DIR") + QStringLiteral("/report/"));
+    }
+    void cleanupTestCase()
+    {
+        SetReportFolder(QString());
+        DisconnectTempDb();
+    }
+    void init()
+    {
+        LUMORA_RESET_TEST_DATABASE(m_database);
+        Execute("INSERT INTO bgry (ygxm, pyjm) VALUES ('张三', 'ZS'), ('李四', 'LS')");
+        Execute("INSERT INTO zcinfo (zcbh, zcmc, zcsl, dj, yz, ljzj, jz) VALUES "
+                "('A1', '电脑', 2, 12.5, 25, 10, 15), ('B1', '桌子', 7, 1, 7, 0, 7), ('C1', '椅子', 1, 1, 1, "
+                "0, 1)");
+    }
+
+    void opensInImportModeWithTheCopy()
+    {
+        MessagesRecorder messages;
+        Tfrmzcpd window(nullptr);
+        window.show();
+        QCOMPARE(window.windowTitle(), QString("资产盘点"));
+        QVERIFY(window.Opt1->isChecked());
+        QVERIFY(window.Panel2->isHidden());
+        QVERIFY(window.BtnDrsj->isEnabled());
+        QCOMPARE(window.model()->rowCount(), 3);
+        QCOMPARE(window.Cmbpdr->count(), 2);
+        QCOMPARE(window.Edtpdsl->text(), QString("1"));
+        window.Opt2->click();
+        QVERIFY(!window.Panel2->isHidden());
+        QVERIFY(!window.BtnDrsj->isEnabled());
+        QVERIFY(!window.Edtid->testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(messages.isEmpty());
+    }
+
+    void scans_data()
+    {
+        QTest::addColumn<QStringList>("keys"); // "id:<text>" or "qty:<text>", each ended by Enter
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("a1");
+        QTest::addColumn<QString>("b1");
+        QTest::newRow("unknown number")
+            << QStringList{"id:ZZ"} << QStringList{"没有该编号的资产，请检查！"} << "-"
+            << "-";
+        QTest::newRow("3 then 5") << QStringList{"id:A1", "qty:3", "id:A1", "qty:5"} << QStringList{}
+                                  << "5 3 2024-05-06 张三"
+                                  << "-";
+        QTest::newRow("empty quantity then 1") << QStringList{"id:A1", "qty:", "qty:1"}
+                                               << QStringList{"请输入盘点数量！"} << "1 -1 2024-05-06 张三"
+                                               << "-";
+        QTest::newRow("2.5") << QStringList{"id:A1", "qty:2.5"} << QStringList{"请输入数字型数据！"} << "-"
+                             << "-";
+        QTest::newRow("-1") << QStringList{"id:A1", "qty:-1"} << QStringList{"盘点数量不能小于0！"} << "-"
+                            << "-";
+        QTest::newRow("0") << QStringList{"id:A1", "qty:0"} << QStringList{} << "0 -2 2024-05-06 张三"
+                           << "-";
+        QTest::newRow("lower case") << QStringList{"id:b1", "qty:9"} << QStringList{} << "-"
+                                    << "9 2 2024-05-06 张三";
+        QTest::newRow("edited number counts against its own")
+            << QStringList{"id:A1", "edit:B1", "qty:9"} << QStringList{} << "-"
+            << "9 2 2024-05-06 张三";
+        QTest::newRow("empty number")
+            << QStringList{"id:"} << QStringList{"请扫描资产的编号，或输入资产编号后按回车键！"} << "-"
+            << "-";
+        QTest::newRow("quantity without number")
+            << QStringList{"qty:3"} << QStringList{"请先输入要盘点的资产编号，按回车键！"} << "-"
+            << "-";
+    }
+    void scans()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, a1);
+        QFETCH(QString, b1);
+        MessagesRecorder messages;
+        auto window = openInScanMode();
+        for (const QString &key : keys) {
+            const QString text = key.section(':', 1);
+            if (key.startsWith("id:")) {
+                window->Edtid->clear();
+                Scan(window->Edtid, text);
+            } else if (key.startsWith("edit:")) {
+                window->Edtid->setText(text);
+            } else {
+                window->Edtpdsl->clear();
+                Scan(window->Edtpdsl, text);
+            }
+        }
+        QCOMPARE(messages.texts(), texts);
+        QCOMPARE(CopyRow("A1"), a1);
+        QCOMPARE(CopyRow("B1"), b1);
+    }
+
+    void numberTurnsUpperCaseAsTyped()
+    {
+        auto window = openInScanMode();
+        window->Edtid->setFocus();
+        QTest::keyClicks(window->Edtid, "ab-1c");
+        QCOMPARE(window->Edtid->text(), QString("AB-1C"));
+    }
+
+    // A count patches its row; under a sort the whole list comes back in copy order.
+    void countPatchesItsRowOrReloads()
+    {
+        MessagesRecorder messages;
+        auto window = openInScanMode();
+        QueryRowsModel *model = window->model();
+        const int pdsl = model->columnOf("pdsl");
+        Scan(window->Edtid, "B1");
+        Scan(window->Edtpdsl, "4");
+        QCOMPARE(model->text(1, pdsl), QString("4"));
+        model->sort(model->columnOf("zcsl"), Qt::DescendingOrder);
+        QCOMPARE(model->text(0, model->columnOf("zcbh")), QString("B1"));
+        Scan(window->Edtid, "C1");
+        Scan(window->Edtpdsl, "6");
+        QCOMPARE(model->sortColumn(), -1);
+        QCOMPARE(model->text(0, model->columnOf("zcbh")), QString("A1"));
+        QCOMPARE(model->text(2, pdsl), QString("6"));
+        QVERIFY(messages.isEmpty());
+    }
+
+    void saveAsksAndReports()
+    {
+        MessagesRecorder messages;
+        messages.setDefaultAnswer(QMessageBox::Yes);
+        auto window = openInScanMode();
+        Scan(window->Edtid, "A1");
+        Scan(window->Edtpdsl, "3");
+        window->BtnSave->click();
+        QCOMPARE(messages.texts(), (QStringList{"确实要保存盘点数据到资产数据吗？",
+                                                "盘点资产数据保存成功！\n\n共保存了 1 条符合条件的数据。"}));
+        QCOMPARE(QueryValue("SELECT CONCAT(zcsl, ' ', yz, ' ', jz) FROM zcinfo WHERE zcbh = 'A1'").toString(),
+                 QString("3 37.5000 27.5000"));
+        messages.clear();
+        window->BtnSave->click(); // nothing counted since: nothing written again
+        QCOMPARE(messages.texts().last(), QString("盘点资产数据保存成功！\n\n共保存了 0 条符合条件的数据。"));
+        QCOMPARE(QueryValue("SELECT COUNT(*) FROM zc_pd_info").toInt(), 1);
+    }
+
+    void recordDeleteReversesTheCount()
+    {
+        MessagesRecorder messages;
+        messages.setDefaultAnswer(QMessageBox::Yes);
+        Execute("INSERT INTO zc_pd_info (zcbh, zcsl, pdsl, yksl, pdrq, pdr) VALUES ('B1', 5, 7, 2, "
+                "'2024-05-06', '')");
+        Tfrmzcpd_info window(nullptr);
+        window.show();
+        QCOMPARE(window.windowTitle(), QString("资产盘点情况查询"));
+        QCOMPARE(window.model()->rowCount(), 1);
+        QVERIFY(window.runCommand("TBtnDelete"));
+        QCOMPARE(messages.texts(),
+                 (QStringList{"确实要删除选中的这条盘点记录吗？", "所选资产盘点记录删除成功！"}));
+        QCOMPARE(QueryValue("SELECT zcsl FROM zcinfo WHERE zcbh = 'B1'").toInt(), 5);
+        QCOMPARE(window.model()->rowCount(), 0);
+    }
+
+    // The records' print after a search: only the rows listed, their number in Meo_hj.
+    void recordsPrintCountsTheListedRows()
+    {
+        MessagesRecorder messages;
+        ReportPreviewRecorder previews;
+        Execute("INSERT INTO zc_pd_info (zcbh, zcsl, pdsl, yksl, pdrq, pdr) VALUES "
+                "('A1', 1, 2, 1, '2024-05-06', '张三'), ('B1', 7, 5, -2, '2024-05-06', '李四'), "
+                "('C1', 1, 4, 3, '2024-05-07', '张三')");
+        Tfrmzcpd_info window(nullptr);
+        window.show();
+        QVERIFY(window.loadList({"zc_pd_info.yksl > ?", {0}}));
+        QVERIFY(window.runCommand("TBtnPrint"));
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(previews.shown().size(), 1);
+        const ReportDocument &document = previews.shown().first().document;
+        const std::optional<QString> pdf = test::ReportPdfText(document);
+        if (!pdf)
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        const QString text = pdf->normalized(QString::NormalizationForm_KC);
+        QVERIFY2(text.contains(QString("记录总数：2").normalized(QString::NormalizationForm_KC)), qPrintable(text));
+        QVERIFY(!text.contains("李四"));
+    }
+
+    void blankSheetNeedsAssets()
+    {
+        MessagesRecorder messages;
+        ReportPreviewRecorder previews;
+        Tfrmzcpd window(nullptr);
+        window.show();
+        window.BtnPrintClick();
+        QCOMPARE(previews.shown().size(), 1);
+        Execute("DELETE FROM zcinfo");
+        window.BtnPrintClick();
+        QCOMPARE(messages.texts(), QStringList{"还没有录入资产数据！无法打印。"});
+        QCOMPARE(previews.shown().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestStocktakeWindow)
+#include "tst_stocktakewindow.moc"
