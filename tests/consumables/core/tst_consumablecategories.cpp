@@ -274,21 +274,21 @@ private slots:
                                  Execute("INSERT INTO dzyhpfl (id, fl_name, pid) VALUES (7, '甲', 0)"));
         QString error;
         Execute("ALTER TABLE dzyhpfl DROP INDEX uq_dzyhpfl_fl_name");
-        Execute("UPDATE schema_version SET version = 6");
+        Execute("UPDATE schema_version SET version = 7");
         QVERIFY2(test::TestDatabase::applyUpgradeTwice(m_database.name(),
                                                        "0008_consumable_category_name_unique.sql", &error),
                  qPrintable(error));
-        QCOMPARE(QueryValue("SELECT version FROM schema_version").toInt(), 7);
+        QCOMPARE(QueryValue("SELECT version FROM schema_version").toInt(), 8);
         QVERIFY_THROWS_EXCEPTION(DbError,
                                  Execute("INSERT INTO dzyhpfl (id, fl_name, pid) VALUES (7, '甲', 0)"));
         // A name held twice already refuses the upgrade, naming it, and changes nothing.
         Execute("ALTER TABLE dzyhpfl DROP INDEX uq_dzyhpfl_fl_name");
         Execute("INSERT INTO dzyhpfl (id, fl_name, pid) VALUES (7, '甲', 0)");
-        Execute("UPDATE schema_version SET version = 6");
+        Execute("UPDATE schema_version SET version = 7");
         QVERIFY(!test::TestDatabase::applyUpgradeTwice(m_database.name(),
                                                        "0008_consumable_category_name_unique.sql", &error));
         QVERIFY2(error.contains("物品分类“甲”重复"), qPrintable(error));
-        QCOMPARE(QueryValue("SELECT version FROM schema_version").toInt(), 6);
+        QCOMPARE(QueryValue("SELECT version FROM schema_version").toInt(), 7);
     }
 };
 
