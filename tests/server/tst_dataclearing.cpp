@@ -148,8 +148,10 @@ private slots:
                 if (trees.contains(table)) {
                     Execute(QStringLiteral("DELETE FROM `%1` WHERE pid>=0").arg(table));
                     QCOMPARE(count(table), 1); // the delivered root
-                    Execute(QStringLiteral("INSERT INTO `%1` (id, pid) VALUES (1001, 0), (1002, 1001)")
-                                .arg(table));
+                    // Consumables categories carry a unique name.
+                    Execute(table == u"dzyhpfl"
+                                ? QStringLiteral("INSERT INTO dzyhpfl (id, pid, fl_name) VALUES (1001, 0, 'a'), (1002, 1001, 'b')")
+                                : QStringLiteral("INSERT INTO `%1` (id, pid) VALUES (1001, 0), (1002, 1001)").arg(table));
                 } else if (table == u"zcinfo") {
                     Execute(QStringLiteral("DELETE FROM zcinfo"));
                     Execute(QStringLiteral("INSERT INTO zcinfo (zcbh) VALUES ('Z1'), ('Z2')"));
