@@ -2,8 +2,10 @@
 // "yyyy-mm-dd" text, numbers as int or double.
 #include "cellformat.h"
 #include "spreadsheetreader.h"
+#include "xlsemptystrings.h"
 
 #include <QFile>
+#include <QTemporaryFile>
 
 #include <freexl.h>
 
@@ -26,7 +28,10 @@ class XlsHandle {
 public:
     explicit XlsHandle(const QString &path)
     {
-        const int result = freexl_open(QFile::encodeName(path).constData(), &m_handle);
+        int result = freexl_open(QFile::encodeName(path).constData(), &m_handle);
+        // No workbook without an error: freexl refused a record and lost the reason.
+        if (result == FREEXL_OK && !m_handle)
+            result = openFilled(path);
         if (result == FREEXL_FILE_NOT_FOUND)
             throw SpreadsheetReader::CannotOpen(path);
         if (result != FREEXL_OK) {
@@ -44,8 +49,29 @@ public:
     const void *get() const { return m_handle; }
 
 private:
+    // An empty shared string is the one such refusal seen from a sound file: read a copy that
+    // holds placeholders instead.
+    int openFilled(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return FREEXL_FILE_NOT_FOUND;
+        const auto filled = FillEmptySharedStrings(file.readAll());
+        QTemporaryFile copy;
+        if (!filled || !copy.open() || copy.write(*filled) != filled->size() || !copy.flush())
+            return FREEXL_BIFF_ILLEGAL_SHEET_INDEX;
+        const int result = freexl_open(QFile::encodeName(copy.fileName()).constData(), &m_handle);
+        return result == FREEXL_OK && !m_handle ? FREEXL_BIFF_ILLEGAL_SHEET_INDEX : result;
+    }
+
     const void *m_handle = nullptr;
 };
+
+QString SharedText(const char *utf8)
+{
+    const QString text = QString::fromUtf8(utf8);
+    return text == QChar(XlsEmptyStringPlaceholder) ? QString() : text;
+}
 
 QString CellText(const FreeXL_CellValue &value)
 {
@@ -54,8 +80,9 @@ QString CellText(const FreeXL_CellValue &value)
         return QString::number(value.value.int_value);
     case FREEXL_CELL_DOUBLE:
         return GeneralNumberText(value.value.double_value);
-    case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
+        return SharedText(value.value.text_value);
+    case FREEXL_CELL_TEXT:
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_TIME:
         return QString::fromUtf8(value.value.text_value);

@@ -3,6 +3,7 @@
 // and a clear reason for a file it cannot read.
 #include "cellformat.h"
 #include "filecontent.h"
+#include "sofficeconvert.h"
 #include "spreadsheetreader.h"
 #include "testdatabase.h"
 #include "xmlscanner.h"
@@ -32,6 +33,9 @@ private slots:
     void libreOfficeCells();
     void libreOfficeShape_data();
     void libreOfficeShape();
+    void emptyTextCell_data();
+    void emptyTextCell();
+    void emptyTextInLongTable();
     void inlineAndSharedStrings_data();
     void inlineAndSharedStrings();
     void generalNumbers_data();
@@ -126,6 +130,69 @@ void TestSpreadsheetReader::libreOfficeShape()
     // Only the first sheet is read.
     for (int row = 0; row < sheet.rowCount(); ++row)
         QVERIFY(!sheet.row(row).contains(QStringLiteral("不读")));
+}
+
+void TestSpreadsheetReader::emptyTextCell_data()
+{
+    QTest::addColumn<QString>("file");
+    // A text cell without characters (emptytext.fods): the .xls keeps it as an empty shared
+    // string, which freexl alone refuses.
+    QTest::newRow("xls") << "emptytext.xls";
+    QTest::newRow("xlsx") << "emptytext.xlsx";
+}
+
+void TestSpreadsheetReader::emptyTextCell()
+{
+    QFETCH(QString, file);
+    SheetCells sheet;
+    try {
+        sheet = SpreadsheetReader::ReadFirstSheet(Fixture(file));
+    } catch (const SpreadsheetError &error) {
+        QFAIL(qPrintable(error.message()));
+    }
+    QCOMPARE(sheet.rowCount(), 2);
+    QCOMPARE(sheet.row(0), (QStringList{"编号", "姓名", "备注"}));
+    // The shared strings after the empty one keep their places.
+    QCOMPARE(sheet.row(1), (QStringList{"0001", "", "张三"}));
+}
+
+// Enough text that the shared strings run on over several records, with empty ones in the middle
+// and at the end of the table.
+void TestSpreadsheetReader::emptyTextInLongTable()
+{
+    const QList<int> emptyRows{1500, 2999};
+    QString rows;
+    for (int row = 0; row < 3000; ++row) {
+        rows += QStringLiteral(
+                    "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>名称%1"
+                    "</text:p></table:table-cell><table:table-cell office:value-type=\"string\"><text:p>%2"
+                    "</text:p></table:table-cell></table:table-row>\n")
+                    .arg(row, 5, 10, QLatin1Char('0'))
+                    .arg(emptyRows.contains(row) ? QString() : QStringLiteral("x%1").arg(row));
+    }
+    QString source = QString::fromUtf8(test::ReadFileBytes(Fixture(QStringLiteral("emptytext.fods"))));
+    const qsizetype first = source.indexOf(QStringLiteral("<table:table-row>"));
+    const QString lastEnd = QStringLiteral("</table:table-row>");
+    source.replace(first, source.lastIndexOf(lastEnd) + lastEnd.size() - first, rows);
+    const QString fods = m_dir.filePath(QStringLiteral("long.fods"));
+    QVERIFY(test::WriteFileBytes(fods, source.toUtf8()));
+    const std::optional<QString> xls = test::SofficeConvert(fods, QStringLiteral("xls"), m_dir.path());
+    if (!xls)
+        QSKIP("soffice (LibreOffice) is not installed");
+    QVERIFY(!xls->isEmpty());
+
+    SheetCells sheet;
+    try {
+        sheet = SpreadsheetReader::ReadFirstSheet(*xls);
+    } catch (const SpreadsheetError &error) {
+        QFAIL(qPrintable(error.message()));
+    }
+    QCOMPARE(sheet.rowCount(), 3000);
+    for (int row = 0; row < 3000; ++row) {
+        const QStringList expected{QStringLiteral("名称%1").arg(row, 5, 10, QLatin1Char('0')),
+                                   emptyRows.contains(row) ? QString() : QStringLiteral("x%1").arg(row)};
+        QCOMPARE(sheet.row(row), expected);
+    }
 }
 
 void TestSpreadsheetReader::inlineAndSharedStrings_data()
