@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -195,7 +196,13 @@ protected:
 private:
     explicit FieldKeys(QWidget *field) : QObject(field), m_field(field) { field->installEventFilter(this); }
 
-    QLineEdit *lineEdit() const { return qobject_cast<QLineEdit *>(m_field); }
+    QLineEdit *lineEdit() const
+    {
+        // An editable list's line edit gets its focus events from the list, past any filter.
+        if (auto *list = qobject_cast<QComboBox *>(m_field))
+            return list->lineEdit();
+        return qobject_cast<QLineEdit *>(m_field);
+    }
 
     void focusLeft(Qt::FocusReason reason)
     {
@@ -404,6 +411,11 @@ void DialogKeys::passwordStoredIn(QLineEdit *field, const QString &table, const 
 }
 
 void DialogKeys::setExitCheck(QLineEdit *field, std::function<ExitCheckOutcome(const QString &)> check)
+{
+    FieldKeys::of(field)->exitCheck = std::move(check);
+}
+
+void DialogKeys::setExitCheck(QComboBox *field, std::function<ExitCheckOutcome(const QString &)> check)
 {
     FieldKeys::of(field)->exitCheck = std::move(check);
 }

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -58,6 +59,8 @@ public:
     static int storedLength(const QLineEdit *field);
     // Any exit rule: a refusal is shown, the wrong text stays and the field gets the focus again.
     static void setExitCheck(QLineEdit *field, std::function<ExitCheckOutcome(const QString &)> check);
+    // The same on an editable list, over its text.
+    static void setExitCheck(QComboBox *field, std::function<ExitCheckOutcome(const QString &)> check);
 
     // Enter in this field runs action, ahead of the key filter and of the dialog's Enter.
     static void onEnter(QWidget *field, std::function<void()> action);

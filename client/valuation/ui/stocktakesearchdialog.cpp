@@ -5,6 +5,7 @@
 #include "dateedit.h"
 #include "depreciationmethods.h"
 #include "dialogkeys.h"
+#include "lookuponexit.h"
 #include "messages.h"
 #include "pickassetcategory.h"
 #include "pickdepartment.h"
@@ -85,6 +86,25 @@ QString RecordColumn(const QString &column)
 {
     static const QStringList ofRecord = {"zcbh", "zcsl", "pdsl", "yksl", "pdrq", "pdr"};
     return (ofRecord.contains(column) ? QStringLiteral("zc_pd_info.") : QStringLiteral("zcinfo.")) + column;
+}
+
+// Leaving the field with text completes it to the first department or custodian found; a quote
+// is refused in the field's own words.
+std::function<ExitCheckOutcome(const QString &)> LookupOnLeaving(LookupKind kind, const char *fieldWord,
+                                                                 QWidget *parent)
+{
+    return [kind, fieldWord, parent](const QString &text) {
+        LookupOptions options;
+        options.fieldWord = QString::fromUtf8(fieldWord);
+        options.ending = QuoteLookupEnding::Locate;
+        try {
+            LookupOutcome outcome = LookupOnExit(kind, text, options);
+            return ExitCheckOutcome{outcome.text, std::move(outcome.refusal)};
+        } catch (const DbError &error) {
+            ShowDatabaseError(error, DatabaseAction::Read, parent);
+            return ExitCheckOutcome{text, std::nullopt};
+        }
+    };
 }
 
 QString OperatorName(const char *valueName)
@@ -215,6 +235,11 @@ StocktakeSearchDialog::StocktakeSearchDialog(Over over, QWidget *parent) : QDial
     layout->addLayout(lower);
     layout->addLayout(buttons);
     DialogKeys::install(this);
+    DialogKeys::cancelButton(cancel);
+    DialogKeys::setExitCheck(control<QLineEdit>(QStringLiteral("Edtsybm")),
+                             LookupOnLeaving(LookupKind::Department, "使用部门", this));
+    DialogKeys::setExitCheck(control<QComboBox>(QStringLiteral("Cmbbgry")),
+                             LookupOnLeaving(LookupKind::Custodian, "保管人员", this));
     connect(search, &QPushButton::clicked, this, &StocktakeSearchDialog::BtnSearchClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -83,6 +83,7 @@ Tfrmzcpd::Tfrmzcpd(RegisterView *registerView, QWidget *parent)
     Panel2 = new QWidget(this);
     DTpdrq = new DateEdit(Panel2);
     Cmbpdr = new QComboBox(Panel2);
+    Cmbpdr->setObjectName(QStringLiteral("Cmbpdr"));
     Cmbpdr->setEditable(true);
     Cmbpdr->setMinimumWidth(120);
     Edtid = new QLineEdit(Panel2);

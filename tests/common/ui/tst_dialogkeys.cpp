@@ -408,6 +408,49 @@ private slots:
         QCOMPARE(entry.dialog.result(), int(QDialog::Rejected));
         QVERIFY(recorder.isEmpty());
     }
+
+    // An editable list passes its focus changes to its line edit directly: its rule still runs
+    // on leaving it, rewrites its text or refuses and takes the focus back; Cancel gives up.
+    void leavingEditableListAppliesItsRule_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("toCancel");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("completed") << "z" << false << "张三" << "" << "name";
+        QTest::newRow("refused") << "'" << false << "'" << "不行" << "list";
+        QTest::newRow("given up") << "'" << true << "'" << "" << "cancel";
+    }
+    void leavingEditableListAppliesItsRule()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, toCancel);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        MessagesRecorder recorder;
+        EntryDialog entry;
+        auto *list = new QComboBox(&entry.dialog);
+        list->setObjectName("list");
+        list->setEditable(true);
+        entry.dialog.layout()->addWidget(list);
+        DialogKeys::setExitCheck(list, [](const QString &text) {
+            if (text.contains('\''))
+                return ExitCheckOutcome{text, MessageText{"失败", "不行", MessageIcon::Warning}};
+            return ExitCheckOutcome{text == "z" ? QString("张三") : text, std::nullopt};
+        });
+        QVERIFY(entry.show());
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        list->setEditText(typed);
+        (toCancel ? static_cast<QWidget *>(entry.cancel) : entry.name)->setFocus();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(recorder.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(list->currentText(), shown);
+        QCOMPARE(focusName(), focus);
+    }
 };
 
 QTEST_MAIN(TestDialogKeys)

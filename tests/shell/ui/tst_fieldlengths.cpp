@@ -24,6 +24,7 @@
 #include "tfrmzcgl_zcgh.h"
 #include "tfrmzcgl_zcjc.h"
 #include "tfrmzcgl_zcjc_batch.h"
+#include "tfrmzcpd.h"
 #include "tfrmzdsz.h"
 #include "tfrmzdylb_add.h"
 #include "tfrmzclb_add.h"
@@ -105,6 +106,8 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmdzyhpfl_add>(Tfrmdzyhpfl_add::Mode::Add, 0, QString()); };
     if (name == u"Tfrmgyszl_add")
         return [] { return std::make_unique<Tfrmgyszl_add>(Tfrmgyszl_add::Mode::Add, nullptr); };
+    if (name == u"Tfrmzcpd")
+        return [] { return std::make_unique<Tfrmzcpd>(nullptr); };
     if (name == u"Tfrmzdsz_edit")
         return [] { return std::make_unique<Tfrmzdsz_edit>(CustomFieldCaption{}); };
     return {};
@@ -286,6 +289,7 @@ private slots:
         row("Tfrmzcgl_zcgh", "Edtzxr", "zc_gh", "zxr");
         row("Tfrmzcgl_zcgh", "Edtpzr", "zc_gh", "zxpzr");
         row("Tfrmzcgl_zcgh", "Edtbz", "zc_gh", "bz");
+        row("Tfrmzcpd", "Cmbpdr", "zc_pd_info", "pdr");
     }
     void entryFieldsTakeTheirColumnsLength()
     {

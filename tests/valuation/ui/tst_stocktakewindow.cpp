@@ -4,22 +4,29 @@
 #include "datagrid.h"
 #include "dateedit.h"
 #include "db.h"
+#include "dialogs.h"
 #include "messages.h"
+#include "printreporttemplate.h"
 #include "queryrowsmodel.h"
+#include "reportdata.h"
 #include "reportoutput.h"
 #include "reportpreview.h"
 #include "reportprinting.h"
 #include "scratchdb.h"
 #include "session.h"
+#include "sofficeconvert.h"
+#include "stocktakesearchdialog.h"
 #include "testdatabase.h"
 #include "tfrmzcpd.h"
 #include "tfrmzcpd_info.h"
+#include "urlrecorder.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +91,63 @@ private slots:
         Execute("INSERT INTO zcinfo (zcbh, zcmc, zcsl, dj, yz, ljzj, jz) VALUES "
                 "('A1', '电脑', 2, 12.5, 25, 10, 15), ('B1', '桌子', 7, 1, 7, 0, 7), ('C1', '椅子', 1, 1, 1, "
                 "0, 1)");
+    }
+
+    // Both search dialogs: leaving the department or the custodian completes it with the first
+    // one found; a quote is refused in the field's own words and the focus goes back.
+    void searchLookupOnLeaving_data()
+    {
+        QTest::addColumn<bool>("records");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message");
+        for (const bool records : {false, true}) {
+            const char *over = records ? "records" : "copy";
+            QTest::addRow("%s department", over) << records << "Edtsybm" << "财" << "财务部" << "";
+            QTest::addRow("%s custodian by initials", over) << records << "Cmbbgry" << "LS" << "李四" << "";
+            QTest::addRow("%s department quote", over)
+                << records << "Edtsybm" << "财'" << "财'" << "使用部门栏内数值里不能出现引号，否则无法定位！";
+            QTest::addRow("%s custodian quote", over)
+                << records << "Cmbbgry" << "李'" << "李'" << "保管人员栏内数值里不能出现引号，否则无法定位！";
+        }
+    }
+    void searchLookupOnLeaving()
+    {
+        QFETCH(bool, records);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        Execute("INSERT INTO bmfl (id, bm_name, pid) VALUES (101, '财务部', 0)");
+        MessagesRecorder messages;
+        std::unique_ptr<StocktakeSearchDialog> dialog;
+        if (records)
+            dialog = std::make_unique<Tfrmzcpd_info_search>();
+        else
+            dialog = std::make_unique<Tfrmzcpd_search>();
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        auto *list = dialog->control<QComboBox>(field);
+        QWidget *input = list ? static_cast<QWidget *>(list) : dialog->control<QLineEdit>(field);
+        QVERIFY(input);
+        input->setFocus();
+        QTRY_VERIFY(input->hasFocus());
+        if (list)
+            list->setEditText(typed);
+        else
+            dialog->control<QLineEdit>(field)->setText(typed);
+        dialog->control<QLineEdit>("Edtggxh")->setFocus();
+        if (message.isEmpty()) {
+            const auto text = [&] { return list ? list->currentText() : dialog->control<QLineEdit>(field)->text(); };
+            QTRY_COMPARE(text(), shown);
+            QVERIFY(messages.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(messages.last().message.caption, QString("失败"));
+        QTRY_VERIFY(input->hasFocus());
+        QCOMPARE(list ? list->currentText() : dialog->control<QLineEdit>(field)->text(), shown);
     }
 
     void opensInImportModeWithTheCopy()
@@ -247,6 +311,94 @@ private slots:
         const QString text = pdf->normalized(QString::NormalizationForm_KC);
         QVERIFY2(text.contains(QString("记录总数：2").normalized(QString::NormalizationForm_KC)), qPrintable(text));
         QVERIFY(!text.contains("李四"));
+    }
+
+    // Both exports as another program reads them: the columns fieldshow leaves shown, in list order.
+    void exportsReadBackBySoffice_data()
+    {
+        QTest::addColumn<bool>("records");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("working copy") << false << "确实要导出资产盘点数据到EXCEL文件吗？"
+                                      << QStringList{"资产编号,盘点数量,盈亏数量,盘点人", "A1,3,1,张三", "B1,0,0,",
+                                                     "C1,0,0,"};
+        QTest::newRow("records") << true << "确实要导出资产盘点情况数据到EXCEL文件吗？"
+                                 << QStringList{"资产编号,盘点数量,盈亏数量,盘点人", "A1,2,1,张三", "B1,5,-2,李四"};
+    }
+    void exportsReadBackBySoffice()
+    {
+        QFETCH(bool, records);
+        QFETCH(QString, question);
+        QFETCH(QStringList, lines);
+        Execute("UPDATE fieldshow SET is_show = 0 WHERE table_name IN ('zcpd', 'zcpdinfo') AND field_name NOT IN "
+                "('zcbh', 'pdsl', 'yksl', 'pdr')");
+        Execute("INSERT INTO zc_pd_info (zcbh, zcsl, pdsl, yksl, pdrq, pdr) VALUES "
+                "('A1', 1, 2, 1, '2024-05-06', '张三'), ('B1', 7, 5, -2, '2024-05-06', '李四')");
+        QTemporaryDir dir;
+        const QString file = dir.filePath("stocktake.xlsx");
+        MessagesRecorder messages;
+        messages.answerNext(QMessageBox::Yes);
+        messages.answerNext(QMessageBox::No);
+        DialogsRecorder dialogs;
+        dialogs.answerNext(file);
+        test::UrlRecorder urls;
+        if (records) {
+            Tfrmzcpd_info window(nullptr);
+            window.show();
+            QVERIFY(window.runCommand("TBtnExport"));
+        } else {
+            auto window = openInScanMode();
+            Scan(window->Edtid, "A1");
+            Scan(window->Edtpdsl, "3");
+            window->BtnExport->click();
+        }
+        QCOMPARE(messages.texts(), (QStringList{question, "数据导出成功！现在要打开查看吗？"}));
+        QVERIFY(dialogs.last().dir.endsWith("资产盘点情况.xlsx"));
+
+        const std::optional<QStringList> read = test::SofficeCsvLines(file, dir.path());
+        if (!read)
+            QSKIP("soffice (LibreOffice) is not installed");
+        QCOMPARE(*read, lines);
+    }
+
+    // The register's barcode labels, printed and read back by a scanner, count their assets when
+    // typed into the number field as a wedge scanner types them.
+    void printedLabelsCountTheirAssets_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::newRow("①") << "zcbq_barcode1.rmf";
+        QTest::newRow("②") << "zcbq_barcode2.rmf";
+        QTest::newRow("③") << "zcbq_barcode3.rmf";
+    }
+    void printedLabelsCountTheirAssets()
+    {
+        QFETCH(QString, label);
+        const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+        if (zbarimg.isEmpty())
+            QSKIP("zbarimg (zbar-tools) is not installed");
+        Execute("UPDATE zcinfo SET zcbh = CONCAT('GDZC-', zcbh, '-07')");
+        MessagesRecorder messages;
+        ReportPreviewRecorder previews;
+        ReportPrint print;
+        print.templateFile = label;
+        print.bindData = [](ReportData &data) {
+            data.bind(QStringLiteral("RMDBDataSet1"),
+                      ReportRowsFromQuery(QStringLiteral("SELECT * FROM zcinfo ORDER BY id")));
+        };
+        QVERIFY(PrintReportTemplate(print, nullptr));
+        QCOMPARE(previews.shown().size(), 1);
+        const QStringList scanned = test::ScanBandBarcodes(zbarimg, previews.shown().first().document, 0, 300);
+        QCOMPARE(scanned, (QStringList{"GDZC-A1-07", "GDZC-B1-07", "GDZC-C1-07"}));
+
+        auto window = openInScanMode();
+        Scan(window->Edtid, scanned.at(0));
+        Scan(window->Edtpdsl, "4");
+        Scan(window->Edtid, scanned.at(2));
+        Scan(window->Edtpdsl, "0");
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(CopyRow("GDZC-A1-07"), QString("4 2 2024-05-06 张三"));
+        QCOMPARE(CopyRow("GDZC-B1-07"), QString("-"));
+        QCOMPARE(CopyRow("GDZC-C1-07"), QString("0 -1 2024-05-06 张三"));
     }
 
     void blankSheetNeedsAssets()
