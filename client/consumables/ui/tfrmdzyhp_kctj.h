@@ -1,4 +1,4 @@
-// "物品库存统计": the items in stock with their stock value, filtered by name, specification,
+// "物品库存统计": the items in stock with their stock value, filtered by name, model (规格型号),
 // category and origin; the cost price of an item is corrected here by hand.
 #pragma once
 

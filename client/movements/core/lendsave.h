@@ -51,7 +51,7 @@ public:
     // The saved lend by id with its asset's zcmc, ggxh, sybm as jcbm, syqk and zcsl (empty when
     // the asset is gone); nullopt when the lend is gone. Throws DbError.
     static std::optional<QVariantHash> ReadLend(qint64 lendId, const QSqlDatabase &db = Db::database());
-    // The voucher's one row: the lend by id with its asset's name, specification, department
+    // The voucher's one row: the lend by id with its asset's name, model (ggxh), department
     // (as jcbm) and usage. Throws DbError.
     static ReportRows VoucherRows(qint64 lendId, const QSqlDatabase &db = Db::database());
     // The success texts.
