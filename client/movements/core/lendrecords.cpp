@@ -48,6 +48,11 @@ SqlCondition HistoryCondition(const QString &zcbh)
     return {QStringLiteral("zc_jc.zcbh = ?"), {zcbh}};
 }
 
+bool HasHistory(const QString &zcbh, const QSqlDatabase &db)
+{
+    return QueryValue(QStringLiteral("SELECT COUNT(*) FROM zc_jc WHERE zcbh = ?"), {zcbh}, db).toInt() > 0;
+}
+
 QString HistoryCaption(const QString &zcbh)
 {
     return QStringLiteral("资产编号：") + zcbh + QStringLiteral(" 的借出记录");

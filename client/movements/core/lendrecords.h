@@ -26,6 +26,8 @@ MessageText LendGone(const QString &zcbh);
 // order the lends were made).
 QString HistorySelect();
 SqlCondition HistoryCondition(const QString &zcbh);
+// Whether the asset has any lend on record. Throws DbError.
+bool HasHistory(const QString &zcbh, const QSqlDatabase &db = Db::database());
 QString HistoryCaption(const QString &zcbh);
 
 } // namespace lumora::LendRecords

@@ -6,6 +6,7 @@
 #include "datagrid.h"
 #include "dateedit.h"
 #include "dialogkeys.h"
+#include "lendrecords.h"
 #include "lendsave.h"
 #include "messages.h"
 #include "movementrequests.h"
@@ -245,7 +246,7 @@ void Tfrmzcgl_zcjc::BtnhirehistoryClick()
         return;
     }
     try {
-        if (QueryValue(QStringLiteral("SELECT COUNT(*) FROM zc_jc WHERE zcbh = ?"), {zcbh}).toInt() == 0) {
+        if (!LendRecords::HasHistory(zcbh)) {
             Messages::info(QStringLiteral("提醒"), QStringLiteral("没有找到该资产的借出记录！"), this);
             return;
         }

@@ -148,11 +148,27 @@ BoundStatement ListStatement(const QString &workstation, const SqlCondition &sea
                    workstation, search, QStringLiteral(" ORDER BY zcinfo.id"));
 }
 
-BoundStatement FooterStatement(const QString &workstation, const SqlCondition &search)
+FooterFigures ReadFooter(const QString &workstation, const SqlCondition &search, const QSqlDatabase &db)
 {
-    return OwnRows(QStringLiteral("SELECT COUNT(*), SUM(zcinfo.yz), SUM(zc_zj.byzj), SUM(zc_zj.ljzj), "
-                                  "SUM(zc_zj.jz), SUM(zc_zj.cz), SUM(zcinfo.zcsl)"),
-                   workstation, search);
+    const BoundStatement statement =
+        OwnRows(QStringLiteral("SELECT COUNT(*), SUM(zcinfo.yz), SUM(zc_zj.byzj), SUM(zc_zj.ljzj), "
+                               "SUM(zc_zj.jz), SUM(zc_zj.cz), SUM(zcinfo.zcsl)"),
+                workstation, search);
+    SqlQuery query(statement.sql, db);
+    for (const QVariant &value : statement.values)
+        query.bind(value);
+    query.exec();
+    FooterFigures figures;
+    if (query.next()) {
+        figures.count = query.value(0).toLongLong();
+        figures.yz = query.money(1);
+        figures.byzj = query.money(2);
+        figures.ljzj = query.money(3);
+        figures.jz = query.money(4);
+        figures.cz = query.money(5);
+        figures.zcsl = query.value(6).toLongLong();
+    }
+    return figures;
 }
 
 MessageText EmptyGridMessage()

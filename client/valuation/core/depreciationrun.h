@@ -64,8 +64,15 @@ MessageText NoResultMessage();
 // The window's list: this workstation's rows with their depreciable assets, in register order,
 // under the search's condition (empty: all of them). Its `id` is zc_zj's.
 BoundStatement ListStatement(const QString &workstation, const SqlCondition &search = {});
-// The footer's count and sums over the same rows. Throws DbError.
-BoundStatement FooterStatement(const QString &workstation, const SqlCondition &search = {});
+// The footer's count and sums over the same rows.
+struct FooterFigures {
+    qint64 count = 0;
+    Money yz, byzj, ljzj, jz, cz;
+    qint64 zcsl = 0;
+};
+// Reads them. Throws DbError.
+FooterFigures ReadFooter(const QString &workstation, const SqlCondition &search = {},
+                         const QSqlDatabase &db = Db::database());
 
 // Permission column of the save.
 inline constexpr const char *kSavePermission = "zcgl_zczj_save";

@@ -120,18 +120,14 @@ Tfrmzcgl_zczjgl::Tfrmzcgl_zczjgl(RegisterView *registerView, const QString &work
         if (m_model->columnCount() == 0)
             return totals;
         try {
-            const BoundStatement statement = DepreciationRun::FooterStatement(m_workstation, m_search);
-            SqlQuery query(statement.sql);
-            for (const QVariant &value : statement.values)
-                query.bind(value);
-            query.exec();
-            if (query.next()) {
-                totals.count = query.value(0).toLongLong();
-                const char *fields[] = {"yz", "byzj", "ljzj", "jz", "cz"};
-                for (int i = 0; i < 5; ++i)
-                    totals.setSum(QString::fromLatin1(fields[i]), query.money(i + 1));
-                totals.setSum(QStringLiteral("zcsl"), Money::fromInt(query.value(6).toLongLong()));
-            }
+            const DepreciationRun::FooterFigures figures = DepreciationRun::ReadFooter(m_workstation, m_search);
+            totals.count = figures.count;
+            totals.setSum(QStringLiteral("yz"), figures.yz);
+            totals.setSum(QStringLiteral("byzj"), figures.byzj);
+            totals.setSum(QStringLiteral("ljzj"), figures.ljzj);
+            totals.setSum(QStringLiteral("jz"), figures.jz);
+            totals.setSum(QStringLiteral("cz"), figures.cz);
+            totals.setSum(QStringLiteral("zcsl"), Money::fromInt(figures.zcsl));
         } catch (const DbError &) {
             // The list's own read reports the failure.
         }
