@@ -25,7 +25,7 @@ CREATE TABLE IF NOT EXISTS `schema_version` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 INSERT INTO `schema_version` (`version`)
-SELECT 8 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
+SELECT 9 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
 
 -- One row per number series (asset numbers, each kind of document number). A save locks its
 -- series' row until it commits, so two workstations never check and store one number at once.
@@ -574,7 +574,8 @@ CREATE TABLE IF NOT EXISTS `zc_db` (
   KEY `ix_zc_db_dbrq` (`dbrq`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
--- One disposal of one asset; ql_id is shared by the assets of one document.
+-- One disposal of one asset; ql_id is shared by the assets of one document; qlzcinfo_id names
+-- the archived card this disposal made (NULL: recorded before the link and not told apart).
 CREATE TABLE IF NOT EXISTS `zc_ql` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `zcbh` VARCHAR(255) NOT NULL DEFAULT '',
@@ -584,7 +585,9 @@ CREATE TABLE IF NOT EXISTS `zc_ql` (
   `pzr` VARCHAR(255) NOT NULL DEFAULT '',
   `bz` VARCHAR(255) NOT NULL DEFAULT '',
   `ql_id` VARCHAR(14) NOT NULL DEFAULT '',
+  `qlzcinfo_id` INT NULL DEFAULT NULL,
   KEY `ix_zc_ql_zcbh` (`zcbh`),
+  KEY `ix_zc_ql_qlzcinfo_id` (`qlzcinfo_id`),
   KEY `ix_zc_ql_ql_id` (`ql_id`),
   KEY `ix_zc_ql_qlrq` (`qlrq`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;

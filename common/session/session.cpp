@@ -20,4 +20,9 @@ QString ComputerName()
     return QSysInfo::machineHostName().left(15);
 }
 
+QString DraftKey(const QString &documentNumber)
+{
+    return documentNumber + ComputerName();
+}
+
 } // namespace lumora

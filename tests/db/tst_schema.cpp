@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -159,7 +160,7 @@ private slots:
     {
         const QSet<QString> nullable = {"baseset.back1", "baseset.back2", "zctp.photo", "zc_jc.nhrq",
                                         "zc_gh.nhrq", "bgry.ygbh_key", "dzyhp.wpbh_key", "gyszl.bh_key",
-                                        "bmfl.last_bm_key", "zcfl.lb_id_key"};
+                                        "bmfl.last_bm_key", "zcfl.lb_id_key", "zc_ql.qlzcinfo_id"};
         SqlQuery columns("SELECT CONCAT(table_name, '.', column_name), is_nullable, data_type,"
                          " numeric_precision, numeric_scale FROM information_schema.columns"
                          " WHERE table_schema = DATABASE()");
@@ -298,6 +299,30 @@ private slots:
         // An insert without a column list needs only the visible columns.
         Execute("INSERT INTO gyszl VALUES (NULL, 'S9', 'n', 'N', '', '', '', '', '', '', '')");
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM gyszl WHERE bh = 'S9'").toInt(), 1);
+    }
+
+    // Disposals from before the card link are linked where one disposal and one card alone hold
+    // the number; a number disposed of twice stays unlinked rather than guessed.
+    void disposalCardLinkUpgrade()
+    {
+        Execute("INSERT INTO qlzcinfo (zcbh) VALUES ('A1'), ('B1'), ('B1')");
+        Execute("INSERT INTO zc_ql (zcbh, ql_id) VALUES ('A1', 'Q1'), ('B1', 'Q2'), ('B1', 'Q3'), ('C1', 'Q4')");
+        Execute("UPDATE schema_version SET version = 8");
+        // The upgrade runs on a connection of its own: it must see these rows.
+        QVERIFY(Db::database().commit());
+        const auto cleanUp = qScopeGuard([] {
+            Execute("DELETE FROM zc_ql");
+            Execute("DELETE FROM qlzcinfo");
+            QVERIFY(Db::database().transaction());
+        });
+        QString error;
+        QVERIFY2(test::TestDatabase::applyUpgradeTwice(m_db.name(), "0009_disposal_card_link.sql", &error),
+                 qPrintable(error));
+        QCOMPARE(QueryValue("SELECT GROUP_CONCAT(CONCAT(q.ql_id, ':', IFNULL(c.zcbh, '-')) ORDER BY q.ql_id) "
+                            "FROM zc_ql q LEFT JOIN qlzcinfo c ON c.id = q.qlzcinfo_id")
+                     .toString(),
+                 QString("Q1:A1,Q2:-,Q3:-,Q4:-"));
+        QCOMPARE(QueryValue("SELECT version FROM schema_version").toInt(), 9);
     }
 
     // A new database starts at the version the newest upgrade file sets.
