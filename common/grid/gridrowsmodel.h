@@ -73,6 +73,10 @@ signals:
     // call: a view may paint now, but must not use the connection until loadFinished().
     void firstRowsShown();
     void loadFinished();
+    // One row is about to change in place; the dataChanged() of that row alone follows. A view
+    // keeping totals takes the row's old values off here and adds the new ones then, instead of
+    // adding up every row again for each count of a stock-take.
+    void rowAboutToChange(int row);
 };
 
 } // namespace lumora

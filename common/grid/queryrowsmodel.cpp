@@ -387,6 +387,7 @@ int QueryRowsModel::refreshRow(qint64 id)
     const Shape shape = matchShape(query.raw());
     const int key = m_keyOfId.value(id, -1);
     if (key >= 0 && m_rowOfKey.value(key, -1) >= 0) {
+        emit rowAboutToChange(m_rowOfKey[key]);
         for (int c = 0; c < m_columns.size(); ++c) {
             if (shape.sources[c] >= 0)
                 storeCell(m_columns[c], key, query.value(shape.sources[c]));
@@ -426,6 +427,7 @@ void QueryRowsModel::setValue(int row, int column, const QVariant &value)
 {
     if (row < 0 || row >= m_order.size() || column < 0 || column >= m_columns.size())
         return;
+    emit rowAboutToChange(row);
     storeCell(m_columns[column], m_order[row], value);
     emit dataChanged(index(row, column), index(row, column));
 }

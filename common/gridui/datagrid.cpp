@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace lumora {
 
@@ -90,7 +91,8 @@ void DataGrid::setModel(GridRowsModel *model)
         connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::modelWasReset);
         connect(model, &QAbstractItemModel::rowsInserted, this, &DataGrid::rowsChanged);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &DataGrid::rowsChanged);
-        connect(model, &QAbstractItemModel::dataChanged, this, &DataGrid::rowsChanged);
+        connect(model, &GridRowsModel::rowAboutToChange, this, &DataGrid::rowAboutToChange);
+        connect(model, &QAbstractItemModel::dataChanged, this, &DataGrid::rowChanged);
         connect(model, &GridRowsModel::firstRowsShown, this, &DataGrid::paintFirstRows);
         connect(model, &GridRowsModel::loadFinished, this, &DataGrid::refreshFooter);
         connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
@@ -352,8 +354,42 @@ void DataGrid::modelWasReset()
 
 void DataGrid::rowsChanged()
 {
+    m_changingRow = -1;
     if (!m_applying)
         refreshFooter();
+}
+
+void DataGrid::rowAboutToChange(int row)
+{
+    m_changingRow = -1;
+    if (m_applying || m_totalsProvider || !m_model || m_model->isLoading())
+        return;
+    m_changingRow = row;
+    addRowToTotals(row, false);
+}
+
+void DataGrid::rowChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    const int changing = std::exchange(m_changingRow, -1);
+    if (m_applying)
+        return;
+    if (changing >= 0 && topLeft.row() == changing && bottomRight.row() == changing) {
+        addRowToTotals(changing, true);
+        showFooterTotals();
+        return;
+    }
+    refreshFooter();
+}
+
+void DataGrid::addRowToTotals(int row, bool add)
+{
+    for (const QString &field : m_settings.footerSumFields()) {
+        const int column = m_model->columnOf(field);
+        if (column < 0)
+            continue;
+        const Money value = m_model->money(row, column);
+        m_totals.setSum(field, m_totals.sum(field) + (add ? value : -value));
+    }
 }
 
 void DataGrid::paintFirstRows()
@@ -388,6 +424,11 @@ void DataGrid::refreshFooter()
     } else {
         m_totals = FooterTotalsFromModel(*m_model, m_settings.footerSumFields());
     }
+    showFooterTotals();
+}
+
+void DataGrid::showFooterTotals()
+{
     QHash<int, QString> texts;
     QHash<int, Qt::Alignment> alignments;
     for (auto it = m_footerCells.cbegin(); it != m_footerCells.cend(); ++it) {

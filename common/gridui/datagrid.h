@@ -107,6 +107,10 @@ private:
 
     void modelWasReset();
     void rowsChanged();
+    void rowAboutToChange(int row);
+    void rowChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    void addRowToTotals(int row, bool add);
+    void showFooterTotals();
     void paintFirstRows();
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     void updateFreezeActions();
@@ -125,6 +129,7 @@ private:
     FooterTotals m_totals;
     std::function<FooterTotals()> m_totalsProvider;
     bool m_applying = false;
+    int m_changingRow = -1; // its old values are off m_totals until its dataChanged()
     bool m_gridTitleSort = false;
     std::optional<WaitCursor> m_sortCursor; // between the model's layout signals of a sort
 

@@ -383,6 +383,22 @@ private slots:
         f->model.removeRowById(m_ids[7]);
         QCOMPARE(grid.footerText(column(grid, "zcmc")), QString("4"));
         QCOMPARE(grid.footerText(column(grid, "je")), QString("1009.750"));
+
+        // A row read again in place, or one cell set, moves the sums by that row's change alone
+        // (a stock-take patches one row per count), and they equal a full adding-up.
+        const auto sums = [&] {
+            return QStringList{grid.footerText(column(grid, "zcmc")), grid.footerText(column(grid, "je")),
+                               grid.footerText(column(grid, "sl"))};
+        };
+        f->model.setRowQuery("SELECT id, zcbh, zcmc, je, sl FROM grid_probe WHERE id = ?");
+        Execute("UPDATE grid_probe SET je = je + 100.5 WHERE id = ?", {f->model.rowId(1)});
+        QCOMPARE(f->model.refreshRow(f->model.rowId(1)), 1);
+        QCOMPARE(grid.footerText(column(grid, "je")), QString("1110.250"));
+        f->model.setValue(2, column(grid, "je"), 0);
+        const QStringList patched = sums();
+        grid.refreshFooter();
+        QCOMPARE(sums(), patched);
+        QVERIFY(patched[1] != "1110.250");
     }
 
     // The statistics' footer: label and count in the first cell, the second column's own sum.
