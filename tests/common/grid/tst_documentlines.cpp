@@ -3,6 +3,7 @@
 // edits and deletions write at once; a new number takes the lines along.
 #include "db.h"
 #include "documentlinesmodel.h"
+#include "storedrows.h"
 #include "testdatabase.h"
 
 #include <QTest>
@@ -38,17 +39,12 @@ QStringList Codes(const GridRowsModel &model)
     return codes;
 }
 
-// "number|key|code" of every line of the kind's table, in id order.
+// "number/key/code" of every line of the kind's table, in id order.
 QStringList Stored(DocumentKind kind)
 {
     const DocumentLineTable &t = LineTableOf(kind);
-    SqlQuery rows(QStringLiteral("SELECT CONCAT_WS('|', ") + t.numberColumn + QStringLiteral(", ") +
-                  t.keyColumn + QStringLiteral(", wpbh) FROM ") + t.table + QStringLiteral(" ORDER BY id"));
-    rows.exec();
-    QStringList list;
-    while (rows.next())
-        list << rows.text(0);
-    return list;
+    return test::StoredRows(t.table,
+                            t.numberColumn + QStringLiteral(", ") + t.keyColumn + QStringLiteral(", wpbh"));
 }
 
 void Kinds()
@@ -145,8 +141,8 @@ private slots:
 
         lines.deleteAll();
         QCOMPARE(lines.rowCount(), 0);
-        QCOMPARE(Stored(kind), QStringList({kNumber + "|ELSEWHERE|A1", kNumber + "|" + kNumber + "HOSTB|B1",
-                                            kNumber + "|" + kNumber + "|SAVED"}));
+        QCOMPARE(Stored(kind), QStringList({kNumber + "/ELSEWHERE/A1", kNumber + "/" + kNumber + "HOSTB/B1",
+                                            kNumber + "/" + kNumber + "/SAVED"}));
         QVERIFY(saved > 0);
     }
 
@@ -168,8 +164,8 @@ private slots:
         QCOMPARE(lines.number(), next);
         QCOMPARE(lines.draftKey(), next + "HOSTA");
         QCOMPARE(Stored(kind),
-                 QStringList({next + "|" + next + "HOSTA|A1", kNumber + "|" + kNumber + "HOSTB|B1",
-                              kNumber + "|" + kNumber + "|SAVED", next + "|" + next + "HOSTA|A2"}));
+                 QStringList({next + "/" + next + "HOSTA/A1", kNumber + "/" + kNumber + "HOSTB/B1",
+                              kNumber + "/" + kNumber + "/SAVED", next + "/" + next + "HOSTA/A2"}));
         // Lines under the new key keep being this document's.
         lines.deleteAll();
         QCOMPARE(Stored(kind).size(), 2);

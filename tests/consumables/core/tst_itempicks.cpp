@@ -6,6 +6,7 @@
 #include "itempickcatalogue.h"
 #include "itempicks.h"
 #include "scratchdb.h"
+#include "storedrows.h"
 #include "testdatabase.h"
 
 #include <QTemporaryDir>
@@ -40,17 +41,6 @@ void InsertItem(const QString &wpbh, int kcsl, const char *cbj = "0")
 {
     Execute("INSERT INTO dzyhp (wpbh, wpmc, kcsl, cbj) VALUES (?, ?, ?, ?)",
             {wpbh, QStringLiteral("物品") + wpbh, kcsl, QString::fromLatin1(cbj)});
-}
-
-QStringList Lines(const QString &table, const QString &columns)
-{
-    SqlQuery rows(QStringLiteral("SELECT CONCAT_WS('/', ") + columns + QStringLiteral(") FROM ") + table +
-                  QStringLiteral(" ORDER BY id"));
-    rows.exec();
-    QStringList list;
-    while (rows.next())
-        list << rows.text(0);
-    return list;
 }
 
 } // namespace
@@ -150,7 +140,7 @@ private slots:
         const TransactionResult result =
             CopyPicksToDraftLines(DocumentKind::StockIn, "RK202612150001", "RK202612150001HOSTA");
         QVERIFY2(result.ok(), qPrintable(result.message.text));
-        QCOMPARE(Lines("rkinfo", "rkdh, wpbh, wpmc, ggxh, dw, dj, sl, zje, rkid_bak"),
+        QCOMPARE(test::StoredRows("rkinfo", "rkdh, wpbh, wpmc, ggxh, dw, dj, sl, zje, rkid_bak"),
                  QStringList({"RK202612150001/W1/名称W1/A4/包/2.0000/1/2.0000/RK202612150001HOSTA",
                               "RK202612150001/W1/名称W1/A4/包/3.0000/2/6.0000/RK202612150001HOSTA",
                               "RK202612150001/W2/名称W2/A4/包/1.2500/4/5.0000/RK202612150001HOSTA"}));
@@ -168,7 +158,8 @@ private slots:
         QVERIFY(
             CopyPicksToDraftLines(DocumentKind::StockCount, "PD202612150001", "PD202612150001HOSTA").ok());
         QCOMPARE(
-            Lines("pdinfo", "pddh, wpbh, wpmc, ggxh, txm, wpfl, dw, cbj, kcsl, pdsl, yksl, ykje, pdid_bak"),
+            test::StoredRows("pdinfo",
+                             "pddh, wpbh, wpmc, ggxh, txm, wpfl, dw, cbj, kcsl, pdsl, yksl, ykje, pdid_bak"),
             QStringList({"PD202612150001/W1/纸/A4/690/办公/包/12.3500/10/13/3/37.0500/PD202612150001HOSTA"}));
     }
 
