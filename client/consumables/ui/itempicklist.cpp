@@ -343,10 +343,8 @@ void ItemPickList::editPick()
         ShowDatabaseError(error, DatabaseAction::Read, this);
         return;
     }
-    if (dialog.exec() == QDialog::Accepted) {
-        m_picks->refreshRow(id);
+    if (dialog.exec() == QDialog::Accepted && listPicks())
         DBGridEh2->goToId(id);
-    }
 }
 
 void ItemPickList::deletePick()
@@ -396,8 +394,13 @@ void ItemPickList::BtnOKClick()
 
 void ItemPickList::BtnCancelClick()
 {
-    m_pickConfirmed = false;
     reject();
+}
+
+void ItemPickList::reject()
+{
+    m_pickConfirmed = false;
+    QDialog::reject();
 }
 
 bool ItemPickList::copyPicks()

@@ -90,6 +90,8 @@ public:
     void BtnOKClick();
     void BtnCancelClick();
 
+    // Esc, Cancel and the close box alike leave the picks unconfirmed.
+    void reject() override;
     void done(int result) override;
 
 protected:

@@ -12,9 +12,12 @@
 #include "scratchdb.h"
 #include "storedrows.h"
 #include "testdatabase.h"
+#include "tfrmdzyhp_rkdj_select_rkinfo.h"
 #include "windowtesting.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -189,9 +192,15 @@ private slots:
 
         // Editing the pick of 3 counts its own quantity again: 10 + 3 - 6 - 4.
         QVERIFY(picker.DBGridEh2->goToId(picker.picks()->rowId(1)));
-        test::OnModal<ItemLineDialog>(
-            [](ItemLineDialog *dialog) { QCOMPARE(dialog->Edtdqkc->text(), QString("3")); });
+        test::OnModal<ItemLineDialog>([](ItemLineDialog *dialog) {
+            QCOMPARE(dialog->Edtdqkc->text(), QString("3"));
+            dialog->Edtdj->setText("1.5");
+            dialog->BtnOK->click();
+        });
         picker.editPick();
+        QCOMPARE(test::StoredRows("temprkwp", "wpbh, dj, sl, zje", TempDb()),
+                 QStringList({"W1/2.0000/3/6.0000", "W1/1.5000/3/4.5000"}));
+        QCOMPARE(picker.DBGridEh2->currentRow(), 1);
         recorder.answerNext(QMessageBox::No);
         picker.BtnCancelClick();
     }
@@ -232,6 +241,119 @@ private slots:
         QCOMPARE(test::StoredRows("ckinfo", "dj, sl, zje"),
                  QStringList({"2.5000/5/12.5000", "2.0000/5/10.0000"}));
         QCOMPARE(document.money(0, document.columnOf("zje")), Money::fromUnits(125000));
+    }
+
+    void theCloseBoxAfterAnEarlierOkAsks()
+    {
+        // OK on an empty list is refused; picks made afterwards and the close box ask first.
+        const qint64 paper = AddItem("W1", 5);
+        ItemPickList picker(DocumentKind::StockIn, kNumber, kKey);
+        picker.show();
+        MessagesRecorder recorder;
+        picker.BtnOKClick();
+        ChooseThroughDialog(picker, paper);
+        recorder.clear();
+        recorder.answerNext(QMessageBox::No);
+        picker.close();
+        QCOMPARE(recorder.texts(), QStringList({"表格内所选入库物品是否要保存？"}));
+        QVERIFY(!picker.isVisible());
+        QCOMPARE(QueryValue("SELECT COUNT(*) FROM rkinfo").toInt(), 0);
+    }
+
+    void deletingPicksAsksFirst()
+    {
+        for (const char *code : {"W1", "W2", "W3"})
+            ItemPicks::Add(Pick(code, 1));
+        ItemPickList picker(DocumentKind::StockOut, kNumber, kKey);
+        picker.show();
+        MessagesRecorder recorder;
+        QVERIFY(picker.DBGridEh2->goToId(picker.picks()->rowId(1)));
+        recorder.answerNext(QMessageBox::No);
+        picker.deletePick();
+        QCOMPARE(picker.picks()->rowCount(), 3);
+        picker.deletePick();
+        QCOMPARE(test::StoredRows("temprkwp", "wpbh", TempDb()), QStringList({"W1", "W3"}));
+        recorder.answerNext(QMessageBox::No);
+        picker.deleteAllPicks();
+        QCOMPARE(picker.picks()->rowCount(), 2);
+        picker.deleteAllPicks();
+        QCOMPARE(picker.picks()->rowCount(), 0);
+        picker.deletePick();
+        QCOMPARE(recorder.texts(), QStringList({"确实要删除当前明细物品？", "确实要删除当前明细物品？",
+                                                "确实要删除所有明细物品？", "确实要删除所有明细物品？",
+                                                "没有要删除的明细数据！"}));
+    }
+
+    void searchTakesTypedTextAsItIs()
+    {
+        AddItem("O'K", 1);
+        AddItem("A%1", 0);
+        AddItem("AB1", 2);
+        ItemPickList picker(DocumentKind::StockCount, "PD202612150001", "PD202612150001HOSTA");
+        picker.show();
+        QCOMPARE(picker.catalogue()->rowCount(), 3);
+        picker.Edtwpbh->setText("O'");
+        picker.BtnSearchClick();
+        QCOMPARE(picker.catalogue()->rowCount(), 1);
+        picker.Edtwpbh->setText("%");
+        picker.BtnSearchClick();
+        QCOMPARE(picker.catalogue()->text(0, picker.catalogue()->columnOf("wpbh")), QString("A%1"));
+        QCOMPARE(picker.catalogue()->rowCount(), 1);
+        picker.CheckBox1->setChecked(true);
+        picker.CheckBox1Click();
+        QCOMPARE(picker.catalogue()->rowCount(), 2);
+        picker.CheckBox1->setChecked(false);
+        picker.CheckBox1Click();
+        QCOMPARE(picker.catalogue()->rowCount(), 3);
+        QVERIFY(picker.Edtwpbh->text().isEmpty());
+    }
+
+    void stockInHistory()
+    {
+        MessagesRecorder recorder;
+        ShowStockInHistory("W1", "纸", nullptr);
+        QCOMPARE(recorder.texts(), QStringList({"没有该物品的入库记录！"}));
+        Execute("INSERT INTO gyszl (bh, mc) VALUES ('G1', '甲公司'), ('G2', '乙公司')");
+        Execute("INSERT INTO rkd (rkdh, gysmc, rkrq) VALUES ('RK1', '甲公司', '2026-12-01'), "
+                "('RK2', '乙公司', '2026-12-02')");
+        Execute("INSERT INTO rkinfo (rkdh, wpbh, sl, zje, rkid_bak) VALUES ('RK1', 'W1', 2, 5, 'RK1'), "
+                "('RK2', 'W1', 3, 7, 'RK2')");
+        test::OnModal<Tfrmdzyhp_rkdj_select_rkinfo>([](Tfrmdzyhp_rkdj_select_rkinfo *dialog) {
+            QCOMPARE(dialog->windowTitle(), QString("物品“W1  纸”的入库历史记录"));
+            QCOMPARE(dialog->Cmbgys->count(), 2);
+            QCOMPARE(dialog->model()->rowCount(), 2);
+            dialog->Cmbgys->setEditText("乙");
+            QCOMPARE(dialog->model()->rowCount(), 1);
+            QCOMPARE(dialog->DBGridEh1->footerText(dialog->model()->columnOf("zje")), QString("7.00"));
+            dialog->BtnRefreshClick();
+            QVERIFY(dialog->Cmbgys->currentText().isEmpty());
+            QCOMPARE(dialog->model()->rowCount(), 2);
+        });
+        ShowStockInHistory(" W1 ", "纸", nullptr);
+        QCOMPARE(recorder.count(), 1);
+    }
+
+    void countPickEditTakesTheNewCount()
+    {
+        ItemPicks::Add(CountPick{"W1", "纸", "690", "A4", "包", "办公", Money::fromUnits(123500), 10, 13, 3,
+                                 Money::fromUnits(370500)});
+        ItemPickList picker(DocumentKind::StockCount, "PD202612150001", "PD202612150001HOSTA");
+        picker.show();
+        QVERIFY(picker.DBGridEh2->goToId(picker.picks()->rowId(0)));
+        test::OnModal<ItemLineDialog>([](ItemLineDialog *dialog) {
+            QCOMPARE(dialog->Edtcbj->text(), QString("12.35"));
+            QCOMPARE(dialog->Edtykje->text(), QString("37.05"));
+            QCOMPARE(dialog->Edtpdsl->text(), QString("13"));
+            dialog->Edtpdsl->setText("8");
+            dialog->BtnOK->click();
+        });
+        picker.editPick();
+        QCOMPARE(test::StoredRows("tempkcpd", "wpbh, cbj, kcsl, pdsl, yksl, ykje", TempDb()),
+                 QStringList({"W1/12.3500/10/8/-2/-24.7000"}));
+        MessagesRecorder recorder;
+        recorder.answerNext(QMessageBox::No);
+        picker.close();
+        QCOMPARE(recorder.texts(), QStringList({"表格内所选盘点物品是否要保存？"}));
     }
 };
 
