@@ -78,4 +78,96 @@ FixedListLayout StockAlertLayout()
             settings};
 }
 
+namespace {
+
+// The pick lists keep each column's own alignment.
+GridSettings PickSettings()
+{
+    GridSettings settings = Settings(QString());
+    settings.alignColumns = false;
+    return settings;
+}
+
+} // namespace
+
+FixedListLayout PickCatalogueLayout(DocumentKind kind)
+{
+    GridSettings settings = PickSettings();
+    if (kind == DocumentKind::StockCount) {
+        settings.formats = GridFormats({QStringLiteral("cbj")}, kGridTwoDecimals);
+        return {Columns({{"wpbh", "物品编号", 90},
+                         {"wpmc", "物品名称", 140},
+                         {"txm", "条形码", 110},
+                         {"wpfl", "物品分类", 100},
+                         {"ggxh", "规格型号", 100},
+                         {"dw", "单位", 50},
+                         {"cbj", "成本价", 80},
+                         {"kcsl", "库存数量", 70}}),
+                settings};
+    }
+    settings.formats = GridFormats({QStringLiteral("ysdj")}, kGridTwoDecimals);
+    return {Columns({{"wpbh", "物品编号", 90},
+                     {"wpmc", "物品名称", 140},
+                     {"txm", "条形码", 110},
+                     {"wpfl", "物品分类", 100},
+                     {"ggxh", "规格型号", 100},
+                     {"dw", "单位", 50},
+                     {"kcsl", "库存数量", 70},
+                     {"ysdj", "预设单价", 80},
+                     {"cd", "产地", 80},
+                     {"kcsx", "库存上限", 70},
+                     {"kcxx", "库存下限", 70},
+                     {"bz", "备注", 120}}),
+            settings};
+}
+
+FixedListLayout PickListLayout(DocumentKind kind)
+{
+    GridSettings settings = PickSettings();
+    if (kind == DocumentKind::StockCount) {
+        settings.formats = GridFormats({QStringLiteral("cbj"), QStringLiteral("ykje")}, kGridTwoDecimals);
+        settings.footerSums = GridSums({QStringLiteral("kcsl"), QStringLiteral("pdsl"), QStringLiteral("yksl")}) +
+                              GridSums({QStringLiteral("ykje")}, kGridTwoDecimals);
+        return {Columns({{"wpbh", "物品编号", 90},
+                         {"wpmc", "物品名称", 140},
+                         {"txm", "条形码", 110},
+                         {"ggxh", "规格型号", 100},
+                         {"cbj", "成本价", 80},
+                         {"kcsl", "库存数量", 70},
+                         {"pdsl", "盘点数量", 70},
+                         {"yksl", "盈亏数量", 70},
+                         {"ykje", "盈亏金额", 90}}),
+                settings};
+    }
+    settings.formats = GridFormats({QStringLiteral("dj"), QStringLiteral("zje")}, kGridTwoDecimals);
+    settings.footerSums = GridSums({QStringLiteral("sl")}) + GridSums({QStringLiteral("zje")}, kGridTwoDecimals);
+    return {Columns({{"wpbh", "物品编号", 90},
+                     {"wpmc", "物品名称", 140},
+                     {"txm", "条形码", 110},
+                     {"ggxh", "规格型号", 100},
+                     {"dw", "单位", 50},
+                     {"dj", "单价", 80},
+                     {"sl", "数量", 60},
+                     {"zje", "总金额", 90}}),
+            settings};
+}
+
+FixedListLayout StockInHistoryLayout()
+{
+    GridSettings settings = PickSettings();
+    settings.formats = GridFormats({QStringLiteral("dj"), QStringLiteral("zje")}, kGridTwoDecimals);
+    settings.footerSums = GridSums({QStringLiteral("sl")}) + GridSums({QStringLiteral("zje")}, kGridTwoDecimals);
+    return {Columns({{"rkrq", "入库日期", 80},
+                     {"rkdh", "入库单号", 120},
+                     {"rklx", "入库类型", 80},
+                     {"gysbh", "供应商编号", 80},
+                     {"gysmc", "供应商名称", 140},
+                     {"dj", "单价", 70},
+                     {"sl", "数量", 60},
+                     {"zje", "总金额", 90},
+                     {"jsr", "经手人", 70},
+                     {"czy", "操作员", 70}}),
+            settings};
+}
+
 } // namespace lumora

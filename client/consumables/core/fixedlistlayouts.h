@@ -1,7 +1,8 @@
 // The column layouts of the consumables lists that have no `fieldshow` rows: the supplier list,
-// the stock statistics and the stock alerts. Their exports take the grid's own titles.
+// the stock statistics, the stock alerts and the pick lists. Their exports take the grid's own titles.
 #pragma once
 
+#include "documentlinesmodel.h"
 #include "gridlayout.h"
 #include "gridsettings.h"
 
@@ -15,5 +16,9 @@ struct FixedListLayout {
 FixedListLayout SupplierListLayout();
 FixedListLayout StockStatisticsLayout();
 FixedListLayout StockAlertLayout();
+// The pick lists: the catalogue above, the picks below, and an item's stock-in history.
+FixedListLayout PickCatalogueLayout(DocumentKind kind);
+FixedListLayout PickListLayout(DocumentKind kind);
+FixedListLayout StockInHistoryLayout();
 
 } // namespace lumora
