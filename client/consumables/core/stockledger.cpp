@@ -84,7 +84,8 @@ QList<int> StockLedger::lockItems(const QList<StockLine> &lines, Missing missing
     QStringList pairs;
     QStringList marks;
     for (qsizetype n = 0; n < codes.size(); ++n) {
-        pairs << (n == 0 ? QStringLiteral("SELECT ? AS n, ? AS code") : QStringLiteral("SELECT ?, ?"));
+        // Typed alike in every row: a bound value alone would type the column by the first row.
+        pairs << QStringLiteral("SELECT CAST(? AS INT) AS n, CAST(? AS CHAR(255)) AS code");
         marks << QStringLiteral("?");
     }
     SqlQuery locked(QStringLiteral("SELECT STRAIGHT_JOIN c.n, d.id, d.kcsl, d.cbj, d.wpmc "

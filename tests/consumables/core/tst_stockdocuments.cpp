@@ -185,6 +185,23 @@ private slots:
         QCOMPARE(Stock("W2"), QString("0@7.0000"));
     }
 
+    // A document of many items: every line finds its own (their rows typed alike, not by the
+    // first), and the lines may come in any order of codes.
+    void manyItems()
+    {
+        for (int i = 1; i <= 130; ++i) {
+            const QString code = QStringLiteral("W%1").arg(131 - i, 3, 10, QLatin1Char('0'));
+            AddItem(code, code, i, "1");
+            AddLine("rkinfo", kIn, kIn + kHost, i % 2 ? code : code.toLower(), i, "2");
+        }
+        QCOMPARE(Saved([&] { return SaveStockIn(StockIn()).rkdh; }), kIn);
+        QCOMPARE(Stock("W001"), QString("260@1.5000"));
+        QCOMPARE(Stock("W130"), QString("2@1.5000"));
+        QCOMPARE(Count("SELECT COUNT(*) FROM dzyhp WHERE cbj = 1.5 AND kcsl = 2 * (131 - CAST(SUBSTR(wpbh, "
+                       "2) AS INT))"),
+                 130);
+    }
+
     // A line whose code names no item, or several (imported empty codes), refuses the document.
     void unknownOrAmbiguousCode_data()
     {
