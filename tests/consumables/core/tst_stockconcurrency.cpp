@@ -117,6 +117,33 @@ private slots:
         QCOMPARE(Stock("W1"), QString("25@3.2000"));
     }
 
+    // A document of more than a thousand items locks its own items alone: another workstation
+    // holding an item the document does not name never delays it.
+    void largeDocumentLocksItsItemsAlone()
+    {
+        Execute("INSERT INTO dzyhp (wpbh, wpmc, kcsl, cbj) SELECT CONCAT('W', LPAD(seq, 4, '0')), seq, 1, 1 "
+                "FROM seq_1_to_1100");
+        Execute("INSERT INTO rkinfo (rkdh, wpbh, dj, sl, zje, rkid_bak) SELECT 'RK202605310001', "
+                "CONCAT('W', LPAD(seq, 4, '0')), 1, 1, 1, 'RK202605310001HOSTA' FROM seq_1_to_1001");
+        QString error;
+        QVERIFY2(Db::open(test::TestDatabase::connectionParams(m_database.name()), &error, "holder"),
+                 qPrintable(error));
+        {
+            QSqlDatabase holder = Db::database("holder");
+            QVERIFY(holder.transaction());
+            QueryValue("SELECT kcsl FROM dzyhp WHERE wpbh = 'W1100' FOR UPDATE", {}, holder);
+            Execute("SET SESSION innodb_lock_wait_timeout = 1");
+            const TransactionResult result = RunInTransaction([&] { SaveStockIn(test::StockInOn("HOSTA")); });
+            Execute("SET SESSION innodb_lock_wait_timeout = DEFAULT");
+            QVERIFY2(result.ok(), qPrintable(result.message.text));
+            QVERIFY(holder.rollback());
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase("holder");
+        QCOMPARE(Stock("W1001"), QString("2@1.0000"));
+        QCOMPARE(Stock("W1002"), QString("1@1.0000"));
+    }
+
     // A lock held longer than the server waits: a clear refusal, nothing written.
     void lockHeldTooLong()
     {
