@@ -251,24 +251,60 @@ private slots:
         QCOMPARE(Saved([&] { return SaveStockCount(count).pddh; }), QString("PD202605310002"));
     }
 
-    // The last statement fails: stock, cost, header, payment and account come back, the lines
-    // stay drafts under their key.
+    // The last statement of each save fails: stock, cost, header, money row and account come
+    // back, the lines stay drafts under their key, and the same save then goes through.
+    void failingLastStatement_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("write");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("stock-in") << "in"
+                                  << "gysyfyt" << int(test::RefusedWrite::Insert) << "15@3.0000";
+        QTest::newRow("issue") << "out"
+                               << "ckinfo" << int(test::RefusedWrite::Update) << "6@2.5000";
+        QTest::newRow("return") << "return"
+                                << "gysyfyt" << int(test::RefusedWrite::Insert) << "6@2.5000";
+        QTest::newRow("count") << "count"
+                               << "pdinfo" << int(test::RefusedWrite::Update) << "14@2.5000";
+    }
     void failingLastStatement()
     {
+        QFETCH(QString, document);
+        QFETCH(QString, table);
+        QFETCH(int, write);
+        QFETCH(QString, after);
         AddItem("W1", "铅笔", 10, "2.5");
         AddLine("rkinfo", kIn, kIn + kHost, "W1", 5, "4");
-        StockInDocument d = StockIn();
+        AddLine("ckinfo", kOut, kOut + kHost, "W1", 4, "2.5");
+        test::AddCountLine(kCount, kCount + kHost, "W1", 4);
+        const auto save = [&] {
+            return Saved([&] {
+                if (document == u"in")
+                    return SaveStockIn(StockIn()).rkdh;
+                if (document == u"count")
+                    return SaveStockCount({kCount, kCount + kHost, kDay, "王五", "", "admin"}).pddh;
+                StockOutDocument d = StockOut(document == u"return" ? "G1" : "");
+                d.settlement = Way("挂帐", "1");
+                return SaveStockOut(d).ckdh;
+            });
+        };
         {
-            test::FailingTrigger refuse("gysyfyt", test::RefusedWrite::Insert);
-            QVERIFY(Saved([&] { return SaveStockIn(d).rkdh; }).startsWith("refused by test"));
+            test::FailingTrigger refuse(table, test::RefusedWrite(write));
+            QVERIFY(save().startsWith("refused by test"));
         }
         QCOMPARE(Stock("W1"), QString("10@2.5000"));
-        QCOMPARE(Count("SELECT COUNT(*) FROM rkd") + Count("SELECT COUNT(*) FROM gysyfkinfo") +
-                     Count("SELECT COUNT(*) FROM gysyfyt"),
-                 0);
-        QCOMPARE(Row("SELECT CONCAT(rkdh, '/', rkid_bak) FROM rkinfo"), QString(kIn + "/" + kIn + kHost));
-        QCOMPARE(Saved([&] { return SaveStockIn(d).rkdh; }), kIn);
-        QCOMPARE(Stock("W1"), QString("15@3.0000"));
+        QCOMPARE(
+            Count(
+                "SELECT (SELECT COUNT(*) FROM rkd) + (SELECT COUNT(*) FROM ckd) + (SELECT COUNT(*) FROM pdd)"
+                " + (SELECT COUNT(*) FROM gysyfkinfo) + (SELECT COUNT(*) FROM gysytkinfo)"
+                " + (SELECT COUNT(*) FROM gysyfyt)"),
+            0);
+        QCOMPARE(Row("SELECT CONCAT_WS('/', (SELECT rkid_bak FROM rkinfo), (SELECT ckid_bak FROM ckinfo), "
+                     "(SELECT pdid_bak FROM pdinfo))"),
+                 QString(kIn + kHost + "/" + kOut + kHost + "/" + kCount + kHost));
+        QVERIFY(save().endsWith("0001"));
+        QCOMPARE(Stock("W1"), after);
     }
 
     // Lines drafted under one number on two workstations: each save takes its own alone.
