@@ -1,0 +1,23 @@
+#include "newitemwithline.h"
+
+#include "stockdocuments.h"
+
+namespace lumora {
+
+qint64 AddItemWithStockInLine(const ItemInput &item, const NewItemLine &line, const QSqlDatabase &db)
+{
+    if (const auto refusal = ConsumableItems::Check(item))
+        throw CheckFailed(refusal->message);
+    if (line.sl < 1)
+        throw CheckFailed(QStringLiteral("提示"), QStringLiteral("入库数量不能小于1！"));
+    const qint64 id = ConsumableItems::add(item, db);
+    Execute(QStringLiteral("INSERT INTO rkinfo (rkdh, wpbh, wpmc, ggxh, dw, dj, sl, zje, rkid_bak) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {line.number, StoredText(item.wpbh), StoredText(item.wpmc), StoredText(item.ggxh),
+             StoredText(item.dw), line.dj.toSqlText(), line.sl, (line.dj * line.sl).toSqlText(),
+             line.draftKey},
+            db);
+    return id;
+}
+
+} // namespace lumora

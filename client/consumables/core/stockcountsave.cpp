@@ -1,0 +1,55 @@
+#include "stockcountsave.h"
+
+#include "stockdocuments.h"
+#include "stockledger.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr StockDocumentKind kKind = StockDocumentKind::StockCount;
+
+} // namespace
+
+std::optional<DocumentRefusal> CheckStockCount(const StockCountDocument &document, int lineCount)
+{
+    if (StoredText(document.pdr).isEmpty())
+        return DocumentRefusal{{QStringLiteral("提示"), QStringLiteral("请选择盘点人！")},
+                               DocumentField::Person};
+    if (lineCount < 1)
+        return DocumentRefusal{NoLinesMessage(kKind), DocumentField::AddLines};
+    return std::nullopt;
+}
+
+StockCountSaved SaveStockCount(const StockCountDocument &document, const QSqlDatabase &db)
+{
+    StockCountSaved saved;
+    const DocSeries &series = TablesOf(kKind).number;
+    saved.pddh = DocID_Recheck(series, document.number, document.pdrq, db);
+
+    QList<StockLine> lines;
+    SqlQuery read(QStringLiteral("SELECT wpbh, yksl FROM pdinfo WHERE pdid_bak = ? ORDER BY id FOR UPDATE"),
+                  {document.draftKey}, db);
+    read.exec();
+    while (read.next())
+        lines << StockLine{read.text(0), read.value(1).toLongLong(), {}, {}};
+    if (const auto refusal = CheckStockCount(document, int(lines.size())))
+        throw CheckFailed(refusal->message);
+    saved.lines = int(lines.size());
+
+    StockLedger(db).adjust(lines);
+
+    saved.pddh = WriteNumberedHeader(
+        kKind, saved.pddh, document.pdrq,
+        [&](const QString &number) {
+            Execute(QStringLiteral("INSERT INTO pdd (pddh, pdrq, pdr, bz, czy) VALUES (?, ?, ?, ?, ?)"),
+                    {number, document.pdrq.toString(QStringLiteral("yyyy-MM-dd")), StoredText(document.pdr),
+                     StoredText(document.bz), StoredText(document.czy)},
+                    db);
+        },
+        db);
+    StampSavedLines(kKind, document.draftKey, saved.pddh, db);
+    return saved;
+}
+
+} // namespace lumora

@@ -1,0 +1,125 @@
+#include "stockdocuments.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr int kNumberAttempts = 10;
+
+MessageText TakenMessage()
+{
+    return {QStringLiteral("提示"), QStringLiteral("单据编号已被其他工作站使用，请重新保存！"),
+            MessageIcon::Warning};
+}
+
+} // namespace
+
+const StockDocumentTables &TablesOf(StockDocumentKind kind)
+{
+    static const StockDocumentTables stockIn{
+        {QStringLiteral("RK"), QStringLiteral("rkd"), QStringLiteral("rkdh")},
+        QStringLiteral("rkinfo"),
+        QStringLiteral("rkdh"),
+        QStringLiteral("rkid_bak")};
+    static const StockDocumentTables stockOut{
+        {QStringLiteral("CK"), QStringLiteral("ckd"), QStringLiteral("ckdh")},
+        QStringLiteral("ckinfo"),
+        QStringLiteral("ckdh"),
+        QStringLiteral("ckid_bak")};
+    static const StockDocumentTables stockCount{
+        {QStringLiteral("PD"), QStringLiteral("pdd"), QStringLiteral("pddh")},
+        QStringLiteral("pdinfo"),
+        QStringLiteral("pddh"),
+        QStringLiteral("pdid_bak")};
+    switch (kind) {
+    case StockDocumentKind::StockIn:
+        return stockIn;
+    case StockDocumentKind::StockOut:
+        return stockOut;
+    case StockDocumentKind::StockCount:
+        break;
+    }
+    return stockCount;
+}
+
+DocSeries PaymentSeries()
+{
+    return {QStringLiteral("FK"), QStringLiteral("gysyfkinfo"), QStringLiteral("fkdh")};
+}
+
+DocSeries RefundSeries()
+{
+    return {QStringLiteral("TK"), QStringLiteral("gysytkinfo"), QStringLiteral("tkdh")};
+}
+
+int RekeyDraftLines(StockDocumentKind kind, const QString &oldKey, const QString &newNumber,
+                    const QString &newKey, const QSqlDatabase &db)
+{
+    if (oldKey == newKey)
+        return 0;
+    const StockDocumentTables &t = TablesOf(kind);
+    return Execute(QStringLiteral("UPDATE `%1` SET `%2` = ?, `%3` = ? WHERE `%3` = ?")
+                       .arg(t.lines, t.lineNumber, t.draftKey),
+                   {newNumber, newKey, oldKey}, db);
+}
+
+QString WriteNumberedHeader(StockDocumentKind kind, const QString &proposed, const QDate &day,
+                            const std::function<void(const QString &number)> &insert, const QSqlDatabase &db)
+{
+    const DocSeries &series = TablesOf(kind).number;
+    const NumberSeriesGuard guard({QStringLiteral("document.") + series.prefix, series.table, series.column},
+                                  TakenMessage(), db);
+    QString number = DocID_Recheck(series, proposed, day, db);
+    for (int attempt = 1;; ++attempt) {
+        try {
+            guard.write(number, [&] { insert(number); });
+            return number;
+        } catch (const NumberTaken &) {
+            // A writer that did not queue on the series stored it meanwhile: the statement alone
+            // failed, and the re-check now sees that number and moves past it.
+            if (attempt == kNumberAttempts)
+                throw;
+            number = DocID_Recheck(series, number, day, db);
+        }
+    }
+}
+
+int StampSavedLines(StockDocumentKind kind, const QString &draftKey, const QString &number,
+                    const QSqlDatabase &db)
+{
+    const StockDocumentTables &t = TablesOf(kind);
+    return Execute(QStringLiteral("UPDATE `%1` SET `%2` = ?, `%3` = ? WHERE `%3` = ?")
+                       .arg(t.lines, t.lineNumber, t.draftKey),
+                   {number, number, draftKey}, db);
+}
+
+std::optional<DocumentRefusal> UnresolvedSupplier(const QString &gysmc, const QString &gysbh)
+{
+    if (StoredText(gysmc).isEmpty() || !StoredText(gysbh).isEmpty())
+        return std::nullopt;
+    return DocumentRefusal{{QStringLiteral("提醒"),
+                            QStringLiteral("没有该供应商的资料，请重新选择或先输入该供应商资料！"),
+                            MessageIcon::Warning},
+                           DocumentField::Supplier};
+}
+
+QString StoredText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isNull() ? QStringLiteral("") : trimmed;
+}
+
+MessageText NoLinesMessage(StockDocumentKind kind)
+{
+    switch (kind) {
+    case StockDocumentKind::StockIn:
+        return {QStringLiteral("提示"), QStringLiteral("表格内还没有选择入库明细物品！")};
+    case StockDocumentKind::StockOut:
+        return {QStringLiteral("提示"), QStringLiteral("表格内还没有选择出库明细物品！")};
+    case StockDocumentKind::StockCount:
+        break;
+    }
+    return {QStringLiteral("提示"), QStringLiteral("表格内还没有选择盘点明细物品！")};
+}
+
+} // namespace lumora

@@ -1,0 +1,100 @@
+#include "stockinsave.h"
+
+#include "stockdocuments.h"
+#include "stockledger.h"
+#include "supplieraccount.h"
+
+namespace lumora {
+
+namespace {
+
+constexpr StockDocumentKind kKind = StockDocumentKind::StockIn;
+
+} // namespace
+
+MessageText PartialPaymentTooHigh()
+{
+    return {QStringLiteral("错误"), QStringLiteral("部分付款金额不能大于总应付金额！"), MessageIcon::Warning};
+}
+
+std::optional<DocumentRefusal> CheckStockIn(const StockInDocument &document, int lineCount, Money total)
+{
+    if (auto refusal = UnresolvedSupplier(document.gysmc, document.gysbh))
+        return refusal;
+    if (StoredText(document.jsr).isEmpty())
+        return DocumentRefusal{{QStringLiteral("提示"), QStringLiteral("请选择经手人！")},
+                               DocumentField::Person};
+    if (StoredText(document.rklx).isEmpty())
+        return DocumentRefusal{{QStringLiteral("提示"), QStringLiteral("请选择入库类型！")},
+                               DocumentField::Type};
+    if (lineCount < 1)
+        return DocumentRefusal{NoLinesMessage(kKind), DocumentField::AddLines};
+    if (!SettleAtEntry(total, document.settlement))
+        return DocumentRefusal{PartialPaymentTooHigh(), DocumentField::Partial};
+    return std::nullopt;
+}
+
+StockInSaved SaveStockIn(const StockInDocument &document, const QSqlDatabase &db)
+{
+    StockInSaved saved;
+    const DocSeries &series = TablesOf(kKind).number;
+    saved.rkdh = DocID_Recheck(series, document.number, document.rkrq, db);
+
+    QList<StockLine> lines;
+    Money total;
+    SqlQuery read(
+        QStringLiteral("SELECT wpbh, sl, zje, dj FROM rkinfo WHERE rkid_bak = ? ORDER BY id FOR UPDATE"),
+        {document.draftKey}, db);
+    read.exec();
+    while (read.next()) {
+        lines << StockLine{read.text(0), read.value(1).toLongLong(), read.money(2), read.money(3)};
+        total += read.money(2);
+    }
+    // The window's checks once more on what the transaction reads.
+    if (const auto refusal = CheckStockIn(document, int(lines.size()), total))
+        throw CheckFailed(refusal->message);
+    const std::optional<SettledAmounts> amounts = SettleAtEntry(total, document.settlement);
+    saved.amounts = *amounts;
+    saved.lines = int(lines.size());
+
+    StockLedger(db).receive(lines);
+
+    const QString gysbh = StoredText(document.gysbh);
+    const QString gysmc = StoredText(document.gysmc);
+    const QString rkrq = document.rkrq.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString way = SettlementWayText(amounts->way);
+    saved.rkdh = WriteNumberedHeader(
+        kKind, saved.rkdh, document.rkrq,
+        [&](const QString &number) {
+            Execute(QStringLiteral(
+                        "INSERT INTO rkd (rkdh, gysbh, gysmc, rkrq, fkfs, rklx, jsr, bz, czy, yfje, yf, "
+                        "wfje) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {number, gysbh, gysmc, rkrq, way, StoredText(document.rklx), StoredText(document.jsr),
+                     StoredText(document.bz), StoredText(document.czy), amounts->total.toSqlText(),
+                     amounts->settled.toSqlText(), amounts->outstanding.toSqlText()},
+                    db);
+        },
+        db);
+    StampSavedLines(kKind, document.draftKey, saved.rkdh, db);
+
+    if (amounts->moneyRow) {
+        saved.fkdh = DocID_Recheck(PaymentSeries(), document.paymentNumber, document.rkrq, db);
+        Execute(QStringLiteral(
+                    "INSERT INTO gysyfkinfo (fkdh, fkrq, rklx, gysbh, gysmc, fkje, jsr, czy, bz, rkdh) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {saved.fkdh, rkrq, StoredText(document.rklx), gysbh, gysmc, amounts->settled.toSqlText(),
+                 StoredText(document.jsr), StoredText(document.czy), StoredText(document.bz), saved.rkdh},
+                db);
+    }
+
+    SupplierAccountChange account;
+    account.gysbh = gysbh;
+    account.gysmc = gysmc;
+    account.whenNew.yfje = account.added.yfje = amounts->total;
+    account.whenNew.yf = account.added.yf = amounts->settled;
+    account.whenNew.wfje = account.added.wfje = amounts->outstanding;
+    ChangeSupplierAccount(account, db);
+    return saved;
+}
+
+} // namespace lumora

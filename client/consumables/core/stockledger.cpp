@@ -1,0 +1,199 @@
+#include "stockledger.h"
+
+#include "movingaveragecost.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace lumora {
+
+namespace {
+
+struct LockedRow {
+    qint64 id = 0;
+    std::int64_t kcsl = 0;
+    Money cbj;
+    QString wpmc;
+};
+
+bool isLockWait(const DbError &error)
+{
+    return error.isLockTimeout() || error.serverCode() == 1213; // 1213: chosen as a deadlock's victim
+}
+
+} // namespace
+
+StockLedger::StockLedger(QSqlDatabase db) : m_db(std::move(db)) {}
+
+MessageText StockLedger::lockTimeoutMessage()
+{
+    return {
+        QStringLiteral("提示"),
+        QStringLiteral("其他工作站正在使用单据上的物品，本次保存未能完成，什么也没有写入。请稍后再保存！"),
+        MessageIcon::Warning};
+}
+
+MessageText StockLedger::unknownItem(const QString &wpbh)
+{
+    return {QStringLiteral("提示"),
+            QStringLiteral("物品编号“") + wpbh + QStringLiteral("”在物品资料中不存在，单据不能保存！"),
+            MessageIcon::Warning};
+}
+
+MessageText StockLedger::ambiguousItem(const QString &wpbh)
+{
+    return {QStringLiteral("提示"),
+            QStringLiteral("物品编号“") + wpbh +
+                QStringLiteral("”在物品资料中有多个物品，单据不能保存！请先在物品资料中修改编号。"),
+            MessageIcon::Warning};
+}
+
+MessageText StockLedger::notEnoughStock(const QString &wpmc)
+{
+    return {QStringLiteral("提示"),
+            QStringLiteral("“") + wpmc + QStringLiteral("”出库数量不能大于库存数量！"), MessageIcon::Warning};
+}
+
+MessageText StockLedger::costOutOfRange(const QString &wpmc)
+{
+    return {QStringLiteral("提示"),
+            QStringLiteral("“") + wpmc + QStringLiteral("”入库后的成本价超出了金额的范围，单据不能保存！"),
+            MessageIcon::Warning};
+}
+
+QList<int> StockLedger::lockItems(const QList<StockLine> &lines, Missing missing)
+{
+    m_items.clear();
+    // The distinct codes as written; which item a code names is decided by the database's
+    // comparison, never here.
+    QStringList codes;
+    QHash<QString, int> codeAt;
+    QList<int> codeOfLine;
+    codeOfLine.reserve(lines.size());
+    for (const StockLine &line : lines) {
+        auto found = codeAt.constFind(line.wpbh);
+        if (found == codeAt.constEnd())
+            found = codeAt.insert(line.wpbh, int(codes.size())), codes << line.wpbh;
+        codeOfLine << *found;
+    }
+    if (codes.isEmpty())
+        return {};
+
+    // dzyhp first, read through the code index over the IN list: the rows are locked in code
+    // order whatever order the lines have, so two documents lock their common items alike.
+    QStringList pairs;
+    QStringList marks;
+    for (qsizetype n = 0; n < codes.size(); ++n) {
+        // Typed alike in every row: a bound value alone would type the column by the first row.
+        pairs << QStringLiteral("SELECT CAST(? AS INT) AS n, CAST(? AS CHAR(255)) AS code");
+        marks << QStringLiteral("?");
+    }
+    SqlQuery locked(QStringLiteral("SELECT STRAIGHT_JOIN c.n, d.id, d.kcsl, d.cbj, d.wpmc "
+                                   "FROM dzyhp d FORCE INDEX (ix_dzyhp_wpbh) JOIN (") +
+                        pairs.join(QStringLiteral(" UNION ALL ")) +
+                        QStringLiteral(") c ON c.code = d.wpbh WHERE d.wpbh IN (") + marks.join(u',') +
+                        QStringLiteral(") FOR UPDATE"),
+                    m_db);
+    for (qsizetype n = 0; n < codes.size(); ++n)
+        locked.bind(QVariant(int(n))).bind(codes.at(n));
+    for (const QString &code : codes)
+        locked.bind(code);
+    try {
+        locked.exec();
+    } catch (const DbError &error) {
+        if (isLockWait(error))
+            throw CheckFailed(lockTimeoutMessage());
+        throw;
+    }
+    QList<QList<LockedRow>> rowsOfCode(codes.size());
+    while (locked.next()) {
+        rowsOfCode[locked.integer(0)] << LockedRow{locked.value(1).toLongLong(), locked.value(2).toLongLong(),
+                                                   locked.money(3), locked.text(4)};
+    }
+
+    // Items in the order their first line names them; a line's code decides its item.
+    QHash<qint64, int> itemAt;
+    QList<int> itemOfLine;
+    itemOfLine.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QList<LockedRow> &rows = rowsOfCode.at(codeOfLine.at(i));
+        if (rows.size() > 1)
+            throw CheckFailed(ambiguousItem(lines.at(i).wpbh));
+        if (rows.isEmpty()) {
+            if (missing == Missing::Refuse)
+                throw CheckFailed(unknownItem(lines.at(i).wpbh));
+            itemOfLine << -1;
+            continue;
+        }
+        const LockedRow &row = rows.front();
+        auto found = itemAt.constFind(row.id);
+        if (found == itemAt.constEnd()) {
+            found = itemAt.insert(row.id, int(m_items.size()));
+            m_items << Item{row.id, row.kcsl, row.cbj, row.wpmc, 0, false};
+        }
+        itemOfLine << *found;
+    }
+    return itemOfLine;
+}
+
+void StockLedger::writeStock(bool withCost)
+{
+    SqlQuery update(withCost ? QStringLiteral("UPDATE dzyhp SET kcsl = kcsl + ?, cbj = ? WHERE id = ?")
+                             : QStringLiteral("UPDATE dzyhp SET kcsl = kcsl + ? WHERE id = ?"),
+                    m_db);
+    for (const Item &item : std::as_const(m_items)) {
+        if (item.added == 0 && !item.costChanged)
+            continue;
+        int at = 0;
+        update.raw().bindValue(at++, QVariant(qlonglong(item.added)));
+        if (withCost)
+            update.raw().bindValue(at++, item.cbj.toSqlText());
+        update.raw().bindValue(at, QVariant(item.id));
+        update.exec();
+    }
+}
+
+void StockLedger::receive(const QList<StockLine> &lines)
+{
+    const QList<int> itemOfLine = lockItems(lines, Missing::Refuse);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const StockLine &line = lines.at(i);
+        Item &item = m_items[itemOfLine.at(i)];
+        const std::optional<Money> cost =
+            MovingAverageCost(item.kcsl, item.cbj, line.quantity, line.amount, line.price);
+        if (!cost)
+            throw CheckFailed(costOutOfRange(item.wpmc));
+        item.cbj = *cost;
+        item.costChanged = true;
+        item.kcsl += line.quantity;
+        item.added += line.quantity;
+    }
+    writeStock(true);
+}
+
+void StockLedger::issue(const QList<StockLine> &lines)
+{
+    const QList<int> itemOfLine = lockItems(lines, Missing::Refuse);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        m_items[itemOfLine.at(i)].added -= lines.at(i).quantity;
+    for (Item &item : m_items) {
+        if (item.kcsl + item.added < 0)
+            throw CheckFailed(notEnoughStock(item.wpmc));
+        item.kcsl += item.added;
+    }
+    writeStock(false);
+}
+
+void StockLedger::adjust(const QList<StockLine> &lines)
+{
+    const QList<int> itemOfLine = lockItems(lines, Missing::Skip);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (itemOfLine.at(i) >= 0)
+            m_items[itemOfLine.at(i)].added += lines.at(i).quantity;
+    }
+    for (Item &item : m_items)
+        item.kcsl += item.added;
+    writeStock(false);
+}
+
+} // namespace lumora

@@ -1,0 +1,72 @@
+// The one place where the stock `dzyhp.kcsl` and the cost price `dzyhp.cbj` of items change by a
+// document: a receipt, an issue and a count adjustment, each inside the caller's transaction.
+#pragma once
+
+#include "db.h"
+#include "messagekind.h"
+#include "money.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <cstdint>
+
+namespace lumora {
+
+// One line of a document as the ledger sees it: the item's code, its quantity (a received or
+// issued quantity, or a counted difference) and, for a receipt, its amount and unit price.
+struct StockLine {
+    QString wpbh;
+    std::int64_t quantity = 0;
+    Money amount;
+    Money price;
+};
+
+class StockLedger {
+public:
+    explicit StockLedger(QSqlDatabase db = Db::database());
+
+    // Each call locks every item its lines name with one locking read in code order (two
+    // documents never wait for each other crosswise), reads the stock and cost as committed now,
+    // applies the lines in their order (a second line of an item sees the first) and writes the
+    // stock by a relative update. A line code matching no item, or several, is refused naming
+    // it; a lock held by another workstation longer than the server waits is refused with
+    // lockTimeoutMessage(). Refusals throw CheckFailed before anything is written; failures of
+    // the database throw DbError.
+
+    // Adds each quantity and makes the cost the moving average (MovingAverageCost).
+    void receive(const QList<StockLine> &lines);
+    // Takes each quantity off, without costing; refused with notEnoughStock when the lines of an
+    // item together take more than it holds.
+    void issue(const QList<StockLine> &lines);
+    // Adds each counted difference (negative lowers the stock, which may go below zero); a line
+    // whose item is gone is passed over.
+    void adjust(const QList<StockLine> &lines);
+
+    static MessageText lockTimeoutMessage();
+    static MessageText unknownItem(const QString &wpbh);
+    static MessageText ambiguousItem(const QString &wpbh);
+    static MessageText notEnoughStock(const QString &wpmc);
+    static MessageText costOutOfRange(const QString &wpmc);
+
+private:
+    struct Item {
+        qint64 id = 0;
+        std::int64_t kcsl = 0;
+        Money cbj;
+        QString wpmc;
+        std::int64_t added = 0;
+        bool costChanged = false;
+    };
+    enum class Missing { Refuse, Skip };
+
+    // The locked items and, per line, the index of its item (-1: passed over).
+    QList<int> lockItems(const QList<StockLine> &lines, Missing missing);
+    void writeStock(bool withCost);
+
+    QSqlDatabase m_db;
+    QList<Item> m_items;
+};
+
+} // namespace lumora

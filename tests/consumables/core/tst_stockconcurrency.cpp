@@ -1,0 +1,174 @@
+// Stock documents saved at the same moment on several workstations: the items are locked and read
+// as committed, so no receipt's cost or issue's check is lost.
+#include "db.h"
+#include "stockfixture.h"
+#include "stockinsave.h"
+#include "stockledger.h"
+#include "stockoutsave.h"
+#include "testdatabase.h"
+#include "workstations.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace lumora;
+using test::AddItem;
+using test::AddLine;
+using test::kDay;
+using test::Stock;
+
+namespace {
+
+const QString kIn = QStringLiteral("RK202605310001");
+const QString kOut = QStringLiteral("CK202605310001");
+
+std::function<QString(QSqlDatabase)> SaveIn(const QString &host)
+{
+    return [host](QSqlDatabase db) {
+        return test::CommitOrRefusal(db, [&] { return SaveStockIn(test::StockInOn(host), db).rkdh; });
+    };
+}
+
+std::function<QString(QSqlDatabase)> SaveOut(const QString &host)
+{
+    return [host](QSqlDatabase db) {
+        return test::CommitOrRefusal(db, [&] { return SaveStockOut(test::StockOutOn(host), db).ckdh; });
+    };
+}
+
+QString mariadbClient()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("mariadb"));
+}
+
+} // namespace
+
+class TestStockConcurrency : public QObject {
+    Q_OBJECT
+    test::TestDatabase m_database;
+
+private slots:
+    void initTestCase() { LUMORA_CREATE_TEST_DATABASE(m_database); }
+    void init() { LUMORA_RESET_TEST_DATABASE(m_database); }
+    void cleanupTestCase() { m_database.drop(); }
+
+    // 10 at 2.5; 5 for 20 and 5 for 30 at once: 20 at (20 + 30 + 25) / 20, whichever goes first.
+    // 3 or 3.6667 would be a receipt's cost lost. Both are counted on the supplier's first row.
+    void twoReceiptsAtOnce()
+    {
+        AddItem("W1", "铅笔", 10, "2.5");
+        AddLine("rkinfo", kIn, kIn + "HOSTA", "W1", 5, "4");
+        AddLine("rkinfo", kIn, kIn + "HOSTB", "W1", 5, "6");
+        QStringList saved = test::RunAsWorkstations(m_database.name(), {SaveIn("HOSTA"), SaveIn("HOSTB")});
+        saved.sort();
+        QCOMPARE(saved, (QStringList{"RK202605310001", "RK202605310002"}));
+        QCOMPARE(Stock("W1"), QString("20@3.7500"));
+        QCOMPARE(QueryValue("SELECT CONCAT_WS('/', yfje, yf) FROM gysyfyt WHERE gysbh = 'G1'").toString(),
+                 QString("50.0000/50.0000"));
+        QCOMPARE(test::Count("SELECT COUNT(*) FROM gysyfyt"), 1);
+    }
+
+    // Stock 5, two stock-outs of 3 at once: one is refused, 2 are left.
+    void twoIssuesOfTheLastUnits()
+    {
+        AddItem("W1", "铅笔", 5, "2.5");
+        AddLine("ckinfo", kOut, kOut + "HOSTA", "W1", 3, "2.5");
+        AddLine("ckinfo", kOut, kOut + "HOSTB", "W1", 3, "2.5");
+        QStringList saved = test::RunAsWorkstations(m_database.name(), {SaveOut("HOSTA"), SaveOut("HOSTB")});
+        saved.sort();
+        QCOMPARE(saved, (QStringList{"CK202605310001", "“铅笔”出库数量不能大于库存数量！"}));
+        QCOMPARE(Stock("W1"), QString("2@2.5000"));
+        QCOMPARE(test::Count("SELECT COUNT(*) FROM ckd"), 1);
+    }
+
+    // Another workstation (the mariadb client) holds the item and changes it: the save waits and
+    // averages with what it committed.
+    void waitsForTheItemsLock()
+    {
+        if (mariadbClient().isEmpty())
+            QSKIP("the mariadb client is not installed (scripts/packages.sh installs it)");
+        AddItem("W1", "铅笔", 10, "2.5");
+        AddLine("rkinfo", kIn, kIn + "HOSTA", "W1", 5, "4");
+        QProcess client;
+        client.start(mariadbClient(), test::TestDatabase::clientArguments()
+                                          << "--unbuffered"
+                                          << "--batch"
+                                          << "--skip-column-names" << m_database.name());
+        client.write("BEGIN; SELECT kcsl FROM dzyhp WHERE wpbh = 'W1' FOR UPDATE;"
+                     " UPDATE dzyhp SET kcsl = 20, cbj = 3 WHERE wpbh = 'W1'; SELECT 'locked';"
+                     " DO SLEEP(1.5); COMMIT;\n");
+        client.closeWriteChannel();
+        QVERIFY(client.waitForStarted(10000));
+        QByteArray said;
+        while (!said.contains("locked") && client.waitForReadyRead(10000))
+            said += client.readAllStandardOutput();
+        QVERIFY2(said.contains("locked"), client.readAllStandardError().constData());
+
+        QElapsedTimer waited;
+        waited.start();
+        const TransactionResult result = RunInTransaction([&] { SaveStockIn(test::StockInOn("HOSTA")); });
+        QVERIFY2(waited.elapsed() > 500, "the save did not wait for the other workstation");
+        QVERIFY(client.waitForFinished(10000));
+        QCOMPARE(client.exitCode(), 0);
+        QVERIFY2(result.ok(), qPrintable(result.message.text));
+        // (20 + 20 × 3) / 25.
+        QCOMPARE(Stock("W1"), QString("25@3.2000"));
+    }
+
+    // A document of more than a thousand items locks its own items alone: another workstation
+    // holding an item the document does not name never delays it.
+    void largeDocumentLocksItsItemsAlone()
+    {
+        Execute("INSERT INTO dzyhp (wpbh, wpmc, kcsl, cbj) SELECT CONCAT('W', LPAD(seq, 4, '0')), seq, 1, 1 "
+                "FROM seq_1_to_1100");
+        Execute("INSERT INTO rkinfo (rkdh, wpbh, dj, sl, zje, rkid_bak) SELECT 'RK202605310001', "
+                "CONCAT('W', LPAD(seq, 4, '0')), 1, 1, 1, 'RK202605310001HOSTA' FROM seq_1_to_1001");
+        QString error;
+        QVERIFY2(Db::open(test::TestDatabase::connectionParams(m_database.name()), &error, "holder"),
+                 qPrintable(error));
+        {
+            QSqlDatabase holder = Db::database("holder");
+            QVERIFY(holder.transaction());
+            QueryValue("SELECT kcsl FROM dzyhp WHERE wpbh = 'W1100' FOR UPDATE", {}, holder);
+            Execute("SET SESSION innodb_lock_wait_timeout = 1");
+            const TransactionResult result = RunInTransaction([&] { SaveStockIn(test::StockInOn("HOSTA")); });
+            Execute("SET SESSION innodb_lock_wait_timeout = DEFAULT");
+            QVERIFY2(result.ok(), qPrintable(result.message.text));
+            QVERIFY(holder.rollback());
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase("holder");
+        QCOMPARE(Stock("W1001"), QString("2@1.0000"));
+        QCOMPARE(Stock("W1002"), QString("1@1.0000"));
+    }
+
+    // A lock held longer than the server waits: a clear refusal, nothing written.
+    void lockHeldTooLong()
+    {
+        AddItem("W1", "铅笔", 10, "2.5");
+        AddLine("rkinfo", kIn, kIn + "HOSTA", "W1", 5, "4");
+        QString error;
+        QVERIFY2(Db::open(test::TestDatabase::connectionParams(m_database.name()), &error, "holder"),
+                 qPrintable(error));
+        {
+            QSqlDatabase holder = Db::database("holder");
+            QVERIFY(holder.transaction());
+            QueryValue("SELECT kcsl FROM dzyhp WHERE wpbh = 'W1' FOR UPDATE", {}, holder);
+            Execute("SET SESSION innodb_lock_wait_timeout = 1");
+            const TransactionResult result = RunInTransaction([&] { SaveStockIn(test::StockInOn("HOSTA")); });
+            Execute("SET SESSION innodb_lock_wait_timeout = DEFAULT");
+            QCOMPARE(result.status, TransactionResult::Status::CheckFailed);
+            QCOMPARE(result.message.text, StockLedger::lockTimeoutMessage().text);
+            QVERIFY(holder.rollback());
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase("holder");
+        QCOMPARE(Stock("W1"), QString("10@2.5000"));
+        QCOMPARE(test::Count("SELECT COUNT(*) FROM rkd"), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStockConcurrency)
+#include "tst_stockconcurrency.moc"
