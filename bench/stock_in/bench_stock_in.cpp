@@ -146,7 +146,7 @@ Result BigStockIn(const QCommandLineParser &parser, int runs)
                                       parser.value("database")};
     for (int run = 0; run < runs; ++run) {
         const QList<DraftLine> lines = BigDocument(run);
-        const QString number = *DocID_Add(TablesOf(StockDocumentKind::StockIn).number, kDay);
+        const QString number = *DocID_Add(TablesOf(DocumentKind::StockIn).number, kDay);
         const QString key = number + QStringLiteral("BENCH");
         WriteDrafts(number, key, lines, Db::database());
         QElapsedTimer clock;
@@ -188,7 +188,7 @@ void Saver(const DbParams &params, int saver, int documents, QStringList *failur
             for (int k = 0; k < count; ++k)
                 lines << DraftLine{random.bounded(1, 21), random.bounded(1, 21),
                                    Money::fromUnits(random.bounded(5000, 300000))};
-            const QString number = *DocID_Add(TablesOf(StockDocumentKind::StockIn).number, kDay, db);
+            const QString number = *DocID_Add(TablesOf(DocumentKind::StockIn).number, kDay, db);
             const QString key = number + connection;
             WriteDrafts(number, key, lines, db);
             StockInDocument d = Document(number, key, db);

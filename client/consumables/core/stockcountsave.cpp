@@ -7,7 +7,7 @@ namespace lumora {
 
 namespace {
 
-constexpr StockDocumentKind kKind = StockDocumentKind::StockCount;
+constexpr DocumentKind kKind = DocumentKind::StockCount;
 
 } // namespace
 

@@ -14,29 +14,20 @@ MessageText TakenMessage()
 
 } // namespace
 
-const StockDocumentTables &TablesOf(StockDocumentKind kind)
+const StockDocumentTables &TablesOf(DocumentKind kind)
 {
     static const StockDocumentTables stockIn{
-        {QStringLiteral("RK"), QStringLiteral("rkd"), QStringLiteral("rkdh")},
-        QStringLiteral("rkinfo"),
-        QStringLiteral("rkdh"),
-        QStringLiteral("rkid_bak")};
+        {QStringLiteral("RK"), QStringLiteral("rkd"), QStringLiteral("rkdh")}};
     static const StockDocumentTables stockOut{
-        {QStringLiteral("CK"), QStringLiteral("ckd"), QStringLiteral("ckdh")},
-        QStringLiteral("ckinfo"),
-        QStringLiteral("ckdh"),
-        QStringLiteral("ckid_bak")};
+        {QStringLiteral("CK"), QStringLiteral("ckd"), QStringLiteral("ckdh")}};
     static const StockDocumentTables stockCount{
-        {QStringLiteral("PD"), QStringLiteral("pdd"), QStringLiteral("pddh")},
-        QStringLiteral("pdinfo"),
-        QStringLiteral("pddh"),
-        QStringLiteral("pdid_bak")};
+        {QStringLiteral("PD"), QStringLiteral("pdd"), QStringLiteral("pddh")}};
     switch (kind) {
-    case StockDocumentKind::StockIn:
+    case DocumentKind::StockIn:
         return stockIn;
-    case StockDocumentKind::StockOut:
+    case DocumentKind::StockOut:
         return stockOut;
-    case StockDocumentKind::StockCount:
+    case DocumentKind::StockCount:
         break;
     }
     return stockCount;
@@ -52,18 +43,7 @@ DocSeries RefundSeries()
     return {QStringLiteral("TK"), QStringLiteral("gysytkinfo"), QStringLiteral("tkdh")};
 }
 
-int RekeyDraftLines(StockDocumentKind kind, const QString &oldKey, const QString &newNumber,
-                    const QString &newKey, const QSqlDatabase &db)
-{
-    if (oldKey == newKey)
-        return 0;
-    const StockDocumentTables &t = TablesOf(kind);
-    return Execute(QStringLiteral("UPDATE `%1` SET `%2` = ?, `%3` = ? WHERE `%3` = ?")
-                       .arg(t.lines, t.lineNumber, t.draftKey),
-                   {newNumber, newKey, oldKey}, db);
-}
-
-QString WriteNumberedHeader(StockDocumentKind kind, const QString &proposed, const QDate &day,
+QString WriteNumberedHeader(DocumentKind kind, const QString &proposed, const QDate &day,
                             const std::function<void(const QString &number)> &insert, const QSqlDatabase &db)
 {
     const DocSeries &series = TablesOf(kind).number;
@@ -84,13 +64,11 @@ QString WriteNumberedHeader(StockDocumentKind kind, const QString &proposed, con
     }
 }
 
-int StampSavedLines(StockDocumentKind kind, const QString &draftKey, const QString &number,
+int StampSavedLines(DocumentKind kind, const QString &draftKey, const QString &number,
                     const QSqlDatabase &db)
 {
-    const StockDocumentTables &t = TablesOf(kind);
-    return Execute(QStringLiteral("UPDATE `%1` SET `%2` = ?, `%3` = ? WHERE `%3` = ?")
-                       .arg(t.lines, t.lineNumber, t.draftKey),
-                   {number, number, draftKey}, db);
+    // Saved lines carry the number alone, in the key column too.
+    return RekeyDraftLines(kind, draftKey, number, number, db);
 }
 
 std::optional<DocumentRefusal> UnresolvedSupplier(const QString &gysmc, const QString &gysbh)
@@ -109,14 +87,14 @@ QString StoredText(const QString &text)
     return trimmed.isNull() ? QStringLiteral("") : trimmed;
 }
 
-MessageText NoLinesMessage(StockDocumentKind kind)
+MessageText NoLinesMessage(DocumentKind kind)
 {
     switch (kind) {
-    case StockDocumentKind::StockIn:
+    case DocumentKind::StockIn:
         return {QStringLiteral("提示"), QStringLiteral("表格内还没有选择入库明细物品！")};
-    case StockDocumentKind::StockOut:
+    case DocumentKind::StockOut:
         return {QStringLiteral("提示"), QStringLiteral("表格内还没有选择出库明细物品！")};
-    case StockDocumentKind::StockCount:
+    case DocumentKind::StockCount:
         break;
     }
     return {QStringLiteral("提示"), QStringLiteral("表格内还没有选择盘点明细物品！")};

@@ -6,6 +6,7 @@
 
 #include "db.h"
 #include "docnumbers.h"
+#include "documentlinesmodel.h"
 #include "numberseriesguard.h"
 
 #include <QDate>
@@ -16,38 +17,28 @@
 
 namespace lumora {
 
-enum class StockDocumentKind { StockIn, StockOut, StockCount };
-
+// The kinds are common/grid's `DocumentKind`; their line tables `LineTableOf(kind)`.
 struct StockDocumentTables {
-    DocSeries number;   // prefix, header table and its number column
-    QString lines;      // rkinfo, ckinfo, pdinfo
-    QString lineNumber; // rkdh, ckdh, pddh
-    QString draftKey;   // rkid_bak, ckid_bak, pdid_bak
+    DocSeries number; // prefix, header table and its number column
 };
 
-const StockDocumentTables &TablesOf(StockDocumentKind kind);
+const StockDocumentTables &TablesOf(DocumentKind kind);
 
 // The numbers of the money rows a save writes beside a stock-in and a return.
 DocSeries PaymentSeries(); // "FK", gysyfkinfo.fkdh
 DocSeries RefundSeries();  // "TK", gysytkinfo.tkdh
 
-// When the document's date, and so its proposed number, changes: the draft lines move to the new
-// number and key, so every command that finds them by key still does. Returns the lines moved.
-// Throws DbError.
-int RekeyDraftLines(StockDocumentKind kind, const QString &oldKey, const QString &newNumber,
-                    const QString &newKey, const QSqlDatabase &db = Db::database());
-
 // Inside the save's transaction: the header's number, re-checked under the series' lock and moved
 // on until free (DocID_Recheck), then the header written by insert(number). A number another
 // writer stored meanwhile (the header's unique key) moves on to the next free one. Returns the
 // number stored.
-QString WriteNumberedHeader(StockDocumentKind kind, const QString &proposed, const QDate &day,
+QString WriteNumberedHeader(DocumentKind kind, const QString &proposed, const QDate &day,
                             const std::function<void(const QString &number)> &insert,
                             const QSqlDatabase &db = Db::database());
 
 // Stamps the document's draft lines with the saved number, key and number alike; returns the
 // lines stamped.
-int StampSavedLines(StockDocumentKind kind, const QString &draftKey, const QString &number,
+int StampSavedLines(DocumentKind kind, const QString &draftKey, const QString &number,
                     const QSqlDatabase &db = Db::database());
 
 // Where a window puts the focus after a refusal of its checks; Partial: the partial payment or
@@ -66,6 +57,6 @@ std::optional<DocumentRefusal> UnresolvedSupplier(const QString &gysmc, const QS
 QString StoredText(const QString &text);
 
 // The refusal of a save whose document has no draft line left.
-MessageText NoLinesMessage(StockDocumentKind kind);
+MessageText NoLinesMessage(DocumentKind kind);
 
 } // namespace lumora

@@ -8,7 +8,7 @@ namespace lumora {
 
 namespace {
 
-constexpr StockDocumentKind kKind = StockDocumentKind::StockIn;
+constexpr DocumentKind kKind = DocumentKind::StockIn;
 
 } // namespace
 

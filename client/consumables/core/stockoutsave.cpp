@@ -8,7 +8,7 @@ namespace lumora {
 
 namespace {
 
-constexpr StockDocumentKind kKind = StockDocumentKind::StockOut;
+constexpr DocumentKind kKind = DocumentKind::StockOut;
 
 } // namespace
 

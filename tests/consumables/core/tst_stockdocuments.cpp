@@ -334,7 +334,7 @@ private slots:
         AddLine("rkinfo", kIn, kIn + kHost, "W1", 1, "2");
         AddLine("rkinfo", kIn, kIn + "HOSTB", "W1", 1, "2");
         const QString moved = QStringLiteral("RK202606010001");
-        QCOMPARE(RekeyDraftLines(StockDocumentKind::StockIn, kIn + kHost, moved, moved + kHost), 1);
+        QCOMPARE(RekeyDraftLines(DocumentKind::StockIn, kIn + kHost, moved, moved + kHost), 1);
         StockInDocument d = StockIn();
         d.number = moved;
         d.draftKey = moved + kHost;
