@@ -4,6 +4,7 @@
 
 #include "gridlayout.h"
 #include "gridsettings.h"
+#include "settlement.h"
 
 namespace lumora {
 
@@ -15,5 +16,11 @@ struct FixedListLayout {
 FixedListLayout SupplierListLayout();
 FixedListLayout StockStatisticsLayout();
 FixedListLayout StockAlertLayout();
+// The supplier payables or refunds: the documents, their payments or refunds, their lines.
+FixedListLayout SupplierLedgerLayout(SettlementKind kind);
+FixedListLayout SettlementRowsLayout(SettlementKind kind);
+FixedListLayout LedgerLinesLayout(SettlementKind kind);
+// The suppliers' running totals.
+FixedListLayout SupplierBalanceLayout();
 
 } // namespace lumora
