@@ -88,6 +88,24 @@ GridSettings PickSettings()
     return settings;
 }
 
+// Two decimals, each summed in the footer.
+GridSettings MoneySettings(const QString &footerLabel, const QStringList &money)
+{
+    GridSettings settings = Settings(footerLabel);
+    settings.formats = GridFormats(money, kGridTwoDecimals);
+    settings.footerSums = GridSums(money, kGridTwoDecimals);
+    return settings;
+}
+
+// A document's lines: price and amount with two decimals, quantity and amount summed.
+GridSettings LineSettings(const QString &footerLabel)
+{
+    GridSettings settings = MoneySettings(footerLabel, {QStringLiteral("zje")});
+    settings.formats += GridFormats({QStringLiteral("dj")}, kGridTwoDecimals);
+    settings.footerSums += GridSums({QStringLiteral("sl")});
+    return settings;
+}
+
 } // namespace
 
 FixedListLayout PickCatalogueLayout(DocumentKind kind)
@@ -168,6 +186,90 @@ FixedListLayout StockInHistoryLayout()
                      {"jsr", "经手人", 70},
                      {"czy", "操作员", 70}}),
             settings};
+}
+
+FixedListLayout SupplierLedgerLayout(SettlementKind kind)
+{
+    if (kind == SettlementKind::Payment)
+        return {Columns({{"rkdh", "入库单号", 110},
+                         {"rkrq", "入库日期", 80},
+                         {"gysbh", "供应商编号", 80},
+                         {"gysmc", "供应商名称", 150},
+                         {"fkfs", "付款方式", 60},
+                         {"rklx", "入库类型", 70},
+                         {"yfje", "应付金额", 90},
+                         {"yf", "已付金额", 90},
+                         {"wfje", "未付金额", 90},
+                         {"jsr", "经手人", 60},
+                         {"czy", "操作员", 70},
+                         {"bz", "备注", 120}}),
+                MoneySettings(QStringLiteral("单据合计："), {"yfje", "yf", "wfje"})};
+    return {Columns({{"ckdh", "出库单号", 110},
+                     {"ckrq", "出库日期", 80},
+                     {"gysbh", "供应商编号", 80},
+                     {"gysmc", "供应商名称", 150},
+                     {"tkfs", "退款方式", 60},
+                     {"cklx", "出库类型", 70},
+                     {"ytje", "应退金额", 90},
+                     {"yt", "已退金额", 90},
+                     {"wtje", "未退金额", 90},
+                     {"jsr", "经手人", 60},
+                     {"czy", "操作员", 70},
+                     {"bz", "备注", 120}}),
+            MoneySettings(QStringLiteral("单据合计："), {"ytje", "yt", "wtje"})};
+}
+
+FixedListLayout SettlementRowsLayout(SettlementKind kind)
+{
+    const bool payment = kind == SettlementKind::Payment;
+    const char *amount = payment ? "fkje" : "tkje";
+    return {Columns({{payment ? "fkdh" : "tkdh", payment ? "付款单号" : "退款单号", 110},
+                     {payment ? "fkrq" : "tkrq", payment ? "付款日期" : "退款日期", 80},
+                     {"gysmc", "供应商名称", 150},
+                     {amount, payment ? "付款金额" : "退款金额", 90},
+                     {"jsr", "经手人", 60},
+                     {"czy", "操作员", 70},
+                     {"bz", "备注", 120},
+                     {payment ? "rkdh" : "ckdh", payment ? "入库单号" : "出库单号", 110}}),
+            MoneySettings(payment ? QStringLiteral("付款金额合计：") : QStringLiteral("退款金额合计："),
+                          {QString::fromLatin1(amount)})};
+}
+
+FixedListLayout LedgerLinesLayout(SettlementKind kind)
+{
+    const QList<ColumnSpec> item{
+        {"wpbh", "物品编号", 80}, {"wpmc", "物品名称", 130}, {"ggxh", "规格型号", 90}, {"dw", "单位", 50},
+        {"dj", "单价", 70},       {"sl", "数量", 60},        {"zje", "总金额", 90}};
+    const QList<ColumnSpec> people{{"jsr", "经手人", 60}, {"czy", "操作员", 70}};
+    if (kind == SettlementKind::Payment)
+        return {Columns(QList<ColumnSpec>{{"rkdh", "入库单号", 110},
+                                          {"gysbh", "供应商编号", 80},
+                                          {"gysmc", "供应商名称", 150}} +
+                        item + people),
+                LineSettings(QStringLiteral("物品合计："))};
+    return {Columns(QList<ColumnSpec>{{"ckdh", "出库单号", 110},
+                                      {"lybm", "领用部门", 120},
+                                      {"lyr", "领用人", 60},
+                                      {"gysbh", "供应商编号", 80},
+                                      {"gysmc", "供应商名称", 150},
+                                      {"cklx", "出库类型", 70},
+                                      {"tkfs", "退款方式", 60}} +
+                    item + people),
+            LineSettings(QStringLiteral("合计："))};
+}
+
+FixedListLayout SupplierBalanceLayout()
+{
+    return {Columns({{"gysbh", "供应商编号", 90},
+                     {"gysmc", "供应商名称", 160},
+                     {"jhzje", "应付总金额", 100},
+                     {"yfzje", "已付总金额", 100},
+                     {"wfzje", "未付总金额", 100},
+                     {"thzje", "应退总金额", 100},
+                     {"ytzje", "已退总金额", 100},
+                     {"wtzje", "未退总金额", 100}}),
+            MoneySettings(QStringLiteral("供应商合计："),
+                          {"jhzje", "yfzje", "wfzje", "thzje", "ytzje", "wtzje"})};
 }
 
 } // namespace lumora

@@ -5,6 +5,7 @@
 #include "documentlinesmodel.h"
 #include "gridlayout.h"
 #include "gridsettings.h"
+#include "settlement.h"
 
 namespace lumora {
 
@@ -20,5 +21,11 @@ FixedListLayout StockAlertLayout();
 FixedListLayout PickCatalogueLayout(DocumentKind kind);
 FixedListLayout PickListLayout(DocumentKind kind);
 FixedListLayout StockInHistoryLayout();
+// The supplier payables or refunds: the documents, their payments or refunds, their lines.
+FixedListLayout SupplierLedgerLayout(SettlementKind kind);
+FixedListLayout SettlementRowsLayout(SettlementKind kind);
+FixedListLayout LedgerLinesLayout(SettlementKind kind);
+// The suppliers' running totals.
+FixedListLayout SupplierBalanceLayout();
 
 } // namespace lumora

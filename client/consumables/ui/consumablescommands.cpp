@@ -6,6 +6,7 @@
 #include "tfrmdzyhpgl.h"
 #include "windowrequests.h"
 #include "supplierstockwindows.h"
+#include "supplieraccountwindows.h"
 
 namespace lumora {
 
@@ -22,6 +23,7 @@ void RegisterConsumablesCommands(CommandTable &table)
         window.exec();
     });
     ProvideSupplierAndStockWindows(table);
+    ProvideSupplierAccountWindows(table);
 }
 
 } // namespace lumora

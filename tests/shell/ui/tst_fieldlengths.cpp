@@ -10,6 +10,7 @@
 #include "stringcipher.h"
 #include "testdatabase.h"
 #include "tfrmbmygzl_add.h"
+#include "settlementdialog.h"
 #include "tfrmgyszl_add.h"
 #include "tfrmgsxx.h"
 #include "tfrmsetquanxian_add.h"
@@ -108,6 +109,10 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmgyszl_add>(Tfrmgyszl_add::Mode::Add, nullptr); };
     if (name == u"Tfrmzcpd")
         return [] { return std::make_unique<Tfrmzcpd>(nullptr); };
+    if (name == u"Tfrmghsyfk_fk")
+        return [] { return std::make_unique<SettlementDialog>(SettlementKind::Payment, 0, nullptr); };
+    if (name == u"Tfrmghsytk_tk")
+        return [] { return std::make_unique<SettlementDialog>(SettlementKind::Refund, 0, nullptr); };
     if (name == u"Tfrmzdsz_edit")
         return [] { return std::make_unique<Tfrmzdsz_edit>(CustomFieldCaption{}); };
     return {};
@@ -290,6 +295,10 @@ private slots:
         row("Tfrmzcgl_zcgh", "Edtpzr", "zc_gh", "zxpzr");
         row("Tfrmzcgl_zcgh", "Edtbz", "zc_gh", "bz");
         row("Tfrmzcpd", "Cmbpdr", "zc_pd_info", "pdr");
+        for (const char *field : {"Edtbz", "Cmbjsr"}) {
+            row("Tfrmghsyfk_fk", field, "gysyfkinfo", field[0] == 'E' ? "bz" : "jsr");
+            row("Tfrmghsytk_tk", field, "gysytkinfo", field[0] == 'E' ? "bz" : "jsr");
+        }
     }
     void entryFieldsTakeTheirColumnsLength()
     {
