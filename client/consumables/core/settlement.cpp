@@ -1,5 +1,6 @@
 #include "settlement.h"
 
+#include "stockdocuments.h"
 #include "supplieraccount.h"
 
 namespace lumora {
@@ -28,7 +29,7 @@ SettlementSide Side(SettlementKind kind, const QString &stock, const QString &se
     s.moneyNumberColumn = settle + QStringLiteral("kdh");
     s.moneyDateColumn = settle + QStringLiteral("krq");
     s.moneyAmountColumn = settle + QStringLiteral("kje");
-    s.series = {settle.toUpper() + u'K', s.moneyTable, s.moneyNumberColumn};
+    s.series = kind == SettlementKind::Payment ? PaymentSeries() : RefundSeries(); // shared with the entry
     s.word = verb + u'款';
     s.remainderWord = u'未' + verb;
     // "该笔入库单已经付过款了！", "本次付款金额不能超过未付金额！" and their twins.
