@@ -265,9 +265,9 @@ private slots:
         QList<DisposalItem> items;
         QList<AssetRecord> live;
         for (const char *zcbh : {"ZC-3", "ZC-1", "ZC-2"}) {
-            const qint64 id = insertCard(fullCard(QString::fromUtf8(zcbh), QStringLiteral("名称𠀀")));
+            const qint64 id = insertCard(fullCard(QString::fromUtf8(zcbh), QStringLiteral("名称'𠀀")));
             live << *AssetRepository().read(id);
-            items << DisposalItem{QString::fromUtf8(zcbh), QStringLiteral("名称𠀀")};
+            items << DisposalItem{QString::fromUtf8(zcbh), QStringLiteral("名称'𠀀")};
         }
         insertCard(fullCard(QStringLiteral("ZC-9"), QStringLiteral("留下")));
         AssetDisposal::Saved saved;
