@@ -9,6 +9,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -96,6 +98,28 @@ QString ClientScript(const QList<AssetRecord> &cards, const QString &number)
     return script.join(u'\n');
 }
 
+// The baseline: the mariadb client runs the script from a file (far longer than one argument may
+// be). Milliseconds from start to exit, the client's start and connection included.
+double TimeClientScript(const QStringList &clientArguments, const QString &script, const QString &folder)
+{
+    const QString scriptFile = folder + QStringLiteral("/client.sql");
+    QFile file(scriptFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(script.toUtf8()) < 0)
+        std::exit(1);
+    file.close();
+    QProcess client;
+    client.setStandardInputFile(scriptFile);
+    client.setStandardOutputFile(folder + QStringLiteral("/client.tsv"));
+    QElapsedTimer clock;
+    clock.start();
+    client.start(QStringLiteral("mariadb"), clientArguments + QStringList{QStringLiteral("--batch")});
+    if (!client.waitForFinished(600000) || client.exitCode() != 0) {
+        out << "mariadb failed: " << client.readAllStandardError() << Qt::endl;
+        std::exit(1);
+    }
+    return MsSince(clock);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -137,8 +161,9 @@ int main(int argc, char **argv)
             out << "batch disposal failed: " << result.message.text << Qt::endl;
             return 1;
         }
-        const QString script = ClientScript(TakeCards(batch), QStringLiteral("QL202612159999"));
-        clientMs.push_back(bench::TimeClientQuery(client, script, folder.filePath("client.tsv"), out));
+        const QString script = ClientScript(
+            TakeCards(batch), QStringLiteral("QL2026121550%1").arg(run, 2, 10, QLatin1Char(u'0')));
+        clientMs.push_back(TimeClientScript(client, script, folder.path()));
     }
     const double ours = Median(oursMs);
     const double base = Median(clientMs);
