@@ -1,7 +1,10 @@
 #include "movemententrywindows.h"
 
+#include "registerview.h"
 #include "tfrmzcgl_zcjc.h"
 #include "tfrmzcgl_zcjc_batch.h"
+#include "tfrmzcgl_zcql.h"
+#include "tfrmzcgl_zcql_batch.h"
 
 namespace lumora {
 
@@ -13,6 +16,10 @@ void OpenSingleMovement(const SingleMovementRequest &request, const CommandConte
         Tfrmzcgl_zcjc(request.assetId, request.prefill, context.parent).exec();
         return;
     }
+    if (request.kind == MovementKind::Disposal) {
+        Tfrmzcgl_zcql(request.assetId, request.prefill, context.parent).exec();
+        return;
+    }
     CommandTable::NotProvided(context.parent);
 }
 
@@ -20,6 +27,15 @@ void OpenBatchBasket(const BatchBasketRequest &request, const CommandContext &co
 {
     if (request.kind == MovementKind::Lend) {
         Tfrmzcgl_zcjc_batch(context.parent).exec();
+        return;
+    }
+    if (request.kind == MovementKind::Disposal) {
+        Tfrmzcgl_zcql_batch batch(context.parent);
+        QObject::connect(&batch, &Tfrmzcgl_zcql_batch::disposed, &batch, [view = context.registerView] {
+            if (view)
+                view->reload();
+        });
+        batch.exec();
         return;
     }
     CommandTable::NotProvided(context.parent);

@@ -6,7 +6,7 @@
 
 namespace lumora::LentAssets {
 
-std::optional<qint64> FirstLent(const QList<qint64> &ids)
+std::optional<qint64> FirstLent(const QList<qint64> &ids, const QSqlDatabase &db)
 {
     if (ids.isEmpty())
         return std::nullopt;
@@ -16,11 +16,13 @@ std::optional<qint64> FirstLent(const QList<qint64> &ids)
     numbers.reserve(ids.size());
     for (qint64 id : ids)
         numbers << QString::number(id);
-    SqlQuery query(QStringLiteral(
-        "SELECT s.id FROM JSON_TABLE(?, '$[*]' COLUMNS (pos FOR ORDINALITY, id BIGINT PATH '$')) AS s "
-        "JOIN zcinfo ON zcinfo.id = s.id "
-        "WHERE EXISTS (SELECT 1 FROM zc_jc WHERE zc_jc.zcbh = zcinfo.zcbh) "
-        "ORDER BY s.pos LIMIT 1"));
+    SqlQuery query(
+        QStringLiteral(
+            "SELECT s.id FROM JSON_TABLE(?, '$[*]' COLUMNS (pos FOR ORDINALITY, id BIGINT PATH '$')) AS s "
+            "JOIN zcinfo ON zcinfo.id = s.id "
+            "WHERE EXISTS (SELECT 1 FROM zc_jc WHERE zc_jc.zcbh = zcinfo.zcbh) "
+            "ORDER BY s.pos LIMIT 1"),
+        db);
     query.bind(u'[' + numbers.join(u',') + u']').exec();
     if (!query.next())
         return std::nullopt;

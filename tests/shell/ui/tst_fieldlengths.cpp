@@ -25,6 +25,8 @@
 #include "tfrmzcgl_zcgh.h"
 #include "tfrmzcgl_zcjc.h"
 #include "tfrmzcgl_zcjc_batch.h"
+#include "tfrmzcgl_zcql.h"
+#include "tfrmzcgl_zcql_batch.h"
 #include "tfrmzcpd.h"
 #include "tfrmzdsz.h"
 #include "tfrmzdylb_add.h"
@@ -82,6 +84,10 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmzcgl_zcjc>(0, AssetFieldTexts{}); };
     if (name == u"Tfrmzcgl_zcjc_batch")
         return [] { return std::make_unique<Tfrmzcgl_zcjc_batch>(); };
+    if (name == u"Tfrmzcgl_zcql")
+        return [] { return std::make_unique<Tfrmzcgl_zcql>(0, AssetFieldTexts{}); };
+    if (name == u"Tfrmzcgl_zcql_batch")
+        return [] { return std::make_unique<Tfrmzcgl_zcql_batch>(); };
     if (name == u"Tfrmfszc_add")
         return [] { return std::make_unique<Tfrmfszc_add>(AccessoryEntryRequest{}); };
     for (const DictionaryMember &member : DictionaryMembers()) {
@@ -258,6 +264,10 @@ private slots:
         for (const char *dialog : {"Tfrmzcgl_zcjc", "Tfrmzcgl_zcjc_batch"})
             for (const char *column : {"jcr", "jybm", "jyr", "pzr", "bz"})
                 row(dialog, (QByteArray("Edt") + column).constData(), "zc_jc", column);
+        for (const char *dialog : {"Tfrmzcgl_zcql", "Tfrmzcgl_zcql_batch"})
+            for (const auto &[field, column] :
+                 {std::pair{"Cmbqlfs", "qlfs"}, {"Edtqlr", "qlr"}, {"Edtpzr", "pzr"}, {"Edtbz", "bz"}})
+                row(dialog, field, "zc_ql", column);
         row("Tfrmcfdd_set_add", "Edtcfdd", "cfdd_set", "cfdd");
         row("Tfrmsyqk_set_add", "Edtsyqk", "syqk_set", "syqk");
         row("Tfrmzcmc_set_add", "Edtzcmc", "zcmc_set", "zcmc");
