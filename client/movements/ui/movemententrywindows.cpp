@@ -2,6 +2,7 @@
 
 #include "tfrmzcgl_zcjc.h"
 #include "tfrmzcgl_zcjc_batch.h"
+#include "tfrmzcwx.h"
 
 namespace lumora {
 
@@ -11,6 +12,10 @@ void OpenSingleMovement(const SingleMovementRequest &request, const CommandConte
 {
     if (request.kind == MovementKind::Lend) {
         Tfrmzcgl_zcjc(request.assetId, request.prefill, context.parent).exec();
+        return;
+    }
+    if (request.kind == MovementKind::Repair) {
+        Tfrmzcwx(request.prefill, context.parent).exec();
         return;
     }
     CommandTable::NotProvided(context.parent);

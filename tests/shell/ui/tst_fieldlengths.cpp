@@ -24,6 +24,7 @@
 #include "tfrmzcgl_zcgh.h"
 #include "tfrmzcgl_zcjc.h"
 #include "tfrmzcgl_zcjc_batch.h"
+#include "tfrmzcwx.h"
 #include "tfrmzcpd.h"
 #include "tfrmzdsz.h"
 #include "tfrmzdylb_add.h"
@@ -81,6 +82,8 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmzcgl_zcjc>(0, AssetFieldTexts{}); };
     if (name == u"Tfrmzcgl_zcjc_batch")
         return [] { return std::make_unique<Tfrmzcgl_zcjc_batch>(); };
+    if (name == u"Tfrmzcwx")
+        return [] { return std::make_unique<Tfrmzcwx>(AssetFieldTexts{}); };
     if (name == u"Tfrmfszc_add")
         return [] { return std::make_unique<Tfrmfszc_add>(AccessoryEntryRequest{}); };
     for (const DictionaryMember &member : DictionaryMembers()) {
@@ -253,6 +256,8 @@ private slots:
         for (const char *dialog : {"Tfrmzcgl_zcjc", "Tfrmzcgl_zcjc_batch"})
             for (const char *column : {"jcr", "jybm", "jyr", "pzr", "bz"})
                 row(dialog, (QByteArray("Edt") + column).constData(), "zc_jc", column);
+        for (const char *column : {"xlyy", "wxqk", "pjsm", "pzr", "bz"})
+            row("Tfrmzcwx", (QByteArray("Edt") + column).constData(), "zc_wx", column);
         row("Tfrmcfdd_set_add", "Edtcfdd", "cfdd_set", "cfdd");
         row("Tfrmsyqk_set_add", "Edtsyqk", "syqk_set", "syqk");
         row("Tfrmzcmc_set_add", "Edtzcmc", "zcmc_set", "zcmc");
