@@ -205,7 +205,7 @@ private slots:
             QSKIP("pdftotext (poppler-utils) is not installed");
         const QString text = PdfOf(preview);
         for (const char *expected : {"制表单位：某某公司", "资产维修凭证", "这一次维修", "35.50", "电脑"})
-            QVERIFY2(text.contains(QString::fromUtf8(expected)),
+            QVERIFY2(text.contains(QString::fromUtf8(expected).normalized(QString::NormalizationForm_KC)),
                      qPrintable(QString::fromUtf8(expected) + "\n" + text));
         QVERIFY2(!text.contains(QStringLiteral("另一次维修")), qPrintable(text));
     }
@@ -384,12 +384,12 @@ private slots:
         const QString listed = report->normalized(QString::NormalizationForm_KC);
         for (const char *expected :
              {"制表单位：某某公司", "资产维修情况表", "共打印记录数：2", "162.50", "第一条", "第二条"})
-            QVERIFY2(listed.contains(QString::fromUtf8(expected)),
+            QVERIFY2(listed.contains(QString::fromUtf8(expected).normalized(QString::NormalizationForm_KC)),
                      qPrintable(QString::fromUtf8(expected) + "\n" + listed));
         const QString vouchers =
             test::ReportPdfText(preview.shown().at(1).document)->normalized(QString::NormalizationForm_KC);
         for (const char *expected : {"制表单位：某某公司", "第一条", "第二条"})
-            QVERIFY2(vouchers.contains(QString::fromUtf8(expected)),
+            QVERIFY2(vouchers.contains(QString::fromUtf8(expected).normalized(QString::NormalizationForm_KC)),
                      qPrintable(QString::fromUtf8(expected) + "\n" + vouchers));
         QVERIFY(!vouchers.contains(QStringLiteral("共打印记录数")));
     }
