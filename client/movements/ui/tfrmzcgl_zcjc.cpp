@@ -24,26 +24,15 @@
 
 namespace lumora {
 
-namespace {
-
-QLineEdit *readOnlyField()
-{
-    auto *field = new QLineEdit;
-    field->setReadOnly(true);
-    return field;
-}
-
-} // namespace
-
 Tfrmzcgl_zcjc::Tfrmzcgl_zcjc(EntryMode mode, QWidget *parent) : QDialog(parent), fields(this), m_mode(mode)
 {
     setObjectName(QStringLiteral("frmzcgl_zcjc"));
-    Edtzcbh = readOnlyField();
-    Edtzcmc = readOnlyField();
-    Edtggxh = readOnlyField();
-    Edtsyqk = readOnlyField();
-    Edtjcbm = readOnlyField();
-    Edtzcsl = readOnlyField();
+    Edtzcbh = ReadOnlyField();
+    Edtzcmc = ReadOnlyField();
+    Edtggxh = ReadOnlyField();
+    Edtsyqk = ReadOnlyField();
+    Edtjcbm = ReadOnlyField();
+    Edtzcsl = ReadOnlyField();
     Lbllent_id = new QLabel;
     Lbllent_id->hide();
     BtnSave =

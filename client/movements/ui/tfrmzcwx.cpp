@@ -22,13 +22,6 @@ namespace lumora {
 
 namespace {
 
-QLineEdit *readOnlyField()
-{
-    auto *field = new QLineEdit;
-    field->setReadOnly(true);
-    return field;
-}
-
 QLineEdit *storedField(const QString &name, const QString &column)
 {
     auto *field = new QLineEdit;
@@ -42,11 +35,11 @@ QLineEdit *storedField(const QString &name, const QString &column)
 Tfrmzcwx::Tfrmzcwx(EntryMode mode, QWidget *parent) : QDialog(parent), m_mode(mode)
 {
     setObjectName(QStringLiteral("frmzcwx"));
-    Edtzcbh = readOnlyField();
-    Edtzcmc = readOnlyField();
-    Edtggxh = readOnlyField();
-    Edtsyqk = readOnlyField();
-    Edtsybm = readOnlyField();
+    Edtzcbh = ReadOnlyField();
+    Edtzcmc = ReadOnlyField();
+    Edtggxh = ReadOnlyField();
+    Edtsyqk = ReadOnlyField();
+    Edtsybm = ReadOnlyField();
     DTxlrq = new DateEdit(Clock::today());
     DTxlrq->setObjectName(QStringLiteral("DTxlrq"));
     // A stored date that is no date shows blank, and a save keeps it unless a date is chosen.
