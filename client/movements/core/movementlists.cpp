@@ -149,7 +149,7 @@ MovementListConfig Repairs()
     c.printEmpty = QStringLiteral("表格内没有要打印的资产维修情况数据！");
     // Repair vouchers carry the prefixed company line like the report.
     c.prints = {
-        {"pop_print_zcwxinfo", "打印资产维修报表", "zcwx_info.rmf", CompanyLine::Prefixed},
+        {"pop_print_zcwxinfo", "打印资产维修报表", "zcwx_info.rmf", CompanyLine::Prefixed, false, true},
         {"pop_print_zcwxpz", "打印资产维修凭证", "zcwx.rmf", CompanyLine::Prefixed},
     };
     c.designs = {
@@ -165,6 +165,11 @@ const QList<MovementListConfig> &MovementLists()
 {
     static const QList<MovementListConfig> lists{Transfers(), Lends(), Returns(), Disposals(), Repairs()};
     return lists;
+}
+
+QString PrintedCountText(int rows)
+{
+    return QStringLiteral("     共打印记录数：") + QString::number(rows);
 }
 
 const MovementListConfig &MovementList(const QString &key)

@@ -17,6 +17,8 @@ struct MovementPrintItem {
     QString templateFile{}; // "zcjc_info.rmf"
     CompanyLine companyLine = CompanyLine::Prefixed;
     bool separatorAfter = false;
+    // Meo_count gets "     共打印记录数：" and the number of rows printed.
+    bool countLine = false;
 };
 
 // An item of a list's design menu.
@@ -48,6 +50,8 @@ struct MovementListConfig {
 
 // The five lists in the order of the main menu: zcdb, zcjc, zcgh, zcql, zcwx.
 const QList<MovementListConfig> &MovementLists();
+// Meo_count's text for a list report of rows printed.
+QString PrintedCountText(int rows);
 // The list of a `fieldshow` key; an unknown key is a programming error (std::invalid_argument).
 const MovementListConfig &MovementList(const QString &key);
 

@@ -1,5 +1,7 @@
 #include "movementsearch.h"
 
+#include "money.h"
+
 namespace lumora {
 
 const MovementSearchForm &LendSearchForm()
@@ -19,6 +21,17 @@ const MovementSearchForm &ReturnSearchForm()
                                           "zc_gh.jcpzr", "zc_gh.zxr", "zc_gh.zxpzr", "zc_gh.bz"},
                                          "zc_gh.jysl",
                                          {"zc_gh.jcrq", "zc_gh.nhrq", "zc_gh.ghrq"}};
+    return form;
+}
+
+const MovementSearchForm &RepairSearchForm()
+{
+    static const MovementSearchForm form{{"zc_wx.zcbh", "zcinfo.zcmc", "zcinfo.ggxh", "zcinfo.sybm",
+                                          "zcinfo.syqk", "zc_wx.xlyy", "zc_wx.wxqk", "zc_wx.pjsm",
+                                          "zc_wx.pzr", "zc_wx.bz"},
+                                         "zc_wx.wxfy",
+                                         {"zc_wx.xlrq"},
+                                         true};
     return form;
 }
 
@@ -49,7 +62,17 @@ MovementSearchResult BuildMovementSearch(const MovementSearchForm &form, const M
     SearchCriteria criteria(columns, input.match);
     for (int i = 0; i < form.textColumns.size(); ++i)
         criteria.text(form.textColumns[i], input.texts.value(i));
-    if (!input.quantityOperator.isEmpty()) {
+    if (!input.quantityOperator.isEmpty() && form.numberIsMoney) {
+        const QString typed = input.quantity.trimmed();
+        if (typed.isEmpty() || !SearchCriteria::NumberOperators().contains(input.quantityOperator))
+            return {{}, MessageText{QStringLiteral("提示"), QStringLiteral("请输入维修费用！")}};
+        const std::optional<Money> cost = Money::parse(typed);
+        if (!cost)
+            return {{},
+                    MessageText{QStringLiteral("提示"), QStringLiteral("输入的不是货币型数据！请检查。"),
+                                MessageIcon::Critical}};
+        criteria.number(form.quantityColumn, input.quantityOperator, cost->toSqlText());
+    } else if (!input.quantityOperator.isEmpty()) {
         const QString quantity = input.quantity.trimmed();
         // The quantity is a count: a whole number, never text pasted into the statement.
         if (!IsWholeNumber(quantity) || !SearchCriteria::NumberOperators().contains(input.quantityOperator))

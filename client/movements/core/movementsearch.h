@@ -22,13 +22,15 @@ struct MovementSearchForm {
     QStringList textColumns{}; // one per text box
     QString quantityColumn{};  // 借用数量
     QStringList dateColumns{}; // one per ticked date range
+    // The number is an amount of money (维修费用) rather than a whole count.
+    bool numberIsMoney = false;
 };
 
 // What the operator filled in; texts and dates follow the form's columns.
 struct MovementSearchInput {
     TextMatch match = TextMatch::Fuzzy;
     QStringList texts{};
-    QString quantityOperator{}; // empty: no quantity criterion
+    QString quantityOperator{}; // empty: no quantity (or cost) criterion
     QString quantity{};
     QList<std::optional<std::pair<QDate, QDate>>> dates{}; // nullopt: the box is not ticked
 };
@@ -42,6 +44,8 @@ struct MovementSearchResult {
 const MovementSearchForm &LendSearchForm();
 // 资产编号 … 备注, 借用数量, 借出日期, 拟还日期 and 归还日期 of the return search.
 const MovementSearchForm &ReturnSearchForm();
+// 资产编号 … 维修情况, 维修费用 (an amount), 配件说明 … 备注 and 修理日期 of the repair search.
+const MovementSearchForm &RepairSearchForm();
 
 MovementSearchResult BuildMovementSearch(const MovementSearchForm &form, const MovementSearchInput &input);
 

@@ -50,6 +50,7 @@ void RegisterMovementsGridSettings()
         GridSettings s;
         s.key = QStringLiteral("zcwx");
         s.leftAligned = {"zcbh", "zcmc", "sybm", "wxqk", "xlyy", "pjsm", "bz"};
+        s.footerLabel = QStringLiteral("合计：");
         s.formats = GridFormats({"wxfy"}, kGridTwoDecimals);
         s.footerSums = GridSums({"wxfy"}, kGridTwoDecimals);
         s.saveMessage = QStringLiteral("资产维修情况表格属性保存成功！");

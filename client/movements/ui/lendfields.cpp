@@ -113,6 +113,13 @@ void AddLabelledField(QGridLayout *grid, int row, int column, const QString &cap
     grid->addLayout(pair, row, column * 2 + 1);
 }
 
+QLineEdit *ReadOnlyField()
+{
+    auto *field = new QLineEdit;
+    field->setReadOnly(true);
+    return field;
+}
+
 void FocusNamed(QWidget *window, const QString &name)
 {
     if (name.isEmpty())

@@ -5,6 +5,7 @@
 #include "tfrmzcgl_zcjc_batch.h"
 #include "tfrmzcgl_zcql.h"
 #include "tfrmzcgl_zcql_batch.h"
+#include "tfrmzcwx.h"
 
 namespace lumora {
 
@@ -18,6 +19,10 @@ void OpenSingleMovement(const SingleMovementRequest &request, const CommandConte
     }
     if (request.kind == MovementKind::Disposal) {
         Tfrmzcgl_zcql(request.assetId, request.prefill, context.parent).exec();
+        return;
+    }
+    if (request.kind == MovementKind::Repair) {
+        Tfrmzcwx(request.prefill, context.parent).exec();
         return;
     }
     CommandTable::NotProvided(context.parent);

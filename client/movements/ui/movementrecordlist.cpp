@@ -4,6 +4,8 @@
 #include "dialogkeys.h"
 #include "exportgridtoexcel.h"
 #include "printreporttemplate.h"
+#include "reportdata.h"
+#include "reporttemplate.h"
 
 #include <QAction>
 #include <QMenu>
@@ -120,6 +122,11 @@ void MovementRecordList::print(const MovementPrintItem &item)
         return MessageText{QStringLiteral("提示"), m_config.printEmpty};
     };
     print.companyLine = item.companyLine;
+    if (item.countLine)
+        print.fillTexts = [](ReportTemplate &report, const ReportData &data) {
+            report.setText(QStringLiteral("Meo_count"),
+                           PrintedCountText(data.rows(QStringLiteral("RMDBDataSet1")).count()));
+        };
     printList(print);
 }
 

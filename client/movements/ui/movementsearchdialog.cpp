@@ -45,15 +45,19 @@ MovementSearchDialog::MovementSearchDialog(RecordListWindow *list, const Movemen
         auto *box = new QWidget;
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
+        const bool money = form.numberIsMoney;
         Cmbjysl_tj = new QComboBox;
-        Cmbjysl_tj->setObjectName(QStringLiteral("Cmbjysl_tj"));
+        Cmbjysl_tj->setObjectName(money ? QStringLiteral("Cmbwxfy_tj") : QStringLiteral("Cmbjysl_tj"));
         Cmbjysl_tj->addItems(QuantityOperatorItems());
-        Edtjysl = new QLineEdit(QStringLiteral("1"));
-        Edtjysl->setObjectName(QStringLiteral("Edtjysl"));
-        DialogKeys::digitsOnly(Edtjysl);
+        Edtjysl = new QLineEdit(money ? QStringLiteral("0") : QStringLiteral("1"));
+        Edtjysl->setObjectName(money ? QStringLiteral("Edtwxfy") : QStringLiteral("Edtjysl"));
+        if (money)
+            DialogKeys::moneyField(Edtjysl);
+        else
+            DialogKeys::digitsOnly(Edtjysl);
         row->addWidget(Cmbjysl_tj);
         row->addWidget(Edtjysl, 1);
-        place(QStringLiteral("借用数量"), box);
+        place(money ? QStringLiteral("维修费用") : QStringLiteral("借用数量"), box);
     };
     for (int i = 0; i < fields.size(); ++i) {
         if (i == quantityAfter)

@@ -53,6 +53,7 @@ public:
 
     QRadioButton *Opt1 = nullptr;
     QRadioButton *Opt2 = nullptr;
+    // The number's operator and value: 借用数量, or 维修费用 (Cmbwxfy_tj, Edtwxfy) for an amount.
     QComboBox *Cmbjysl_tj = nullptr;
     QLineEdit *Edtjysl = nullptr;
     QPushButton *SearchBtn = nullptr;

@@ -10,8 +10,8 @@
 #include "lendsave.h"
 #include "messages.h"
 #include "movementrequests.h"
+#include "movementvoucher.h"
 #include "optionaldateedit.h"
-#include "printreporttemplate.h"
 #include "transactionui.h"
 
 #include <QGridLayout>
@@ -24,26 +24,15 @@
 
 namespace lumora {
 
-namespace {
-
-QLineEdit *readOnlyField()
-{
-    auto *field = new QLineEdit;
-    field->setReadOnly(true);
-    return field;
-}
-
-} // namespace
-
 Tfrmzcgl_zcjc::Tfrmzcgl_zcjc(EntryMode mode, QWidget *parent) : QDialog(parent), fields(this), m_mode(mode)
 {
     setObjectName(QStringLiteral("frmzcgl_zcjc"));
-    Edtzcbh = readOnlyField();
-    Edtzcmc = readOnlyField();
-    Edtggxh = readOnlyField();
-    Edtsyqk = readOnlyField();
-    Edtjcbm = readOnlyField();
-    Edtzcsl = readOnlyField();
+    Edtzcbh = ReadOnlyField();
+    Edtzcmc = ReadOnlyField();
+    Edtggxh = ReadOnlyField();
+    Edtsyqk = ReadOnlyField();
+    Edtjcbm = ReadOnlyField();
+    Edtzcsl = ReadOnlyField();
     Lbllent_id = new QLabel;
     Lbllent_id->hide();
     BtnSave =
@@ -226,14 +215,9 @@ void Tfrmzcgl_zcjc::BtnSaveClick()
 
 void Tfrmzcgl_zcjc::BtnPrintClick()
 {
-    ReportPrint print;
-    print.templateFile = QStringLiteral("zcjc.rmf");
-    print.title = QStringLiteral("资产借出单");
-    print.companyLine = CompanyLine::Alone;
-    print.bindData = [id = m_savedId](ReportData &data) {
-        data.bind(QStringLiteral("RMDBDataSet1"), LendSave::VoucherRows(id));
-    };
-    PrintReportTemplate(print, this);
+    PrintMovementVoucher({QStringLiteral("zcjc.rmf"), QStringLiteral("资产借出单"), CompanyLine::Alone,
+                          [id = m_savedId] { return LendSave::VoucherRows(id); }},
+                         this);
 }
 
 void Tfrmzcgl_zcjc::BtnhirehistoryClick()

@@ -27,6 +27,7 @@
 #include "tfrmzcgl_zcjc_batch.h"
 #include "tfrmzcgl_zcql.h"
 #include "tfrmzcgl_zcql_batch.h"
+#include "tfrmzcwx.h"
 #include "tfrmzcpd.h"
 #include "tfrmzdsz.h"
 #include "tfrmzdylb_add.h"
@@ -88,6 +89,8 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmzcgl_zcql>(0, AssetFieldTexts{}); };
     if (name == u"Tfrmzcgl_zcql_batch")
         return [] { return std::make_unique<Tfrmzcgl_zcql_batch>(); };
+    if (name == u"Tfrmzcwx")
+        return [] { return std::make_unique<Tfrmzcwx>(AssetFieldTexts{}); };
     if (name == u"Tfrmfszc_add")
         return [] { return std::make_unique<Tfrmfszc_add>(AccessoryEntryRequest{}); };
     for (const DictionaryMember &member : DictionaryMembers()) {
@@ -268,6 +271,8 @@ private slots:
             for (const auto &[field, column] :
                  {std::pair{"Cmbqlfs", "qlfs"}, {"Edtqlr", "qlr"}, {"Edtpzr", "pzr"}, {"Edtbz", "bz"}})
                 row(dialog, field, "zc_ql", column);
+        for (const char *column : {"xlyy", "wxqk", "pjsm", "pzr", "bz"})
+            row("Tfrmzcwx", (QByteArray("Edt") + column).constData(), "zc_wx", column);
         row("Tfrmcfdd_set_add", "Edtcfdd", "cfdd_set", "cfdd");
         row("Tfrmsyqk_set_add", "Edtsyqk", "syqk_set", "syqk");
         row("Tfrmzcmc_set_add", "Edtzcmc", "zcmc_set", "zcmc");
