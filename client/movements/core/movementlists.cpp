@@ -106,10 +106,13 @@ MovementListConfig Disposals()
     c.key = QStringLiteral("zcql");
     c.table = QStringLiteral("zc_ql");
     c.caption = QStringLiteral("资产清理情况查询");
+    // Each disposal beside the card it made; one recorded before that link, beside the cards of
+    // its number.
     c.select = QStringLiteral(
         "SELECT zc_ql.zcbh, qlzcinfo.zcmc, qlzcinfo.ggxh, qlzcinfo.syqk, qlzcinfo.sybm, qlzcinfo.cfdd, "
         "qlzcinfo.bgry, zc_ql.qlrq, zc_ql.qlfs, zc_ql.qlr, zc_ql.pzr, zc_ql.bz, zc_ql.id, zc_ql.ql_id "
-        "FROM zc_ql JOIN qlzcinfo ON zc_ql.zcbh = qlzcinfo.zcbh");
+        "FROM zc_ql JOIN qlzcinfo ON (qlzcinfo.id = zc_ql.qlzcinfo_id OR "
+        "(zc_ql.qlzcinfo_id IS NULL AND qlzcinfo.zcbh = zc_ql.zcbh))");
     c.idColumn = QStringLiteral("zc_ql.id");
     c.order = QStringLiteral(" ORDER BY zc_ql.ql_id, zc_ql.id");
     c.gridHint = QStringLiteral("鼠标右键，可以设置表格属性！");

@@ -9,6 +9,7 @@
 #include "tfrmzcgl_zcgh_info.h"
 #include "tfrmzcgl_zcjc_hirehistory.h"
 #include "tfrmzcgl_zcjc_info.h"
+#include "tfrmzcgl_zcql_info.h"
 #include "windowrequests.h"
 
 namespace lumora {
@@ -24,6 +25,10 @@ void RegisterMovementsCommands(CommandTable &table)
     });
     table.provide<ReturnRecordsRequest>([](const ReturnRecordsRequest &, const CommandContext &c) {
         Tfrmzcgl_zcgh_info window(c.parent);
+        window.exec();
+    });
+    table.provide<DisposalRecordsRequest>([](const DisposalRecordsRequest &, const CommandContext &c) {
+        Tfrmzcgl_zcql_info window(c.parent);
         window.exec();
     });
     table.provide<LendHistoryRequest>([](const LendHistoryRequest &request, const CommandContext &c) {
