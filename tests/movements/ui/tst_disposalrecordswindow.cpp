@@ -10,21 +10,15 @@
 #include "disposalrecords.h"
 #include "messages.h"
 #include "movementfixture.h"
-#include "movementscommands.h"
-#include "queryrowsmodel.h"
+#include "recordlisttesting.h"
 #include "registerevents.h"
 #include "reinstatement.h"
-#include "reportoutput.h"
-#include "reportpreview.h"
-#include "reportprinting.h"
-#include "session.h"
 #include "sofficeconvert.h"
 #include "testdatabase.h"
 #include "tfrmzcgl_zcql_info.h"
 #include "tfrmzcgl_zcql_info_history.h"
 #include "urlrecorder.h"
 #include "windowrequests.h"
-#include "windowtesting.h"
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -45,13 +39,13 @@ private slots:
     void initTestCase()
     {
         LUMORA_CREATE_TEST_DATABASE(m_database);
-        RegisterMovementsCommands(CommandTable::instance());
-        SetReportFolder(test::TestDatabase::sourceDir() + "/report/");
+        test::ProvideMovementLists();
     }
     void init()
     {
         LUMORA_RESET_TEST_DATABASE(m_database);
-        Session::instance().CurrentOperator = QStringLiteral("系统管理员");
+        test::SignInAsAdministrator();
+        // Three disposals: X twice (its number reused in between), Y once.
         Execute("UPDATE baseset SET zcid_first = 'ZC', zcid_mid = '0000', zcid_last = ''");
         m_first = test::Dispose(test::FullCard("X", "电脑", "A-1"), "QL202601010001");
         m_second = test::Dispose(test::FullCard("X", "电脑", "B-2"), "QL202602010001");
@@ -61,15 +55,8 @@ private slots:
 
     void theCommandOpensTheList()
     {
-        QString title;
-        int rows = -1;
-        test::OnModal<Tfrmzcgl_zcql_info>([&](Tfrmzcgl_zcql_info *window) {
-            title = window->windowTitle();
-            rows = window->model()->rowCount();
-        });
-        QVERIFY(CommandTable::instance().open(DisposalRecordsRequest{}, {}).has_value());
-        QCOMPARE(title, QStringLiteral("资产清理情况查询"));
-        QCOMPARE(rows, 3);
+        QCOMPARE((test::OpenedList<Tfrmzcgl_zcql_info>(DisposalRecordsRequest{})),
+                 (std::pair{QStringLiteral("资产清理情况查询"), 3}));
     }
 
     void reinstatementUnderANewNumberWarnsAndAnnouncesTheAsset()
@@ -196,10 +183,7 @@ private slots:
         Execute("UPDATE operator SET zcgl_zcql_info_restore = 0, zcgl_zcql_info_del = 0");
         Tfrmzcgl_zcql_info window;
         window.show();
-        MessagesRecorder messages;
-        if (!window.runMenuItem(command))
-            window.runCommand(command);
-        QCOMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(test::MessagesOf(window, command), QStringList{message});
     }
 
     void listReportCarriesTheCompanyLine()
@@ -207,19 +191,15 @@ private slots:
         Execute("UPDATE baseset SET gs_name = '某某单位'");
         Tfrmzcgl_zcql_info window;
         window.show();
-        ReportPreviewRecorder preview;
-        MessagesRecorder messages;
-        QVERIFY(window.runMenuItem("pop_print_zcqlinfo"));
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join('\n')));
-        QCOMPARE(preview.shown().size(), 1);
-        const std::optional<QString> pdf = test::ReportPdfText(preview.shown().first().document);
-        if (!pdf)
+        QStringList messages;
+        const std::optional<QString> text = test::PrintedText(window, "pop_print_zcqlinfo", &messages);
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        if (!text)
             QSKIP("pdftotext (poppler-utils) is not installed");
-        const QString text = pdf->normalized(QString::NormalizationForm_KC);
         for (const QString expected :
              {"制表单位：某某单位", "资产清理情况表", "A-1", "B-2", "C-3", "共3条记录"})
-            QVERIFY2(text.contains(QString(expected).normalized(QString::NormalizationForm_KC)),
-                     qPrintable(expected + "\n" + text));
+            QVERIFY2(text->contains(QString(expected).normalized(QString::NormalizationForm_KC)),
+                     qPrintable(expected + "\n" + *text));
     }
 
     void archiveExportReadBackBySoffice()
