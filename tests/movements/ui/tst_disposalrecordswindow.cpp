@@ -116,6 +116,10 @@ private slots:
         Tfrmzcgl_zcql_info window;
         window.show();
         QVERIFY(window.grid()->goToId(m_second));
+        // The footers: the list's count under its label, the archive's likewise.
+        QCOMPARE(window.grid()->footerText(0), QStringLiteral("合计："));
+        QCOMPARE(window.grid()->footerText(1), QStringLiteral("3"));
+        QStringList archiveFooter;
         QString title;
         bool popupEmpty = false;
         int filtered = -1;
@@ -124,6 +128,7 @@ private slots:
             title = archive->windowTitle();
             popupEmpty = archive->grid()->popupMenu()->isEmpty();
             filtered = archive->model()->rowCount();
+            archiveFooter = {archive->grid()->footerText(0), archive->grid()->footerText(1)};
             archive->runCommand("TBtnRefresh");
             all = archive->model()->rowCount();
         });
@@ -131,6 +136,7 @@ private slots:
         QCOMPARE(title, QStringLiteral("已清理的历史资产"));
         QVERIFY(popupEmpty);
         QCOMPARE(filtered, 2);
+        QCOMPARE(archiveFooter, (QStringList{"数据记录：", "2"}));
         QCOMPARE(all, 3);
 
         // From an empty list: the whole archive.
