@@ -50,6 +50,17 @@ inline double MsSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The mariadb client's arguments for the database the options name.
+inline QStringList ClientArguments(const QCommandLineParser &parser)
+{
+    return {QStringLiteral("--no-defaults"),
+            QStringLiteral("--host=127.0.0.1"),
+            QStringLiteral("--port=") + parser.value("port"),
+            QStringLiteral("--user=root"),
+            QStringLiteral("--default-character-set=utf8mb4"),
+            parser.value("database")};
+}
+
 // The middle of the runs (a std::vector or a QList of doubles).
 template <typename Values> double Median(Values values)
 {

@@ -122,6 +122,19 @@ const QList<CombinedCriterion> &CombinedSearchCriteria()
     return criteria;
 }
 
+const QList<CombinedCriterion> &ArchiveSearchCriteria()
+{
+    static const QList<CombinedCriterion> criteria = [] {
+        QList<CombinedCriterion> list;
+        for (const CombinedCriterion &criterion : CombinedSearchCriteria()) {
+            if (!criterion.customPage && criterion.kind != CombinedCriterionKind::Expiry)
+                list << criterion;
+        }
+        return list;
+    }();
+    return criteria;
+}
+
 const CombinedCriterion *FindCombinedCriterion(const QString &control)
 {
     for (const CombinedCriterion &criterion : CombinedSearchCriteria()) {
@@ -154,11 +167,12 @@ SqlCondition ExpiredAssetsCondition()
             {}};
 }
 
-std::variant<SqlCondition, CombinedSearchRefusal> CombinedSearchCondition(const CombinedSearchInput &input)
+std::variant<SqlCondition, CombinedSearchRefusal>
+CombinedSearchCondition(const CombinedSearchInput &input, const QList<CombinedCriterion> &searched)
 {
     static const QStringList columns = searchedColumns();
     SearchCriteria criteria(columns, input.match);
-    for (const CombinedCriterion &criterion : CombinedSearchCriteria()) {
+    for (const CombinedCriterion &criterion : searched) {
         switch (criterion.kind) {
         case K::Text:
             criteria.text(criterion.column, input.texts.value(criterion.control));

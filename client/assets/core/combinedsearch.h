@@ -38,6 +38,8 @@ struct CombinedCriterion {
 // The 42 criteria in the order their pieces are joined.
 const QList<CombinedCriterion> &CombinedSearchCriteria();
 const CombinedCriterion *FindCombinedCriterion(const QString &control);
+// The criteria of the disposed-asset archive's search: the base page without the expiry box.
+const QList<CombinedCriterion> &ArchiveSearchCriteria();
 
 // The items of every operator list: an empty one (no condition), then "=", ">", "<", ">=", "<=".
 const QStringList &CombinedSearchOperators();
@@ -73,6 +75,9 @@ struct CombinedSearchRefusal {
 
 // The condition over zcinfo; an empty one lists the whole register. A value field left empty
 // takes its default; an amount that is not one is refused as leaving its field refuses it.
-std::variant<SqlCondition, CombinedSearchRefusal> CombinedSearchCondition(const CombinedSearchInput &input);
+// criteria: the dialog's list (the register's 42, or the archive's).
+std::variant<SqlCondition, CombinedSearchRefusal>
+CombinedSearchCondition(const CombinedSearchInput &input,
+                        const QList<CombinedCriterion> &criteria = CombinedSearchCriteria());
 
 } // namespace lumora

@@ -7,6 +7,7 @@
 #include "depreciationmethods.h"
 #include "dialogkeys.h"
 #include "dictionaryvalues.h"
+#include "lookupexitcheck.h"
 #include "lookuponexit.h"
 #include "messages.h"
 #include "operatornames.h"
@@ -100,18 +101,22 @@ private:
 
 } // namespace
 
-Tfrmzczhsearch::Tfrmzczhsearch(QWidget *parent) : QDialog(parent)
+Tfrmzczhsearch::Tfrmzczhsearch(QWidget *parent, CombinedSearchScope scope)
+    : QDialog(parent), m_scope(scope),
+      m_criteria(scope == CombinedSearchScope::Archive ? &ArchiveSearchCriteria() : &CombinedSearchCriteria())
 {
-    setObjectName(QStringLiteral("frmzczhsearch"));
-    setWindowTitle(QStringLiteral("资产组合查找"));
+    const bool archive = scope == CombinedSearchScope::Archive;
+    setObjectName(archive ? QStringLiteral("frmzcgl_zcql_info_history_search")
+                          : QStringLiteral("frmzczhsearch"));
+    setWindowTitle(archive ? QStringLiteral("查询") : QStringLiteral("资产组合查找"));
     buildWindow();
     wireKeys();
     FormShow();
 }
 
-std::optional<SqlCondition> Tfrmzczhsearch::search(QWidget *parent)
+std::optional<SqlCondition> Tfrmzczhsearch::search(QWidget *parent, CombinedSearchScope scope)
 {
-    Tfrmzczhsearch dialog(parent);
+    Tfrmzczhsearch dialog(parent, scope);
     dialog.exec();
     return dialog.condition();
 }
@@ -129,7 +134,7 @@ void Tfrmzczhsearch::buildWindow()
 
     PageGrid base(basePage);
     PageGrid custom(customPage);
-    for (const CombinedCriterion &criterion : CombinedSearchCriteria()) {
+    for (const CombinedCriterion &criterion : *m_criteria) {
         PageGrid &page = criterion.customPage ? custom : base;
         switch (criterion.kind) {
         case K::Text: {
@@ -212,6 +217,7 @@ void Tfrmzczhsearch::buildWindow()
     }
     base.finish();
     custom.finish();
+    PageControl1->setTabVisible(1, m_scope == CombinedSearchScope::Register);
     find<QComboBox>(QStringLiteral("Cmbbgry"))->setToolTip(QStringLiteral("输入姓名首拼快速定位"));
 
     auto *bottom = new QHBoxLayout;
@@ -251,7 +257,7 @@ void Tfrmzczhsearch::wireKeys()
 {
     DialogKeys::install(this);
     DialogKeys::cancelButton(CancelBtn);
-    for (const CombinedCriterion &criterion : CombinedSearchCriteria()) {
+    for (const CombinedCriterion &criterion : *m_criteria) {
         auto *value = find<QLineEdit>(criterion.valueControl);
         if (criterion.kind == K::Integer) {
             DialogKeys::digitsOnly(value);
@@ -260,17 +266,16 @@ void Tfrmzczhsearch::wireKeys()
             DialogKeys::moneyField(value);
         }
     }
-    DialogKeys::setExitCheck(find<QLineEdit>(QStringLiteral("Edtzcfl")), [this](const QString &text) {
-        LookupOptions options;
-        options.fieldWord = QStringLiteral("资产分类");
-        try {
-            const LookupOutcome outcome = LookupOnExit(LookupKind::AssetCategory, text, options);
-            return ExitCheckOutcome{outcome.text, outcome.refusal};
-        } catch (const DbError &error) {
-            ShowDatabaseError(error, DatabaseAction::Read, this);
-            return ExitCheckOutcome{text, std::nullopt};
-        }
-    });
+    // The archive's refusals end "否则无法定位！", the register's "否则无法快速定位！".
+    const QuoteLookupEnding ending =
+        m_scope == CombinedSearchScope::Archive ? QuoteLookupEnding::Locate : QuoteLookupEnding::QuickLocate;
+    DialogKeys::setExitCheck(
+        find<QLineEdit>(QStringLiteral("Edtzcfl")),
+        LookupExitCheck(LookupKind::AssetCategory, {true, true, QStringLiteral("资产分类"), ending}, this));
+    if (m_scope == CombinedSearchScope::Archive)
+        DialogKeys::setExitCheck(
+            find<QLineEdit>(QStringLiteral("Edtsybm")),
+            LookupExitCheck(LookupKind::Department, {true, true, QStringLiteral("使用部门"), ending}, this));
     find<QComboBox>(QStringLiteral("Cmbbgry"))->installEventFilter(this);
 }
 
@@ -279,7 +284,7 @@ void Tfrmzczhsearch::FormShow()
     Opt1->setChecked(true);
     PageControl1->setCurrentIndex(0);
     const QDate today = Clock::today();
-    for (const CombinedCriterion &criterion : CombinedSearchCriteria()) {
+    for (const CombinedCriterion &criterion : *m_criteria) {
         if (criterion.kind == K::DateRange) {
             find<DateEdit>(criterion.valueControl)->setDate(today.addDays(-30));
             find<DateEdit>(criterion.toControl)->setDate(today);
@@ -303,6 +308,9 @@ void Tfrmzczhsearch::FormShow()
         setListValues(find<QComboBox>(QStringLiteral("Cmbjldw")),
                       DictionaryValues(QStringLiteral("jldw_set")));
         setListValues(find<QComboBox>(QStringLiteral("Cmbdjr")), OperatorNames());
+        // The archive's criteria carry their own captions and no custom columns.
+        if (m_scope == CombinedSearchScope::Archive)
+            return;
         for (int i = 1; i <= 4; ++i)
             setListValues(find<QComboBox>(QStringLiteral("Cmblbx%1").arg(i)),
                           DictionaryValues(QStringLiteral("zdy%1").arg(i)));
@@ -334,7 +342,7 @@ CombinedSearchInput Tfrmzczhsearch::input() const
 {
     CombinedSearchInput input;
     input.match = Opt2->isChecked() ? TextMatch::Exact : TextMatch::Fuzzy;
-    for (const CombinedCriterion &criterion : CombinedSearchCriteria()) {
+    for (const CombinedCriterion &criterion : *m_criteria) {
         switch (criterion.kind) {
         case K::Text:
             if (auto *combo = find<QComboBox>(criterion.control))
@@ -362,12 +370,13 @@ CombinedSearchInput Tfrmzczhsearch::input() const
 
 void Tfrmzczhsearch::SearchBtnClick()
 {
-    const std::variant<SqlCondition, CombinedSearchRefusal> outcome = CombinedSearchCondition(input());
+    const std::variant<SqlCondition, CombinedSearchRefusal> outcome =
+        CombinedSearchCondition(input(), *m_criteria);
     if (const auto *refusal = std::get_if<CombinedSearchRefusal>(&outcome)) {
         Messages::show(refusal->message, this);
         if (QWidget *field = control(refusal->control)) {
             const CombinedCriterion *criterion = nullptr;
-            for (const CombinedCriterion &c : CombinedSearchCriteria()) {
+            for (const CombinedCriterion &c : *m_criteria) {
                 if (c.valueControl == refusal->control || c.control == refusal->control)
                     criterion = &c;
             }
@@ -386,6 +395,8 @@ void Tfrmzczhsearch::custodianLeft()
     auto *combo = find<QComboBox>(QStringLiteral("Cmbbgry"));
     LookupOptions options;
     options.fieldWord = QStringLiteral("保管人员");
+    if (m_scope == CombinedSearchScope::Archive)
+        options.ending = QuoteLookupEnding::Locate;
     try {
         const LookupOutcome outcome = LookupOnExit(LookupKind::Custodian, combo->currentText(), options);
         if (outcome.refusal) {

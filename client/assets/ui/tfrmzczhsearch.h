@@ -23,14 +23,19 @@ namespace lumora {
 
 class DateEdit;
 
+// The register's 42 criteria on two pages, or the disposed-asset archive's 26 ("查询").
+enum class CombinedSearchScope { Register, Archive };
+
 class Tfrmzczhsearch : public QDialog {
     Q_OBJECT
 
 public:
-    explicit Tfrmzczhsearch(QWidget *parent = nullptr);
+    explicit Tfrmzczhsearch(QWidget *parent = nullptr,
+                            CombinedSearchScope scope = CombinedSearchScope::Register);
 
     // Shows the dialog modally: the condition searched, nullopt when left without searching.
-    static std::optional<SqlCondition> search(QWidget *parent);
+    static std::optional<SqlCondition> search(QWidget *parent,
+                                              CombinedSearchScope scope = CombinedSearchScope::Register);
 
     void SearchBtnClick();
     // What the fields hold, as the search reads it.
@@ -65,6 +70,8 @@ private:
         return qobject_cast<T *>(m_controls.value(name));
     }
 
+    CombinedSearchScope m_scope = CombinedSearchScope::Register;
+    const QList<CombinedCriterion> *m_criteria = nullptr;
     QHash<QString, QWidget *> m_controls;
     QHash<QString, QWidget *> m_captions; // by column: the QLabel or QCheckBox that shows it
     std::optional<SqlCondition> m_condition;

@@ -106,10 +106,13 @@ MovementListConfig Disposals()
     c.key = QStringLiteral("zcql");
     c.table = QStringLiteral("zc_ql");
     c.caption = QStringLiteral("资产清理情况查询");
+    // Each disposal beside the card it made; one recorded before that link, beside the cards of
+    // its number. The join goes by the number's index and the link picks the card among them.
     c.select = QStringLiteral(
         "SELECT zc_ql.zcbh, qlzcinfo.zcmc, qlzcinfo.ggxh, qlzcinfo.syqk, qlzcinfo.sybm, qlzcinfo.cfdd, "
         "qlzcinfo.bgry, zc_ql.qlrq, zc_ql.qlfs, zc_ql.qlr, zc_ql.pzr, zc_ql.bz, zc_ql.id, zc_ql.ql_id "
-        "FROM zc_ql JOIN qlzcinfo ON zc_ql.zcbh = qlzcinfo.zcbh");
+        "FROM zc_ql JOIN qlzcinfo ON zc_ql.zcbh = qlzcinfo.zcbh AND "
+        "(zc_ql.qlzcinfo_id IS NULL OR qlzcinfo.id = zc_ql.qlzcinfo_id)");
     c.idColumn = QStringLiteral("zc_ql.id");
     c.order = QStringLiteral(" ORDER BY zc_ql.ql_id, zc_ql.id");
     c.gridHint = QStringLiteral("鼠标右键，可以设置表格属性！");

@@ -58,7 +58,9 @@ bool IsWholeNumber(const QString &text)
 MovementSearchResult BuildMovementSearch(const MovementSearchForm &form, const MovementSearchInput &input)
 {
     QStringList columns = form.textColumns;
-    columns << form.quantityColumn << form.dateColumns;
+    if (!form.quantityColumn.isEmpty())
+        columns << form.quantityColumn;
+    columns << form.dateColumns;
     SearchCriteria criteria(columns, input.match);
     for (int i = 0; i < form.textColumns.size(); ++i)
         criteria.text(form.textColumns[i], input.texts.value(i));

@@ -20,7 +20,7 @@ namespace lumora {
 // The criteria of one search dialog, in its order.
 struct MovementSearchForm {
     QStringList textColumns{}; // one per text box
-    QString quantityColumn{};  // 借用数量
+    QString quantityColumn{};  // 借用数量; empty: the form has none
     QStringList dateColumns{}; // one per ticked date range
     // The number is an amount of money (维修费用) rather than a whole count.
     bool numberIsMoney = false;

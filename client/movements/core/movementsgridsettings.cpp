@@ -10,6 +10,7 @@ void RegisterMovementsGridSettings()
         GridSettings s;
         s.key = QStringLiteral("zcql");
         s.leftAligned = {"zcbh", "zcmc", "sybm", "bz"};
+        s.footerLabel = QStringLiteral("合计：");
         s.saveMessage = QStringLiteral("资产清理情况表格属性保存成功！");
         s.columnDialogCaption = QStringLiteral("资产清理情况表格显示字段设置");
         s.columnDialogMessage = QStringLiteral("资产清理表格字段显示设置成功！");

@@ -10,6 +10,7 @@
 #include "tfrmzcgl_zcjc_hirehistory.h"
 #include "tfrmzcgl_zcjc_info.h"
 #include "tfrmzcwx_info.h"
+#include "tfrmzcgl_zcql_info.h"
 #include "windowrequests.h"
 
 namespace lumora {
@@ -29,6 +30,10 @@ void RegisterMovementsCommands(CommandTable &table)
     });
     table.provide<RepairRecordsRequest>([](const RepairRecordsRequest &, const CommandContext &c) {
         Tfrmzcwx_info window(c.parent);
+        window.exec();
+    });
+    table.provide<DisposalRecordsRequest>([](const DisposalRecordsRequest &, const CommandContext &c) {
+        Tfrmzcgl_zcql_info window(c.parent);
         window.exec();
     });
     table.provide<LendHistoryRequest>([](const LendHistoryRequest &request, const CommandContext &c) {

@@ -1,11 +1,12 @@
 #include "movementsearchdialog.h"
 
+#include "assetcardinput.h"
 #include "clock.h"
 #include "databaseerror.h"
 #include "dateedit.h"
 #include "dialogkeys.h"
 #include "dictionaryvalues.h"
-#include "lookuponexit.h"
+#include "lookupexitcheck.h"
 #include "messages.h"
 #include "pickdepartment.h"
 #include "recordlistwindow.h"
@@ -88,20 +89,26 @@ MovementSearchDialog::MovementSearchDialog(RecordListWindow *list, const Movemen
                 if (const std::optional<QString> department = PickDepartment(this))
                     edit->setText(*department);
             });
-            const QString word = field.caption;
-            DialogKeys::setExitCheck(edit, [this, word](const QString &text) {
-                LookupOptions options;
-                options.fieldWord = word;
-                options.ending = QuoteLookupEnding::Locate;
-                try {
-                    const LookupOutcome outcome = LookupOnExit(LookupKind::Department, text, options);
-                    return ExitCheckOutcome{outcome.text, outcome.refusal};
-                } catch (const DbError &error) {
-                    ShowDatabaseError(error, DatabaseAction::Read, this);
-                    return ExitCheckOutcome{text, std::nullopt};
-                }
-            });
+            DialogKeys::setExitCheck(
+                edit, LookupExitCheck(LookupKind::Department,
+                                      {true, true, field.caption, QuoteLookupEnding::Locate}, this));
             widget = edit;
+            break;
+        }
+        case SearchField::Kind::Custodian: {
+            auto *combo = new QComboBox;
+            combo->setEditable(true);
+            combo->setToolTip(QStringLiteral("输入姓名首拼可以快速定位"));
+            try {
+                combo->addItems(CustodianNames());
+            } catch (const DbError &error) {
+                ShowDatabaseError(error, DatabaseAction::Read, this);
+            }
+            combo->setCurrentText(QString());
+            DialogKeys::setExitCheck(
+                combo, LookupExitCheck(LookupKind::Custodian,
+                                       {true, true, field.caption, QuoteLookupEnding::Locate}, this));
+            widget = combo;
             break;
         }
         }
@@ -175,8 +182,10 @@ void MovementSearchDialog::SearchBtnClick()
     input.match = Opt1->isChecked() ? TextMatch::Fuzzy : TextMatch::Exact;
     for (const SearchField &field : m_fields)
         input.texts << fieldText(field);
-    input.quantityOperator = Cmbjysl_tj->currentText();
-    input.quantity = Edtjysl->text();
+    if (Cmbjysl_tj) {
+        input.quantityOperator = Cmbjysl_tj->currentText();
+        input.quantity = Edtjysl->text();
+    }
     for (const SearchDates &range : m_dates) {
         if (control<QCheckBox>(range.check)->isChecked())
             input.dates << std::pair{control<DateEdit>(range.from)->date(),

@@ -22,7 +22,7 @@ class DateEdit;
 class RecordListWindow;
 
 struct SearchField {
-    enum class Kind { Edit, Dictionary, Department };
+    enum class Kind { Edit, Dictionary, Department, Custodian };
     QString control{}; // "Edtzcbh"
     QString caption{}; // "资产编号"
     Kind kind = Kind::Edit;
@@ -40,7 +40,8 @@ class MovementSearchDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // fields follow form.textColumns; quantityAfter: the text fields before 借用数量.
+    // fields follow form.textColumns; quantityAfter: the text fields before 借用数量 (negative:
+    // the form has no quantity).
     MovementSearchDialog(RecordListWindow *list, const MovementSearchForm &form,
                          const QList<SearchField> &fields, int quantityAfter, const QList<SearchDates> &dates,
                          QWidget *parent);
