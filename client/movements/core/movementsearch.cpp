@@ -22,6 +22,16 @@ const MovementSearchForm &ReturnSearchForm()
     return form;
 }
 
+const MovementSearchForm &TransferSearchForm()
+{
+    static const MovementSearchForm form{{"zc_db.zcbh", "zcinfo.zcmc", "zcinfo.ggxh", "zcinfo.syqk", "zc_db.dcbm",
+                                          "zc_db.drbm", "zc_db.ycfdd", "zc_db.xcfdd", "zc_db.ybgry",
+                                          "zc_db.xbgry", "zc_db.dbr", "zc_db.pzr", "zc_db.bz"},
+                                         {},
+                                         {"zc_db.dbrq"}};
+    return form;
+}
+
 QStringList QuantityOperatorItems()
 {
     return QStringList{QString()} + QStringList{"=", "<>", ">", "<", ">=", "<="};
@@ -45,11 +55,13 @@ bool IsWholeNumber(const QString &text)
 MovementSearchResult BuildMovementSearch(const MovementSearchForm &form, const MovementSearchInput &input)
 {
     QStringList columns = form.textColumns;
-    columns << form.quantityColumn << form.dateColumns;
+    if (!form.quantityColumn.isEmpty())
+        columns << form.quantityColumn;
+    columns << form.dateColumns;
     SearchCriteria criteria(columns, input.match);
     for (int i = 0; i < form.textColumns.size(); ++i)
         criteria.text(form.textColumns[i], input.texts.value(i));
-    if (!input.quantityOperator.isEmpty()) {
+    if (!input.quantityOperator.isEmpty() && !form.quantityColumn.isEmpty()) {
         const QString quantity = input.quantity.trimmed();
         // The quantity is a count: a whole number, never text pasted into the statement.
         if (!IsWholeNumber(quantity) || !SearchCriteria::NumberOperators().contains(input.quantityOperator))

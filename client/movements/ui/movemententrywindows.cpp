@@ -1,6 +1,8 @@
 #include "movemententrywindows.h"
 
 #include "tfrmzcgl_zcjc.h"
+#include "tfrmzcgl_zcdb.h"
+#include "tfrmzcgl_zcdb_batch.h"
 #include "tfrmzcgl_zcjc_batch.h"
 
 namespace lumora {
@@ -13,6 +15,10 @@ void OpenSingleMovement(const SingleMovementRequest &request, const CommandConte
         Tfrmzcgl_zcjc(request.assetId, request.prefill, context.parent).exec();
         return;
     }
+    if (request.kind == MovementKind::Transfer) {
+        Tfrmzcgl_zcdb(request.assetId, request.prefill, context.parent).exec();
+        return;
+    }
     CommandTable::NotProvided(context.parent);
 }
 
@@ -20,6 +26,10 @@ void OpenBatchBasket(const BatchBasketRequest &request, const CommandContext &co
 {
     if (request.kind == MovementKind::Lend) {
         Tfrmzcgl_zcjc_batch(context.parent).exec();
+        return;
+    }
+    if (request.kind == MovementKind::Transfer) {
+        Tfrmzcgl_zcdb_batch(context.registerView, context.parent).exec();
         return;
     }
     CommandTable::NotProvided(context.parent);

@@ -1,11 +1,12 @@
 #include "movementsearchdialog.h"
 
+#include "assetcardinput.h"
 #include "clock.h"
 #include "databaseerror.h"
 #include "dateedit.h"
 #include "dialogkeys.h"
 #include "dictionaryvalues.h"
-#include "lookuponexit.h"
+#include "locateonexit.h"
 #include "messages.h"
 #include "pickdepartment.h"
 #include "recordlistwindow.h"
@@ -76,6 +77,19 @@ MovementSearchDialog::MovementSearchDialog(RecordListWindow *list, const Movemen
             widget = combo;
             break;
         }
+        case SearchField::Kind::Custodian: {
+            auto *combo = new QComboBox;
+            combo->setEditable(true);
+            try {
+                combo->addItems(CustodianNames());
+            } catch (const DbError &error) {
+                ShowDatabaseError(error, DatabaseAction::Read, this);
+            }
+            combo->setCurrentText(QString());
+            DialogKeys::setExitCheck(combo, LocateOnExit(LookupKind::Custodian, field.caption, this));
+            widget = combo;
+            break;
+        }
         case SearchField::Kind::Department: {
             auto *edit = new QLineEdit;
             QAction *pick =
@@ -84,19 +98,7 @@ MovementSearchDialog::MovementSearchDialog(RecordListWindow *list, const Movemen
                 if (const std::optional<QString> department = PickDepartment(this))
                     edit->setText(*department);
             });
-            const QString word = field.caption;
-            DialogKeys::setExitCheck(edit, [this, word](const QString &text) {
-                LookupOptions options;
-                options.fieldWord = word;
-                options.ending = QuoteLookupEnding::Locate;
-                try {
-                    const LookupOutcome outcome = LookupOnExit(LookupKind::Department, text, options);
-                    return ExitCheckOutcome{outcome.text, outcome.refusal};
-                } catch (const DbError &error) {
-                    ShowDatabaseError(error, DatabaseAction::Read, this);
-                    return ExitCheckOutcome{text, std::nullopt};
-                }
-            });
+            DialogKeys::setExitCheck(edit, LocateOnExit(LookupKind::Department, field.caption, this));
             widget = edit;
             break;
         }
@@ -171,8 +173,10 @@ void MovementSearchDialog::SearchBtnClick()
     input.match = Opt1->isChecked() ? TextMatch::Fuzzy : TextMatch::Exact;
     for (const SearchField &field : m_fields)
         input.texts << fieldText(field);
-    input.quantityOperator = Cmbjysl_tj->currentText();
-    input.quantity = Edtjysl->text();
+    if (Cmbjysl_tj) {
+        input.quantityOperator = Cmbjysl_tj->currentText();
+        input.quantity = Edtjysl->text();
+    }
     for (const SearchDates &range : m_dates) {
         if (control<QCheckBox>(range.check)->isChecked())
             input.dates << std::pair{control<DateEdit>(range.from)->date(),

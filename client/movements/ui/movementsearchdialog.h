@@ -1,7 +1,8 @@
 // The search dialog ("查询") of a movement record list: text boxes in the list's order, the
-// quantity with its operator, ticked date ranges and fuzzy or exact matching. A search reads the
-// list under the condition built by BuildMovementSearch and closes; a refusal or a failed read
-// keeps it open.
+// quantity with its operator (when the list has one), ticked date ranges and fuzzy or exact
+// matching. A search reads the list under the condition built by BuildMovementSearch and closes;
+// a refusal or a failed read keeps it open. Department and custodian fields complete the name
+// on leaving, refusing a quote with their caption.
 #pragma once
 
 #include "movementsearch.h"
@@ -22,7 +23,7 @@ class DateEdit;
 class RecordListWindow;
 
 struct SearchField {
-    enum class Kind { Edit, Dictionary, Department };
+    enum class Kind { Edit, Dictionary, Department, Custodian };
     QString control{}; // "Edtzcbh"
     QString caption{}; // "资产编号"
     Kind kind = Kind::Edit;
@@ -40,7 +41,8 @@ class MovementSearchDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // fields follow form.textColumns; quantityAfter: the text fields before 借用数量.
+    // fields follow form.textColumns; quantityAfter: the text fields before 借用数量 (negative:
+    // the form has no quantity).
     MovementSearchDialog(RecordListWindow *list, const MovementSearchForm &form,
                          const QList<SearchField> &fields, int quantityAfter, const QList<SearchDates> &dates,
                          QWidget *parent);

@@ -287,7 +287,7 @@ private slots:
     {
         MessagesRecorder messages;
         QVERIFY(CommandTable::instance().open(
-            SingleMovementRequest{MovementKind::Transfer, IdOf("ZC001"), {}}, {}));
+            SingleMovementRequest{MovementKind::Repair, IdOf("ZC001"), {}}, {}));
         QVERIFY(CommandTable::instance().open(BatchBasketRequest{MovementKind::Disposal, 2}, {}));
         QCOMPARE(messages.texts(), QStringList({"该功能尚未提供。", "该功能尚未提供。"}));
     }
