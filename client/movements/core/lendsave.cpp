@@ -168,19 +168,11 @@ LendSave::Saved LendSave::lendBatch(const QList<LendItem> &items, const LendInpu
 
 std::optional<QVariantHash> LendSave::ReadLend(qint64 lendId, const QSqlDatabase &db)
 {
-    SqlQuery query(
+    return ReadRecordValues(
         QStringLiteral(
             "SELECT zc_jc.*, zcinfo.zcmc, zcinfo.ggxh, zcinfo.sybm AS jcbm, zcinfo.syqk, zcinfo.zcsl"
             " FROM zc_jc LEFT JOIN zcinfo ON zc_jc.zcbh = zcinfo.zcbh WHERE zc_jc.id = ?"),
         {QVariant(lendId)}, db);
-    query.exec();
-    if (!query.next())
-        return std::nullopt;
-    QVariantHash values;
-    const QSqlRecord record = query.raw().record();
-    for (int i = 0; i < record.count(); ++i)
-        values.insert(record.fieldName(i), query.value(i));
-    return values;
 }
 
 ReportRows LendSave::VoucherRows(qint64 lendId, const QSqlDatabase &db)

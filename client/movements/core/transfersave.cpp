@@ -3,7 +3,6 @@
 #include "assetlocks.h"
 #include "assetrepository.h"
 
-#include <QSqlRecord>
 
 namespace lumora {
 
@@ -133,15 +132,7 @@ TransferSave::Saved TransferSave::transferBatch(const QList<TransferItem> &items
 
 std::optional<QVariantHash> TransferSave::ReadTransfer(qint64 transferId, const QSqlDatabase &db)
 {
-    SqlQuery query(kVoucherSelect, {QVariant(transferId)}, db);
-    query.exec();
-    if (!query.next())
-        return std::nullopt;
-    QVariantHash values;
-    const QSqlRecord record = query.raw().record();
-    for (int i = 0; i < record.count(); ++i)
-        values.insert(record.fieldName(i), query.value(i));
-    return values;
+    return ReadRecordValues(kVoucherSelect, {QVariant(transferId)}, db);
 }
 
 ReportRows TransferSave::VoucherRows(qint64 transferId, const QSqlDatabase &db)

@@ -8,7 +8,6 @@
 #include "messages.h"
 #include "printreporttemplate.h"
 #include "registerevents.h"
-#include "transactionui.h"
 #include "transfersave.h"
 
 #include <QComboBox>
@@ -47,14 +46,11 @@ Tfrmzcgl_zcdb::Tfrmzcgl_zcdb(EntryMode mode, QWidget *parent) : QDialog(parent),
     BtnSave = new QPushButton(QStringLiteral("确定(&S)"));
     BtnPrint = new QPushButton(QStringLiteral("打印(&P)"));
     BtnExit = new QPushButton(QStringLiteral("退出(&X)"));
-    Btnfirst = new QPushButton(QStringLiteral("|<"));
-    Btnfirst->setToolTip(QStringLiteral("第一条"));
-    Btnpre = new QPushButton(QStringLiteral("<"));
-    Btnpre->setToolTip(QStringLiteral("上一条"));
-    Btnnext = new QPushButton(QStringLiteral(">"));
-    Btnnext->setToolTip(QStringLiteral("下一条"));
-    Btnlast = new QPushButton(QStringLiteral(">|"));
-    Btnlast->setToolTip(QStringLiteral("最后一条"));
+    const RecordNavigationButtons navigation = RecordNavigationButtons::make();
+    Btnfirst = navigation.first;
+    Btnpre = navigation.prior;
+    Btnnext = navigation.next;
+    Btnlast = navigation.last;
     auto *grid = new QGridLayout;
     AddLabelledField(grid, 0, 0, QStringLiteral("资产编号"), Edtzcbh);
     AddLabelledField(grid, 0, 1, QStringLiteral("资产名称"), Edtzcmc);
@@ -112,10 +108,7 @@ Tfrmzcgl_zcdb::Tfrmzcgl_zcdb(DataGrid *grid, QWidget *parent) : Tfrmzcgl_zcdb(En
     m_grid = grid;
     m_navigation = std::make_unique<RecordNavigation>(
         grid, [this] { LoadTransferRecord(); }, this);
-    connect(Btnfirst, &QPushButton::clicked, this, [this] { m_navigation->first(); });
-    connect(Btnpre, &QPushButton::clicked, this, [this] { m_navigation->prior(); });
-    connect(Btnnext, &QPushButton::clicked, this, [this] { m_navigation->next(); });
-    connect(Btnlast, &QPushButton::clicked, this, [this] { m_navigation->last(); });
+    m_navigation->attach({Btnfirst, Btnpre, Btnnext, Btnlast});
     LoadTransferRecord();
 }
 
@@ -179,34 +172,24 @@ void Tfrmzcgl_zcdb::BtnSaveClick()
         Messages::show(ModifiedTransferGone().message, this);
         return;
     }
-    std::optional<EntryRefusal> refused;
     TransferSave::Saved written;
     qint64 assetId = m_assetId;
-    const bool committed = RunInTransaction(
+    const bool committed = RunEntrySave(
         this,
         [&] {
             TransferSave save;
-            try {
-                if (m_mode == EntryMode::New) {
-                    written = save.transfer(m_assetId,
-                                            {Edtzcbh->text(), Edtzcmc->text(), Edtdcbm->text(),
-                                             Edtycfdd->text(), Edtybgry->text()},
-                                            in, Lbldb_id->text());
-                } else {
-                    assetId = save.modify(m_transferId, in);
-                    written.ids = {m_transferId};
-                }
-            } catch (const EntryRefused &refusal) {
-                refused = refusal.refusal();
-                throw;
+            if (m_mode == EntryMode::New) {
+                written = save.transfer(
+                    m_assetId, {Edtzcbh->text(), Edtzcmc->text(), Edtdcbm->text(), Edtycfdd->text(), Edtybgry->text()},
+                    in, Lbldb_id->text());
+            } else {
+                assetId = save.modify(m_transferId, in);
+                written.ids = {m_transferId};
             }
         },
         m_mode == EntryMode::New ? TransferSave::TransferredText() : TransferSave::ModifiedText());
-    if (!committed) {
-        if (refused)
-            FocusNamed(this, refused->focus);
+    if (!committed)
         return;
-    }
     m_savedId = written.ids.value(0);
     BtnPrint->setEnabled(true);
     if (m_mode == EntryMode::New) {

@@ -7,7 +7,6 @@
 #include "messages.h"
 #include "printreporttemplate.h"
 #include "registerview.h"
-#include "transactionui.h"
 #include "transfersave.h"
 
 #include <QComboBox>
@@ -102,24 +101,11 @@ void Tfrmzcgl_zcdb_batch::BtnSaveClick()
         items << TransferItem{row.text(QStringLiteral("zcbh")), row.text(QStringLiteral("zcmc")),
                               row.text(QStringLiteral("dcbm")), row.text(QStringLiteral("ycfdd")),
                               row.text(QStringLiteral("ybgry"))};
-    std::optional<EntryRefusal> refused;
     TransferSave::Saved saved;
-    const bool committed = RunInTransaction(
-        this,
-        [&] {
-            try {
-                saved = TransferSave().transferBatch(items, in, Lbldb_id->text());
-            } catch (const EntryRefused &refusal) {
-                refused = refusal.refusal();
-                throw;
-            }
-        },
-        TransferSave::BatchTransferredText());
-    if (!committed) {
-        if (refused)
-            FocusNamed(this, refused->focus);
+    if (!RunEntrySave(
+            this, [&] { saved = TransferSave().transferBatch(items, in, Lbldb_id->text()); },
+            TransferSave::BatchTransferredText()))
         return;
-    }
     Lbldb_id->setText(saved.dbId);
     BtnPrint->setEnabled(true);
     BtnSave->setEnabled(false);
