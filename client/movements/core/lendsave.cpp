@@ -1,5 +1,7 @@
 #include "lendsave.h"
 
+#include "assetlocks.h"
+
 #include <QSqlRecord>
 
 namespace lumora {
@@ -47,27 +49,10 @@ qint64 LendSave::outstanding(const QString &zcbh, bool locking) const
 
 QHash<QString, qint64> LendSave::lockAssets(const QList<LendItem> &items) const
 {
-    // One statement per 500 numbers; the server takes the rows in the number index's order, so
-    // two batches sharing assets queue instead of deadlocking.
     QStringList numbers;
     for (const LendItem &item : items)
         numbers << item.zcbh;
-    numbers.removeDuplicates();
-    QHash<QString, qint64> ids;
-    constexpr qsizetype kChunk = 500;
-    for (qsizetype start = 0; start < numbers.size(); start += kChunk) {
-        const QStringList chunk = numbers.mid(start, kChunk);
-        SqlQuery lock(
-            QStringLiteral("SELECT id, zcbh FROM zcinfo WHERE zcbh IN (%1) ORDER BY zcbh FOR UPDATE")
-                .arg(QStringList(chunk.size(), QStringLiteral("?")).join(u',')),
-            m_db);
-        for (const QString &number : chunk)
-            lock.bind(number);
-        lock.exec();
-        while (lock.next())
-            ids.insert(lock.text(1), lock.value(0).toLongLong());
-    }
-    return ids;
+    return LockAssetsByNumber(numbers, m_db);
 }
 
 qint64 LendSave::insert(const QString &zcbh, const LendInput &input, const QVariant &nhrq,
@@ -183,19 +168,11 @@ LendSave::Saved LendSave::lendBatch(const QList<LendItem> &items, const LendInpu
 
 std::optional<QVariantHash> LendSave::ReadLend(qint64 lendId, const QSqlDatabase &db)
 {
-    SqlQuery query(
+    return ReadRecordValues(
         QStringLiteral(
             "SELECT zc_jc.*, zcinfo.zcmc, zcinfo.ggxh, zcinfo.sybm AS jcbm, zcinfo.syqk, zcinfo.zcsl"
             " FROM zc_jc LEFT JOIN zcinfo ON zc_jc.zcbh = zcinfo.zcbh WHERE zc_jc.id = ?"),
         {QVariant(lendId)}, db);
-    query.exec();
-    if (!query.next())
-        return std::nullopt;
-    QVariantHash values;
-    const QSqlRecord record = query.raw().record();
-    for (int i = 0; i < record.count(); ++i)
-        values.insert(record.fieldName(i), query.value(i));
-    return values;
 }
 
 ReportRows LendSave::VoucherRows(qint64 lendId, const QSqlDatabase &db)

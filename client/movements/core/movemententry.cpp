@@ -1,5 +1,7 @@
 #include "movemententry.h"
 
+#include <QSqlRecord>
+
 #include <limits>
 
 namespace lumora {
@@ -17,6 +19,22 @@ std::optional<DocSeries> MovementDocSeries(MovementKind kind)
         break;
     }
     return std::nullopt;
+}
+
+std::optional<QVariantHash> ReadRecordValues(const QString &sql, const QVariantList &values,
+                                             const QSqlDatabase &db)
+{
+    SqlQuery query(sql, db);
+    for (const QVariant &value : values)
+        query.bind(value);
+    query.exec();
+    if (!query.next())
+        return std::nullopt;
+    QVariantHash row;
+    const QSqlRecord record = query.raw().record();
+    for (int i = 0; i < record.count(); ++i)
+        row.insert(record.fieldName(i), query.value(i));
+    return row;
 }
 
 std::optional<qint64> TypedQuantity(const QString &text)

@@ -7,7 +7,9 @@
 #include "docnumbers.h"
 #include "messagekind.h"
 
+#include <QSqlDatabase>
 #include <QString>
+#include <QVariantHash>
 
 #include <optional>
 
@@ -38,6 +40,11 @@ private:
 
 // The numbers of a kind's documents ("JC" in zc_jc.jc_id …); nullopt for the repair, which has none.
 std::optional<DocSeries> MovementDocSeries(MovementKind kind);
+
+// The first row of a statement by column name (the record a modify window loads); nullopt when
+// there is none. Throws DbError.
+std::optional<QVariantHash> ReadRecordValues(const QString &sql, const QVariantList &values,
+                                             const QSqlDatabase &db);
 
 // A quantity typed into a digits-only field: nullopt when empty after trimming; a value past
 // 32 bits is held as 2^31, more than any asset's quantity, so every quantity check refuses it.

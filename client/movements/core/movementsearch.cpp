@@ -35,6 +35,16 @@ const MovementSearchForm &RepairSearchForm()
     return form;
 }
 
+const MovementSearchForm &TransferSearchForm()
+{
+    static const MovementSearchForm form{{"zc_db.zcbh", "zcinfo.zcmc", "zcinfo.ggxh", "zcinfo.syqk", "zc_db.dcbm",
+                                          "zc_db.drbm", "zc_db.ycfdd", "zc_db.xcfdd", "zc_db.ybgry",
+                                          "zc_db.xbgry", "zc_db.dbr", "zc_db.pzr", "zc_db.bz"},
+                                         {},
+                                         {"zc_db.dbrq"}};
+    return form;
+}
+
 QStringList QuantityOperatorItems()
 {
     return QStringList{QString()} + QStringList{"=", "<>", ">", "<", ">=", "<="};
@@ -74,7 +84,7 @@ MovementSearchResult BuildMovementSearch(const MovementSearchForm &form, const M
                     MessageText{QStringLiteral("提示"), QStringLiteral("输入的不是货币型数据！请检查。"),
                                 MessageIcon::Critical}};
         criteria.number(form.quantityColumn, input.quantityOperator, cost->toSqlText());
-    } else if (!input.quantityOperator.isEmpty()) {
+    } else if (!input.quantityOperator.isEmpty() && !form.quantityColumn.isEmpty()) {
         const QString quantity = input.quantity.trimmed();
         // The quantity is a count: a whole number, never text pasted into the statement.
         if (!IsWholeNumber(quantity) || !SearchCriteria::NumberOperators().contains(input.quantityOperator))

@@ -1,4 +1,4 @@
-// The search dialogs of the lend and return lists: which control searches which column, and the
+// The search dialogs of the lend, return and transfer lists: which control searches which column, and the
 // condition they build (SearchCriteria: bound values, LIKE escaped, the operator from the fixed
 // list, the quantity a whole number).
 #pragma once
@@ -40,6 +40,8 @@ struct MovementSearchResult {
     std::optional<MessageText> refusal{}; // the dialog shows it, focuses the quantity and stays
 };
 
+// 资产编号 … 备注 and 调拨日期 of the transfer search.
+const MovementSearchForm &TransferSearchForm();
 // 资产编号 … 备注, 借用数量, 借出日期 and 拟还日期 of the lend search.
 const MovementSearchForm &LendSearchForm();
 // 资产编号 … 备注, 借用数量, 借出日期, 拟还日期 and 归还日期 of the return search.

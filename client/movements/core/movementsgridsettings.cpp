@@ -42,6 +42,7 @@ void RegisterMovementsGridSettings()
         GridSettings s;
         s.key = QStringLiteral("zcdb");
         s.leftAligned = {"zcbh", "zcmc", "dcbm", "drbm", "bz"};
+        s.footerLabel = QStringLiteral("合计：");
         s.saveMessage = QStringLiteral("资产调拨情况表格属性保存成功！");
         s.columnDialogCaption = QStringLiteral("资产调拨情况表格显示字段设置");
         s.columnDialogMessage = QStringLiteral("资产调拨表格字段显示设置成功！");

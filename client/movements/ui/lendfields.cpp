@@ -8,6 +8,7 @@
 #include "messages.h"
 #include "optionaldateedit.h"
 #include "pickdepartment.h"
+#include "transactionui.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -126,6 +127,25 @@ void FocusNamed(QWidget *window, const QString &name)
         return;
     if (auto *widget = window->findChild<QWidget *>(name))
         widget->setFocus();
+}
+
+bool RunEntrySave(QWidget *window, const std::function<void()> &save, const QString &successText)
+{
+    std::optional<EntryRefusal> refused;
+    const bool committed = RunInTransaction(
+        window,
+        [&] {
+            try {
+                save();
+            } catch (const EntryRefused &refusal) {
+                refused = refusal.refusal();
+                throw;
+            }
+        },
+        successText);
+    if (!committed && refused)
+        FocusNamed(window, refused->focus);
+    return committed;
 }
 
 void ShowRefusal(QWidget *window, const EntryRefusal &refusal)

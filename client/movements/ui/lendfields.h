@@ -7,6 +7,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -55,5 +57,8 @@ QLineEdit *ReadOnlyField();
 void FocusNamed(QWidget *window, const QString &name);
 // Shows a refusal and focuses its control.
 void ShowRefusal(QWidget *window, const EntryRefusal &refusal);
+// Runs an entry window's save in its RunInTransaction, successText shown after the commit; an
+// EntryRefused thrown by save rolls back, is shown and focuses its control. True when committed.
+bool RunEntrySave(QWidget *window, const std::function<void()> &save, const QString &successText);
 
 } // namespace lumora

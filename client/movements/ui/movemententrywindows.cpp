@@ -2,6 +2,8 @@
 
 #include "registerview.h"
 #include "tfrmzcgl_zcjc.h"
+#include "tfrmzcgl_zcdb.h"
+#include "tfrmzcgl_zcdb_batch.h"
 #include "tfrmzcgl_zcjc_batch.h"
 #include "tfrmzcgl_zcql.h"
 #include "tfrmzcgl_zcql_batch.h"
@@ -9,7 +11,7 @@
 
 namespace lumora {
 
-// Each kind's window is added here as it comes; the others say they are not provided yet.
+// One window per kind; repairs are entered one at a time, so a batch of them is not provided.
 
 void OpenSingleMovement(const SingleMovementRequest &request, const CommandContext &context)
 {
@@ -23,6 +25,10 @@ void OpenSingleMovement(const SingleMovementRequest &request, const CommandConte
     }
     if (request.kind == MovementKind::Repair) {
         Tfrmzcwx(request.prefill, context.parent).exec();
+        return;
+    }
+    if (request.kind == MovementKind::Transfer) {
+        Tfrmzcgl_zcdb(request.assetId, request.prefill, context.parent).exec();
         return;
     }
     CommandTable::NotProvided(context.parent);
@@ -41,6 +47,10 @@ void OpenBatchBasket(const BatchBasketRequest &request, const CommandContext &co
                 view->reload();
         });
         batch.exec();
+        return;
+    }
+    if (request.kind == MovementKind::Transfer) {
+        Tfrmzcgl_zcdb_batch(context.registerView, context.parent).exec();
         return;
     }
     CommandTable::NotProvided(context.parent);

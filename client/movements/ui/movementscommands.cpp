@@ -6,6 +6,7 @@
 #include "movementrequests.h"
 #include "movementsgridsettings.h"
 #include "tfrmzcgl_zcgh.h"
+#include "tfrmzcgl_zcdb_info.h"
 #include "tfrmzcgl_zcgh_info.h"
 #include "tfrmzcgl_zcjc_hirehistory.h"
 #include "tfrmzcgl_zcjc_info.h"
@@ -34,6 +35,10 @@ void RegisterMovementsCommands(CommandTable &table)
     });
     table.provide<DisposalRecordsRequest>([](const DisposalRecordsRequest &, const CommandContext &c) {
         Tfrmzcgl_zcql_info window(c.parent);
+        window.exec();
+    });
+    table.provide<TransferRecordsRequest>([](const TransferRecordsRequest &, const CommandContext &c) {
+        Tfrmzcgl_zcdb_info window(c.parent);
         window.exec();
     });
     table.provide<LendHistoryRequest>([](const LendHistoryRequest &request, const CommandContext &c) {

@@ -1,7 +1,8 @@
 // The search dialog ("查询") of a movement record list: text boxes in the list's order, the
-// quantity with its operator, ticked date ranges and fuzzy or exact matching. A search reads the
-// list under the condition built by BuildMovementSearch and closes; a refusal or a failed read
-// keeps it open.
+// quantity with its operator (when the list has one), ticked date ranges and fuzzy or exact
+// matching. A search reads the list under the condition built by BuildMovementSearch and closes;
+// a refusal or a failed read keeps it open. Department and custodian fields complete the name
+// on leaving, refusing a quote with their caption.
 #pragma once
 
 #include "movementsearch.h"

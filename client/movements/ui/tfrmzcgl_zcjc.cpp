@@ -179,30 +179,21 @@ void Tfrmzcgl_zcjc::BtnSaveClick()
         Messages::show(ModifiedLendGone().message, this);
         return;
     }
-    std::optional<EntryRefusal> refused;
     LendSave::Saved written;
-    const bool committed = RunInTransaction(
+    const bool committed = RunEntrySave(
         this,
         [&] {
             LendSave save;
-            try {
-                if (m_mode == EntryMode::New) {
-                    written = save.lend(m_assetId, in, Lbllent_id->text());
-                } else {
-                    save.modify(m_lendId, in);
-                    written.ids = {m_lendId};
-                }
-            } catch (const EntryRefused &refusal) {
-                refused = refusal.refusal();
-                throw;
+            if (m_mode == EntryMode::New) {
+                written = save.lend(m_assetId, in, Lbllent_id->text());
+            } else {
+                save.modify(m_lendId, in);
+                written.ids = {m_lendId};
             }
         },
         m_mode == EntryMode::New ? LendSave::LentText() : LendSave::ModifiedText());
-    if (!committed) {
-        if (refused)
-            FocusNamed(this, refused->focus);
+    if (!committed)
         return;
-    }
     m_savedId = written.ids.value(0);
     if (m_mode == EntryMode::New) {
         Lbllent_id->setText(written.jcId);

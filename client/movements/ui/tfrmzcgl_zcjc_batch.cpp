@@ -103,24 +103,10 @@ void Tfrmzcgl_zcjc_batch::BtnSaveClick()
     if (!Messages::question(QStringLiteral("提示"), QStringLiteral("确实要批量借出表格内选择的资产吗？"),
                             this))
         return;
-    std::optional<EntryRefusal> refused;
     LendSave::Saved saved;
-    const bool committed = RunInTransaction(
-        this,
-        [&] {
-            try {
-                saved = LendSave().lendBatch(items, in, Lbllent_id->text());
-            } catch (const EntryRefused &refusal) {
-                refused = refusal.refusal();
-                throw;
-            }
-        },
-        LendSave::BatchLentText());
-    if (!committed) {
-        if (refused)
-            FocusNamed(this, refused->focus);
+    if (!RunEntrySave(
+            this, [&] { saved = LendSave().lendBatch(items, in, Lbllent_id->text()); }, LendSave::BatchLentText()))
         return;
-    }
     Lbllent_id->setText(saved.jcId);
     BtnPrint->setEnabled(true);
     BtnSave->setEnabled(false);

@@ -1,5 +1,6 @@
-// The lend and return searches, checked by the rows they find: fuzzy and exact text, the quantity
-// operators, both ends of a date range, quote, "%" and "_" as themselves, nothing filled in.
+// The lend, return and transfer searches, checked by the rows they find: fuzzy and exact text,
+// the quantity operators, both ends of a date range, quote, "%" and "_" as themselves, nothing
+// filled in.
 #include "db.h"
 #include "movementfixture.h"
 #include "movementlists.h"
@@ -86,6 +87,18 @@ private slots:
                      QStringLiteral("R2"));
         InsertReturn(QStringLiteral("AB_1"), 3, QStringLiteral("孙"), QStringLiteral("2026-12-12"),
                      QStringLiteral("R3"));
+        // Transfers named by their db_id; GONE's asset is not in the register, so never listed.
+        const auto transfer = [](const char *dbId, const char *zcbh, const char *dbrq, const char *drbm,
+                                 const char *dbr, const char *bz) {
+            Execute(QStringLiteral("INSERT INTO zc_db (zcbh, dbrq, dcbm, drbm, ycfdd, xcfdd, ybgry, xbgry, dbr, pzr, "
+                                   "bz, db_id) VALUES (?, ?, '办公室', ?, '一楼', '二楼', '张三', '李四', ?, '', ?, ?)"),
+                    {QString::fromUtf8(zcbh), QString::fromUtf8(dbrq), QString::fromUtf8(drbm), QString::fromUtf8(dbr),
+                     QString::fromUtf8(bz), QString::fromUtf8(dbId)});
+        };
+        transfer("T1", "ZC001", "2026-12-01", "财务部", "O'Neil", "50%_off");
+        transfer("T2", "ZC002", "2026-12-05", "总部/财务部", "王五", "500 off");
+        transfer("T3", "AB_1", "2026-12-06", "技术部", "王五", "");
+        transfer("T4", "GONE", "2026-12-03", "财务部", "王五", "");
     }
     void cleanupTestCase() { m_database.drop(); }
 
@@ -159,6 +172,43 @@ private slots:
         const MovementSearchResult result = BuildMovementSearch(ReturnSearchForm(), input);
         QVERIFY(!result.refusal);
         QCOMPARE(Found(QStringLiteral("zcgh"), result.condition, QStringLiteral("gh_id")), found);
+    }
+
+    void transferSearch_data()
+    {
+        QTest::addColumn<MovementSearchInput>("input");
+        QTest::addColumn<QStringList>("found");
+        const int n = int(TransferSearchForm().textColumns.size());
+        const auto fuzzy = [n](QList<std::pair<int, QString>> t) { return Texts(TextMatch::Fuzzy, t, n); };
+        const auto exact = [n](QList<std::pair<int, QString>> t) { return Texts(TextMatch::Exact, t, n); };
+
+        QTest::newRow("nothing filled: every listed transfer") << fuzzy({}) << QStringList{"T1", "T2", "T3"};
+        QTest::newRow("part of the name, fuzzy") << fuzzy({{1, "打印"}}) << QStringList{"T2"};
+        QTest::newRow("part of the name, exact finds nothing") << exact({{1, "打印"}}) << QStringList{};
+        QTest::newRow("department contains") << fuzzy({{5, "财务部"}}) << QStringList{"T1", "T2"};
+        QTest::newRow("department exact") << exact({{5, "财务部"}}) << QStringList{"T1"};
+        QTest::newRow("quote in transferred by") << fuzzy({{10, "O'N"}}) << QStringList{"T1"};
+        QTest::newRow("% and _ as themselves") << fuzzy({{12, "0%_"}}) << QStringList{"T1"};
+        QTest::newRow("pasted SQL is a text") << fuzzy({{0, "' OR '1'='1"}}) << QStringList{};
+        MovementSearchInput dates = fuzzy({});
+        dates.dates = Dates{std::pair{QDate(2026, 12, 1), QDate(2026, 12, 5)}};
+        QTest::newRow("dates, both ends in") << dates << QStringList{"T1", "T2"};
+        MovementSearchInput exactDates = exact({{5, "财务部"}});
+        exactDates.dates = Dates{std::pair{QDate(2026, 12, 2), QDate(2026, 12, 31)}};
+        QTest::newRow("dates in exact mode too") << exactDates << QStringList{};
+        // The transfer form has no quantity: an operator passed anyway adds nothing.
+        MovementSearchInput quantity = fuzzy({});
+        quantity.quantityOperator = QStringLiteral("=");
+        quantity.quantity = QStringLiteral("1 OR 1=1");
+        QTest::newRow("no quantity criterion") << quantity << QStringList{"T1", "T2", "T3"};
+    }
+    void transferSearch()
+    {
+        QFETCH(MovementSearchInput, input);
+        QFETCH(QStringList, found);
+        const MovementSearchResult result = BuildMovementSearch(TransferSearchForm(), input);
+        QVERIFY(!result.refusal);
+        QCOMPARE(Found(QStringLiteral("zcdb"), result.condition, QStringLiteral("db_id")), found);
     }
 
     // An operator needs a whole number; nothing is searched otherwise.

@@ -282,14 +282,12 @@ private slots:
         }
     }
 
-    // The other kinds have no window yet: the one provider says so.
-    void otherKindsAreNotProvidedYet()
+    // Repairs are entered one at a time: a batch of them has no window, and the one provider says so.
+    void aBatchOfRepairsIsNotProvided()
     {
         MessagesRecorder messages;
-        QVERIFY(CommandTable::instance().open(
-            SingleMovementRequest{MovementKind::Transfer, IdOf("ZC001"), {}}, {}));
         QVERIFY(CommandTable::instance().open(BatchBasketRequest{MovementKind::Repair, 2}, {}));
-        QCOMPARE(messages.texts(), QStringList({"该功能尚未提供。", "该功能尚未提供。"}));
+        QCOMPARE(messages.texts(), QStringList({"该功能尚未提供。"}));
     }
 };
 

@@ -23,6 +23,8 @@
 #include "tfrmzcgl_batch_editzc.h"
 #include "tfrmzcgl_chaifen.h"
 #include "tfrmzcgl_zcgh.h"
+#include "tfrmzcgl_zcdb.h"
+#include "tfrmzcgl_zcdb_batch.h"
 #include "tfrmzcgl_zcjc.h"
 #include "tfrmzcgl_zcjc_batch.h"
 #include "tfrmzcgl_zcql.h"
@@ -91,6 +93,10 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmzcgl_zcql_batch>(); };
     if (name == u"Tfrmzcwx")
         return [] { return std::make_unique<Tfrmzcwx>(AssetFieldTexts{}); };
+    if (name == u"Tfrmzcgl_zcdb")
+        return [] { return std::make_unique<Tfrmzcgl_zcdb>(0, AssetFieldTexts{}); };
+    if (name == u"Tfrmzcgl_zcdb_batch")
+        return [] { return std::make_unique<Tfrmzcgl_zcdb_batch>(); };
     if (name == u"Tfrmfszc_add")
         return [] { return std::make_unique<Tfrmfszc_add>(AccessoryEntryRequest{}); };
     for (const DictionaryMember &member : DictionaryMembers()) {
@@ -273,6 +279,10 @@ private slots:
                 row(dialog, field, "zc_ql", column);
         for (const char *column : {"xlyy", "wxqk", "pjsm", "pzr", "bz"})
             row("Tfrmzcwx", (QByteArray("Edt") + column).constData(), "zc_wx", column);
+        for (const char *dialog : {"Tfrmzcgl_zcdb", "Tfrmzcgl_zcdb_batch"})
+            for (const auto &[field, column] : {std::pair{"Edtdrbm", "drbm"}, {"Cmbxcfdd", "xcfdd"}, {"Cmbxbgry", "xbgry"},
+                                                {"Edtdbr", "dbr"}, {"Edtpzr", "pzr"}, {"Edtbz", "bz"}})
+                row(dialog, field, "zc_db", column);
         row("Tfrmcfdd_set_add", "Edtcfdd", "cfdd_set", "cfdd");
         row("Tfrmsyqk_set_add", "Edtsyqk", "syqk_set", "syqk");
         row("Tfrmzcmc_set_add", "Edtzcmc", "zcmc_set", "zcmc");
