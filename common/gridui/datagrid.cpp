@@ -1,6 +1,7 @@
 #include "datagrid.h"
 
 #include "databaseerror.h"
+#include "datetext.h"
 #include "gridfooterrow.h"
 #include "gridrowsmodel.h"
 #include "gridtableview.h"
@@ -10,17 +11,52 @@
 #include "waitcursor.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
 
 namespace lumora {
+
+namespace {
+
+void WidenDateColumns(GridTableView *view, const GridRowsModel *model)
+{
+    // Dates are stored as text, and the stored widths were measured for another font: a date cut
+    // to "2026-12…" says nothing. A column whose first rows hold dates and nothing else gets the
+    // width of its widest date; a wider column keeps its width.
+    constexpr int kRowsLookedAt = 50;
+    const int rows = std::min(model->rowCount(), kRowsLookedAt);
+    // What the item delegate leaves beside the text, and the grid line.
+    const int textMargin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int beside = 2 * textMargin + (view->showGrid() ? 1 : 0);
+    const QFontMetrics metrics(view->font());
+    QHeaderView *header = view->horizontalHeader();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (header->isSectionHidden(column) || model->columnKind(column) != GridRowsModel::ColumnKind::Text)
+            continue;
+        int widest = 0;
+        bool onlyDates = true;
+        for (int row = 0; row < rows && onlyDates; ++row) {
+            const QString text = model->text(row, column);
+            if (text.isEmpty())
+                continue;
+            onlyDates = ParseDateText(text).isValid();
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        }
+        if (onlyDates && widest > 0 && header->sectionSize(column) < widest + beside)
+            header->resizeSection(column, widest + beside);
+    }
+}
+
+} // namespace
 
 DataGrid::DataGrid(QWidget *parent)
     : QWidget(parent), m_view(new GridTableView(this)), m_footer(new GridFooterRow(m_view, this)),
@@ -198,6 +234,7 @@ void DataGrid::applyLayout(const GridLayout &layout, const GridSettings &setting
             m_footerCells.insert(logical, {FooterCell::Kind::Sum, sum.format});
     }
     m_footer->setVisible(!settings.footerLabel.isEmpty() || !settings.footerSums.isEmpty());
+    WidenDateColumns(m_view, m_model);
     m_applying = false;
     m_view->syncFrozen();
     refreshFooter();
@@ -348,8 +385,10 @@ void DataGrid::modelWasReset()
     // A reset that changed the columns loses the header's order and widths: lay them out again.
     if (modelFields() != m_appliedFields && (!m_layout.isEmpty() || !m_settings.key.isEmpty()))
         applyLayout(m_layout, m_settings);
-    else
+    else {
+        WidenDateColumns(m_view, m_model);
         refreshFooter();
+    }
 }
 
 void DataGrid::rowsChanged()

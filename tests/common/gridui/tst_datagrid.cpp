@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -174,6 +175,64 @@ private slots:
         QCOMPARE(f->model.columnAlignment(column(grid, "zcbh")), Qt::AlignLeft | Qt::AlignVCenter);
         QCOMPARE(f->model.columnAlignment(column(grid, "je")), Qt::Alignment(Qt::AlignCenter));
         QCOMPARE(grid.gridKey(), QString("zcdb"));
+    }
+
+    // A date stored as text is cut ("2024-01…") when the stored width is narrower than the grid's
+    // font shows it: such a column is widened to its widest date, and only such a column.
+    void dateColumnsShowTheWholeDate_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("storedWidth");
+        QTest::addColumn<QString>("change"); // run before the rows are read
+        QTest::addColumn<bool>("widened");
+
+        QTest::newRow("narrow date column") << "rq" << 30 << QString() << true;
+        QTest::newRow("date column with an empty date")
+            << "rq" << 30 << "UPDATE grid_probe SET rq = '' WHERE zcbh = 'ZC002'" << true;
+        QTest::newRow("wide date column keeps its width") << "rq" << 300 << QString() << false;
+        QTest::newRow("a text that is no date")
+            << "rq" << 30 << "UPDATE grid_probe SET rq = '2024-13-01' WHERE zcbh = 'ZC003'" << false;
+        QTest::newRow("no dates at all") << "rq" << 30 << "UPDATE grid_probe SET rq = ''" << false;
+        QTest::newRow("narrow text column") << "zcbh" << 30 << QString() << false;
+    }
+
+    void dateColumnsShowTheWholeDate()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, storedWidth);
+        QFETCH(QString, change);
+        QFETCH(bool, widened);
+        Execute("UPDATE fieldshow SET f_width = ? WHERE table_name = 'zcdb' AND field_name = ?",
+                {storedWidth, field});
+        if (!change.isEmpty())
+            Execute(change);
+
+        auto f = loadedGrid();
+        GridTableView *view = f->grid.view();
+        const int logical = f->model.columnOf(field);
+        const int width = view->horizontalHeader()->sectionSize(logical);
+        if (!widened) {
+            QCOMPARE(width, storedWidth);
+            return;
+        }
+        // What the item delegate draws the text in: the cell less its margins and the grid line.
+        const int textMargin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int textWidth = width - 2 * textMargin - 1;
+        const QFontMetrics metrics(view->font());
+        QString widest;
+        for (int row = 0; row < f->model.rowCount(); ++row) {
+            const QString text = f->model.text(row, logical);
+            QCOMPARE(metrics.elidedText(text, Qt::ElideRight, textWidth), text);
+            if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
+                widest = text;
+        }
+        // The widest date's width and no more.
+        QVERIFY(metrics.elidedText(widest, Qt::ElideRight, textWidth - 1) != widest);
+        // A reload keeps it so; the frozen columns follow.
+        f->grid.setFrozenColumnCount(5);
+        QVERIFY(f->grid.reloadKeepingPosition());
+        QCOMPARE(view->horizontalHeader()->sectionSize(logical), width);
+        QCOMPARE(view->frozenView()->horizontalHeader()->sectionSize(logical), width);
     }
 
     void movedColumnIsSavedAndComesBackInItsPlace()

@@ -4,14 +4,19 @@
 #include "assetrequests.h"
 #include "commandtable.h"
 #include "datagrid.h"
+#include "dateedit.h"
+#include "datetext.h"
 #include "db.h"
 #include "dialogs.h"
 #include "fixedclock.h"
+#include "lendchecks.h"
 #include "lendrecords.h"
+#include "lendsave.h"
 #include "messages.h"
 #include "movementfixture.h"
 #include "movementrequests.h"
 #include "movementscommands.h"
+#include "optionaldateedit.h"
 #include "queryrowsmodel.h"
 #include "reportoutput.h"
 #include "reportpreview.h"
@@ -192,6 +197,60 @@ private slots:
         // A double-click on a row is the modify.
         emit window.grid()->rowDoubleClicked(window.grid()->currentRow());
         QCOMPARE(title, QStringLiteral("资产借出记录修改"));
+    }
+
+    // The modify loads the current record, writes that one row by its `id` (an identical lend of
+    // the same asset stays as it was) and the list shows the change; a record gone meanwhile is
+    // refused and nothing is written.
+    void modifySavesTheRowByItsId_data()
+    {
+        QTest::addColumn<bool>("goneBeforeSave");
+        QTest::newRow("saved") << false;
+        QTest::newRow("deleted meanwhile") << true;
+    }
+
+    void modifySavesTheRowByItsId()
+    {
+        QFETCH(bool, goneBeforeSave);
+        const qint64 twin = test::InsertLend(QStringLiteral("ZC002"), 1, QStringLiteral("JC202612010003"),
+                                             QStringLiteral("2026-12-13"));
+        Tfrmzcgl_zcjc_info window;
+        window.show();
+        QVERIFY(window.grid()->goToId(m_yesterday));
+        QStringList loaded;
+        MessagesRecorder messages;
+        test::OnModal<Tfrmzcgl_zcjc>([&](Tfrmzcgl_zcjc *dialog) {
+            loaded << dialog->Edtzcbh->text() << dialog->Edtzcmc->text() << dialog->Edtzcsl->text()
+                   << DateText(dialog->fields.DTjcrq->date()) << dialog->fields.Edtjcr->text()
+                   << dialog->fields.Edtjybm->text() << dialog->fields.Edtjyr->text()
+                   << dialog->fields.Edtjysl->text() << dialog->fields.Edtpzr->text()
+                   << DateText(dialog->fields.DTnhrq->date()) << dialog->fields.Edtbz->text()
+                   << dialog->lendNumber();
+            dialog->fields.Edtjyr->setText(QStringLiteral("赵六"));
+            dialog->fields.DTnhrq->setDateText(QStringLiteral("2026-12-20"));
+            if (goneBeforeSave)
+                Execute(QStringLiteral("DELETE FROM zc_jc WHERE id = ?"), {m_yesterday});
+            dialog->BtnSaveClick();
+        });
+        QVERIFY(window.runCommand(QStringLiteral("TBtnModify")));
+        QCOMPARE(loaded, (QStringList{"ZC002", "打印机", "5", "2026-12-01", "张三", "财务部", "李四", "1",
+                                      "王五", "2026-12-13", "备注", "JC202612010003"}));
+
+        const QString stored = QStringLiteral("SELECT COUNT(*) FROM zc_jc WHERE id = %1 AND jyr = '%2' AND "
+                                              "nhrq = '%3'");
+        QCOMPARE(test::Count(stored.arg(twin).arg("李四", "2026-12-13")), 1);
+        QCOMPARE(test::Count(QStringLiteral("SELECT COUNT(*) FROM zc_jc WHERE jyr = '赵六'")),
+                 goneBeforeSave ? 0 : 1);
+        if (goneBeforeSave) {
+            QCOMPARE(messages.texts(), QStringList{ModifiedLendGone().message.text});
+            QCOMPARE(test::Count(QStringLiteral("SELECT COUNT(*) FROM zc_jc")), 4);
+            return;
+        }
+        QCOMPARE(messages.texts(), QStringList{LendSave::ModifiedText()});
+        QCOMPARE(test::Count(stored.arg(m_yesterday).arg("赵六", "2026-12-20")), 1);
+        QCOMPARE(window.grid()->currentId(), m_yesterday);
+        QCOMPARE(window.currentText(QStringLiteral("jyr")), QStringLiteral("赵六"));
+        QCOMPARE(window.currentText(QStringLiteral("nhrq")), QStringLiteral("2026-12-20"));
     }
 
     void historyOfOneAsset()
