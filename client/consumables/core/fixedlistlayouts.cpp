@@ -176,7 +176,7 @@ FixedListLayout StockInHistoryLayout()
     settings.formats = GridFormats({QStringLiteral("dj"), QStringLiteral("zje")}, kGridTwoDecimals);
     settings.footerSums = GridSums({QStringLiteral("sl")}) + GridSums({QStringLiteral("zje")}, kGridTwoDecimals);
     return {Columns({{"rkrq", "入库日期", 80},
-                     {"rkdh", "入库单号", 120},
+                     {"rkdh", "入库单号", 130},
                      {"rklx", "入库类型", 80},
                      {"gysbh", "供应商编号", 80},
                      {"gysmc", "供应商名称", 140},
@@ -191,7 +191,7 @@ FixedListLayout StockInHistoryLayout()
 FixedListLayout SupplierLedgerLayout(SettlementKind kind)
 {
     if (kind == SettlementKind::Payment)
-        return {Columns({{"rkdh", "入库单号", 110},
+        return {Columns({{"rkdh", "入库单号", 130},
                          {"rkrq", "入库日期", 80},
                          {"gysbh", "供应商编号", 80},
                          {"gysmc", "供应商名称", 150},
@@ -204,7 +204,7 @@ FixedListLayout SupplierLedgerLayout(SettlementKind kind)
                          {"czy", "操作员", 70},
                          {"bz", "备注", 120}}),
                 MoneySettings(QStringLiteral("单据合计："), {"yfje", "yf", "wfje"})};
-    return {Columns({{"ckdh", "出库单号", 110},
+    return {Columns({{"ckdh", "出库单号", 130},
                      {"ckrq", "出库日期", 80},
                      {"gysbh", "供应商编号", 80},
                      {"gysmc", "供应商名称", 150},
@@ -223,14 +223,14 @@ FixedListLayout SettlementRowsLayout(SettlementKind kind)
 {
     const bool payment = kind == SettlementKind::Payment;
     const char *amount = payment ? "fkje" : "tkje";
-    return {Columns({{payment ? "fkdh" : "tkdh", payment ? "付款单号" : "退款单号", 110},
+    return {Columns({{payment ? "fkdh" : "tkdh", payment ? "付款单号" : "退款单号", 130},
                      {payment ? "fkrq" : "tkrq", payment ? "付款日期" : "退款日期", 80},
                      {"gysmc", "供应商名称", 150},
                      {amount, payment ? "付款金额" : "退款金额", 90},
                      {"jsr", "经手人", 60},
                      {"czy", "操作员", 70},
                      {"bz", "备注", 120},
-                     {payment ? "rkdh" : "ckdh", payment ? "入库单号" : "出库单号", 110}}),
+                     {payment ? "rkdh" : "ckdh", payment ? "入库单号" : "出库单号", 130}}),
             MoneySettings(payment ? QStringLiteral("付款金额合计：") : QStringLiteral("退款金额合计："),
                           {QString::fromLatin1(amount)})};
 }
@@ -242,12 +242,12 @@ FixedListLayout LedgerLinesLayout(SettlementKind kind)
         {"dj", "单价", 70},       {"sl", "数量", 60},        {"zje", "总金额", 90}};
     const QList<ColumnSpec> people{{"jsr", "经手人", 60}, {"czy", "操作员", 70}};
     if (kind == SettlementKind::Payment)
-        return {Columns(QList<ColumnSpec>{{"rkdh", "入库单号", 110},
+        return {Columns(QList<ColumnSpec>{{"rkdh", "入库单号", 130},
                                           {"gysbh", "供应商编号", 80},
                                           {"gysmc", "供应商名称", 150}} +
                         item + people),
                 LineSettings(QStringLiteral("物品合计："))};
-    return {Columns(QList<ColumnSpec>{{"ckdh", "出库单号", 110},
+    return {Columns(QList<ColumnSpec>{{"ckdh", "出库单号", 130},
                                       {"lybm", "领用部门", 120},
                                       {"lyr", "领用人", 60},
                                       {"gysbh", "供应商编号", 80},
