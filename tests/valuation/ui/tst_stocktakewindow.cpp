@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +68,13 @@ class TestStocktakeWindow : public QObject {
         window->Opt2->click();
         window->Cmbpdr->setEditText("张三");
         window->DTpdrq->setDate(QDate(2024, 5, 6));
+        return window;
+    }
+    std::unique_ptr<Tfrmzcpd> openWithA1CountedAs3()
+    {
+        auto window = openInScanMode();
+        Scan(window->Edtid, "A1");
+        Scan(window->Edtpdsl, "3");
         return window;
     }
 
@@ -255,13 +263,34 @@ private slots:
         QVERIFY(messages.isEmpty());
     }
 
+    // The scratch file fills up part way through the new copy: the drop, the create and the rows
+    // already written roll back, the counts of the copy before stay, the list stays empty.
+    void failedRebuildKeepsTheCopyBefore()
+    {
+        MessagesRecorder messages;
+        messages.setDefaultAnswer(QMessageBox::Yes);
+        auto window = openWithA1CountedAs3();
+        Execute("INSERT INTO zcinfo (zcbh, zcmc) WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                "FROM n WHERE i < 60) SELECT CONCAT('X', a.i, '-', b.i), REPEAT('名', 100) FROM n a, n b");
+        const int pages = QueryValue("PRAGMA page_count", {}, TempDb()).toInt();
+        // No room beyond the file's present pages; put back whatever happens below.
+        QueryValue(QStringLiteral("PRAGMA max_page_count = %1").arg(pages), {}, TempDb());
+        const auto unlimited = qScopeGuard(
+            [] { QueryValue("PRAGMA max_page_count = 1073741823", {}, TempDb()); });
+        window->BtnCsh->click();
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.texts().first(), QString("初始化后，将清除刚才已盘点的数据，是否确认？"));
+        QCOMPARE(messages.last().message.icon, MessageIcon::Critical);
+        QCOMPARE(window->model()->rowCount(), 0);
+        QCOMPARE(QueryValue("SELECT COUNT(*) FROM tempzcpd", {}, TempDb()).toInt(), 3);
+        QCOMPARE(CopyRow("A1"), QString("3 1 2024-05-06 张三"));
+    }
+
     void saveAsksAndReports()
     {
         MessagesRecorder messages;
         messages.setDefaultAnswer(QMessageBox::Yes);
-        auto window = openInScanMode();
-        Scan(window->Edtid, "A1");
-        Scan(window->Edtpdsl, "3");
+        auto window = openWithA1CountedAs3();
         window->BtnSave->click();
         QCOMPARE(messages.texts(), (QStringList{"确实要保存盘点数据到资产数据吗？",
                                                 "盘点资产数据保存成功！\n\n共保存了 1 条符合条件的数据。"}));
