@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace lumora {
 
 NavigationTree::NavigationTree(QWidget *parent) : QTreeWidget(parent)
@@ -36,18 +38,16 @@ NavigationTree::NavigationTree(QWidget *parent) : QTreeWidget(parent)
     });
 }
 
-void NavigationTree::addNodes(QTreeWidgetItem *parent, const NavNode &node, int level)
+void NavigationTree::addNodes(QTreeWidgetItem *parent, const NavNode &node, int level,
+                              const QList<QIcon> &icons)
 {
     auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     item->setText(0, node.caption);
     item->setData(0, KindRole, int(node.kind));
     item->setData(0, ValueRole, node.value);
-    // The root, the branches and the leaves each have their own picture.
-    item->setIcon(0, CommandIcons::forName(level == 0   ? QStringLiteral("tree:root")
-                                           : level == 1 ? QStringLiteral("tree:branch")
-                                                        : QStringLiteral("tree:leaf")));
+    item->setIcon(0, icons[std::min(level, int(icons.size()) - 1)]);
     for (const NavNode &child : node.children)
-        addNodes(item, child, level + 1);
+        addNodes(item, child, level + 1, icons);
 }
 
 void NavigationTree::LoadTree_Zcfl()
@@ -63,7 +63,12 @@ void NavigationTree::buildTree()
     setUpdatesEnabled(false);
     clear();
     const NavigationTreeBuild build = BuildNavigationTree();
-    addNodes(nullptr, build.root, 0);
+    // The root, the branches and the leaves each have their own picture. Each is made once and
+    // shared by the nodes: making a picture decodes its image files, once per node otherwise.
+    const QList<QIcon> icons = {CommandIcons::forName(QStringLiteral("tree:root")),
+                                CommandIcons::forName(QStringLiteral("tree:branch")),
+                                CommandIcons::forName(QStringLiteral("tree:leaf"))};
+    addNodes(nullptr, build.root, 0, icons);
     if (build.error) {
         wait.restore();
         ShowDatabaseError(*build.error, DatabaseAction::Read, this);

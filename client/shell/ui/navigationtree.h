@@ -45,7 +45,8 @@ signals:
     void registerQueryRequested(const lumora::SqlCondition &condition);
 
 private:
-    void addNodes(QTreeWidgetItem *parent, const NavNode &node, int level);
+    // icons: the root's, the branches' and the leaves' pictures, made once for the whole tree.
+    void addNodes(QTreeWidgetItem *parent, const NavNode &node, int level, const QList<QIcon> &icons);
     bool m_building = false;
 };
 

@@ -6,8 +6,12 @@
 #include "navigationtree.h"
 #include "testdatabase.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTreeWidgetItem>
 #include <QtTest>
+
+#include <functional>
 
 using namespace lumora;
 
@@ -174,6 +178,32 @@ private slots:
         QVERIFY(category);
         QCOMPARE(tree.topLevelItem(0)->child(0)->text(0), QString("固定资产类别"));
         QCOMPARE(numbers(tree.conditionOf(category)), QStringList({"Z2"}));
+    }
+
+    void nodesOfALevelShareOnePicture()
+    {
+        // One picture per level, made once per build: making one per node decoded its image files
+        // for every department, person and place, and slowed the window's first show.
+        // Without a theme every picture is the style's, made anew on each request.
+        const QString theme = QIcon::themeName();
+        const auto restore = qScopeGuard([&] { QIcon::setThemeName(theme); });
+        QIcon::setThemeName("lumora-no-such-theme");
+        NavigationTree tree;
+        tree.buildTree();
+        QTreeWidgetItem *root = tree.topLevelItem(0);
+        QVERIFY(!root->icon(0).isNull());
+        QMap<int, QSet<qint64>> keysByLevel;
+        const std::function<void(QTreeWidgetItem *, int)> collect = [&](QTreeWidgetItem *item, int level) {
+            QVERIFY(!item->icon(0).isNull());
+            keysByLevel[std::min(level, 2)].insert(item->icon(0).cacheKey());
+            for (int i = 0; i < item->childCount(); ++i)
+                collect(item->child(i), level + 1);
+        };
+        collect(root, 0);
+        QCOMPARE(keysByLevel.size(), 3);
+        for (auto it = keysByLevel.cbegin(); it != keysByLevel.cend(); ++it)
+            QVERIFY2(it.value().size() == 1, qPrintable(QString("level %1").arg(it.key())));
+        QCOMPARE(QSet<qint64>(keysByLevel[0]).unite(keysByLevel[1]).unite(keysByLevel[2]).size(), 3);
     }
 
     void rebuildSelectsTheRootAgain()
