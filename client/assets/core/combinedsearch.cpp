@@ -127,8 +127,11 @@ const QList<CombinedCriterion> &ArchiveSearchCriteria()
     static const QList<CombinedCriterion> criteria = [] {
         QList<CombinedCriterion> list;
         for (const CombinedCriterion &criterion : CombinedSearchCriteria()) {
-            if (!criterion.customPage && criterion.kind != CombinedCriterionKind::Expiry)
-                list << criterion;
+            if (criterion.customPage || criterion.kind == CombinedCriterionKind::Expiry)
+                continue;
+            list << criterion;
+            if (criterion.column == u"jczl")
+                list.last().moneyCheck = MoneyCheckText::Invalid;
         }
         return list;
     }();
@@ -187,12 +190,14 @@ CombinedSearchCondition(const CombinedSearchInput &input, const QList<CombinedCr
             if (value.isEmpty())
                 value = CombinedSearchValueDefault(criterion.kind);
             const bool money = criterion.kind == K::Money;
-            if (money && CurrencyCheckOnExit(value).refused())
-                return CombinedSearchRefusal{*CurrencyCheckOnExit(value).refusal, criterion.valueControl};
+            const ExitCheckOutcome checked = CurrencyCheckOnExit(value, criterion.moneyCheck);
+            if (money && checked.refused())
+                return CombinedSearchRefusal{*checked.refusal, criterion.valueControl};
             if (!SearchCriteria::IsNumberText(value)) {
+                const bool notCurrency = money && criterion.moneyCheck == MoneyCheckText::NotCurrency;
                 const MessageText refusal{QStringLiteral("提示"),
-                                          money ? QStringLiteral("输入的不是货币型数据！请检查。")
-                                                : QStringLiteral("输入的数据不合法！请检查。"),
+                                          notCurrency ? QStringLiteral("输入的不是货币型数据！请检查。")
+                                                      : QStringLiteral("输入的数据不合法！请检查。"),
                                           MessageIcon::Critical};
                 return CombinedSearchRefusal{refusal, criterion.valueControl};
             }

@@ -3,6 +3,7 @@
 // value fields, the expiry condition, and the condition the filled-in criteria give.
 #pragma once
 
+#include "fieldchecks.h"
 #include "messagekind.h"
 #include "searchcriteria.h"
 #include "sqlcondition.h"
@@ -33,12 +34,15 @@ struct CombinedCriterion {
     CombinedCriterionKind kind = CombinedCriterionKind::Text;
     QString caption;         // the label; a custom column's design caption
     bool customPage = false; // on "自定义项目", else on "基础项目"
+    // What a money field says of a value that is not one.
+    MoneyCheckText moneyCheck = MoneyCheckText::NotCurrency;
 };
 
 // The 42 criteria in the order their pieces are joined.
 const QList<CombinedCriterion> &CombinedSearchCriteria();
 const CombinedCriterion *FindCombinedCriterion(const QString &control);
-// The criteria of the disposed-asset archive's search: the base page without the expiry box.
+// The criteria of the disposed-asset archive's search: the base page without the expiry box;
+// there a wrong net residual rate is refused as invalid data, not as a wrong amount.
 const QList<CombinedCriterion> &ArchiveSearchCriteria();
 
 // The items of every operator list: an empty one (no condition), then "=", ">", "<", ">=", "<=".

@@ -263,7 +263,7 @@ void Tfrmzczhsearch::wireKeys()
             DialogKeys::digitsOnly(value);
             DialogKeys::defaultOnEmpty(value, CombinedSearchValueDefault(criterion.kind));
         } else if (criterion.kind == K::Money) {
-            DialogKeys::moneyField(value);
+            DialogKeys::moneyField(value, criterion.moneyCheck);
         }
     }
     // The archive's refusals end "否则无法定位！", the register's "否则无法快速定位！".

@@ -42,8 +42,17 @@ void MovementRecordList::addShowAllCommand()
 
 void MovementRecordList::addCommonTail()
 {
-    addCommand({QStringLiteral("TBtnExport"), m_config.exportButton, {}, {}, {}, [this] { exportRows(); }});
+    addExportCommand();
+    addPrintAndClose();
+}
 
+void MovementRecordList::addExportCommand()
+{
+    addCommand({QStringLiteral("TBtnExport"), m_config.exportButton, {}, {}, {}, [this] { exportRows(); }});
+}
+
+void MovementRecordList::addPrintAndClose()
+{
     m_printMenu = new QMenu(this);
     for (const MovementPrintItem &item : m_config.prints) {
         QAction *action = m_printMenu->addAction(item.text);

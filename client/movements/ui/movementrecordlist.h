@@ -28,10 +28,13 @@ public:
 
 protected:
     // The tool bar is built in its order by the list: search and show-all first, then its own
-    // commands, then the common tail.
+    // commands, then the common tail (export, then print, design and close; a list whose own
+    // commands stand between them adds the two parts itself).
     void addSearchCommand(std::function<void()> openSearch);
     void addShowAllCommand();
     void addCommonTail();
+    void addExportCommand();
+    void addPrintAndClose();
     void showEvent(QShowEvent *event) override;
 
 private:

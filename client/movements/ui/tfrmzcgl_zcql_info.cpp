@@ -31,13 +31,14 @@ Tfrmzcgl_zcql_info::Tfrmzcgl_zcql_info(QWidget *parent)
                 QStringLiteral("zcgl_zcql_info_del"),
                 QStringLiteral("表格内没有要删除的资产清理数据！"),
                 [this] { TBtnDeleteClick(); }});
+    addExportCommand();
     addCommand({QStringLiteral("TBtnHistory"),
                 QStringLiteral("历史记录(&H)"),
                 QStringLiteral("查看已清理的历史资产记录"),
                 {},
                 {},
                 [this] { TBtnHistoryClick(); }});
-    addCommonTail();
+    addPrintAndClose();
 }
 
 void Tfrmzcgl_zcql_info::TBtnSearchClick()

@@ -168,6 +168,53 @@ private slots:
         QCOMPARE(dialog.PageControl1->currentIndex(), 1);
     }
 
+    // A wrong number refused on leaving its field and again when the search runs; the archive's
+    // net residual rate alone says the data is invalid, every other amount that it is no amount.
+    void aWrongNumberNamesItsFault_data()
+    {
+        QTest::addColumn<bool>("archive");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        const QString invalid = QStringLiteral("输入的数据不合法！请检查。");
+        const QString notAmount = QStringLiteral("输入的不是货币型数据！请检查。");
+        QTest::newRow("archive rate") << true << "jczl" << invalid;
+        QTest::newRow("archive price") << true << "dj" << notAmount;
+        QTest::newRow("archive value") << true << "yz" << notAmount;
+        QTest::newRow("archive depreciation") << true << "ljzj" << notAmount;
+        QTest::newRow("archive net value") << true << "jz" << notAmount;
+        QTest::newRow("register rate") << false << "jczl" << notAmount;
+        QTest::newRow("register value") << false << "yz" << notAmount;
+    }
+    void aWrongNumberNamesItsFault()
+    {
+        QFETCH(bool, archive);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        MessagesRecorder messages;
+        Tfrmzczhsearch dialog(nullptr,
+                              archive ? CombinedSearchScope::Archive : CombinedSearchScope::Register);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *op = qobject_cast<QComboBox *>(dialog.control("Cmbtj_" + name));
+        auto *value = qobject_cast<QLineEdit *>(dialog.control("Edtvalue_" + name));
+        op->setCurrentText(QStringLiteral(">"));
+
+        value->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), value);
+        value->setText(QStringLiteral("1.2.3"));
+        field<QLineEdit>(dialog, "Edtbz")->setFocus();
+        QTRY_COMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(messages.last().message.caption, QStringLiteral("提示"));
+        QCOMPARE(messages.last().message.icon, MessageIcon::Critical);
+        QTRY_VERIFY(value->hasFocus());
+
+        messages.clear();
+        dialog.SearchBtnClick();
+        QCOMPARE(messages.texts(), QStringList{message});
+        QVERIFY(!dialog.condition());
+    }
+
     // Leaving the category and custodian fields completes the name; a quote is refused there.
     void namesAreCompletedOnLeaving()
     {

@@ -20,10 +20,12 @@
 #include "urlrecorder.h"
 #include "windowrequests.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 using namespace lumora;
 
@@ -57,6 +59,18 @@ private slots:
     {
         QCOMPARE((test::OpenedList<Tfrmzcgl_zcql_info>(DisposalRecordsRequest{})),
                  (std::pair{QStringLiteral("资产清理情况查询"), 3}));
+    }
+
+    void toolBarKeepsItsOrder()
+    {
+        Tfrmzcgl_zcql_info window;
+        QStringList texts;
+        for (const QAction *action : window.toolBar()->actions()) {
+            if (!action->isSeparator())
+                texts << action->text();
+        }
+        QCOMPARE(texts, (QStringList{"查找(&S)", "全部(&A)", "恢复(&R)", "删除(&D)", "导出Excel(&E)",
+                                     "历史记录(&H)", "打印(&P)", "报表设计(&G)", "关闭(&X)"}));
     }
 
     void reinstatementUnderANewNumberWarnsAndAnnouncesTheAsset()
