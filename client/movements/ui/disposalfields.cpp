@@ -19,18 +19,6 @@
 
 namespace lumora {
 
-namespace {
-
-// The captions of the fields a disposal needs are blue.
-void markRequired(QGridLayout *grid, int row, int column)
-{
-    if (QLayoutItem *item = grid->itemAtPosition(row, column * 2))
-        if (auto *label = qobject_cast<QLabel *>(item->widget()))
-            label->setStyleSheet(QStringLiteral("color: blue"));
-}
-
-} // namespace
-
 DisposalFields::DisposalFields(QWidget *window) : m_window(window)
 {
     DTqlrq = new DateEdit(Clock::today());
@@ -78,8 +66,8 @@ void DisposalFields::addTo(QGridLayout *grid, int row) const
     grid->addWidget(new QLabel(QStringLiteral("备    注")), row + 2, 0);
     grid->addWidget(Edtbz, row + 2, 1, 1, 3);
     grid->addWidget(Lblql_id, row + 3, 1);
-    markRequired(grid, row, 1);
-    markRequired(grid, row + 1, 0);
+    MarkRequired(grid, row, 1);
+    MarkRequired(grid, row + 1, 0);
 }
 
 void DisposalFields::orderTabs(QWidget *next) const
@@ -141,25 +129,6 @@ QHBoxLayout *LayOutDisposalButtons(QDialog *window, const DisposalFields &fields
     QObject::connect(exit, &QPushButton::clicked, window, &QDialog::reject);
     print->setEnabled(false);
     return buttons;
-}
-
-bool RunDisposalSave(QWidget *window, const std::function<void()> &save, const QString &successText)
-{
-    std::optional<EntryRefusal> refused;
-    const bool committed = RunInTransaction(
-        window,
-        [&] {
-            try {
-                save();
-            } catch (const EntryRefused &refusal) {
-                refused = refusal.refusal();
-                throw;
-            }
-        },
-        successText);
-    if (!committed && refused)
-        FocusNamed(window, refused->focus);
-    return committed;
 }
 
 } // namespace lumora

@@ -5,8 +5,6 @@
 
 #include "disposalchecks.h"
 
-#include <functional>
-
 class QComboBox;
 class QDialog;
 class QHBoxLayout;
@@ -54,9 +52,5 @@ private:
 // Esc and the exit button close the window, print waits for a save.
 QHBoxLayout *LayOutDisposalButtons(QDialog *window, const DisposalFields &fields, QPushButton *save,
                                    QPushButton *exit, QPushButton *print);
-
-// Runs a disposal's save in the window's transaction with its success text; a refusal the save
-// throws is shown and focuses its control. True when committed.
-bool RunDisposalSave(QWidget *window, const std::function<void()> &save, const QString &successText);
 
 } // namespace lumora

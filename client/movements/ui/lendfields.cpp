@@ -114,6 +114,13 @@ void AddLabelledField(QGridLayout *grid, int row, int column, const QString &cap
     grid->addLayout(pair, row, column * 2 + 1);
 }
 
+void MarkRequired(QGridLayout *grid, int row, int column)
+{
+    if (QLayoutItem *item = grid->itemAtPosition(row, column * 2))
+        if (auto *label = qobject_cast<QLabel *>(item->widget()))
+            label->setStyleSheet(QStringLiteral("color: blue"));
+}
+
 QLineEdit *ReadOnlyField()
 {
     auto *field = new QLineEdit;

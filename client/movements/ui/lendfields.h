@@ -51,6 +51,8 @@ private:
 // A caption and its field (with a button beside it, if any) into column of grid's row.
 void AddLabelledField(QGridLayout *grid, int row, int column, const QString &caption, QWidget *field,
                       QWidget *button = nullptr);
+// Colours the caption AddLabelledField put into column of grid's row blue: a field the entry needs.
+void MarkRequired(QGridLayout *grid, int row, int column);
 // A read-only line edit (the asset's fields of an entry window).
 QLineEdit *ReadOnlyField();
 // Focuses the window's control of that object name (a refusal's); nothing for an empty name.

@@ -67,7 +67,7 @@ void Tfrmzcgl_zcql::BtnSaveClick()
         return;
     }
     AssetDisposal::Saved saved;
-    if (!RunDisposalSave(
+    if (!RunEntrySave(
             this, [&] { saved = AssetDisposal().dispose(m_assetId, in, fields.number()); },
             AssetDisposal::DisposedText()))
         return;

@@ -68,7 +68,7 @@ void Tfrmzcgl_zcql_batch::BtnSaveClick()
     for (const BasketRow &row : ticked)
         items << DisposalItem{row.text(QStringLiteral("zcbh")), row.text(QStringLiteral("zcmc"))};
     AssetDisposal::Saved saved;
-    if (!RunDisposalSave(
+    if (!RunEntrySave(
             this, [&] { saved = AssetDisposal().disposeBatch(items, in, fields.number()); },
             AssetDisposal::BatchDisposedText()))
         return;

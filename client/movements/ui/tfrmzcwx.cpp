@@ -65,9 +65,7 @@ Tfrmzcwx::Tfrmzcwx(EntryMode mode, QWidget *parent) : QDialog(parent), m_mode(mo
     AddLabelledField(grid, 2, 0, QStringLiteral("使用部门"), Edtsybm);
     AddLabelledField(grid, 2, 1, QStringLiteral("修理日期"), DTxlrq);
     AddLabelledField(grid, 3, 0, QStringLiteral("修理原因"), Edtxlyy);
-    // The one required field's caption is blue.
-    if (auto *required = qobject_cast<QLabel *>(grid->itemAtPosition(3, 0)->widget()))
-        required->setStyleSheet(QStringLiteral("color: blue"));
+    MarkRequired(grid, 3, 0); // the one field a repair needs
     AddLabelledField(grid, 3, 1, QStringLiteral("维修情况"), Edtwxqk);
     AddLabelledField(grid, 4, 0, QStringLiteral("维修费用"), Edtwxfy);
     AddLabelledField(grid, 4, 1, QStringLiteral("批 准 人"), Edtpzr);

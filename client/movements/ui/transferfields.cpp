@@ -29,14 +29,6 @@ QComboBox *editableList()
     return list;
 }
 
-// The labels of the required fields are blue.
-void markRequired(QGridLayout *grid, int row, int column)
-{
-    if (QLayoutItem *item = grid->itemAtPosition(row, column * 2))
-        if (auto *label = qobject_cast<QLabel *>(item->widget()))
-            label->setStyleSheet(QStringLiteral("color: blue"));
-}
-
 } // namespace
 
 TransferFields::TransferFields(QWidget *window) : m_window(window)
@@ -107,7 +99,7 @@ void TransferFields::addTo(QGridLayout *grid, int row, QWidget *dcbm, QWidget *y
         AddLabelledField(grid, row + 4, 1, QStringLiteral("批 准 人"), Edtpzr);
         AddLabelledField(grid, row + 5, 0, QStringLiteral("备    注"), Edtbz);
         for (const auto &[r, c] : {std::pair{1, 1}, {2, 1}, {3, 1}, {4, 0}})
-            markRequired(grid, row + r, c);
+            MarkRequired(grid, row + r, c);
         return;
     }
     AddLabelledField(grid, row, 0, QStringLiteral("调拨日期"), DTdbrq);
@@ -118,7 +110,7 @@ void TransferFields::addTo(QGridLayout *grid, int row, QWidget *dcbm, QWidget *y
     AddLabelledField(grid, row + 2, 1, QStringLiteral("批 准 人"), Edtpzr);
     AddLabelledField(grid, row + 3, 0, QStringLiteral("备    注"), Edtbz);
     for (const auto &[r, c] : {std::pair{0, 1}, {1, 0}, {1, 1}, {2, 0}})
-        markRequired(grid, row + r, c);
+        MarkRequired(grid, row + r, c);
 }
 
 void TransferFields::orderTabs(QWidget *next) const
