@@ -1,8 +1,8 @@
 // bench_baseinfo_preview: the basic information list of the whole register, from the rows the
 // grid holds to the first page on screen, beside the time the same SELECT takes into memory.
 //   bench_baseinfo_preview --port <port> --database <name> [--template <file>] [--runs 3] [--pdf]
-// --pdf: also writes the whole list to a PDF once and compares the memory that print adds with
-// the memory the rows take in the grid.
+// --pdf: instead, writes the whole list to a PDF --runs times, each time from a grid read
+// afresh, and compares the peak of the print with the memory the rows take in the grid.
 // The database must hold the register (run.sh seeds one). Needs a GUI platform for the fonts:
 // run.sh sets QT_QPA_PLATFORM=offscreen.
 #include "assetregisterquery.h"
@@ -60,8 +60,9 @@ void resetPeak()
 }
 
 // The register read into the grid, then the whole list printed to a PDF file: what the grid's
-// rows take, and how far the print's peak rises above the memory held while the list shows.
-bool memoryPass(const QString &templateFile)
+// rows take, and how far the print's peak rises above the memory held while the list shows
+// (peak over start, as a multiple of the grid's rows); 0 when the print failed.
+double memoryPass(const QString &templateFile)
 {
     malloc_trim(0);
     const qint64 before = statusKiB("VmRSS");
@@ -84,22 +85,40 @@ bool memoryPass(const QString &templateFile)
         const QString error = WriteReportPdf(document, folder.filePath(QStringLiteral("list.pdf")), QStringLiteral("list"));
         if (!error.isEmpty()) {
             out << "pdf failed: " << error << Qt::endl;
-            return false;
+            return 0;
         }
     } catch (const ReportError &failure) {
         out << "report failed: " << failure.message() << Qt::endl;
-        return false;
+        return 0;
     }
     const double seconds = double(timer.elapsed()) / 1000;
     const qint64 peak = std::max(statusKiB("VmHWM"), showing);
     const qint64 grid = showing - before;
+    const double ratio = double(peak - before) / double(std::max<qint64>(grid, 1));
     out << "whole list to PDF: " << model.rowCount() << " rows, " << pages << " pages, "
-        << QString::number(seconds, 'f', 1) << " s\n"
-        << "memory: the rows in the grid " << grid / 1024 << " MiB; the print adds up to "
-        << (peak - showing) / 1024 << " MiB; print peak over start "
-        << QString::number(double(peak - before) / double(std::max<qint64>(grid, 1)), 'f', 2)
-        << "x the grid's rows" << Qt::endl;
-    return true;
+        << QString::number(seconds, 'f', 1) << " s; the rows in the grid " << grid / 1024
+        << " MiB, the print adds up to " << (peak - showing) / 1024 << " MiB: print peak over start "
+        << QString::number(ratio, 'f', 3) << "x the grid's rows; process " << showing / 1024 << " MiB showing, "
+        << peak / 1024 << " MiB at the print's peak" << Qt::endl;
+    return ratio;
+}
+
+// The memory pass --runs times: min / median / max of the ratio; exits 2 above 1.2x.
+int memoryPasses(const QString &templateFile, int runs)
+{
+    std::vector<double> ratios;
+    for (int run = 0; run < runs; ++run) {
+        const double ratio = memoryPass(templateFile);
+        if (ratio <= 0)
+            return 1;
+        ratios.push_back(ratio);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double median = bench::Median(ratios);
+    out << "print peak over start, min / median / max: " << QString::number(ratios.front(), 'f', 3) << " / "
+        << QString::number(median, 'f', 3) << " / " << QString::number(ratios.back(), 'f', 3)
+        << "x the grid's rows (target: 1.2x at most)" << Qt::endl;
+    return median <= 1.2 ? 0 : 2;
 }
 
 double msSince(const QElapsedTimer &timer)
@@ -167,13 +186,12 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     bench::AddDatabaseOptions(parser);
     parser.addOption({"template", "the list's template", "file"});
-    parser.addOption({"pdf", "also print the whole list to a PDF once and measure its memory"});
+    parser.addOption({"pdf", "print the whole list to a PDF --runs times and measure its memory"});
     parser.process(app);
     if (!bench::OpenBenchDatabase(parser, out))
         return 1;
-    // First, while nothing else has grown the heap.
-    if (parser.isSet("pdf") && !memoryPass(parser.value("template")))
-        return 1;
+    if (parser.isSet("pdf"))
+        return memoryPasses(parser.value("template"), parser.value("runs").toInt());
 
     std::vector<double> bareMs, gridMs, bindMs, layoutMs, paintMs;
     int rows = 0;

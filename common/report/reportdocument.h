@@ -57,7 +57,8 @@ public:
     QSizeF pageSizeMm() const;
     const ReportTemplate &reportTemplate() const { return m_template; }
     const ReportData &data() const { return m_data; }
-    const QList<ReportPlacedBand> &pageBands(int page) const { return m_pages.at(page); }
+    // The bands placed on a page, in the order they print.
+    QList<ReportPlacedBand> pageBands(int page) const;
 
     // Paints page (0-based) in millimetres mapped to the device's resolution; the device's
     // origin is the paper's top-left corner. The background is the caller's.
@@ -74,6 +75,15 @@ private:
         int source = -1;
         int field = -1;
     };
+    // Bands as the layout keeps them: a list's rows placed one below the other are one run (the
+    // first band and how many rows follow it), so a long list costs a few runs a page, not a
+    // band a row.
+    struct PlacedRun {
+        ReportPlacedBand first;
+        int source = -1; // the source whose row goes up by one along the run
+        int count = 1;
+        double lastYMm = 0;
+    };
     QString objectText(const ReportPlacedBand &placed, int object, int page) const;
     ReportValue valueOf(const ReportPlacedBand &placed, const ReportTextPart &part) const;
 
@@ -85,7 +95,7 @@ private:
     QList<Aggregate> m_aggregates;
     QHash<QString, int> m_aggregateIndex; // "SUM:0:3" -> index
     std::shared_ptr<ReportTotals> m_reportTotals;
-    QList<QList<ReportPlacedBand>> m_pages;
+    QList<QList<PlacedRun>> m_pages;
 };
 
 // The font an object's text is drawn and measured with (reportfont.cpp): the Chinese faces a

@@ -62,6 +62,8 @@ private:
     void addRow(int source, int row);
     double heightOf(int band, const Rows &rows, const std::shared_ptr<ReportTotals> &totals);
     void place(int band, const Rows &rows, std::shared_ptr<ReportTotals> totals, bool cell);
+    static bool continuesRun(const ReportDocument::PlacedRun &run, const ReportPlacedBand &placed);
+    void append(const ReportPlacedBand &placed);
     void closeLine();
     void startPage(const Rows &rows);
     void finishPage(const Rows &rows);
@@ -72,7 +74,7 @@ private:
     const ReportPageSetup &m_page;
     QList<int> m_sourceOfBand;
     QList<ReportTotals *> m_open;
-    QList<ReportPlacedBand> *m_current = nullptr;
+    QList<ReportDocument::PlacedRun> *m_current = nullptr;
     double m_y = 0, m_limit = 0;
     bool m_bodyOnPage = false;
     int m_column = 0;
@@ -230,6 +232,37 @@ double ReportLayoutPass::heightOf(int band, const Rows &rows, const std::shared_
     return height;
 }
 
+// Whether placed is the next row of the run's source straight below the run's last band, alike
+// in all else, so that adding the height to the last top gives its top to the bit.
+bool ReportLayoutPass::continuesRun(const ReportDocument::PlacedRun &run, const ReportPlacedBand &placed)
+{
+    const ReportPlacedBand &first = run.first;
+    if (placed.band != first.band || placed.totals != first.totals || placed.xMm != first.xMm
+        || placed.widthMm != first.widthMm || placed.heightMm != first.heightMm
+        || placed.yMm != run.lastYMm + first.heightMm)
+        return false;
+    for (int source = 0; source < ReportData::kMaxSources; ++source) {
+        const int expected = first.rows.at(source) + (source == run.source ? run.count : 0);
+        if (placed.rows.at(source) != expected)
+            return false;
+    }
+    return true;
+}
+
+void ReportLayoutPass::append(const ReportPlacedBand &placed)
+{
+    const int source = m_sourceOfBand.at(placed.band);
+    if (source >= 0 && !m_current->isEmpty()) {
+        ReportDocument::PlacedRun &run = m_current->last();
+        if (run.source == source && continuesRun(run, placed)) {
+            ++run.count;
+            run.lastYMm = placed.yMm;
+            return;
+        }
+    }
+    m_current->append({placed, source, 1, placed.yMm});
+}
+
 void ReportLayoutPass::closeLine()
 {
     if (m_column > 0) {
@@ -240,7 +273,7 @@ void ReportLayoutPass::closeLine()
 
 void ReportLayoutPass::startPage(const Rows &rows)
 {
-    m_doc.m_pages.append(QList<ReportPlacedBand>());
+    m_doc.m_pages.append(QList<ReportDocument::PlacedRun>());
     m_current = &m_doc.m_pages.last();
     m_y = m_page.topMm;
     double footers = 0;
@@ -272,7 +305,7 @@ void ReportLayoutPass::finishPage(const Rows &rows)
         placed.widthMm = m_page.pageWidthMm() - m_page.leftMm - m_page.rightMm;
         placed.heightMm = m_doc.m_template.bands.at(band).heightMm;
         placed.rows = rows;
-        m_current->append(placed);
+        append(placed);
         m_y += placed.heightMm;
     }
 }
@@ -315,7 +348,7 @@ void ReportLayoutPass::place(int band, const Rows &rows, std::shared_ptr<ReportT
     }
     m_bodyOnPage = true;
     m_lastRows = rows;
-    m_current->append(placed);
+    append(placed);
 }
 
 QList<int> ReportLayoutPass::bandsOf(ReportBandKind kind) const
@@ -469,6 +502,21 @@ ReportDocument ReportDocument::withPageSetup(const ReportPageSetup &page) const
     ReportTemplate report = m_template;
     report.page = page;
     return layOut(report, m_data, m_date);
+}
+
+QList<ReportPlacedBand> ReportDocument::pageBands(int page) const
+{
+    QList<ReportPlacedBand> bands;
+    for (const PlacedRun &run : m_pages.at(page)) {
+        ReportPlacedBand placed = run.first;
+        bands << placed;
+        for (int i = 1; i < run.count; ++i) {
+            ++placed.rows[run.source];
+            placed.yMm += placed.heightMm; // as the layout moved down, so the tops match exactly
+            bands << placed;
+        }
+    }
+    return bands;
 }
 
 QSizeF ReportDocument::pageSizeMm() const

@@ -60,7 +60,7 @@ QString ReportDocument::objectText(const ReportPlacedBand &placed, int object, i
 QList<ReportPageText> ReportDocument::pageTextItems(int page) const
 {
     QList<ReportPageText> items;
-    for (const ReportPlacedBand &placed : m_pages.at(page)) {
+    for (const ReportPlacedBand &placed : pageBands(page)) {
         const ReportBand &band = m_template.bands.at(placed.band);
         for (int i = 0; i < band.objects.size(); ++i) {
             const ReportObject &object = band.objects.at(i);
@@ -157,7 +157,7 @@ void ReportDocument::paintPage(QPainter &painter, int page) const
     auto toDevice = [&](double x, double y, double w, double h) { return QRectF(x * sx, y * sy, w * sx, h * sy); };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const ReportPlacedBand &placed : m_pages.at(page)) {
+    for (const ReportPlacedBand &placed : pageBands(page)) {
         const ReportBand &band = m_template.bands.at(placed.band);
         for (int i = 0; i < band.objects.size(); ++i) {
             const ReportObject &object = band.objects.at(i);

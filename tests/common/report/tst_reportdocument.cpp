@@ -215,6 +215,55 @@ private slots:
         QCOMPARE(document.pageBands(1).size(), 3);
     }
 
+    // Every row of a long list in order, each band straight below the one before it, whatever
+    // breaks the list up: a page break, a taller wrapped row, a group header.
+    void listRowsFollowOneAnotherDownThePages_data()
+    {
+        QTest::addColumn<bool>("wrappedRow");
+        QTest::addColumn<bool>("groups");
+        QTest::newRow("rows over a page break") << false << false;
+        QTest::newRow("a taller wrapped row") << true << false;
+        QTest::newRow("group headers between rows") << false << true;
+    }
+    void listRowsFollowOneAnotherDownThePages()
+    {
+        QFETCH(bool, wrappedRow);
+        QFETCH(bool, groups);
+        ReportTemplate report = ListTemplate();
+        ReportBand &rowsBand = report.bands[2];
+        rowsBand.stretch = true;
+        rowsBand.objects[0].wrap = true;
+        if (groups) {
+            ReportBand header = Band(ReportBandKind::GroupHeader, 6, {Text(QStringLiteral("[RMDBDataSet1.\"sybm\"]"))}, kSource);
+            header.groupField = QStringLiteral("sybm");
+            report.bands.insert(2, header);
+        }
+        ReportRows rows = AssetRows(80);
+        const int tall = 40;
+        if (wrappedRow)
+            rows.rows[tall][0] = QStringLiteral("很长的资产编号").repeated(6);
+        ReportData data;
+        data.bind(kSource, rows);
+        const ReportDocument document = ReportDocument::layOut(report, data, QDate(2026, 1, 1));
+        QCOMPARE(document.pageCount(), 3);
+        int next = 0;
+        for (int page = 0; page < document.pageCount(); ++page) {
+            const QList<ReportPlacedBand> bands = document.pageBands(page);
+            for (int i = 0; i < bands.size(); ++i) {
+                const ReportPlacedBand &placed = bands.at(i);
+                const ReportBandKind kind = report.bands.at(placed.band).kind;
+                if (i > 0 && kind != ReportBandKind::PageFooter)
+                    QCOMPARE(placed.yMm, bands.at(i - 1).yMm + bands.at(i - 1).heightMm);
+                if (kind != ReportBandKind::Data)
+                    continue;
+                QCOMPARE(placed.rows.at(0), next);
+                QCOMPARE(placed.heightMm > 7.0, wrappedRow && next == tall);
+                ++next;
+            }
+        }
+        QCOMPARE(next, 80);
+    }
+
     void textsSayWhereTheyStand()
     {
         ReportData data;
