@@ -440,6 +440,33 @@ private slots:
         QCOMPARE(Rows(), before);
     }
 
+    // An item locked by another workstation longer than the server waits: the deletion's own
+    // refusal, nothing changed.
+    void itemLockedTooLong()
+    {
+        AddItem("W1", "铅笔", 10, "2");
+        AddDrafts(DocumentKind::StockOut, NumberOf(DocumentKind::StockOut), kHost, {"W1 5 2"});
+        QCOMPARE(SaveOn(DocumentKind::StockOut, kHost, "G1", Way("挂帐")), QString("CK202605310001"));
+        const QString before = Rows();
+        QString error;
+        QVERIFY2(Db::open(test::TestDatabase::connectionParams(m_database.name()), &error, "holder"),
+                 qPrintable(error));
+        QString refusal;
+        {
+            QSqlDatabase holder = Db::database("holder");
+            QVERIFY(holder.transaction());
+            QueryValue("SELECT kcsl FROM dzyhp WHERE wpbh = 'W1' FOR UPDATE", {}, holder);
+            Execute("SET SESSION innodb_lock_wait_timeout = 1");
+            refusal = Delete(DocumentKind::StockOut, {"CK202605310001"});
+            Execute("SET SESSION innodb_lock_wait_timeout = DEFAULT");
+            holder.rollback();
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase("holder");
+        QCOMPARE(refusal, StockLedger::reversalLockTimeoutMessage().text);
+        QCOMPARE(Rows(), before);
+    }
+
     // After a mix of saves with every settlement at entry, later payments and refunds, and
     // deletions, each supplier's account equals the sums over its documents, and the money rows
     // add up to what the documents say is settled; checked by the mariadb client.
