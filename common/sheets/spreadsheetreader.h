@@ -47,6 +47,8 @@ public:
     static SheetCells ReadFirstSheet(const QString &path);
 
     static SheetCells ReadXls(const QString &path);
+    // Every .xls through freexl, BIFF8 too: what ReadXls falls back on, and the tests' reference.
+    static SheetCells ReadXlsThroughFreexl(const QString &path);
     static SheetCells ReadXlsx(const QString &path);
 
     // The reasons, shared by both readers.

@@ -1,5 +1,8 @@
-// The binary .xls workbook through freexl, which hands out each cell typed: dates already as
-// "yyyy-mm-dd" text, numbers as int or double.
+// The binary .xls workbook: BIFF8 through our own reader of its records, anything else through
+// freexl, which hands out each cell typed: dates already as "yyyy-mm-dd" text, numbers as int or
+// double. freexl turns every date cell of the workbook into text while it opens it, a day at a
+// time from 1900, which made it the slow part of an import.
+#include "biff8cells.h"
 #include "cellformat.h"
 #include "spreadsheetreader.h"
 #include "xlsemptystrings.h"
@@ -99,6 +102,16 @@ QString CellText(const FreeXL_CellValue &value)
 } // namespace
 
 SheetCells SpreadsheetReader::ReadXls(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CannotOpen(path);
+    if (std::optional<SheetCells> cells = ReadBiff8Cells(file.readAll()))
+        return std::move(*cells);
+    return ReadXlsThroughFreexl(path);
+}
+
+SheetCells SpreadsheetReader::ReadXlsThroughFreexl(const QString &path)
 {
     XlsHandle book(path);
     unsigned int sheets = 0;

@@ -1,0 +1,607 @@
+// One pass over the workbook stream: the globals give the date system, the number format of each
+// XF, the shared strings and where the first sheet starts; the sheet's cell records then become
+// texts. Anything unexpected ends the pass (NotUnderstood) and leaves the file to freexl, so a
+// file reads here exactly as it did there or not at all.
+#include "biff8cells.h"
+
+#include "cellformat.h"
+#include "compoundfile.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace lumora {
+
+namespace {
+
+enum Record : quint16 {
+    Bof = 0x0809,
+    Eof = 0x000A,
+    BoundSheet = 0x0085,
+    Sst = 0x00FC,
+    Continue = 0x003C,
+    Format = 0x041E,
+    Xf = 0x00E0,
+    DateMode = 0x0022,
+    FilePass = 0x002F,
+    Dimensions = 0x0200,
+    LabelSst = 0x00FD,
+    Label = 0x0204,
+    Rk = 0x027E,
+    MulRk = 0x00BD,
+    Number = 0x0203,
+    Formula = 0x0006,
+    String = 0x0207,
+    SharedFormula = 0x04BC,
+    ArrayFormula = 0x0221,
+    DataTable = 0x0236,
+    BoolErr = 0x0205,
+    Blank = 0x0201,
+    MulBlank = 0x00BE,
+};
+
+constexpr quint16 Biff8 = 0x0600;
+constexpr quint16 GlobalsKind = 0x0005;
+constexpr quint16 WorksheetKind = 0x0010;
+
+struct NotUnderstood {};
+
+void Require(bool condition)
+{
+    if (!condition)
+        throw NotUnderstood{};
+}
+
+struct RecordView {
+    quint16 type = 0;
+    const char *data = nullptr;
+    qsizetype size = 0;
+};
+
+class Records {
+public:
+    explicit Records(const QByteArray &stream) : m_stream(stream) {}
+
+    void seek(qint64 at)
+    {
+        Require(at >= 0 && at <= m_stream.size());
+        m_at = qsizetype(at);
+    }
+
+    RecordView next()
+    {
+        Require(m_at + 4 <= m_stream.size());
+        const char *head = m_stream.constData() + m_at;
+        const RecordView record{LittleEndian16(head), head + 4, LittleEndian16(head + 2)};
+        Require(m_at + 4 + record.size <= m_stream.size());
+        m_at += 4 + record.size;
+        return record;
+    }
+
+    // The type of the next record, 0 at the end of the stream.
+    quint16 peek() const
+    {
+        return m_at + 4 <= m_stream.size() ? LittleEndian16(m_stream.constData() + m_at) : 0;
+    }
+
+private:
+    const QByteArray &m_stream;
+    qsizetype m_at = 0;
+};
+
+// The bytes of a record and of the CONTINUE records after it, read as one: a string's characters
+// carried on into the next piece start there with a flags byte of their own (a byte or two a
+// character); anything else carries on without one.
+class Pieces {
+public:
+    Pieces(const RecordView &first, Records &records)
+    {
+        m_pieces.push_back({first.data, first.size});
+        while (records.peek() == Continue) {
+            const RecordView next = records.next();
+            m_pieces.push_back({next.data, next.size});
+        }
+    }
+    Pieces(const char *data, qsizetype size) { m_pieces.push_back({data, size}); }
+
+    quint8 byte()
+    {
+        toData();
+        return quint8(m_pieces[m_piece].data[m_at++]);
+    }
+    quint16 u16() { return quint16(byte() | byte() << 8); }
+    quint32 u32() { return quint32(u16()) | quint32(u16()) << 16; }
+
+    void skip(qint64 count)
+    {
+        while (count > 0) {
+            toData();
+            const qint64 taken = qMin<qint64>(count, m_pieces[m_piece].size - m_at);
+            m_at += taken;
+            count -= taken;
+        }
+    }
+
+    // count characters, after a flags byte that said whether they take two bytes each.
+    QString characters(int count, bool wide)
+    {
+        if (count == 0)
+            return {};
+        QString text(count, Qt::Uninitialized);
+        char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        int done = 0;
+        while (done < count) {
+            if (m_at == m_pieces[m_piece].size) {
+                Require(m_piece + 1 < m_pieces.size());
+                ++m_piece;
+                m_at = 0;
+                Require(m_pieces[m_piece].size > 0);
+                wide = m_pieces[m_piece].data[0] & 0x01;
+                m_at = 1;
+            }
+            const qsizetype available = m_pieces[m_piece].size - m_at;
+            const int taken = int(qMin<qsizetype>(count - done, available / (wide ? 2 : 1)));
+            Require(taken > 0 || available == 0);
+            const auto *in = reinterpret_cast<const uchar *>(m_pieces[m_piece].data + m_at);
+            if (wide) {
+                for (int i = 0; i < taken; ++i)
+                    out[done + i] = char16_t(in[2 * i] | in[2 * i + 1] << 8);
+            } else {
+                for (int i = 0; i < taken; ++i)
+                    out[done + i] = in[i];
+            }
+            m_at += taken * (wide ? 2 : 1);
+            done += taken;
+        }
+        return text;
+    }
+
+    // An XLUnicodeString: a two-byte count, the flags byte, the characters.
+    QString unicodeString()
+    {
+        const quint16 count = u16();
+        return characters(count, byte() & 0x01);
+    }
+
+private:
+    // Past a piece's end onto the next one's first byte.
+    void toData()
+    {
+        while (m_at == m_pieces[m_piece].size) {
+            Require(m_piece + 1 < m_pieces.size());
+            ++m_piece;
+            m_at = 0;
+        }
+    }
+
+    struct Piece {
+        const char *data = nullptr;
+        qsizetype size = 0;
+    };
+    std::vector<Piece> m_pieces;
+    size_t m_piece = 0;
+    qsizetype m_at = 0;
+};
+
+std::vector<QString> SharedStrings(Pieces &table)
+{
+    table.u32(); // references to the table, not needed
+    const quint32 count = table.u32();
+    std::vector<QString> strings;
+    strings.reserve(qMin<quint32>(count, 1u << 20));
+    for (quint32 i = 0; i < count; ++i) {
+        const quint16 characters = table.u16();
+        const quint8 flags = table.byte();
+        const quint16 runs = flags & 0x08 ? table.u16() : 0;
+        const quint32 phonetic = flags & 0x04 ? table.u32() : 0;
+        strings.push_back(table.characters(characters, flags & 0x01));
+        // Formatting runs of four bytes, then the phonetic text: neither is shown.
+        table.skip(qint64(runs) * 4 + phonetic);
+    }
+    return strings;
+}
+
+// How a number under an XF shows: which formats count as dates and times follows freexl, so that
+// every cell reads as it did through it.
+enum class Shown { Number, Date, Time, DateTime };
+
+Shown ShownByBuiltIn(int id)
+{
+    if (id >= 14 && id <= 17)
+        return Shown::Date;
+    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
+        return Shown::Time;
+    if (id == 22)
+        return Shown::DateTime;
+    return Shown::Number;
+}
+
+// A format code counts as a date when it holds the letter m with a y or d, as a time when it
+// holds m with an h or s, and as both only with all of y, m, d and h; letters count wherever
+// they stand, in quotes and brackets too, in either case.
+Shown ShownByCode(const QString &code)
+{
+    bool y = false, m = false, d = false, h = false, s = false;
+    for (const QChar c : code) {
+        if (c.unicode() >= 0x80)
+            continue;
+        switch (c.unicode() | 0x20) {
+        case u'y':
+            y = true;
+            break;
+        case u'm':
+            m = true;
+            break;
+        case u'd':
+            d = true;
+            break;
+        case u'h':
+            h = true;
+            break;
+        case u's':
+            s = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (y && m && d && h)
+        return Shown::DateTime;
+    if (m && (y || d))
+        return Shown::Date;
+    if (m && (h || s))
+        return Shown::Time;
+    return Shown::Number;
+}
+
+void PutDigits(char16_t *out, qint64 value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+}
+
+// Day 1 is 1900-01-01 (1904-01-02 in the 1904 system), every fourth year has a 29 February
+// (1900 too, as the 1900 system counts it) and days before the first show as the first.
+QString DayText(double whole, bool date1904)
+{
+    qint64 days = whole < 1 ? 0 : qint64(whole) - 1;
+    if (date1904)
+        days += 1462;
+    qint64 year = 1900 + 4 * (days / 1461);
+    int rest = int(days % 1461);
+    const bool leap = rest < 366;
+    if (!leap) {
+        rest -= 366;
+        year += 1 + rest / 365;
+        rest %= 365;
+    }
+    static constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int month = 0;
+    while (rest >= lengths[month] + (month == 1 && leap ? 1 : 0)) {
+        rest -= lengths[month] + (month == 1 && leap ? 1 : 0);
+        ++month;
+    }
+    if (year > 9999)
+        return QStringLiteral("%1-%2-%3")
+            .arg(year)
+            .arg(month + 1, 2, 10, QLatin1Char('0'))
+            .arg(rest + 1, 2, 10, QLatin1Char('0'));
+    char16_t text[10] = {};
+    PutDigits(text, year, 4);
+    text[4] = u'-';
+    PutDigits(text + 5, month + 1, 2);
+    text[7] = u'-';
+    PutDigits(text + 8, rest + 1, 2);
+    return QString(reinterpret_cast<const QChar *>(text), 10);
+}
+
+// The day's fraction to the nearest second; a fraction that rounds up to the next day shows as
+// "24:00:00".
+QString TimeText(double value, double whole)
+{
+    const auto seconds = qint64(std::floor((value - whole) * 86400.0 + 0.5));
+    char16_t text[8] = {};
+    PutDigits(text, seconds / 3600, 2);
+    text[2] = u':';
+    PutDigits(text + 3, seconds / 60 % 60, 2);
+    text[5] = u':';
+    PutDigits(text + 6, seconds % 60, 2);
+    return QString(reinterpret_cast<const QChar *>(text), 8);
+}
+
+QString NumberText(double value, Shown shown, bool date1904)
+{
+    const double whole = std::floor(value);
+    // Beyond any calendar a sheet holds (and not a number at all): the value itself.
+    if (shown == Shown::Number || !std::isfinite(value) || whole > 1e9)
+        return GeneralNumberText(value);
+    if (shown == Shown::Date)
+        return DayText(whole, date1904);
+    if (shown == Shown::Time)
+        return TimeText(value, whole);
+    const QString time = TimeText(value, whole);
+    // Midnight shows as the date alone.
+    if (time == u"00:00:00")
+        return DayText(whole, date1904);
+    return DayText(whole, date1904) + u' ' + time;
+}
+
+double RkValue(quint32 rk)
+{
+    double value = 0;
+    if (rk & 0x02) {
+        value = double(qint32(rk) >> 2);
+    } else {
+        const quint64 bits = quint64(rk & 0xFFFFFFFC) << 32;
+        std::memcpy(&value, &bits, sizeof value);
+    }
+    return rk & 0x01 ? value / 100.0 : value;
+}
+
+double DoubleAt(const char *at)
+{
+    quint64 bits = 0;
+    for (int i = 7; i >= 0; --i)
+        bits = bits << 8 | uchar(at[i]);
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+struct Globals {
+    bool date1904 = false;
+    std::vector<Shown> xfShown;
+    std::vector<QString> strings;
+    qint64 firstSheet = -1;
+};
+
+Globals ReadGlobals(Records &records)
+{
+    const RecordView bof = records.next();
+    Require(bof.type == Bof && bof.size >= 4 && LittleEndian16(bof.data) == Biff8 &&
+            LittleEndian16(bof.data + 2) == GlobalsKind);
+    Globals globals;
+    QHash<int, QString> formats;
+    std::vector<int> xfFormats;
+    bool sawSheet = false;
+    while (true) {
+        const RecordView record = records.next();
+        if (record.type == Eof)
+            break;
+        switch (record.type) {
+        case Bof:
+        case FilePass:
+            throw NotUnderstood{};
+        case DateMode:
+            Require(record.size >= 2);
+            globals.date1904 = LittleEndian16(record.data) != 0;
+            break;
+        case Format: {
+            Require(record.size >= 5);
+            Pieces code(record.data + 2, record.size - 2);
+            formats.insert(LittleEndian16(record.data), code.unicodeString());
+            break;
+        }
+        case Xf:
+            Require(record.size >= 4);
+            xfFormats.push_back(LittleEndian16(record.data + 2));
+            break;
+        case BoundSheet:
+            Require(record.size >= 6);
+            if (!sawSheet) {
+                sawSheet = true;
+                // The first sheet is read only when it is a worksheet.
+                Require(uchar(record.data[5]) == 0);
+                globals.firstSheet = LittleEndian32(record.data);
+            }
+            break;
+        case Sst: {
+            Pieces table(record, records);
+            globals.strings = SharedStrings(table);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    Require(sawSheet);
+    globals.xfShown.reserve(xfFormats.size());
+    for (const int id : xfFormats) {
+        Shown shown = ShownByBuiltIn(id);
+        if (shown == Shown::Number) {
+            const auto code = formats.constFind(id);
+            if (code != formats.constEnd())
+                shown = ShownByCode(*code);
+        }
+        globals.xfShown.push_back(shown);
+    }
+    return globals;
+}
+
+class SheetReader {
+public:
+    SheetReader(Records &records, const Globals &globals) : m_records(records), m_globals(globals) {}
+
+    SheetCells read()
+    {
+        m_records.seek(m_globals.firstSheet);
+        const RecordView bof = m_records.next();
+        Require(bof.type == Bof && bof.size >= 4 && LittleEndian16(bof.data) == Biff8 &&
+                LittleEndian16(bof.data + 2) == WorksheetKind);
+        while (true) {
+            const RecordView record = m_records.next();
+            if (record.type == Eof)
+                return std::move(m_sheet);
+            cell(record);
+        }
+    }
+
+private:
+    void cell(const RecordView &record)
+    {
+        const char *data = record.data;
+        switch (record.type) {
+        case Bof:
+            skipSubstream();
+            break;
+        case Dimensions:
+            Require(record.size >= 12);
+            m_rows = LittleEndian32(data + 4);
+            m_columns = LittleEndian16(data + 10);
+            m_sized = true;
+            break;
+        case LabelSst: {
+            Require(record.size >= 10);
+            const quint32 index = LittleEndian32(data + 6);
+            Require(index < m_globals.strings.size());
+            put(data, m_globals.strings[index]);
+            break;
+        }
+        case Label: {
+            Require(record.size >= 9);
+            Pieces text(data + 6, record.size - 6);
+            put(data, text.unicodeString());
+            break;
+        }
+        case Rk:
+            Require(record.size >= 10);
+            put(data, number(RkValue(LittleEndian32(data + 6)), LittleEndian16(data + 4)));
+            break;
+        case MulRk: {
+            Require(record.size >= 6 && (record.size - 6) % 6 == 0);
+            const int row = LittleEndian16(data);
+            const int first = LittleEndian16(data + 2);
+            const auto count = int((record.size - 6) / 6);
+            Require(LittleEndian16(data + record.size - 2) == first + count - 1);
+            for (int i = 0; i < count; ++i) {
+                const char *item = data + 4 + i * 6;
+                putAt(row, first + i, number(RkValue(LittleEndian32(item + 2)), LittleEndian16(item)));
+            }
+            break;
+        }
+        case Number:
+            Require(record.size >= 14);
+            put(data, number(DoubleAt(data + 6), LittleEndian16(data + 4)));
+            break;
+        case Formula:
+            formula(record);
+            break;
+        case BoolErr:
+            // A boolean or an error code, shown as 1 when not zero.
+            Require(record.size >= 8);
+            put(data, data[6] ? QStringLiteral("1") : QStringLiteral("0"));
+            break;
+        case Blank:
+            Require(record.size >= 6);
+            put(data, QString());
+            break;
+        case MulBlank:
+            Require(record.size >= 6);
+            put(data, QString());
+            putAt(LittleEndian16(data), LittleEndian16(data + record.size - 2), QString());
+            break;
+        // Cells of older versions, rich-text labels: not for this reader.
+        case 0x0001:
+        case 0x0002:
+        case 0x0003:
+        case 0x0004:
+        case 0x0005:
+        case 0x0206:
+        case 0x0406:
+        case 0x00D6:
+            throw NotUnderstood{};
+        default:
+            break;
+        }
+    }
+
+    // The cached result of a formula: a number, a text in the STRING record that follows (after
+    // the shared or array formula it may define), a boolean; an error or an empty text shows
+    // nothing.
+    void formula(const RecordView &record)
+    {
+        Require(record.size >= 14);
+        const char *data = record.data;
+        if (LittleEndian16(data + 12) != 0xFFFF) {
+            put(data, number(DoubleAt(data + 6), LittleEndian16(data + 4)));
+            return;
+        }
+        switch (data[6]) {
+        case 0: {
+            while (m_records.peek() == SharedFormula || m_records.peek() == ArrayFormula ||
+                   m_records.peek() == DataTable)
+                m_records.next();
+            const RecordView string = m_records.next();
+            Require(string.type == String);
+            Pieces text(string, m_records);
+            put(data, text.unicodeString());
+            break;
+        }
+        case 1:
+            put(data, data[8] ? QStringLiteral("1") : QStringLiteral("0"));
+            break;
+        default:
+            put(data, QString());
+            break;
+        }
+    }
+
+    // A chart or other object's own BOF ... EOF inside the sheet.
+    void skipSubstream()
+    {
+        for (int depth = 1; depth > 0;) {
+            const quint16 type = m_records.next().type;
+            depth += type == Bof ? 1 : type == Eof ? -1 : 0;
+        }
+    }
+
+    QString number(double value, int xf) const
+    {
+        const Shown shown =
+            size_t(xf) < m_globals.xfShown.size() ? m_globals.xfShown[size_t(xf)] : Shown::Number;
+        return NumberText(value, shown, m_globals.date1904);
+    }
+
+    void put(const char *cell, const QString &text)
+    {
+        putAt(LittleEndian16(cell), LittleEndian16(cell + 2), text);
+    }
+
+    // A cell outside the sheet's stated size is one freexl refuses the file for.
+    void putAt(int row, int column, const QString &text)
+    {
+        Require(m_sized && quint32(row) < m_rows && column < m_columns);
+        m_sheet.setCell(row, column, text);
+    }
+
+    Records &m_records;
+    const Globals &m_globals;
+    SheetCells m_sheet;
+    bool m_sized = false;
+    quint32 m_rows = 0;
+    int m_columns = 0;
+};
+
+} // namespace
+
+std::optional<SheetCells> ReadBiff8Cells(const QByteArray &file)
+{
+    try {
+        const auto place = FindWorkbookStream(file);
+        if (!place)
+            return std::nullopt;
+        const QByteArray stream = ReadStream(file, *place);
+        Records records(stream);
+        const Globals globals = ReadGlobals(records);
+        return SheetReader(records, globals).read();
+    } catch (const NotUnderstood &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace lumora

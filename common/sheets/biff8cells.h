@@ -1,0 +1,19 @@
+// The cells of a BIFF8 workbook (Excel 97-2003 .xls) read straight from its records, each shown
+// as the freexl path shows it: numbers as General, dates "yyyy-MM-dd", times "HH:mm:ss", booleans
+// 1 and 0. freexl stays for older workbooks and anything this reader does not know.
+#pragma once
+
+#include "spreadsheetreader.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace lumora {
+
+// The first sheet of the .xls file's bytes; nullopt when the file is not a BIFF8 workbook this
+// reader understands in full (an older version, a chart as the first sheet, an encrypted or
+// damaged file): the caller then reads it through freexl, which reads it or says why not.
+std::optional<SheetCells> ReadBiff8Cells(const QByteArray &file);
+
+} // namespace lumora

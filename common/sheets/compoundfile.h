@@ -1,0 +1,40 @@
+// The workbook stream of a binary .xls: where it lies in the compound document (the FAT chains of
+// 512- or 4,096-byte sectors, or 64-byte mini sectors inside the root entry's stream for a stream
+// below the cutoff), read out whole or written back in place.
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+#include <vector>
+
+namespace lumora {
+
+// The little-endian fields of the binary formats; the caller has checked the bounds.
+inline quint16 LittleEndian16(const char *at)
+{
+    return quint16(uchar(at[0]) | uchar(at[1]) << 8);
+}
+
+inline quint32 LittleEndian32(const char *at)
+{
+    return quint32(LittleEndian16(at)) | quint32(LittleEndian16(at + 2)) << 16;
+}
+
+// Where one stream lies in the file: the file offset of each of its sectors (or mini sectors) in
+// order; every unit lies wholly inside the file.
+struct StreamPlace {
+    std::vector<qint64> units;
+    qint64 unitSize = 0;
+    qint64 size = 0;
+};
+
+// The "Workbook" stream (BIFF8), else the "Book" stream of older workbooks; nullopt when the
+// document's tables do not lead to one.
+std::optional<StreamPlace> FindWorkbookStream(const QByteArray &file);
+
+QByteArray ReadStream(const QByteArray &file, const StreamPlace &place);
+// Overwrites the stream's bytes; stream holds place.size bytes.
+void WriteStream(QByteArray &file, const StreamPlace &place, const QByteArray &stream);
+
+} // namespace lumora
