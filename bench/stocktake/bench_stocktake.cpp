@@ -3,7 +3,7 @@
 // reach the same state; (2) scans typed as key events into the window, against a bare statement
 // loop of the same lookups and updates, with the time per scan over the run.
 //
-//   bench_stocktake --port <p> [--database lumora_bench] [--scans 100000] [--out /tmp]
+//   bench_stocktake --port <p> [--database lumora_bench] [--scans 100000] [--out /tmp] [--scans-only]
 // The database must hold the schema, the delivered rows and the assets (run.sh seeds them).
 #include "benchdatabase.h"
 #include "dateedit.h"
@@ -63,6 +63,7 @@ int main(int argc, char **argv)
     bench::AddDatabaseOptions(parser);
     parser.addOption({"scans", "scans typed into the window", "n", "100000"});
     parser.addOption({"out", "folder of the files written", "folder", "/tmp"});
+    parser.addOption({"scans-only", "only (2): the scans against the bare loop"});
     parser.process(app);
     const QString database = parser.value("database");
     LumoraConfig::overrideDatabaseName(database);
@@ -84,63 +85,67 @@ int main(int argc, char **argv)
             file.write(QStringLiteral("%1,%2\n").arg(numbers[i]).arg(i % 5).toUtf8());
     }
 
-    // (1) Open, import, save.
     QElapsedTimer clock;
     clock.start();
-    StocktakeCopy copy;
-    if (!copy.rebuild().ok())
-        return 1;
-    const double opened = bench::MsSince(clock);
-    clock.restart();
-    const StocktakeImportResult imported = ImportStocktakeText(
-        TextRowSource::FromFile(countFile), StocktakeImportForm::TextSimple, copy, QDate::currentDate());
-    const double import = bench::MsSince(clock);
-    clock.restart();
-    QList<qint64> ids;
-    {
-        SqlQuery all(QStringLiteral("SELECT id FROM tempzcpd ORDER BY id"), TempDb());
-        all.exec();
-        while (all.next())
-            ids << all.value(0).toLongLong();
-    }
-    const QList<StocktakeCountedRow> rows = copy.countedRows(ids);
-    StocktakeSaveResult saved;
-    if (!RunInTransaction([&] { saved = WriteStocktakeCounts(rows); }).ok())
-        return 1;
-    QList<qint64> savedIds;
-    for (const StocktakeCountedRow &row : rows)
-        savedIds << row.id;
-    copy.markSaved(savedIds);
-    const double save = bench::MsSince(clock);
-    const double ours = opened + import + save;
+    if (!parser.isSet("scans-only")) {
+        // (1) Open, import, save.
+        StocktakeCopy copy;
+        if (!copy.rebuild().ok())
+            return 1;
+        const double opened = bench::MsSince(clock);
+        clock.restart();
+        const StocktakeImportResult imported = ImportStocktakeText(
+            TextRowSource::FromFile(countFile), StocktakeImportForm::TextSimple, copy, QDate::currentDate());
+        const double import = bench::MsSince(clock);
+        clock.restart();
+        QList<qint64> ids;
+        {
+            SqlQuery all(QStringLiteral("SELECT id FROM tempzcpd ORDER BY id"), TempDb());
+            all.exec();
+            while (all.next())
+                ids << all.value(0).toLongLong();
+        }
+        const QList<StocktakeCountedRow> rows = copy.countedRows(ids);
+        StocktakeSaveResult saved;
+        if (!RunInTransaction([&] { saved = WriteStocktakeCounts(rows); }).ok())
+            return 1;
+        QList<qint64> savedIds;
+        for (const StocktakeCountedRow &row : rows)
+            savedIds << row.id;
+        copy.markSaved(savedIds);
+        const double save = bench::MsSince(clock);
+        const double ours = opened + import + save;
 
-    const QString baseline =
-        QStringLiteral(
-            "CREATE TEMPORARY TABLE c AS SELECT id, zcbh, zcmc, ggxh, zcfl, zcsl, sybm, cfdd, sccj, ccrq, "
-            "gzrq, yz, dj, zjfs, syqk, bgry, zjff, xxpz FROM zcinfo ORDER BY id; "
-            "CREATE TEMPORARY TABLE t (seq INT AUTO_INCREMENT PRIMARY KEY, zcbh VARCHAR(255), pdsl INT, "
-            "KEY (zcbh)); "
-            "LOAD DATA LOCAL INFILE '%1' INTO TABLE t CHARACTER SET utf8mb4 FIELDS TERMINATED BY ',' "
-            "(zcbh, pdsl); "
-            "START TRANSACTION; SELECT COUNT(*) FROM zcinfo z JOIN t ON z.zcbh = t.zcbh FOR UPDATE; "
-            "INSERT INTO zc_pd_info (zcbh, zcsl, pdsl, yksl, pdrq, pdr) SELECT z.zcbh, z.zcsl, t.pdsl, "
-            "t.pdsl - z.zcsl, CURDATE(), '' FROM t JOIN zcinfo z ON z.zcbh = t.zcbh ORDER BY t.seq; "
-            "UPDATE zcinfo z JOIN t ON z.zcbh = t.zcbh SET z.zcsl = t.pdsl, z.yz = t.pdsl * z.dj, "
-            "z.jz = t.pdsl * z.dj - z.ljzj; COMMIT;")
-            .arg(countFile);
-    const double client = bench::TimeLoadData(parser.value("port").toInt(), database, baseline, out);
-    out << QStringLiteral("open %1 ms, import %2 lines %3 ms (%4 applied), save %5 ms (%6 records): %7 ms; "
-                          "mariadb client %8 ms; ratio %9\n")
-               .arg(opened, 0, 'f', 0)
-               .arg(imported.dataRows)
-               .arg(import, 0, 'f', 0)
-               .arg(imported.applied)
-               .arg(save, 0, 'f', 0)
-               .arg(saved.saved)
-               .arg(ours, 0, 'f', 0)
-               .arg(client, 0, 'f', 0)
-               .arg(ours / client, 0, 'f', 2);
-    out.flush();
+        const QString baseline =
+            QStringLiteral(
+                "CREATE TEMPORARY TABLE c AS SELECT id, zcbh, zcmc, ggxh, zcfl, zcsl, sybm, cfdd, sccj, "
+                "ccrq, "
+                "gzrq, yz, dj, zjfs, syqk, bgry, zjff, xxpz FROM zcinfo ORDER BY id; "
+                "CREATE TEMPORARY TABLE t (seq INT AUTO_INCREMENT PRIMARY KEY, zcbh VARCHAR(255), pdsl INT, "
+                "KEY (zcbh)); "
+                "LOAD DATA LOCAL INFILE '%1' INTO TABLE t CHARACTER SET utf8mb4 FIELDS TERMINATED BY ',' "
+                "(zcbh, pdsl); "
+                "START TRANSACTION; SELECT COUNT(*) FROM zcinfo z JOIN t ON z.zcbh = t.zcbh FOR UPDATE; "
+                "INSERT INTO zc_pd_info (zcbh, zcsl, pdsl, yksl, pdrq, pdr) SELECT z.zcbh, z.zcsl, t.pdsl, "
+                "t.pdsl - z.zcsl, CURDATE(), '' FROM t JOIN zcinfo z ON z.zcbh = t.zcbh ORDER BY t.seq; "
+                "UPDATE zcinfo z JOIN t ON z.zcbh = t.zcbh SET z.zcsl = t.pdsl, z.yz = t.pdsl * z.dj, "
+                "z.jz = t.pdsl * z.dj - z.ljzj; COMMIT;")
+                .arg(countFile);
+        const double client = bench::TimeLoadData(parser.value("port").toInt(), database, baseline, out);
+        out << QStringLiteral(
+                   "open %1 ms, import %2 lines %3 ms (%4 applied), save %5 ms (%6 records): %7 ms; "
+                   "mariadb client %8 ms; ratio %9\n")
+                   .arg(opened, 0, 'f', 0)
+                   .arg(imported.dataRows)
+                   .arg(import, 0, 'f', 0)
+                   .arg(imported.applied)
+                   .arg(save, 0, 'f', 0)
+                   .arg(saved.saved)
+                   .arg(ours, 0, 'f', 0)
+                   .arg(client, 0, 'f', 0)
+                   .arg(ours / client, 0, 'f', 2);
+        out.flush();
+    }
 
     // (2) Scans as key events into the window, against a bare loop of the same statements.
     const int scans = std::min<int>(parser.value("scans").toInt(), int(numbers.size()));
