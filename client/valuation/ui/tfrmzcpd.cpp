@@ -189,6 +189,7 @@ bool Tfrmzcpd::rebuildCopy()
 {
     WaitCursor wait;
     QString error;
+    m_copyReady = false;
     if (ConnectTempDb(QString(), &error) != ScratchStatus::Connected) {
         m_model->clearRows();
         wait.restore();
@@ -205,7 +206,19 @@ bool Tfrmzcpd::rebuildCopy()
         Messages::databaseError(result.message.text, this);
         return false;
     }
+    m_copyReady = true;
     return BtnRefreshClick();
+}
+
+bool Tfrmzcpd::copyReady(QWidget *focus)
+{
+    if (m_copyReady)
+        return true;
+    Messages::show(Hint(QStringLiteral("资产盘点数据初始化没有成功，请重新初始化！"), MessageIcon::Warning),
+                   this);
+    if (focus)
+        focus->setFocus();
+    return false;
 }
 
 void Tfrmzcpd::setScanMode(bool scan)
@@ -223,6 +236,8 @@ bool Tfrmzcpd::BtnRefreshClick()
 
 bool Tfrmzcpd::showRows(const SqlCondition &condition)
 {
+    if (!copyReady())
+        return false;
     WaitCursor wait;
     try {
         m_model->setQuery(StocktakeCopy::listSql(condition), condition.values, TempDb());
@@ -249,7 +264,7 @@ void Tfrmzcpd::BtnCshClick()
 
 void Tfrmzcpd::BtnDrsjClick()
 {
-    if (m_model->rowCount() == 0) {
+    if (!m_copyReady || m_model->rowCount() == 0) {
         Messages::show(Hint(QStringLiteral("没有初始资产记录，不能导入盘点数据！")), this);
         return;
     }
@@ -262,6 +277,8 @@ void Tfrmzcpd::BtnDrsjClick()
 
 void Tfrmzcpd::EdtidEnter()
 {
+    if (!copyReady(Edtid))
+        return;
     const QString number = Edtid->text().trimmed();
     if (const std::optional<MessageText> refusal = CheckScannedNumber(number)) {
         Messages::show(*refusal, this);
@@ -288,6 +305,8 @@ void Tfrmzcpd::EdtidEnter()
 
 void Tfrmzcpd::EdtpdslEnter()
 {
+    if (!copyReady(Edtid))
+        return;
     const QString number = Edtid->text().trimmed();
     if (number.isEmpty()) {
         Messages::show(Hint(QStringLiteral("请先输入要盘点的资产编号，按回车键！")), this);
@@ -336,7 +355,7 @@ void Tfrmzcpd::EdtpdslEnter()
 
 void Tfrmzcpd::BtnSaveClick()
 {
-    if (m_model->rowCount() == 0) {
+    if (!m_copyReady || m_model->rowCount() == 0) {
         Messages::show(Hint(QStringLiteral("没有可保存的资产盘点数据！")), this);
         return;
     }
@@ -373,6 +392,8 @@ void Tfrmzcpd::BtnSaveClick()
 
 void Tfrmzcpd::TBtnSearchClick()
 {
+    if (!copyReady())
+        return;
     Tfrmzcpd_search dialog(this);
     if (dialog.exec() == QDialog::Accepted)
         showRows(dialog.condition());
