@@ -5,6 +5,7 @@
 #include "dateedit.h"
 #include "db.h"
 #include "dialogs.h"
+#include "gridtableview.h"
 #include "messages.h"
 #include "printreporttemplate.h"
 #include "queryrowsmodel.h"
@@ -20,15 +21,19 @@
 #include "tfrmzcpd.h"
 #include "tfrmzcpd_info.h"
 #include "urlrecorder.h"
+#include "valuationgridsettings.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -105,6 +110,7 @@ private slots:
         QVERIFY(CreateScratchFile(m_folder.filePath(kScratchFileName)));
         QCOMPARE(ConnectTempDb(m_folder.path()), ScratchStatus::Connected);
         Session::instance().CurrentOperator = QStringLiteral("系统管理员");
+        RegisterValuationGridSettings(); // as the program does when it starts
         SetReportFolder(qEnvironmentVariable("LUMORA_SOURCE_DIR") + QStringLiteral("/report/"));
     }
     void cleanupTestCase()
@@ -352,6 +358,20 @@ private slots:
         QCOMPARE(CopyRow("A1"), QString("3 1 2024-05-06 张三"));
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM zc_pd_info").toInt(), 0);
         QCOMPARE(QueryValue("SELECT zcsl FROM zcinfo WHERE zcbh = 'A1'").toInt(), 2);
+    }
+
+    // The count date is empty in a fresh copy: its column is still wide enough for a whole date.
+    void countDateColumnFitsAWholeDate()
+    {
+        auto window = openInScanMode();
+        QTableView *view = window->DBGridEh1->view();
+        const int logical = window->model()->columnOf("pdrq");
+        QVERIFY(!view->horizontalHeader()->isSectionHidden(logical));
+        QCOMPARE(window->model()->text(0, logical), QString());
+        const int textMargin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int textWidth = view->horizontalHeader()->sectionSize(logical) - 2 * textMargin - 1;
+        const QString date = "2026-12-28";
+        QCOMPARE(view->fontMetrics().elidedText(date, Qt::ElideRight, textWidth), date);
     }
 
     void saveAsksAndReports()
