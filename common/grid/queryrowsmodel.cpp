@@ -159,7 +159,7 @@ QueryRowsModel::Shape QueryRowsModel::matchShape(const QSqlQuery &query) const
     return shape;
 }
 
-QString QueryRowsModel::textAt(const Column &column, int key)
+QAnyStringView QueryRowsModel::storedText(const Column &column, int key)
 {
     if (!column.edited.isEmpty()) {
         const auto edited = column.edited.constFind(key);
@@ -167,17 +167,24 @@ QString QueryRowsModel::textAt(const Column &column, int key)
             return *edited;
     }
     const quint32 start = key > 0 ? column.ends[key - 1] : 0;
-    return QString::fromUtf8(column.bytes.constData() + start, column.ends[key] - start);
+    return QUtf8StringView(column.bytes.constData() + start, column.ends[key] - start);
+}
+
+QString QueryRowsModel::textAt(const Column &column, int key)
+{
+    return storedText(column, key).toString();
 }
 
 void QueryRowsModel::storeCell(Column &column, int key, const QVariant &value)
 {
     if (column.kind == ColumnKind::Text) {
+        const QString text = textOf(value);
         if (key == column.ends.size()) {
-            column.bytes.append(textOf(value).toUtf8());
+            column.bytes.append(text.toUtf8());
             column.ends.append(quint32(column.bytes.size()));
-        } else {
-            column.edited.insert(key, textOf(value));
+        } else if (!QAnyStringView::equal(text, storedText(column, key))) {
+            // Only what changed is kept aside: a row read again many times stays small.
+            column.edited.insert(key, text);
         }
         return;
     }

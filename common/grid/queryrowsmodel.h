@@ -7,6 +7,7 @@
 #include "db.h"
 #include "gridrowsmodel.h"
 
+#include <QAnyStringView>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -133,6 +134,8 @@ private:
     // Writes a cell of an existing row key, or appends it when key is the column's row count.
     static void storeCell(Column &column, int key, const QVariant &value);
     static QString textAt(const Column &column, int key);
+    // The same text without decoding it (valid until the column changes).
+    static QAnyStringView storedText(const Column &column, int key);
     void readQuery(const QString &sql, const QVariantList &values, const QSqlDatabase &db);
     void readStream(const QString &sql, const QVariantList &values, const QSqlDatabase &db);
     // Makes the rows read the model's (a reset); loading: more rows follow.

@@ -214,6 +214,12 @@ private slots:
         QCOMPARE(model.refreshRow(m_ids[1]), 1);
         QCOMPARE(model.money(1, model.columnOf("amount")), *Money::parse("7.25"));
         QCOMPARE(changed.count(), 1);
+        // A text changed, then changed back to what the list first read.
+        for (const QString name : {QStringLiteral("改过"), QStringLiteral("李四")}) {
+            Execute("UPDATE grid_rows SET name = ? WHERE id = ?", {name, m_ids[1]});
+            QCOMPARE(model.refreshRow(m_ids[1]), 1);
+            QCOMPARE(model.text(1, model.columnOf("name")), name);
+        }
 
         SqlQuery insert("INSERT INTO grid_rows (code, amount) VALUES ('new', 3)");
         insert.exec();
@@ -280,9 +286,8 @@ private slots:
         QCOMPARE(model.refreshRow(1), 0);
         QCOMPARE(model.text(0, code), QString("E"));
 
-        // The list moves to another connection: so do its single-row reads.
+        // The list moves to another connection: so do its single-row reads, the same statement.
         model.setQuery("SELECT id, code, qty FROM scratch_rows ORDER BY id", {}, other);
-        model.setRowQuery("SELECT id, code, qty FROM scratch_rows WHERE id = ?");
         Execute("UPDATE scratch_rows SET code = 'Z' WHERE id = 2", {}, other);
         QCOMPARE(model.refreshRow(2), 1);
         QCOMPARE(model.text(1, code), QString("Z"));
