@@ -27,6 +27,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <ctime>
+
 using namespace lumora;
 
 namespace {
@@ -41,6 +43,19 @@ void Type(QWidget *field, const QString &text)
     }
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
     QApplication::sendEvent(field, &enter);
+}
+
+struct Timing {
+    double wall = 0; // ms
+    double cpu = 0;  // ms of this thread
+};
+
+// This thread's processor time: unlike the wall clock, not stretched by other work on the machine.
+double ThreadCpuMs()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1000.0 + double(time.tv_nsec) / 1e6;
 }
 
 QStringList Numbers()
@@ -157,6 +172,7 @@ int main(int argc, char **argv)
     const int slices = 10;
     QList<double> perSlice;
     clock.restart();
+    const double windowCpuStart = ThreadCpuMs();
     QElapsedTimer slice;
     slice.start();
     for (int i = 0; i < scans; ++i) {
@@ -170,9 +186,11 @@ int main(int argc, char **argv)
             slice.restart();
         }
     }
-    const double window_ms = bench::MsSince(clock);
+    const Timing windowTime{bench::MsSince(clock), ThreadCpuMs() - windowCpuStart};
 
-    clock.restart();
+    // The bare loop: a lookup, the update and the row read, each statement on its own; and the
+    // statements as the window runs them (the number's lookup, then the count's lookup, update and
+    // row read in one transaction), which leaves the window's own work over.
     QSqlQuery find(TempDb());
     find.prepare(QStringLiteral("SELECT id, zcbh, zcsl FROM tempzcpd WHERE zcbh = ?"));
     QSqlQuery update(TempDb());
@@ -180,35 +198,61 @@ int main(int argc, char **argv)
         "UPDATE tempzcpd SET pdsl = ?, yksl = ? - zcsl, pdrq = ?, pdr = ?, saved = 0 WHERE id = ?"));
     QSqlQuery row(TempDb());
     row.prepare(StocktakeCopy::rowSql());
-    for (int i = 0; i < scans; ++i) {
-        const QString &number = numbers[(qint64(i) * 7919) % numbers.size()];
+    const auto lookUp = [&find](const QString &number) {
         find.bindValue(0, number);
         find.exec();
         find.next();
         const qint64 id = find.value(0).toLongLong();
         find.finish();
-        update.bindValue(0, i % 4 + 1);
-        update.bindValue(1, i % 4 + 1);
-        update.bindValue(2, QStringLiteral("2024-05-06"));
-        update.bindValue(3, QStringLiteral("张三"));
-        update.bindValue(4, id);
-        update.exec();
-        row.bindValue(0, id);
-        row.exec();
-        row.next();
-        row.finish();
-    }
-    const double bare = bench::MsSince(clock);
+        return id;
+    };
+    const auto bareLoop = [&](bool asTheWindow) {
+        clock.restart();
+        const double cpuStart = ThreadCpuMs();
+        QSqlDatabase scratch = TempDb();
+        for (int i = 0; i < scans; ++i) {
+            const QString &number = numbers[(qint64(i) * 7919) % numbers.size()];
+            if (asTheWindow) {
+                lookUp(number);
+                scratch.transaction();
+            }
+            const qint64 id = lookUp(number);
+            update.bindValue(0, i % 4 + 1);
+            update.bindValue(1, i % 4 + 1);
+            update.bindValue(2, QStringLiteral("2024-05-06"));
+            update.bindValue(3, QStringLiteral("张三"));
+            update.bindValue(4, id);
+            update.exec();
+            row.bindValue(0, id);
+            row.exec();
+            row.next();
+            row.finish();
+            if (asTheWindow)
+                scratch.commit();
+        }
+        return Timing{bench::MsSince(clock), ThreadCpuMs() - cpuStart};
+    };
+    const Timing bare = bareLoop(false);
+    const Timing same = bareLoop(true);
     QStringList slicesText;
     for (double us : perSlice)
         slicesText << QString::number(us, 'f', 0);
     out << QStringLiteral(
-               "%1 scans: window %2 ms (%3 us each), bare loop %4 ms; ratio %5; us per scan by tenth: %6\n")
+               "%1 scans: window %2 ms (cpu %3 ms, %4 us each), bare loop %5 ms (cpu %6 ms), "
+               "the window's statements %7 ms (cpu %8 ms); ratio %9 (cpu %10), against its statements %11 "
+               "(cpu %12); us per scan by tenth: %13\n")
                .arg(scans)
-               .arg(window_ms, 0, 'f', 0)
-               .arg(window_ms * 1000.0 / std::max(1, scans), 0, 'f', 0)
-               .arg(bare, 0, 'f', 0)
-               .arg(window_ms / bare, 0, 'f', 2)
+               .arg(windowTime.wall, 0, 'f', 0)
+               .arg(windowTime.cpu, 0, 'f', 0)
+               .arg(windowTime.wall * 1000.0 / std::max(1, scans), 0, 'f', 0)
+               .arg(bare.wall, 0, 'f', 0)
+               .arg(bare.cpu, 0, 'f', 0)
+               .arg(same.wall, 0, 'f', 0)
+               .arg(same.cpu, 0, 'f', 0)
+               .arg(windowTime.wall / bare.wall, 0, 'f', 2)
+               .arg(windowTime.cpu / bare.cpu, 0, 'f', 2)
+               .arg(windowTime.wall / same.wall, 0, 'f', 2)
+               .arg(windowTime.cpu / same.cpu, 0, 'f', 2)
                .arg(slicesText.join(u' '));
     return 0;
 }

@@ -321,25 +321,41 @@ void Tfrmzcpd::EdtpdslEnter()
     }
     WaitCursor wait;
     std::optional<qint64> counted;
-    try {
-        // The book quantity is the counted row's own, read again with the number now in the field.
-        counted = m_copy->count(
-            {number, *quantity.quantity, DateText(DTpdrq->date()), Cmbpdr->currentText().trimmed(), true});
-        if (counted) {
-            // A search or a sort in force gives way to the whole list; otherwise only the row changes.
-            if (!m_condition.isEmpty() || m_model->sortColumn() >= 0) {
-                const qint64 current = DBGridEh1->currentId();
-                m_model->setQuery(StocktakeCopy::listSql(), {}, TempDb());
-                m_condition = {};
-                DBGridEh1->goToId(current);
-            } else {
+    // A search or a sort in force gives way to the whole list; otherwise only the row changes.
+    const bool wholeList = !m_condition.isEmpty() || m_model->sortColumn() >= 0;
+    // The count and the row read back for the list in one scratch transaction: the file is locked
+    // once for the three statements, not once for each.
+    const TransactionResult done = RunInTransaction(
+        [&] {
+            // The book quantity is the counted row's own, read again with the number now in the field.
+            counted = m_copy->count({number, *quantity.quantity, DateText(DTpdrq->date()),
+                                     Cmbpdr->currentText().trimmed(), true});
+            if (counted && !wholeList)
                 m_model->refreshRow(*counted);
-            }
-        }
-    } catch (const DbError &error) {
+        },
+        TempDb());
+    if (!done.ok()) {
         wait.restore();
-        ShowDatabaseError(error, DatabaseAction::Save, this);
+        ShowDatabaseError(DbError(done.message.text), DatabaseAction::Save, this);
+        // The row read back may show what was rolled back: read it as it stands (shown once is enough).
+        try {
+            if (counted && !wholeList)
+                m_model->refreshRow(*counted);
+        } catch (const DbError &) {
+        }
         return;
+    }
+    if (counted && wholeList) {
+        try {
+            const qint64 current = DBGridEh1->currentId();
+            m_model->setQuery(StocktakeCopy::listSql(), {}, TempDb());
+            m_condition = {};
+            DBGridEh1->goToId(current);
+        } catch (const DbError &error) {
+            wait.restore();
+            ShowDatabaseError(error, DatabaseAction::Read, this);
+            return;
+        }
     }
     wait.restore();
     if (!counted) {

@@ -5,6 +5,7 @@
 #include "dateedit.h"
 #include "db.h"
 #include "dialogs.h"
+#include "failingtrigger.h"
 #include "gridtableview.h"
 #include "messages.h"
 #include "printreporttemplate.h"
@@ -287,6 +288,32 @@ private slots:
         QCOMPARE(model->text(0, model->columnOf("zcbh")), QString("A1"));
         QCOMPARE(model->text(2, pdsl), QString("6"));
         QVERIFY(messages.isEmpty());
+    }
+
+    // The count and the row read back for the list are one scratch transaction: a count the
+    // file refuses shows the error and leaves the row, in the copy and in the list, as it was.
+    void refusedCountChangesNothing()
+    {
+        MessagesRecorder messages;
+        auto window = openWithA1CountedAs3();
+        QueryRowsModel *model = window->model();
+        {
+            test::FailingTrigger refuse("tempzcpd", test::RefusedWrite::Update, "NEW.zcbh = 'A1'", "满了",
+                                        TempDb());
+            Scan(window->Edtid, "A1");
+            Scan(window->Edtpdsl, "5");
+        }
+        QCOMPARE(messages.count(), 1);
+        QVERIFY(messages.texts().first().contains("满了"));
+        QCOMPARE(CopyRow("A1"), QString("3 1 2024-05-06 张三"));
+        QCOMPARE(model->text(0, model->columnOf("pdsl")), QString("3"));
+        // The number and the quantity stay for another Enter.
+        QCOMPARE(window->Edtid->text(), QString("A1"));
+        QCOMPARE(window->Edtpdsl->text(), QString("5"));
+        window->Edtpdsl->setFocus();
+        QTest::keyClick(window->Edtpdsl, Qt::Key_Return);
+        QCOMPARE(CopyRow("A1"), QString("5 3 2024-05-06 张三"));
+        QCOMPARE(model->text(0, model->columnOf("pdsl")), QString("5"));
     }
 
     void failedRebuildKeepsTheCopyBefore()
