@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(model.money(1, model.columnOf("amount")), *Money::parse("7.25"));
         QCOMPARE(changed.count(), 1);
         // A text changed, then changed back to what the list first read.
-        for (const QString name : {QStringLiteral("改过"), QStringLiteral("李四")}) {
+        for (const QString &name : {QStringLiteral("改过"), QStringLiteral("李四")}) {
             Execute("UPDATE grid_rows SET name = ? WHERE id = ?", {name, m_ids[1]});
             QCOMPARE(model.refreshRow(m_ids[1]), 1);
             QCOMPARE(model.text(1, model.columnOf("name")), name);
