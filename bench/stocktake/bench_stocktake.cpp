@@ -3,7 +3,7 @@
 // reach the same state; (2) scans typed as key events into the window, against a bare statement
 // loop of the same lookups and updates, with the time per scan over the run.
 //
-//   bench_stocktake --port <p> [--database lumora_bench] [--scans 100000] [--out /tmp]
+//   bench_stocktake --port <p> [--database lumora_bench] [--scans 100000] [--out /tmp] [--scans-only]
 // The database must hold the schema, the delivered rows and the assets (run.sh seeds them).
 #include "benchdatabase.h"
 #include "dateedit.h"
@@ -27,6 +27,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <ctime>
+
 using namespace lumora;
 
 namespace {
@@ -41,6 +43,19 @@ void Type(QWidget *field, const QString &text)
     }
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
     QApplication::sendEvent(field, &enter);
+}
+
+struct Timing {
+    double wall = 0; // ms
+    double cpu = 0;  // ms of this thread
+};
+
+// This thread's processor time: unlike the wall clock, not stretched by other work on the machine.
+double ThreadCpuMs()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1000.0 + double(time.tv_nsec) / 1e6;
 }
 
 QStringList Numbers()
@@ -63,6 +78,7 @@ int main(int argc, char **argv)
     bench::AddDatabaseOptions(parser);
     parser.addOption({"scans", "scans typed into the window", "n", "100000"});
     parser.addOption({"out", "folder of the files written", "folder", "/tmp"});
+    parser.addOption({"scans-only", "only (2): the scans against the bare loop"});
     parser.process(app);
     const QString database = parser.value("database");
     LumoraConfig::overrideDatabaseName(database);
@@ -84,63 +100,67 @@ int main(int argc, char **argv)
             file.write(QStringLiteral("%1,%2\n").arg(numbers[i]).arg(i % 5).toUtf8());
     }
 
-    // (1) Open, import, save.
     QElapsedTimer clock;
     clock.start();
-    StocktakeCopy copy;
-    if (!copy.rebuild().ok())
-        return 1;
-    const double opened = bench::MsSince(clock);
-    clock.restart();
-    const StocktakeImportResult imported = ImportStocktakeText(
-        TextRowSource::FromFile(countFile), StocktakeImportForm::TextSimple, copy, QDate::currentDate());
-    const double import = bench::MsSince(clock);
-    clock.restart();
-    QList<qint64> ids;
-    {
-        SqlQuery all(QStringLiteral("SELECT id FROM tempzcpd ORDER BY id"), TempDb());
-        all.exec();
-        while (all.next())
-            ids << all.value(0).toLongLong();
-    }
-    const QList<StocktakeCountedRow> rows = copy.countedRows(ids);
-    StocktakeSaveResult saved;
-    if (!RunInTransaction([&] { saved = WriteStocktakeCounts(rows); }).ok())
-        return 1;
-    QList<qint64> savedIds;
-    for (const StocktakeCountedRow &row : rows)
-        savedIds << row.id;
-    copy.markSaved(savedIds);
-    const double save = bench::MsSince(clock);
-    const double ours = opened + import + save;
+    if (!parser.isSet("scans-only")) {
+        // (1) Open, import, save.
+        StocktakeCopy copy;
+        if (!copy.rebuild().ok())
+            return 1;
+        const double opened = bench::MsSince(clock);
+        clock.restart();
+        const StocktakeImportResult imported = ImportStocktakeText(
+            TextRowSource::FromFile(countFile), StocktakeImportForm::TextSimple, copy, QDate::currentDate());
+        const double import = bench::MsSince(clock);
+        clock.restart();
+        QList<qint64> ids;
+        {
+            SqlQuery all(QStringLiteral("SELECT id FROM tempzcpd ORDER BY id"), TempDb());
+            all.exec();
+            while (all.next())
+                ids << all.value(0).toLongLong();
+        }
+        const QList<StocktakeCountedRow> rows = copy.countedRows(ids);
+        StocktakeSaveResult saved;
+        if (!RunInTransaction([&] { saved = WriteStocktakeCounts(rows); }).ok())
+            return 1;
+        QList<qint64> savedIds;
+        for (const StocktakeCountedRow &row : rows)
+            savedIds << row.id;
+        copy.markSaved(savedIds);
+        const double save = bench::MsSince(clock);
+        const double ours = opened + import + save;
 
-    const QString baseline =
-        QStringLiteral(
-            "CREATE TEMPORARY TABLE c AS SELECT id, zcbh, zcmc, ggxh, zcfl, zcsl, sybm, cfdd, sccj, ccrq, "
-            "gzrq, yz, dj, zjfs, syqk, bgry, zjff, xxpz FROM zcinfo ORDER BY id; "
-            "CREATE TEMPORARY TABLE t (seq INT AUTO_INCREMENT PRIMARY KEY, zcbh VARCHAR(255), pdsl INT, "
-            "KEY (zcbh)); "
-            "LOAD DATA LOCAL INFILE '%1' INTO TABLE t CHARACTER SET utf8mb4 FIELDS TERMINATED BY ',' "
-            "(zcbh, pdsl); "
-            "START TRANSACTION; SELECT COUNT(*) FROM zcinfo z JOIN t ON z.zcbh = t.zcbh FOR UPDATE; "
-            "INSERT INTO zc_pd_info (zcbh, zcsl, pdsl, yksl, pdrq, pdr) SELECT z.zcbh, z.zcsl, t.pdsl, "
-            "t.pdsl - z.zcsl, CURDATE(), '' FROM t JOIN zcinfo z ON z.zcbh = t.zcbh ORDER BY t.seq; "
-            "UPDATE zcinfo z JOIN t ON z.zcbh = t.zcbh SET z.zcsl = t.pdsl, z.yz = t.pdsl * z.dj, "
-            "z.jz = t.pdsl * z.dj - z.ljzj; COMMIT;")
-            .arg(countFile);
-    const double client = bench::TimeLoadData(parser.value("port").toInt(), database, baseline, out);
-    out << QStringLiteral("open %1 ms, import %2 lines %3 ms (%4 applied), save %5 ms (%6 records): %7 ms; "
-                          "mariadb client %8 ms; ratio %9\n")
-               .arg(opened, 0, 'f', 0)
-               .arg(imported.dataRows)
-               .arg(import, 0, 'f', 0)
-               .arg(imported.applied)
-               .arg(save, 0, 'f', 0)
-               .arg(saved.saved)
-               .arg(ours, 0, 'f', 0)
-               .arg(client, 0, 'f', 0)
-               .arg(ours / client, 0, 'f', 2);
-    out.flush();
+        const QString baseline =
+            QStringLiteral(
+                "CREATE TEMPORARY TABLE c AS SELECT id, zcbh, zcmc, ggxh, zcfl, zcsl, sybm, cfdd, sccj, "
+                "ccrq, "
+                "gzrq, yz, dj, zjfs, syqk, bgry, zjff, xxpz FROM zcinfo ORDER BY id; "
+                "CREATE TEMPORARY TABLE t (seq INT AUTO_INCREMENT PRIMARY KEY, zcbh VARCHAR(255), pdsl INT, "
+                "KEY (zcbh)); "
+                "LOAD DATA LOCAL INFILE '%1' INTO TABLE t CHARACTER SET utf8mb4 FIELDS TERMINATED BY ',' "
+                "(zcbh, pdsl); "
+                "START TRANSACTION; SELECT COUNT(*) FROM zcinfo z JOIN t ON z.zcbh = t.zcbh FOR UPDATE; "
+                "INSERT INTO zc_pd_info (zcbh, zcsl, pdsl, yksl, pdrq, pdr) SELECT z.zcbh, z.zcsl, t.pdsl, "
+                "t.pdsl - z.zcsl, CURDATE(), '' FROM t JOIN zcinfo z ON z.zcbh = t.zcbh ORDER BY t.seq; "
+                "UPDATE zcinfo z JOIN t ON z.zcbh = t.zcbh SET z.zcsl = t.pdsl, z.yz = t.pdsl * z.dj, "
+                "z.jz = t.pdsl * z.dj - z.ljzj; COMMIT;")
+                .arg(countFile);
+        const double client = bench::TimeLoadData(parser.value("port").toInt(), database, baseline, out);
+        out << QStringLiteral(
+                   "open %1 ms, import %2 lines %3 ms (%4 applied), save %5 ms (%6 records): %7 ms; "
+                   "mariadb client %8 ms; ratio %9\n")
+                   .arg(opened, 0, 'f', 0)
+                   .arg(imported.dataRows)
+                   .arg(import, 0, 'f', 0)
+                   .arg(imported.applied)
+                   .arg(save, 0, 'f', 0)
+                   .arg(saved.saved)
+                   .arg(ours, 0, 'f', 0)
+                   .arg(client, 0, 'f', 0)
+                   .arg(ours / client, 0, 'f', 2);
+        out.flush();
+    }
 
     // (2) Scans as key events into the window, against a bare loop of the same statements.
     const int scans = std::min<int>(parser.value("scans").toInt(), int(numbers.size()));
@@ -152,6 +172,7 @@ int main(int argc, char **argv)
     const int slices = 10;
     QList<double> perSlice;
     clock.restart();
+    const double windowCpuStart = ThreadCpuMs();
     QElapsedTimer slice;
     slice.start();
     for (int i = 0; i < scans; ++i) {
@@ -165,9 +186,11 @@ int main(int argc, char **argv)
             slice.restart();
         }
     }
-    const double window_ms = bench::MsSince(clock);
+    const Timing windowTime{bench::MsSince(clock), ThreadCpuMs() - windowCpuStart};
 
-    clock.restart();
+    // The bare loop: a lookup, the update and the row read, each statement on its own; and the
+    // statements as the window runs them (the number's lookup, then the count's lookup, update and
+    // row read in one transaction), which leaves the window's own work over.
     QSqlQuery find(TempDb());
     find.prepare(QStringLiteral("SELECT id, zcbh, zcsl FROM tempzcpd WHERE zcbh = ?"));
     QSqlQuery update(TempDb());
@@ -175,35 +198,61 @@ int main(int argc, char **argv)
         "UPDATE tempzcpd SET pdsl = ?, yksl = ? - zcsl, pdrq = ?, pdr = ?, saved = 0 WHERE id = ?"));
     QSqlQuery row(TempDb());
     row.prepare(StocktakeCopy::rowSql());
-    for (int i = 0; i < scans; ++i) {
-        const QString &number = numbers[(qint64(i) * 7919) % numbers.size()];
+    const auto lookUp = [&find](const QString &number) {
         find.bindValue(0, number);
         find.exec();
         find.next();
         const qint64 id = find.value(0).toLongLong();
         find.finish();
-        update.bindValue(0, i % 4 + 1);
-        update.bindValue(1, i % 4 + 1);
-        update.bindValue(2, QStringLiteral("2024-05-06"));
-        update.bindValue(3, QStringLiteral("张三"));
-        update.bindValue(4, id);
-        update.exec();
-        row.bindValue(0, id);
-        row.exec();
-        row.next();
-        row.finish();
-    }
-    const double bare = bench::MsSince(clock);
+        return id;
+    };
+    const auto bareLoop = [&](bool asTheWindow) {
+        clock.restart();
+        const double cpuStart = ThreadCpuMs();
+        QSqlDatabase scratch = TempDb();
+        for (int i = 0; i < scans; ++i) {
+            const QString &number = numbers[(qint64(i) * 7919) % numbers.size()];
+            if (asTheWindow) {
+                lookUp(number);
+                scratch.transaction();
+            }
+            const qint64 id = lookUp(number);
+            update.bindValue(0, i % 4 + 1);
+            update.bindValue(1, i % 4 + 1);
+            update.bindValue(2, QStringLiteral("2024-05-06"));
+            update.bindValue(3, QStringLiteral("张三"));
+            update.bindValue(4, id);
+            update.exec();
+            row.bindValue(0, id);
+            row.exec();
+            row.next();
+            row.finish();
+            if (asTheWindow)
+                scratch.commit();
+        }
+        return Timing{bench::MsSince(clock), ThreadCpuMs() - cpuStart};
+    };
+    const Timing bare = bareLoop(false);
+    const Timing same = bareLoop(true);
     QStringList slicesText;
     for (double us : perSlice)
         slicesText << QString::number(us, 'f', 0);
     out << QStringLiteral(
-               "%1 scans: window %2 ms (%3 us each), bare loop %4 ms; ratio %5; us per scan by tenth: %6\n")
+               "%1 scans: window %2 ms (cpu %3 ms, %4 us each), bare loop %5 ms (cpu %6 ms), "
+               "the window's statements %7 ms (cpu %8 ms); ratio %9 (cpu %10), against its statements %11 "
+               "(cpu %12); us per scan by tenth: %13\n")
                .arg(scans)
-               .arg(window_ms, 0, 'f', 0)
-               .arg(window_ms * 1000.0 / std::max(1, scans), 0, 'f', 0)
-               .arg(bare, 0, 'f', 0)
-               .arg(window_ms / bare, 0, 'f', 2)
+               .arg(windowTime.wall, 0, 'f', 0)
+               .arg(windowTime.cpu, 0, 'f', 0)
+               .arg(windowTime.wall * 1000.0 / std::max(1, scans), 0, 'f', 0)
+               .arg(bare.wall, 0, 'f', 0)
+               .arg(bare.cpu, 0, 'f', 0)
+               .arg(same.wall, 0, 'f', 0)
+               .arg(same.cpu, 0, 'f', 0)
+               .arg(windowTime.wall / bare.wall, 0, 'f', 2)
+               .arg(windowTime.cpu / bare.cpu, 0, 'f', 2)
+               .arg(windowTime.wall / same.wall, 0, 'f', 2)
+               .arg(windowTime.cpu / same.cpu, 0, 'f', 2)
                .arg(slicesText.join(u' '));
     return 0;
 }

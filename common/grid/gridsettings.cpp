@@ -17,6 +17,11 @@ bool GridSettings::isLeftAligned(const QString &field) const
     return leftAligned.contains(field, Qt::CaseInsensitive);
 }
 
+bool GridSettings::holdsDates(const QString &field) const
+{
+    return dateColumns.contains(field, Qt::CaseInsensitive);
+}
+
 std::optional<GridNumberFormat> GridSettings::formatOf(const QString &field) const
 {
     for (const auto &[name, format] : formats) {

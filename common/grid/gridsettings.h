@@ -50,6 +50,9 @@ struct GridSettings {
     // The row count right after the label in the first column's cell ("记录数合计：3"), the
     // second column left to its own footer.
     bool countBesideLabel = false;
+    // Text columns that hold dates ("yyyy-mm-dd"): shown wide enough for a whole date even while
+    // no loaded row holds one.
+    QStringList dateColumns;
     QString saveMessage;
     bool freezable = true;
     // The column dialog ("设置表格列显示"): its title and the message after it saved. A key that
@@ -58,6 +61,7 @@ struct GridSettings {
     QString columnDialogMessage = QStringLiteral("表格字段显示设置成功！");
 
     bool isLeftAligned(const QString &field) const;
+    bool holdsDates(const QString &field) const;
     std::optional<GridNumberFormat> formatOf(const QString &field) const;
     const GridFooterSum *footerSumOf(const QString &field) const;
     QStringList footerSumFields() const;

@@ -5,6 +5,7 @@
 #include "mariadbrowstream.h"
 
 #include <QCollator>
+#include <QScopeGuard>
 #include <QSqlField>
 #include <QSqlRecord>
 
@@ -158,7 +159,7 @@ QueryRowsModel::Shape QueryRowsModel::matchShape(const QSqlQuery &query) const
     return shape;
 }
 
-QString QueryRowsModel::textAt(const Column &column, int key)
+QAnyStringView QueryRowsModel::storedText(const Column &column, int key)
 {
     if (!column.edited.isEmpty()) {
         const auto edited = column.edited.constFind(key);
@@ -166,17 +167,24 @@ QString QueryRowsModel::textAt(const Column &column, int key)
             return *edited;
     }
     const quint32 start = key > 0 ? column.ends[key - 1] : 0;
-    return QString::fromUtf8(column.bytes.constData() + start, column.ends[key] - start);
+    return QUtf8StringView(column.bytes.constData() + start, column.ends[key] - start);
+}
+
+QString QueryRowsModel::textAt(const Column &column, int key)
+{
+    return storedText(column, key).toString();
 }
 
 void QueryRowsModel::storeCell(Column &column, int key, const QVariant &value)
 {
     if (column.kind == ColumnKind::Text) {
+        const QString text = textOf(value);
         if (key == column.ends.size()) {
-            column.bytes.append(textOf(value).toUtf8());
+            column.bytes.append(text.toUtf8());
             column.ends.append(quint32(column.bytes.size()));
-        } else {
-            column.edited.insert(key, textOf(value));
+        } else if (!QAnyStringView::equal(text, storedText(column, key))) {
+            // Only what changed is kept aside: a row read again many times stays small.
+            column.edited.insert(key, text);
         }
         return;
     }
@@ -234,6 +242,8 @@ void QueryRowsModel::appendRow(QList<Column> &columns, QList<qint64> &ids, const
 
 void QueryRowsModel::setQuery(const QString &sql, const QVariantList &values, const QSqlDatabase &db)
 {
+    // The columns, and perhaps the connection, change: the row statement is prepared again.
+    dropRowQuery();
     if (MariaDbRowStream::supports(db, values))
         readStream(sql, values, db);
     else
@@ -346,6 +356,7 @@ void QueryRowsModel::reload()
 
 void QueryRowsModel::clearRows()
 {
+    dropRowQuery();
     beginResetModel();
     for (Column &column : m_columns) {
         column.bytes.clear();
@@ -371,26 +382,73 @@ void QueryRowsModel::setNullShownEmpty(const QString &field)
     m_nullsShownEmpty.insert(field.toLower());
 }
 
-int QueryRowsModel::refreshRow(qint64 id)
+void QueryRowsModel::setRowQuery(const QString &sql, const QVariantList &values)
+{
+    m_rowSql = sql;
+    m_rowValues = values;
+    dropRowQuery();
+}
+
+void QueryRowsModel::dropRowQuery()
+{
+    m_rowQuery.reset();
+    m_rowShape.reset();
+}
+
+SqlQuery &QueryRowsModel::runRowQuery(qint64 id)
+{
+    if (m_rowQuery) {
+        m_rowQuery->bind(QVariant(id));
+        for (const QVariant &value : std::as_const(m_rowValues))
+            m_rowQuery->bind(value);
+        // Run as it is: a failure here is most often a statement of a connection closed since,
+        // which is no reason to open the connection again. Prepared anew below.
+        if (m_rowQuery->raw().exec())
+            return *m_rowQuery;
+        dropRowQuery();
+    }
+    auto query = std::make_unique<SqlQuery>(
+        m_rowSql, Db::database(m_connection.isEmpty() ? Db::kDefaultConnection : m_connection));
+    query->bind(QVariant(id));
+    for (const QVariant &value : std::as_const(m_rowValues))
+        query->bind(value);
+    query->exec();
+    m_rowQuery = std::move(query);
+    return *m_rowQuery;
+}
+
+std::optional<QVariantList> QueryRowsModel::readRow(qint64 id)
 {
     if (m_rowSql.isEmpty())
         throw DbError(QStringLiteral("没有读取单行记录的语句。"));
-    SqlQuery query(m_rowSql, {id},
-                   Db::database(m_connection.isEmpty() ? Db::kDefaultConnection : m_connection));
-    for (const QVariant &value : std::as_const(m_rowValues))
-        query.bind(value);
-    query.exec();
-    if (!query.next()) {
+    SqlQuery &query = runRowQuery(id);
+    // Nothing stays open between reads: no result on the connection, no lock on the table.
+    const auto finish = qScopeGuard([&query] { query.raw().finish(); });
+    if (!query.next())
+        return std::nullopt;
+    if (!m_rowShape)
+        m_rowShape = matchShape(query.raw());
+    QVariantList values;
+    values.reserve(m_rowShape->sources.size());
+    for (const int source : std::as_const(m_rowShape->sources))
+        values.append(source >= 0 ? query.value(source) : QVariant());
+    return values;
+}
+
+int QueryRowsModel::refreshRow(qint64 id)
+{
+    const std::optional<QVariantList> values = readRow(id);
+    if (!values) {
         removeRowById(id);
         return -1;
     }
-    const Shape shape = matchShape(query.raw());
+    const QList<int> sources = m_rowShape->sources;
     const int key = m_keyOfId.value(id, -1);
     if (key >= 0 && m_rowOfKey.value(key, -1) >= 0) {
         emit rowAboutToChange(m_rowOfKey[key]);
         for (int c = 0; c < m_columns.size(); ++c) {
-            if (shape.sources[c] >= 0)
-                storeCell(m_columns[c], key, query.value(shape.sources[c]));
+            if (sources[c] >= 0)
+                storeCell(m_columns[c], key, values->at(c));
         }
         const int row = m_rowOfKey[key];
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
@@ -398,9 +456,10 @@ int QueryRowsModel::refreshRow(qint64 id)
     }
     const int row = int(m_order.size());
     beginInsertRows({}, row, row);
-    appendRow(m_columns, m_ids, query.raw(), shape);
-    const int newKey = int(m_ids.size()) - 1;
-    m_ids[newKey] = id;
+    const int newKey = int(m_ids.size());
+    m_ids.append(id);
+    for (int c = 0; c < m_columns.size(); ++c)
+        storeCell(m_columns[c], newKey, values->at(c));
     m_keyOfId.insert(id, newKey);
     m_order.append(newKey);
     m_rowOfKey.append(row);

@@ -7,12 +7,14 @@
 #include "db.h"
 #include "gridrowsmodel.h"
 
+#include <QAnyStringView>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
 
 namespace lumora {
@@ -47,13 +49,13 @@ public:
 
     // A statement reading one row by its id (the first placeholder; values bound after it),
     // with the columns of the list's statement, for refreshRow().
-    void setRowQuery(const QString &sql, const QVariantList &values = {})
-    {
-        m_rowSql = sql;
-        m_rowValues = values;
-    }
+    void setRowQuery(const QString &sql, const QVariantList &values = {});
     // Reads the row again: changed in place, appended when new, removed when it is gone.
     // Returns its row, or -1 when it no longer exists. Throws DbError.
+    // The row statement is prepared once and kept until the statement, the list's statement or
+    // its connection changes; each read is finished at once, so it holds no result or lock (a
+    // scratch table may be dropped and made again meanwhile). A kept statement that fails is
+    // prepared again (a connection opened again since, a table made again) and run once more.
     int refreshRow(qint64 id);
     // Drops a row from the list without reading the database.
     void removeRowById(qint64 id);
@@ -132,6 +134,8 @@ private:
     // Writes a cell of an existing row key, or appends it when key is the column's row count.
     static void storeCell(Column &column, int key, const QVariant &value);
     static QString textAt(const Column &column, int key);
+    // The same text without decoding it (valid until the column changes).
+    static QAnyStringView storedText(const Column &column, int key);
     void readQuery(const QString &sql, const QVariantList &values, const QSqlDatabase &db);
     void readStream(const QString &sql, const QVariantList &values, const QSqlDatabase &db);
     // Makes the rows read the model's (a reset); loading: more rows follow.
@@ -142,6 +146,10 @@ private:
     void applySort();
     void rebuildRowOfKey();
     QString displayText(const Column &column, int key) const;
+    // The row of id as the model's columns take it (from m_rowShape); nullopt when it is gone.
+    std::optional<QVariantList> readRow(qint64 id);
+    SqlQuery &runRowQuery(qint64 id);
+    void dropRowQuery();
 
     QList<Column> m_columns;
     QList<qint64> m_ids;   // by row key
@@ -155,6 +163,8 @@ private:
     QVariantList m_values;
     QString m_rowSql;
     QVariantList m_rowValues;
+    std::unique_ptr<SqlQuery> m_rowQuery; // m_rowSql prepared on the list's connection
+    std::optional<Shape> m_rowShape;      // which of its result columns feeds which model column
     QString m_connection;
     bool m_hasIds = false;
     bool m_loading = false;

@@ -27,11 +27,24 @@ namespace lumora {
 
 namespace {
 
-void WidenDateColumns(GridTableView *view, const GridRowsModel *model)
+// The width of the widest whole date in these metrics: every digit may be the widest.
+int WholeDateWidth(const QFontMetrics &metrics)
+{
+    int widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const QString d(1, QLatin1Char(digit));
+        widest = std::max(
+            widest, metrics.horizontalAdvance(d.repeated(4) + u'-' + d.repeated(2) + u'-' + d.repeated(2)));
+    }
+    return widest;
+}
+
+void WidenDateColumns(GridTableView *view, const GridRowsModel *model, const GridSettings &settings)
 {
     // Dates are stored as text, and the stored widths were measured for another font: a date cut
     // to "2026-12…" says nothing. A column whose first rows hold dates and nothing else gets the
-    // width of its widest date; a wider column keeps its width.
+    // width of its widest date, and a column the settings know to hold dates the width of any
+    // whole date even while its rows hold none; a wider column keeps its width.
     constexpr int kRowsLookedAt = 50;
     const int rows = std::min(model->rowCount(), kRowsLookedAt);
     // What the item delegate leaves beside the text, and the grid line.
@@ -42,16 +55,19 @@ void WidenDateColumns(GridTableView *view, const GridRowsModel *model)
     for (int column = 0; column < model->columnCount(); ++column) {
         if (header->isSectionHidden(column) || model->columnKind(column) != GridRowsModel::ColumnKind::Text)
             continue;
-        int widest = 0;
+        const bool known = settings.holdsDates(model->fieldName(column));
+        int widest = known ? WholeDateWidth(metrics) : 0;
         bool onlyDates = true;
-        for (int row = 0; row < rows && onlyDates; ++row) {
+        for (int row = 0; row < rows && (known || onlyDates); ++row) {
             const QString text = model->text(row, column);
             if (text.isEmpty())
                 continue;
             onlyDates = ParseDateText(text).isValid();
+            if (known && !onlyDates)
+                continue; // a known date column is not widened for what is no date
             widest = std::max(widest, metrics.horizontalAdvance(text));
         }
-        if (onlyDates && widest > 0 && header->sectionSize(column) < widest + beside)
+        if ((known || onlyDates) && widest > 0 && header->sectionSize(column) < widest + beside)
             header->resizeSection(column, widest + beside);
     }
 }
@@ -234,7 +250,7 @@ void DataGrid::applyLayout(const GridLayout &layout, const GridSettings &setting
             m_footerCells.insert(logical, {FooterCell::Kind::Sum, sum.format});
     }
     m_footer->setVisible(!settings.footerLabel.isEmpty() || !settings.footerSums.isEmpty());
-    WidenDateColumns(m_view, m_model);
+    WidenDateColumns(m_view, m_model, m_settings);
     m_applying = false;
     m_view->syncFrozen();
     refreshFooter();
@@ -386,7 +402,7 @@ void DataGrid::modelWasReset()
     if (modelFields() != m_appliedFields && (!m_layout.isEmpty() || !m_settings.key.isEmpty()))
         applyLayout(m_layout, m_settings);
     else {
-        WidenDateColumns(m_view, m_model);
+        WidenDateColumns(m_view, m_model, m_settings);
         refreshFooter();
     }
 }

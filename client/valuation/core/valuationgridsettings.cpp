@@ -14,6 +14,8 @@ void RegisterValuationGridSettings()
         s.formats = GridFormats({"yz"}, kGridTwoDecimals);
         s.footerSums = GridSums({"yz"}, kGridTwoDecimals) + GridSums({"zcsl", "pdsl", "yksl"});
         s.centreFooters = false;
+        // The count date is empty until the first count, when the list is laid out.
+        s.dateColumns = {"pdrq", "ccrq", "gzrq"};
         s.saveMessage = QStringLiteral("资产盘点情况表格属性保存成功！");
         s.columnDialogCaption = QStringLiteral("资产盘点情况表格显示字段设置");
         s.columnDialogMessage = QStringLiteral("资产盘点表格字段显示设置成功！");
@@ -27,6 +29,7 @@ void RegisterValuationGridSettings()
         s.formats = GridFormats({"dj", "yz"}, kGridTwoDecimals);
         s.footerSums = GridSums({"yz"}, kGridTwoDecimals) + GridSums({"zcsl", "pdsl", "yksl"});
         s.centreFooters = false;
+        s.dateColumns = {"pdrq"};
         s.saveMessage = QStringLiteral("资产盘点表格属性保存成功！");
         s.columnDialogCaption = QStringLiteral("资产盘点记录表格显示字段设置");
         s.columnDialogMessage = QStringLiteral("资产盘点表格字段显示设置成功！");

@@ -189,6 +189,7 @@ bool Tfrmzcpd::rebuildCopy()
 {
     WaitCursor wait;
     QString error;
+    m_copyReady = false;
     if (ConnectTempDb(QString(), &error) != ScratchStatus::Connected) {
         m_model->clearRows();
         wait.restore();
@@ -205,7 +206,19 @@ bool Tfrmzcpd::rebuildCopy()
         Messages::databaseError(result.message.text, this);
         return false;
     }
+    m_copyReady = true;
     return BtnRefreshClick();
+}
+
+bool Tfrmzcpd::copyReady(QWidget *focus)
+{
+    if (m_copyReady)
+        return true;
+    Messages::show(Hint(QStringLiteral("资产盘点数据初始化没有成功，请重新初始化！"), MessageIcon::Warning),
+                   this);
+    if (focus)
+        focus->setFocus();
+    return false;
 }
 
 void Tfrmzcpd::setScanMode(bool scan)
@@ -223,6 +236,8 @@ bool Tfrmzcpd::BtnRefreshClick()
 
 bool Tfrmzcpd::showRows(const SqlCondition &condition)
 {
+    if (!copyReady())
+        return false;
     WaitCursor wait;
     try {
         m_model->setQuery(StocktakeCopy::listSql(condition), condition.values, TempDb());
@@ -249,7 +264,7 @@ void Tfrmzcpd::BtnCshClick()
 
 void Tfrmzcpd::BtnDrsjClick()
 {
-    if (m_model->rowCount() == 0) {
+    if (!m_copyReady || m_model->rowCount() == 0) {
         Messages::show(Hint(QStringLiteral("没有初始资产记录，不能导入盘点数据！")), this);
         return;
     }
@@ -262,6 +277,8 @@ void Tfrmzcpd::BtnDrsjClick()
 
 void Tfrmzcpd::EdtidEnter()
 {
+    if (!copyReady(Edtid))
+        return;
     const QString number = Edtid->text().trimmed();
     if (const std::optional<MessageText> refusal = CheckScannedNumber(number)) {
         Messages::show(*refusal, this);
@@ -288,6 +305,8 @@ void Tfrmzcpd::EdtidEnter()
 
 void Tfrmzcpd::EdtpdslEnter()
 {
+    if (!copyReady(Edtid))
+        return;
     const QString number = Edtid->text().trimmed();
     if (number.isEmpty()) {
         Messages::show(Hint(QStringLiteral("请先输入要盘点的资产编号，按回车键！")), this);
@@ -302,25 +321,41 @@ void Tfrmzcpd::EdtpdslEnter()
     }
     WaitCursor wait;
     std::optional<qint64> counted;
-    try {
-        // The book quantity is the counted row's own, read again with the number now in the field.
-        counted = m_copy->count(
-            {number, *quantity.quantity, DateText(DTpdrq->date()), Cmbpdr->currentText().trimmed(), true});
-        if (counted) {
-            // A search or a sort in force gives way to the whole list; otherwise only the row changes.
-            if (!m_condition.isEmpty() || m_model->sortColumn() >= 0) {
-                const qint64 current = DBGridEh1->currentId();
-                m_model->setQuery(StocktakeCopy::listSql(), {}, TempDb());
-                m_condition = {};
-                DBGridEh1->goToId(current);
-            } else {
+    // A search or a sort in force gives way to the whole list; otherwise only the row changes.
+    const bool wholeList = !m_condition.isEmpty() || m_model->sortColumn() >= 0;
+    // The count and the row read back for the list in one scratch transaction: the file is locked
+    // once for the three statements, not once for each.
+    const TransactionResult done = RunInTransaction(
+        [&] {
+            // The book quantity is the counted row's own, read again with the number now in the field.
+            counted = m_copy->count({number, *quantity.quantity, DateText(DTpdrq->date()),
+                                     Cmbpdr->currentText().trimmed(), true});
+            if (counted && !wholeList)
                 m_model->refreshRow(*counted);
-            }
-        }
-    } catch (const DbError &error) {
+        },
+        TempDb());
+    if (!done.ok()) {
         wait.restore();
-        ShowDatabaseError(error, DatabaseAction::Save, this);
+        ShowDatabaseError(DbError(done.message.text), DatabaseAction::Save, this);
+        // The row read back may show what was rolled back: read it as it stands (shown once is enough).
+        try {
+            if (counted && !wholeList)
+                m_model->refreshRow(*counted);
+        } catch (const DbError &) {
+        }
         return;
+    }
+    if (counted && wholeList) {
+        try {
+            const qint64 current = DBGridEh1->currentId();
+            m_model->setQuery(StocktakeCopy::listSql(), {}, TempDb());
+            m_condition = {};
+            DBGridEh1->goToId(current);
+        } catch (const DbError &error) {
+            wait.restore();
+            ShowDatabaseError(error, DatabaseAction::Read, this);
+            return;
+        }
     }
     wait.restore();
     if (!counted) {
@@ -336,7 +371,7 @@ void Tfrmzcpd::EdtpdslEnter()
 
 void Tfrmzcpd::BtnSaveClick()
 {
-    if (m_model->rowCount() == 0) {
+    if (!m_copyReady || m_model->rowCount() == 0) {
         Messages::show(Hint(QStringLiteral("没有可保存的资产盘点数据！")), this);
         return;
     }
@@ -373,6 +408,8 @@ void Tfrmzcpd::BtnSaveClick()
 
 void Tfrmzcpd::TBtnSearchClick()
 {
+    if (!copyReady())
+        return;
     Tfrmzcpd_search dialog(this);
     if (dialog.exec() == QDialog::Accepted)
         showRows(dialog.condition());

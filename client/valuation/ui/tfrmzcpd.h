@@ -73,6 +73,9 @@ private:
     void setScanMode(bool scan);
     // Rebuilds the working copy and shows it; a failure leaves the list closed.
     bool rebuildCopy();
+    // After a failed rebuild the copy is the one before, rolled back: nothing counts into it,
+    // nothing shows or saves it until a rebuild succeeds. False (with the message) then.
+    bool copyReady(QWidget *focus = nullptr);
 
     RegisterView *m_registerView = nullptr;
     // Kept for the window's life: its statements are prepared once, not at every scan.
@@ -80,6 +83,7 @@ private:
     QueryRowsModel *m_model = nullptr;
     SqlCondition m_condition;
     bool m_shown = false;
+    bool m_copyReady = false;
 };
 
 } // namespace lumora

@@ -5,7 +5,10 @@
 #include "queryrowsmodel.h"
 #include "testdatabase.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace lumora;
@@ -211,6 +214,12 @@ private slots:
         QCOMPARE(model.refreshRow(m_ids[1]), 1);
         QCOMPARE(model.money(1, model.columnOf("amount")), *Money::parse("7.25"));
         QCOMPARE(changed.count(), 1);
+        // A text changed, then changed back to what the list first read.
+        for (const QString &name : {QStringLiteral("改过"), QStringLiteral("李四")}) {
+            Execute("UPDATE grid_rows SET name = ? WHERE id = ?", {name, m_ids[1]});
+            QCOMPARE(model.refreshRow(m_ids[1]), 1);
+            QCOMPARE(model.text(1, model.columnOf("name")), name);
+        }
 
         SqlQuery insert("INSERT INTO grid_rows (code, amount) VALUES ('new', 3)");
         insert.exec();
@@ -225,6 +234,88 @@ private slots:
         QCOMPARE(model.rowOfId(m_ids[0]), -1);
         QCOMPARE(model.rowOfId(added), 3);
         QCOMPARE(column(model, "code"), (QStringList{"9", "100", "2", "new"}));
+    }
+
+    // The row statement is prepared once and kept between refreshes. Kept, it must hold no
+    // result open (a scratch rebuild drops the table it reads), follow the list to another
+    // connection, and give way to a new one when its connection is opened again.
+    void keptRowStatementFollowsTheListAndHoldsNothing()
+    {
+        QTemporaryDir folder;
+        QSqlDatabase file = QSqlDatabase::addDatabase("QSQLITE", "rows_file");
+        file.setDatabaseName(folder.filePath("rows.db"));
+        QVERIFY(file.open());
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "rows_other");
+        other.setDatabaseName(":memory:");
+        QVERIFY(other.open());
+        const auto remove = qScopeGuard([&] {
+            file.close();
+            other.close();
+            file = other = QSqlDatabase();
+            QSqlDatabase::removeDatabase("rows_file");
+            QSqlDatabase::removeDatabase("rows_other");
+        });
+        const auto makeTable = [](const QSqlDatabase &db, const QString &codes) {
+            Execute("DROP TABLE IF EXISTS scratch_rows", {}, db);
+            Execute("CREATE TABLE scratch_rows (id INTEGER PRIMARY KEY, code TEXT, qty INTEGER)", {}, db);
+            for (const QString &code : codes.split(u' '))
+                Execute("INSERT INTO scratch_rows (code, qty) VALUES (?, 1)", {code}, db);
+        };
+        makeTable(file, "A B");
+        makeTable(other, "X Y");
+
+        QueryRowsModel model;
+        model.setQuery("SELECT id, code, qty FROM scratch_rows ORDER BY id", {}, file);
+        model.setRowQuery("SELECT id, code, qty FROM scratch_rows WHERE id = ?");
+        const int code = model.columnOf("code");
+        Execute("UPDATE scratch_rows SET qty = 5", {}, file);
+        QCOMPARE(model.refreshRow(1), 0);
+        QCOMPARE(model.refreshRow(2), 1);
+        QCOMPARE(model.value(1, model.columnOf("qty")).toInt(), 5);
+
+        // A rebuild drops and makes the table again: nothing may hold it, and the kept
+        // statement reads the new table.
+        makeTable(file, "C D");
+        QCOMPARE(model.refreshRow(2), 1);
+        QCOMPARE(model.text(1, code), QString("D"));
+
+        // The file opened again: the kept statement belonged to the connection closed.
+        file.close();
+        QVERIFY(file.open());
+        Execute("UPDATE scratch_rows SET code = 'E' WHERE id = 1", {}, file);
+        QCOMPARE(model.refreshRow(1), 0);
+        QCOMPARE(model.text(0, code), QString("E"));
+
+        // The list moves to another connection: so do its single-row reads, the same statement.
+        model.setQuery("SELECT id, code, qty FROM scratch_rows ORDER BY id", {}, other);
+        Execute("UPDATE scratch_rows SET code = 'Z' WHERE id = 2", {}, other);
+        QCOMPARE(model.refreshRow(2), 1);
+        QCOMPARE(model.text(1, code), QString("Z"));
+        // A list read again on the same connection with another row statement uses that one.
+        model.setRowQuery("SELECT id, UPPER('w') AS code, qty FROM scratch_rows WHERE id = ?");
+        QCOMPARE(model.refreshRow(1), 0);
+        QCOMPARE(model.text(0, code), QString("W"));
+    }
+
+    // The server dropped the connection between two refreshes: the next one reads on a new
+    // connection.
+    void keptRowStatementSurvivesALostConnection()
+    {
+        QString openError;
+        QVERIFY2(Db::open(test::TestDatabase::connectionParams(m_database.name()), &openError, "rows_killer"),
+                 qPrintable(openError));
+        const auto closeKiller = qScopeGuard([] {
+            Db::close("rows_killer");
+            QSqlDatabase::removeDatabase("rows_killer");
+        });
+        QueryRowsModel model;
+        model.setQuery(kSelect + " ORDER BY id");
+        model.setRowQuery(kSelect + " WHERE id = ?");
+        QCOMPARE(model.refreshRow(m_ids[0]), 0);
+        Execute("KILL CONNECTION ?", {QueryValue("SELECT CONNECTION_ID()")}, Db::database("rows_killer"));
+        Execute("UPDATE grid_rows SET code = 'after' WHERE id = ?", {m_ids[0]}, Db::database("rows_killer"));
+        QCOMPARE(model.refreshRow(m_ids[0]), 0);
+        QCOMPARE(model.text(0, model.columnOf("code")), QString("after"));
     }
 
     void footerTotalsFromTheDatabaseMatchTheRows_data()

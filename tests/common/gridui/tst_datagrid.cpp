@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -178,22 +179,32 @@ private slots:
     }
 
     // A date stored as text is cut ("2024-01…") when the stored width is narrower than the grid's
-    // font shows it: such a column is widened to its widest date, and only such a column.
+    // font shows it: such a column is widened to its widest date, and only such a column. A
+    // column the key's settings know to hold dates is wide enough for any date, rows or none.
     void dateColumnsShowTheWholeDate_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("storedWidth");
-        QTest::addColumn<QString>("change"); // run before the rows are read
+        QTest::addColumn<QString>("change");  // run before the rows are read
+        QTest::addColumn<bool>("knownDates"); // the settings name rq a date column
         QTest::addColumn<bool>("widened");
 
-        QTest::newRow("narrow date column") << "rq" << 30 << QString() << true;
+        QTest::newRow("narrow date column") << "rq" << 30 << QString() << false << true;
         QTest::newRow("date column with an empty date")
-            << "rq" << 30 << "UPDATE grid_probe SET rq = '' WHERE zcbh = 'ZC002'" << true;
-        QTest::newRow("wide date column keeps its width") << "rq" << 300 << QString() << false;
+            << "rq" << 30 << "UPDATE grid_probe SET rq = '' WHERE zcbh = 'ZC002'" << false << true;
+        QTest::newRow("wide date column keeps its width") << "rq" << 300 << QString() << false << false;
         QTest::newRow("a text that is no date")
-            << "rq" << 30 << "UPDATE grid_probe SET rq = '2024-13-01' WHERE zcbh = 'ZC003'" << false;
-        QTest::newRow("no dates at all") << "rq" << 30 << "UPDATE grid_probe SET rq = ''" << false;
-        QTest::newRow("narrow text column") << "zcbh" << 30 << QString() << false;
+            << "rq" << 30 << "UPDATE grid_probe SET rq = '2024-13-01' WHERE zcbh = 'ZC003'" << false << false;
+        QTest::newRow("no dates at all") << "rq" << 30 << "UPDATE grid_probe SET rq = ''" << false << false;
+        QTest::newRow("narrow text column") << "zcbh" << 30 << QString() << false << false;
+        QTest::newRow("known date column, no dates yet")
+            << "rq" << 30 << "UPDATE grid_probe SET rq = ''" << true << true;
+        QTest::newRow("known date column, no rows") << "rq" << 30 << "DELETE FROM grid_probe" << true << true;
+        QTest::newRow("known date column with dates") << "rq" << 30 << QString() << true << true;
+        QTest::newRow("known date column, wide")
+            << "rq" << 300 << "UPDATE grid_probe SET rq = ''" << true << false;
+        QTest::newRow("narrow text column beside a known date column")
+            << "zcbh" << 30 << "UPDATE grid_probe SET rq = ''" << true << false;
     }
 
     void dateColumnsShowTheWholeDate()
@@ -201,11 +212,19 @@ private slots:
         QFETCH(QString, field);
         QFETCH(int, storedWidth);
         QFETCH(QString, change);
+        QFETCH(bool, knownDates);
         QFETCH(bool, widened);
         Execute("UPDATE fieldshow SET f_width = ? WHERE table_name = 'zcdb' AND field_name = ?",
                 {storedWidth, field});
         if (!change.isEmpty())
             Execute(change);
+        const GridSettings before = GridSettingsFor("zcdb");
+        const auto restore = qScopeGuard([before] { RegisterGridSettings(before); });
+        if (knownDates) {
+            GridSettings dated = before;
+            dated.dateColumns = {"RQ"};
+            RegisterGridSettings(dated);
+        }
 
         auto f = loadedGrid();
         GridTableView *view = f->grid.view();
@@ -219,9 +238,17 @@ private slots:
         const int textMargin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
         const int textWidth = width - 2 * textMargin - 1;
         const QFontMetrics metrics(view->font());
+        QStringList texts;
+        for (int row = 0; row < f->model.rowCount(); ++row)
+            texts << f->model.text(row, logical);
+        if (knownDates) {
+            for (char digit = '0'; digit <= '9'; ++digit) {
+                const QString d(1, QLatin1Char(digit));
+                texts << d.repeated(4) + "-" + d.repeated(2) + "-" + d.repeated(2);
+            }
+        }
         QString widest;
-        for (int row = 0; row < f->model.rowCount(); ++row) {
-            const QString text = f->model.text(row, logical);
+        for (const QString &text : std::as_const(texts)) {
             QCOMPARE(metrics.elidedText(text, Qt::ElideRight, textWidth), text);
             if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
                 widest = text;

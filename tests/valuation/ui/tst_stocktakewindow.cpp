@@ -5,6 +5,8 @@
 #include "dateedit.h"
 #include "db.h"
 #include "dialogs.h"
+#include "failingtrigger.h"
+#include "gridtableview.h"
 #include "messages.h"
 #include "printreporttemplate.h"
 #include "queryrowsmodel.h"
@@ -20,16 +22,22 @@
 #include "tfrmzcpd.h"
 #include "tfrmzcpd_info.h"
 #include "urlrecorder.h"
+#include "valuationgridsettings.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace lumora;
 
@@ -78,6 +86,24 @@ class TestStocktakeWindow : public QObject {
         return window;
     }
 
+    // The scratch file fills up part way through the new copy: the drop, the create and the rows
+    // already written roll back, the counts of the copy before stay, the list stays empty. The
+    // file has room again afterwards: only a rebuild that succeeds lets counting go on.
+    std::unique_ptr<Tfrmzcpd> openWithAFailedRebuild()
+    {
+        auto window = openWithA1CountedAs3();
+        Execute("INSERT INTO zcinfo (zcbh, zcmc) WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                "FROM n WHERE i < 60) SELECT CONCAT('X', a.i, '-', b.i), REPEAT('名', 100) FROM n a, n b");
+        // No room beyond the file's present pages, none of them free, for the rebuild only.
+        Execute("VACUUM", {}, TempDb());
+        const int pages = QueryValue("PRAGMA page_count", {}, TempDb()).toInt();
+        QueryValue(QStringLiteral("PRAGMA max_page_count = %1").arg(pages), {}, TempDb());
+        const auto unlimited = qScopeGuard(
+            [] { QueryValue("PRAGMA max_page_count = 1073741823", {}, TempDb()); });
+        window->BtnCsh->click();
+        return window;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -85,6 +111,7 @@ private slots:
         QVERIFY(CreateScratchFile(m_folder.filePath(kScratchFileName)));
         QCOMPARE(ConnectTempDb(m_folder.path()), ScratchStatus::Connected);
         Session::instance().CurrentOperator = QStringLiteral("系统管理员");
+        RegisterValuationGridSettings(); // as the program does when it starts
         SetReportFolder(qEnvironmentVariable("LUMORA_SOURCE_DIR") + QStringLiteral("/report/"));
     }
     void cleanupTestCase()
@@ -263,27 +290,115 @@ private slots:
         QVERIFY(messages.isEmpty());
     }
 
-    // The scratch file fills up part way through the new copy: the drop, the create and the rows
-    // already written roll back, the counts of the copy before stay, the list stays empty.
+    // The count and the row read back for the list are one scratch transaction: a count the
+    // file refuses shows the error and leaves the row, in the copy and in the list, as it was.
+    void refusedCountChangesNothing()
+    {
+        MessagesRecorder messages;
+        auto window = openWithA1CountedAs3();
+        QueryRowsModel *model = window->model();
+        {
+            test::FailingTrigger refuse("tempzcpd", test::RefusedWrite::Update, "NEW.zcbh = 'A1'", "满了",
+                                        TempDb());
+            Scan(window->Edtid, "A1");
+            Scan(window->Edtpdsl, "5");
+        }
+        QCOMPARE(messages.count(), 1);
+        QVERIFY(messages.texts().first().contains("满了"));
+        QCOMPARE(CopyRow("A1"), QString("3 1 2024-05-06 张三"));
+        QCOMPARE(model->text(0, model->columnOf("pdsl")), QString("3"));
+        // The number and the quantity stay for another Enter.
+        QCOMPARE(window->Edtid->text(), QString("A1"));
+        QCOMPARE(window->Edtpdsl->text(), QString("5"));
+        window->Edtpdsl->setFocus();
+        QTest::keyClick(window->Edtpdsl, Qt::Key_Return);
+        QCOMPARE(CopyRow("A1"), QString("5 3 2024-05-06 张三"));
+        QCOMPARE(model->text(0, model->columnOf("pdsl")), QString("5"));
+    }
+
     void failedRebuildKeepsTheCopyBefore()
     {
         MessagesRecorder messages;
         messages.setDefaultAnswer(QMessageBox::Yes);
-        auto window = openWithA1CountedAs3();
-        Execute("INSERT INTO zcinfo (zcbh, zcmc) WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                "FROM n WHERE i < 60) SELECT CONCAT('X', a.i, '-', b.i), REPEAT('名', 100) FROM n a, n b");
-        const int pages = QueryValue("PRAGMA page_count", {}, TempDb()).toInt();
-        // No room beyond the file's present pages; put back whatever happens below.
-        QueryValue(QStringLiteral("PRAGMA max_page_count = %1").arg(pages), {}, TempDb());
-        const auto unlimited = qScopeGuard(
-            [] { QueryValue("PRAGMA max_page_count = 1073741823", {}, TempDb()); });
-        window->BtnCsh->click();
+        auto window = openWithAFailedRebuild();
         QCOMPARE(messages.count(), 2);
         QCOMPARE(messages.texts().first(), QString("初始化后，将清除刚才已盘点的数据，是否确认？"));
         QCOMPARE(messages.last().message.icon, MessageIcon::Critical);
         QCOMPARE(window->model()->rowCount(), 0);
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM tempzcpd", {}, TempDb()).toInt(), 3);
         QCOMPARE(CopyRow("A1"), QString("3 1 2024-05-06 张三"));
+
+        // A rebuild that succeeds opens the list and counting again.
+        messages.clear();
+        window->BtnCsh->click();
+        QCOMPARE(messages.texts().last(), QString("资产盘点数据初始货成功！"));
+        QCOMPARE(window->model()->rowCount(), 3 + 3600);
+        Scan(window->Edtid, "B1");
+        Scan(window->Edtpdsl, "4");
+        QCOMPARE(CopyRow("B1"), QString("4 -3 2024-05-06 张三"));
+        QCOMPARE(CopyRow("A1"), QString("-"));
+    }
+
+    // Until then the old copy, rolled back, takes no count and is neither listed nor saved.
+    void failedRebuildRefusesCounting_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("text");
+        const QString again = "资产盘点数据初始化没有成功，请重新初始化！";
+        QTest::newRow("number scanned") << "number" << again;
+        QTest::newRow("quantity entered") << "quantity" << again;
+        QTest::newRow("refresh") << "refresh" << again;
+        QTest::newRow("search") << "search" << again;
+        QTest::newRow("import") << "import" << "没有初始资产记录，不能导入盘点数据！";
+        QTest::newRow("save") << "save" << "没有可保存的资产盘点数据！";
+    }
+    void failedRebuildRefusesCounting()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, text);
+        MessagesRecorder messages;
+        messages.setDefaultAnswer(QMessageBox::Yes);
+        auto window = openWithAFailedRebuild();
+        messages.clear();
+        // Were the search dialog to open, it is closed at once.
+        QTimer::singleShot(0, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        if (command == "number") {
+            Scan(window->Edtid, "A1");
+        } else if (command == "quantity") {
+            window->Edtid->setText("A1");
+            Scan(window->Edtpdsl, "5");
+        } else if (command == "refresh") {
+            window->BtnRefresh->click();
+        } else if (command == "search") {
+            window->BtnSearch->click();
+        } else if (command == "import") {
+            window->Opt1->click();
+            window->BtnDrsj->click();
+        } else {
+            window->BtnSave->click();
+        }
+        QCOMPARE(messages.texts(), QStringList{text});
+        QCOMPARE(window->model()->rowCount(), 0);
+        QCOMPARE(CopyRow("A1"), QString("3 1 2024-05-06 张三"));
+        QCOMPARE(QueryValue("SELECT COUNT(*) FROM zc_pd_info").toInt(), 0);
+        QCOMPARE(QueryValue("SELECT zcsl FROM zcinfo WHERE zcbh = 'A1'").toInt(), 2);
+    }
+
+    // The count date is empty in a fresh copy: its column is still wide enough for a whole date.
+    void countDateColumnFitsAWholeDate()
+    {
+        auto window = openInScanMode();
+        QTableView *view = window->DBGridEh1->view();
+        const int logical = window->model()->columnOf("pdrq");
+        QVERIFY(!view->horizontalHeader()->isSectionHidden(logical));
+        QCOMPARE(window->model()->text(0, logical), QString());
+        const int textMargin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int textWidth = view->horizontalHeader()->sectionSize(logical) - 2 * textMargin - 1;
+        const QString date = "2026-12-28";
+        QCOMPARE(view->fontMetrics().elidedText(date, Qt::ElideRight, textWidth), date);
     }
 
     void saveAsksAndReports()
