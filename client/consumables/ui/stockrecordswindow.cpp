@@ -16,6 +16,7 @@
 #include "settlement.h"
 #include "settlementdialog.h"
 #include "settlementhistorywindow.h"
+#include "stockdocumentdeletion.h"
 #include "stockrecords.h"
 #include "stockrecordsearch.h"
 #include "waitcursor.h"
@@ -386,6 +387,19 @@ void StockRecordsWindow::setMode(Mode mode)
         loadDetail();
 }
 
+bool StockRecordsWindow::runMenuItem(const QString &name)
+{
+    for (QMenu *menu : {m_modeMenu, m_printMenu, m_designMenu}) {
+        for (QAction *action : menu->actions()) {
+            if (action->objectName() == name) {
+                action->trigger();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::optional<MessageText> StockRecordsWindow::needs(Mode mode, const QString &warning) const
 {
     if (m_mode == mode)
@@ -505,6 +519,8 @@ void StockRecordsWindow::remove()
     texts.missingOfSeveral = texts.missingOne;
     texts.deletedOne = {QStringLiteral("提示"), m_texts.deleted};
     texts.deletedSeveral = texts.deletedOne;
+    // What the save did is taken back under the header's lock, from the rows as stored.
+    texts.beforeDelete = StockDocumentReversal(m_kind);
     if (deleteChosenRows(texts))
         loadLines();
 }

@@ -21,7 +21,7 @@ using namespace lumora;
 
 namespace {
 
-// Three units in the list, none in the further grid (or the other way round).
+// Three units in the list and none in the further grid, or the other way round.
 struct Window {
     RecordListWindow window{QStringLiteral("jldw_set"), QString()};
     DataGrid *other = nullptr;
@@ -32,8 +32,8 @@ struct Window {
         window.loadList(otherHasRows ? SqlCondition{QStringLiteral("jldw = ?"), {QStringLiteral("none")}}
                                      : SqlCondition{});
         other = window.addGrid(QStringLiteral("DBGridEh3"));
-        window.modelOf(other)->setQuery(QStringLiteral("SELECT jldw, id FROM jldw_set WHERE jldw <> ? ORDER BY id"),
-                                        {otherHasRows ? QStringLiteral("none") : QStringLiteral("个")});
+        window.modelOf(other)->setQuery(otherHasRows ? QStringLiteral("SELECT jldw, id FROM jldw_set ORDER BY id")
+                                                     : QStringLiteral("SELECT jldw, id FROM jldw_set WHERE id < 0"));
     }
 };
 
@@ -133,7 +133,7 @@ private slots:
     // Rows the further grid's predicate marks are painted; the list's own painter is untouched.
     void rowColourOfAFurtherGrid()
     {
-        Window w(false);
+        Window w(true);
         w.window.setRowColour(w.other, [](int row) -> std::optional<QColor> {
             return row == 0 ? std::optional<QColor>(Qt::red) : std::nullopt;
         });
@@ -150,7 +150,7 @@ private slots:
         };
         QCOMPARE(textColour(w.other, 0), QColor(Qt::red));
         QVERIFY(textColour(w.other, 1) != QColor(Qt::red));
-        QVERIFY(textColour(w.window.grid(), 0) != QColor(Qt::red));
+        QVERIFY(w.window.grid()->view()->itemDelegate() != w.other->view()->itemDelegate());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "consumablescommands.h"
 #include "datagrid.h"
 #include "db.h"
+#include "dateedit.h"
 #include "dialogs.h"
 #include "messages.h"
 #include "queryrowsmodel.h"
@@ -287,7 +288,7 @@ private slots:
             const QString numberField = kind == DocumentKind::StockIn    ? "入库单号"
                                         : kind == DocumentKind::StockOut ? "出库单号"
                                                                          : "盘点单号";
-            const auto row = [&](const char *name) { return QTest::newRow(qPrintable(p + " " + name)) << kind; };
+            const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(qPrintable(p + " " + name)) << kind; };
             row("item name fuzzy") << "物品名称" << "墨盒" << false << QStringList{"older"} << QStringList{"W002"};
             row("item name exact, part") << "物品名称" << "墨盒" << true << QStringList{} << QStringList{};
             row("item name exact") << "物品名称" << "墨盒_A" << true << QStringList{"older"} << QStringList{"W002"};
@@ -345,6 +346,102 @@ private slots:
         window.TBtnRefreshClick();
         QCOMPARE(Column(window.detailModel(), "wpbh"), (QStringList{"W001", "W002"}));
         QCOMPARE(Column(window.model(), TablesFor(kind).number), expected);
+    }
+
+    // A delete through the window takes back what the save did, from the rows as stored: stock,
+    // payment or refund rows, the supplier's account; another workstation's draft under the
+    // number stays, and a second delete of the same document (from a list loaded before) fails
+    // without reversing anything again.
+    void deleteReverses_data()
+    {
+        AddKinds();
+        QTest::addColumn<QList<int>>("stock"); // W001, W002 after the delete
+        QTest::newRow("stock-in") << DocumentKind::StockIn << QList<int>{7, 16};
+        QTest::newRow("stock-out") << DocumentKind::StockOut << QList<int>{13, 24};
+        QTest::newRow("stock count") << DocumentKind::StockCount << QList<int>{7, 16};
+    }
+    void deleteReverses()
+    {
+        QFETCH(DocumentKind, kind);
+        QFETCH(QList<int>, stock);
+        const Tables t = TablesFor(kind);
+        Execute("INSERT INTO dzyhp (wpbh, wpmc, kcsl, cbj) VALUES ('W001', '打印纸', 10, 12), ('W002', '墨盒_A', 20, 2), "
+                "('W003', '别人的草稿', 100, 1)");
+        const Documents saved(kind);
+        if (kind != DocumentKind::StockCount) {
+            const bool in = kind == DocumentKind::StockIn;
+            Execute(in ? "INSERT INTO gysyfyt (gysbh, gysmc, yfje, yf, wfje) VALUES ('G1', '甲公司', 100, 40, 60)"
+                       : "INSERT INTO gysyfyt (gysbh, gysmc, ytje, yt, wtje) VALUES ('G1', '甲公司', 100, 40, 60)");
+            Execute(in ? "INSERT INTO gysyfkinfo (fkdh, gysbh, fkje, rkdh) VALUES ('FK202612010001', 'G1', 40, ?)"
+                       : "INSERT INTO gysytkinfo (tkdh, gysbh, tkje, ckdh) VALUES ('TK202612010001', 'G1', 40, ?)",
+                    {saved.older});
+        }
+        const qint64 id =
+            QueryValue(QString("SELECT id FROM %1 WHERE %2 = ?").arg(t.header, t.number), {saved.older}).toLongLong();
+        StockRecordsWindow first(kind);
+        StockRecordsWindow second(kind);
+        first.show();
+        second.show();
+        QVERIFY(first.grid()->goToId(id));
+        QVERIFY(second.grid()->goToId(id));
+
+        MessagesRecorder messages;
+        messages.answerNext(QMessageBox::Yes);
+        QVERIFY(first.runCommand("TBtnDelete"));
+        QCOMPARE(messages.texts().size(), 2);
+        QVERIFY(messages.texts().first().contains(saved.older));
+        QCOMPARE(first.model()->rowCount(), 1);
+        const auto stocks = [] {
+            return QList<int>{QueryValue("SELECT kcsl FROM dzyhp WHERE wpbh = 'W001'").toInt(),
+                              QueryValue("SELECT kcsl FROM dzyhp WHERE wpbh = 'W002'").toInt(),
+                              QueryValue("SELECT kcsl FROM dzyhp WHERE wpbh = 'W003'").toInt()};
+        };
+        QCOMPARE(stocks(), (stock + QList<int>{100}));
+        QCOMPARE(QueryValue(QString("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(t.header, t.number), {saved.older})
+                     .toInt(),
+                 0);
+        // Only the other workstation's draft is left under the number.
+        QCOMPARE(QueryValue(QString("SELECT GROUP_CONCAT(%1) FROM %2 WHERE %3 = ?").arg(t.key, t.lines, t.number),
+                            {saved.older})
+                     .toString(),
+                 saved.older + kOtherHost);
+        if (kind != DocumentKind::StockCount) {
+            const bool in = kind == DocumentKind::StockIn;
+            QCOMPARE(QueryValue(in ? "SELECT COUNT(*) FROM gysyfkinfo" : "SELECT COUNT(*) FROM gysytkinfo").toInt(), 0);
+            QCOMPARE(QueryValue(in ? "SELECT CONCAT_WS('/', yfje + 0, yf + 0, wfje + 0) FROM gysyfyt"
+                                   : "SELECT CONCAT_WS('/', ytje + 0, yt + 0, wtje + 0) FROM gysyfyt")
+                         .toString(),
+                     QString("0/0/0"));
+        }
+
+        messages.clear();
+        messages.answerNext(QMessageBox::Yes);
+        second.runCommand("TBtnDelete");
+        QCOMPARE(messages.texts().size(), 2);
+        QVERIFY2(messages.texts().at(1).contains("已经不存在"), qPrintable(messages.texts().join('|')));
+        QCOMPARE(stocks(), (stock + QList<int>{100}));
+    }
+
+    // The history of a stock-in's payments: none said under "提醒", else the window lists them.
+    void paymentHistory()
+    {
+        const Documents saved(DocumentKind::StockIn);
+        StockRecordsWindow window(DocumentKind::StockIn);
+        window.show();
+        MessagesRecorder messages;
+        QVERIFY(window.runCommand("TBtnFukuan_history"));
+        QCOMPARE(messages.texts(), QStringList{"没有该入库单的付款记录！"});
+        QCOMPARE(messages.messages.first().message.caption, QString("提醒"));
+        Execute("INSERT INTO gysyfkinfo (fkdh, gysbh, fkje, rkdh) VALUES ('FK202612050001', 'G1', 40, ?), "
+                "('FK202612010001', 'G1', 10, 'RK000')",
+                {saved.newer});
+        int listed = -1;
+        test::OnModal<RecordListWindow>([&](RecordListWindow *history) {
+            QCOMPARE(history->windowTitle(), QString("向供应商付款记录"));
+            listed = history->model()->rowCount();
+        });
+        window.runCommand("TBtnFukuan_history");
+        QCOMPARE(listed, 1);
     }
 
     // The detail export's header row holds the `fieldshow` captions, as LibreOffice reads them.
