@@ -8,6 +8,7 @@
 #include "db.h"
 #include "docnumbers.h"
 #include "movingaveragecost.h"
+#include "stockdocumentbench.h"
 #include "stockdocuments.h"
 #include "stockinsave.h"
 
@@ -22,74 +23,17 @@
 #include <vector>
 
 using namespace lumora;
+using bench::BigDocument;
+using bench::DraftLine;
 using bench::Median;
 using bench::MsSince;
+using bench::WriteDrafts;
 
 namespace {
 
 QTextStream out(stdout);
 
 const QDate kDay(2026, 12, 14);
-constexpr int kItems = 50000;
-
-QString Code(int item)
-{
-    return QStringLiteral("WP%1").arg(item, 6, 10, QLatin1Char('0'));
-}
-
-struct DraftLine {
-    int item = 0;
-    int sl = 0;
-    Money dj;
-};
-
-// The lines as the pick list copies them: one multi-row insert.
-void WriteDrafts(const QString &number, const QString &key, const QList<DraftLine> &lines,
-                 const QSqlDatabase &db)
-{
-    QStringList rows;
-    QVariantList values;
-    for (const DraftLine &line : lines) {
-        rows << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
-        values << number << Code(line.item) << Code(line.item) << line.dj.toSqlText() << line.sl
-               << (line.dj * line.sl).toSqlText() << key;
-    }
-    SqlQuery insert(QStringLiteral("INSERT INTO rkinfo (rkdh, wpbh, wpmc, dj, sl, zje, rkid_bak) VALUES ") +
-                        rows.join(u','),
-                    db);
-    for (const QVariant &value : values)
-        insert.bind(value);
-    insert.exec();
-}
-
-// 400 items from a run's own stretch of the catalogue, then the first 100 of them again.
-QList<DraftLine> BigDocument(int run)
-{
-    QList<DraftLine> lines;
-    for (int k = 0; k < 400; ++k)
-        lines << DraftLine{(run * 4001 + k * 113) % kItems + 1, k % 9 + 1, Money::fromUnits(10000 + k * 37)};
-    for (int k = 0; k < 100; ++k)
-        lines << DraftLine{lines.at(k).item, 2, Money::fromUnits(20000 + k)};
-    return lines;
-}
-
-StockInDocument Document(const QString &number, const QString &key, const QSqlDatabase &db = Db::database())
-{
-    StockInDocument d;
-    d.number = number;
-    d.paymentNumber = DocID_Add(PaymentSeries(), kDay, db).value_or(QString());
-    d.draftKey = key;
-    d.rkrq = kDay;
-    d.gysbh = QStringLiteral("G001");
-    d.gysmc = QStringLiteral("供应商一");
-    d.rklx = QStringLiteral("采购入库");
-    d.jsr = QStringLiteral("张三");
-    d.czy = QStringLiteral("admin");
-    d.settlement.way = SettlementWay::OnAccount;
-    d.settlement.partial = Money::fromInt(100);
-    return d;
-}
-
 QString Literal(const QString &text)
 {
     return bench::LiteralSql(QStringLiteral("?"), {text});
@@ -103,7 +47,7 @@ QString ScriptOf(const QString &number, const QString &key, const QList<DraftLin
     QHash<int, int> added;
     for (const DraftLine &line : lines) {
         if (!added.contains(line.item))
-            codes << Literal(Code(line.item));
+            codes << Literal(bench::ItemCode(line.item));
         added[line.item] += line.sl;
     }
     QString script =
@@ -115,7 +59,7 @@ QString ScriptOf(const QString &number, const QString &key, const QList<DraftLin
     for (auto it = added.cbegin(); it != added.cend(); ++it)
         script += QStringLiteral(" UPDATE dzyhp SET kcsl = kcsl + %1, cbj = '2.5' WHERE wpbh = %2;")
                       .arg(it.value())
-                      .arg(Literal(Code(it.key())));
+                      .arg(Literal(bench::ItemCode(it.key())));
     script += QStringLiteral(
                   " INSERT INTO rkd (rkdh, gysbh, gysmc, rkrq, fkfs, rklx, jsr, czy, yfje, yf, wfje) "
                   "VALUES (%1, 'G001', '供应商一', '2026-12-14', '挂帐', '采购入库', '张三', 'admin', "
@@ -151,7 +95,8 @@ Result BigStockIn(const QCommandLineParser &parser, int runs)
         WriteDrafts(number, key, lines, Db::database());
         QElapsedTimer clock;
         clock.start();
-        const TransactionResult result = RunInTransaction([&] { SaveStockIn(Document(number, key)); });
+        const TransactionResult result =
+            RunInTransaction([&] { SaveStockIn(bench::BigStockIn(number, key, kDay)); });
         saves.push_back(MsSince(clock));
         if (!result.ok()) {
             out << "the save failed: " << result.message.text << Qt::endl;
@@ -191,7 +136,7 @@ void Saver(const DbParams &params, int saver, int documents, QStringList *failur
             const QString number = *DocID_Add(TablesOf(DocumentKind::StockIn).number, kDay, db);
             const QString key = number + connection;
             WriteDrafts(number, key, lines, db);
-            StockInDocument d = Document(number, key, db);
+            StockInDocument d = bench::BigStockIn(number, key, kDay, db);
             d.settlement = {};
             const TransactionResult result = RunInTransaction([&] { SaveStockIn(d, db); }, db);
             if (!result.ok())

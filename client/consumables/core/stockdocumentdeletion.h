@@ -9,9 +9,11 @@
 namespace lumora {
 
 // The work DeleteRecordsById runs on the locked headers of documents of this kind (ids of the
-// header table): each header is read again under its lock, its saved lines are reversed in the
-// stock ledger and removed, with its payment or refund rows and its share of the supplier's
-// account. Throws CheckFailed (a lock held too long) or DbError; the delete then rolls back.
+// header table), before it deletes them: each header is read again under its lock (its amounts as
+// stored now), its saved lines (number and key alike, never a workstation's drafts) are reversed
+// in the stock ledger and removed, with its payment or refund rows and its share of the supplier's
+// account. Throws CheckFailed (the ledger's refusals: a lock held too long) or DbError; the whole
+// delete then rolls back.
 LockedRowsWork StockDocumentReversal(DocumentKind kind, const QSqlDatabase &db = Db::database());
 
 } // namespace lumora

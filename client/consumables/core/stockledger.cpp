@@ -33,6 +33,22 @@ MessageText StockLedger::lockTimeoutMessage()
         MessageIcon::Warning};
 }
 
+MessageText StockLedger::reversalLockTimeoutMessage()
+{
+    return {
+        QStringLiteral("提示"),
+        QStringLiteral("其他工作站正在使用单据上的物品，本次删除未能完成，什么也没有改变。请稍后再删除！"),
+        MessageIcon::Warning};
+}
+
+MessageText StockLedger::reversedCostOutOfRange(const QString &wpmc)
+{
+    return {QStringLiteral("提示"),
+            QStringLiteral("“") + wpmc +
+                QStringLiteral("”删除入库单后的成本价超出了金额的范围，单据不能删除！"),
+            MessageIcon::Warning};
+}
+
 MessageText StockLedger::unknownItem(const QString &wpbh)
 {
     return {QStringLiteral("提示"),
@@ -61,7 +77,8 @@ MessageText StockLedger::costOutOfRange(const QString &wpmc)
             MessageIcon::Warning};
 }
 
-QList<int> StockLedger::lockItems(const QList<StockLine> &lines, Missing missing)
+QList<int> StockLedger::lockItems(const QList<StockLine> &lines, Missing missing,
+                                  const MessageText &lockTimeout)
 {
     m_items.clear();
     // The distinct codes as written; which item a code names is decided by the database's
@@ -102,7 +119,7 @@ QList<int> StockLedger::lockItems(const QList<StockLine> &lines, Missing missing
         locked.exec();
     } catch (const DbError &error) {
         if (isLockWait(error))
-            throw CheckFailed(lockTimeoutMessage());
+            throw CheckFailed(lockTimeout);
         throw;
     }
     QList<QList<LockedRow>> rowsOfCode(codes.size());
@@ -155,7 +172,7 @@ void StockLedger::writeStock(bool withCost)
 
 void StockLedger::receive(const QList<StockLine> &lines)
 {
-    const QList<int> itemOfLine = lockItems(lines, Missing::Refuse);
+    const QList<int> itemOfLine = lockItems(lines, Missing::Refuse, lockTimeoutMessage());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const StockLine &line = lines.at(i);
         Item &item = m_items[itemOfLine.at(i)];
@@ -173,7 +190,7 @@ void StockLedger::receive(const QList<StockLine> &lines)
 
 void StockLedger::issue(const QList<StockLine> &lines)
 {
-    const QList<int> itemOfLine = lockItems(lines, Missing::Refuse);
+    const QList<int> itemOfLine = lockItems(lines, Missing::Refuse, lockTimeoutMessage());
     for (qsizetype i = 0; i < lines.size(); ++i)
         m_items[itemOfLine.at(i)].added -= lines.at(i).quantity;
     for (Item &item : m_items) {
@@ -184,16 +201,50 @@ void StockLedger::issue(const QList<StockLine> &lines)
     writeStock(false);
 }
 
-void StockLedger::adjust(const QList<StockLine> &lines)
+void StockLedger::addQuantities(const QList<StockLine> &lines, const QList<int> &itemOfLine, int sign)
 {
-    const QList<int> itemOfLine = lockItems(lines, Missing::Skip);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (itemOfLine.at(i) >= 0)
-            m_items[itemOfLine.at(i)].added += lines.at(i).quantity;
+            m_items[itemOfLine.at(i)].added += sign * lines.at(i).quantity;
     }
     for (Item &item : m_items)
         item.kcsl += item.added;
     writeStock(false);
+}
+
+void StockLedger::adjust(const QList<StockLine> &lines)
+{
+    addQuantities(lines, lockItems(lines, Missing::Skip, lockTimeoutMessage()), 1);
+}
+
+void StockLedger::reverseReceipt(const QList<StockLine> &lines)
+{
+    const QList<int> itemOfLine = lockItems(lines, Missing::Skip, reversalLockTimeoutMessage());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (itemOfLine.at(i) < 0)
+            continue;
+        const StockLine &line = lines.at(i);
+        Item &item = m_items[itemOfLine.at(i)];
+        const std::optional<Money> cost =
+            ReversedMovingAverageCost(item.kcsl, item.cbj, line.quantity, line.amount);
+        if (!cost)
+            throw CheckFailed(reversedCostOutOfRange(item.wpmc));
+        item.cbj = *cost;
+        item.costChanged = true;
+        item.kcsl -= line.quantity;
+        item.added -= line.quantity;
+    }
+    writeStock(true);
+}
+
+void StockLedger::reverseIssue(const QList<StockLine> &lines)
+{
+    addQuantities(lines, lockItems(lines, Missing::Skip, reversalLockTimeoutMessage()), 1);
+}
+
+void StockLedger::reverseAdjust(const QList<StockLine> &lines)
+{
+    addQuantities(lines, lockItems(lines, Missing::Skip, reversalLockTimeoutMessage()), -1);
 }
 
 } // namespace lumora

@@ -44,7 +44,21 @@ public:
     // whose item is gone is passed over.
     void adjust(const QList<StockLine> &lines);
 
+    // The reversals of saved documents' lines when they are deleted, in the lines' order: an item
+    // gone since is passed over, the stock may go below zero, and nothing refuses but a lock
+    // waited on too long (reversalLockTimeoutMessage()) or, for a receipt, a cost beyond range.
+
+    // Takes each received quantity off and works the cost backwards (ReversedMovingAverageCost);
+    // a second line of an item sees what the first left.
+    void reverseReceipt(const QList<StockLine> &lines);
+    // Adds each issued quantity back; the cost stays.
+    void reverseIssue(const QList<StockLine> &lines);
+    // Takes each counted difference back out of the stock.
+    void reverseAdjust(const QList<StockLine> &lines);
+
     static MessageText lockTimeoutMessage();
+    static MessageText reversalLockTimeoutMessage();
+    static MessageText reversedCostOutOfRange(const QString &wpmc);
     static MessageText unknownItem(const QString &wpbh);
     static MessageText ambiguousItem(const QString &wpbh);
     static MessageText notEnoughStock(const QString &wpmc);
@@ -62,7 +76,9 @@ private:
     enum class Missing { Refuse, Skip };
 
     // The locked items and, per line, the index of its item (-1: passed over).
-    QList<int> lockItems(const QList<StockLine> &lines, Missing missing);
+    QList<int> lockItems(const QList<StockLine> &lines, Missing missing, const MessageText &lockTimeout);
+    // Adds sign × each line's quantity to its item, passing over lines without one.
+    void addQuantities(const QList<StockLine> &lines, const QList<int> &itemOfLine, int sign);
     void writeStock(bool withCost);
 
     QSqlDatabase m_db;

@@ -83,6 +83,24 @@ inline StockOutDocument StockOutOn(const QString &host, const QString &gysbh = Q
     return d;
 }
 
+// A settlement at entry: its way ("现付", "挂帐") and the partial amount recorded, if any.
+inline EntrySettlement Way(const char *way, const char *partial = nullptr)
+{
+    EntrySettlement s;
+    s.way = *SettlementWayFromText(QString::fromUtf8(way));
+    if (partial)
+        s.partial = M(partial);
+    return s;
+}
+
+// The save in its own transaction: the saved number, or the refusal's text.
+template <typename Save> QString Saved(Save save)
+{
+    QString number;
+    const TransactionResult result = RunInTransaction([&] { number = save(); });
+    return result.ok() ? number : result.message.text;
+}
+
 inline int Count(const QString &sql, const QSqlDatabase &db = Db::database())
 {
     return QueryValue(sql, {}, db).toInt();

@@ -21,7 +21,9 @@ using test::AddLine;
 using test::Count;
 using test::kDay;
 using test::M;
+using test::Saved;
 using test::Stock;
+using test::Way;
 
 namespace {
 
@@ -40,26 +42,9 @@ StockOutDocument StockOut(const QString &gysbh = QString())
     return test::StockOutOn(kHost, gysbh);
 }
 
-EntrySettlement Way(const char *way, const char *partial = nullptr)
-{
-    EntrySettlement s;
-    s.way = *SettlementWayFromText(QString::fromUtf8(way));
-    if (partial)
-        s.partial = M(partial);
-    return s;
-}
-
 QString Row(const QString &sql)
 {
     return QueryValue(sql).toString();
-}
-
-// The save in its own transaction: the saved number, or the refusal's text.
-template <typename Save> QString Saved(Save save)
-{
-    QString number;
-    const TransactionResult result = RunInTransaction([&] { number = save(); });
-    return result.ok() ? number : result.message.text;
 }
 
 } // namespace
