@@ -408,10 +408,10 @@ private slots:
         if (kind != DocumentKind::StockCount) {
             const bool in = kind == DocumentKind::StockIn;
             QCOMPARE(QueryValue(in ? "SELECT COUNT(*) FROM gysyfkinfo" : "SELECT COUNT(*) FROM gysytkinfo").toInt(), 0);
-            QCOMPARE(QueryValue(in ? "SELECT CONCAT_WS('/', yfje + 0, yf + 0, wfje + 0) FROM gysyfyt"
-                                   : "SELECT CONCAT_WS('/', ytje + 0, yt + 0, wtje + 0) FROM gysyfyt")
+            QCOMPARE(QueryValue(in ? "SELECT CONCAT_WS('/', yfje, yf, wfje) FROM gysyfyt"
+                                   : "SELECT CONCAT_WS('/', ytje, yt, wtje) FROM gysyfyt")
                          .toString(),
-                     QString("0/0/0"));
+                     QString("0.0000/0.0000/0.0000"));
         }
 
         messages.clear();
