@@ -64,6 +64,14 @@ MessageText StockLedger::ambiguousItem(const QString &wpbh)
             MessageIcon::Warning};
 }
 
+MessageText StockLedger::ambiguousItemOnDelete(const QString &wpbh)
+{
+    return {QStringLiteral("提示"),
+            QStringLiteral("物品编号“") + wpbh +
+                QStringLiteral("”在物品资料中有多个物品，单据不能删除！请先在物品资料中修改编号。"),
+            MessageIcon::Warning};
+}
+
 MessageText StockLedger::notEnoughStock(const QString &wpmc)
 {
     return {QStringLiteral("提示"),
@@ -77,8 +85,7 @@ MessageText StockLedger::costOutOfRange(const QString &wpmc)
             MessageIcon::Warning};
 }
 
-QList<int> StockLedger::lockItems(const QList<StockLine> &lines, Missing missing,
-                                  const MessageText &lockTimeout)
+QList<int> StockLedger::lockItems(const QList<StockLine> &lines, Missing missing, Purpose purpose)
 {
     m_items.clear();
     // The distinct codes as written; which item a code names is decided by the database's
@@ -119,7 +126,7 @@ QList<int> StockLedger::lockItems(const QList<StockLine> &lines, Missing missing
         locked.exec();
     } catch (const DbError &error) {
         if (isLockWait(error))
-            throw CheckFailed(lockTimeout);
+            throw CheckFailed(purpose == Purpose::Save ? lockTimeoutMessage() : reversalLockTimeoutMessage());
         throw;
     }
     QList<QList<LockedRow>> rowsOfCode(codes.size());
@@ -135,7 +142,8 @@ QList<int> StockLedger::lockItems(const QList<StockLine> &lines, Missing missing
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QList<LockedRow> &rows = rowsOfCode.at(codeOfLine.at(i));
         if (rows.size() > 1)
-            throw CheckFailed(ambiguousItem(lines.at(i).wpbh));
+            throw CheckFailed(purpose == Purpose::Save ? ambiguousItem(lines.at(i).wpbh)
+                                                       : ambiguousItemOnDelete(lines.at(i).wpbh));
         if (rows.isEmpty()) {
             if (missing == Missing::Refuse)
                 throw CheckFailed(unknownItem(lines.at(i).wpbh));
@@ -172,7 +180,7 @@ void StockLedger::writeStock(bool withCost)
 
 void StockLedger::receive(const QList<StockLine> &lines)
 {
-    const QList<int> itemOfLine = lockItems(lines, Missing::Refuse, lockTimeoutMessage());
+    const QList<int> itemOfLine = lockItems(lines, Missing::Refuse, Purpose::Save);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const StockLine &line = lines.at(i);
         Item &item = m_items[itemOfLine.at(i)];
@@ -190,7 +198,7 @@ void StockLedger::receive(const QList<StockLine> &lines)
 
 void StockLedger::issue(const QList<StockLine> &lines)
 {
-    const QList<int> itemOfLine = lockItems(lines, Missing::Refuse, lockTimeoutMessage());
+    const QList<int> itemOfLine = lockItems(lines, Missing::Refuse, Purpose::Save);
     for (qsizetype i = 0; i < lines.size(); ++i)
         m_items[itemOfLine.at(i)].added -= lines.at(i).quantity;
     for (Item &item : m_items) {
@@ -214,12 +222,12 @@ void StockLedger::addQuantities(const QList<StockLine> &lines, const QList<int> 
 
 void StockLedger::adjust(const QList<StockLine> &lines)
 {
-    addQuantities(lines, lockItems(lines, Missing::Skip, lockTimeoutMessage()), 1);
+    addQuantities(lines, lockItems(lines, Missing::Skip, Purpose::Save), 1);
 }
 
 void StockLedger::reverseReceipt(const QList<StockLine> &lines)
 {
-    const QList<int> itemOfLine = lockItems(lines, Missing::Skip, reversalLockTimeoutMessage());
+    const QList<int> itemOfLine = lockItems(lines, Missing::Skip, Purpose::Delete);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (itemOfLine.at(i) < 0)
             continue;
@@ -239,12 +247,12 @@ void StockLedger::reverseReceipt(const QList<StockLine> &lines)
 
 void StockLedger::reverseIssue(const QList<StockLine> &lines)
 {
-    addQuantities(lines, lockItems(lines, Missing::Skip, reversalLockTimeoutMessage()), 1);
+    addQuantities(lines, lockItems(lines, Missing::Skip, Purpose::Delete), 1);
 }
 
 void StockLedger::reverseAdjust(const QList<StockLine> &lines)
 {
-    addQuantities(lines, lockItems(lines, Missing::Skip, reversalLockTimeoutMessage()), -1);
+    addQuantities(lines, lockItems(lines, Missing::Skip, Purpose::Delete), -1);
 }
 
 } // namespace lumora

@@ -46,7 +46,8 @@ public:
 
     // The reversals of saved documents' lines when they are deleted, in the lines' order: an item
     // gone since is passed over, the stock may go below zero, and nothing refuses but a lock
-    // waited on too long (reversalLockTimeoutMessage()) or, for a receipt, a cost beyond range.
+    // waited on too long (reversalLockTimeoutMessage()), a code matching several items
+    // (ambiguousItemOnDelete) or, for a receipt, a cost beyond range.
 
     // Takes each received quantity off and works the cost backwards (ReversedMovingAverageCost);
     // a second line of an item sees what the first left.
@@ -61,6 +62,7 @@ public:
     static MessageText reversedCostOutOfRange(const QString &wpmc);
     static MessageText unknownItem(const QString &wpbh);
     static MessageText ambiguousItem(const QString &wpbh);
+    static MessageText ambiguousItemOnDelete(const QString &wpbh);
     static MessageText notEnoughStock(const QString &wpmc);
     static MessageText costOutOfRange(const QString &wpmc);
 
@@ -76,7 +78,10 @@ private:
     enum class Missing { Refuse, Skip };
 
     // The locked items and, per line, the index of its item (-1: passed over).
-    QList<int> lockItems(const QList<StockLine> &lines, Missing missing, const MessageText &lockTimeout);
+    // What the locking serves, for the words of its refusals.
+    enum class Purpose { Save, Delete };
+
+    QList<int> lockItems(const QList<StockLine> &lines, Missing missing, Purpose purpose);
     // Adds sign × each line's quantity to its item, passing over lines without one.
     void addQuantities(const QList<StockLine> &lines, const QList<int> &itemOfLine, int sign);
     void writeStock(bool withCost);

@@ -226,6 +226,7 @@ private slots:
     }
 
     // A stock-out's quantities go back on, a count's differences come back off; the cost stays.
+    // `after`: W1's stock@cost, or the refusal.
     void reverseIssueAndCount_data()
     {
         QTest::addColumn<bool>("issue");
@@ -237,6 +238,10 @@ private slots:
         QTest::newRow("count surplus and shortage")
             << false << 10 << QStringList{"W1 3", "W1 -5"} << "12@2.5000";
         QTest::newRow("count below zero") << false << 1 << QStringList{"W1 3", "GONE 4"} << "-2@2.5000";
+        // Two items without a code: which one a line meant cannot be told.
+        QTest::newRow("a code of several items refuses")
+            << true << 5 << QStringList{"W1 3 7.5", " 1 1"}
+            << "物品编号“”在物品资料中有多个物品，单据不能删除！请先在物品资料中修改编号。";
     }
     void reverseIssueAndCount()
     {
@@ -245,12 +250,13 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, after);
         AddItem("W1", "铅笔", stock, "2.5");
+        AddItem("", "甲", 1, "1");
+        AddItem("", "乙", 1, "1");
         const TransactionResult result = RunInTransaction([&] {
             StockLedger ledger;
             issue ? ledger.reverseIssue(LinesOf(lines)) : ledger.reverseAdjust(LinesOf(lines));
         });
-        QVERIFY2(result.ok(), qPrintable(result.message.text));
-        QCOMPARE(Stock("W1"), after);
+        QCOMPARE(result.ok() ? Stock("W1") : result.message.text, after);
     }
 
     // Each kind saved, then deleted through the record list's delete: every row as before the
