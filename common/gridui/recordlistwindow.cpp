@@ -71,6 +71,7 @@ RecordListWindow::RecordListWindow(const QString &table, const QString &gridKey,
     layout->addWidget(m_toolBar);
     layout->addWidget(m_grid, 1);
 
+    m_shownGrid = m_grid;
     m_grid->setModel(m_model);
     m_grid->LoadGirdView(gridKey);
     m_grid->appendLayoutItems();
@@ -84,6 +85,33 @@ RecordListWindow::RecordListWindow(const QString &table, const QString &gridKey,
 RecordListWindow::~RecordListWindow()
 {
     m_grid->setModel(nullptr);
+    for (auto it = m_extraModels.cbegin(); it != m_extraModels.cend(); ++it)
+        const_cast<DataGrid *>(it.key())->setModel(nullptr);
+}
+
+DataGrid *RecordListWindow::addGrid(const QString &objectName)
+{
+    auto *grid = new DataGrid(this);
+    grid->setObjectName(objectName);
+    auto *model = new QueryRowsModel(this);
+    grid->setModel(model);
+    auto *painter = new RowPainter(this);
+    painter->model = model;
+    grid->view()->setItemDelegate(painter);
+    grid->view()->frozenView()->setItemDelegate(painter);
+    m_extraModels.insert(grid, model);
+    m_extraPainters.insert(grid, painter);
+    return grid;
+}
+
+QueryRowsModel *RecordListWindow::modelOf(const DataGrid *grid) const
+{
+    return grid == m_grid ? m_model : m_extraModels.value(grid);
+}
+
+void RecordListWindow::setShownGrid(DataGrid *grid)
+{
+    m_shownGrid = modelOf(grid) ? grid : m_grid;
 }
 
 void RecordListWindow::showEvent(QShowEvent *event)
@@ -144,7 +172,7 @@ bool RecordListWindow::loadList(const SqlCondition &condition)
 
 bool RecordListWindow::hasRows() const
 {
-    return m_model->rowCount() > 0;
+    return modelOf(m_shownGrid)->rowCount() > 0;
 }
 
 QString RecordListWindow::currentText(const QString &field) const
@@ -175,6 +203,12 @@ bool RecordListWindow::runCommand(const QString &name)
     const auto found = m_commands.constFind(name);
     if (found == m_commands.cend() || !m_actions.value(name)->isEnabled())
         return false;
+    if (found->precheck) {
+        if (const std::optional<MessageText> refusal = found->precheck()) {
+            Messages::show(*refusal, this);
+            return false;
+        }
+    }
     if (!found->emptyMessage.isEmpty() && !hasRows()) {
         Messages::info(QStringLiteral("提示"), found->emptyMessage, this);
         return false;
@@ -223,6 +257,14 @@ void RecordListWindow::setRowColour(std::function<std::optional<QColor>(int row)
     m_painter->colour = std::move(colour);
 }
 
+void RecordListWindow::setRowColour(DataGrid *grid, std::function<std::optional<QColor>(int row)> colour)
+{
+    if (grid == m_grid)
+        m_painter->colour = std::move(colour);
+    else if (RowPainter *painter = m_extraPainters.value(grid))
+        painter->colour = std::move(colour);
+}
+
 void RecordListWindow::setCheckBoxFields(const QStringList &fields)
 {
     m_painter->checkFields = fields;
@@ -232,8 +274,8 @@ void RecordListWindow::printList(ReportPrint print)
 {
     if (!print.bindData) {
         // The rows as the list shows them: filtered, sorted.
-        print.bindData = [this](ReportData &data) {
-            data.bind(QStringLiteral("RMDBDataSet1"), ReportRowsFromGrid(*m_model));
+        print.bindData = [model = modelOf(m_shownGrid)](ReportData &data) {
+            data.bind(QStringLiteral("RMDBDataSet1"), ReportRowsFromGrid(*model));
         };
     }
     PrintReportTemplate(print, this);
@@ -246,7 +288,7 @@ void RecordListWindow::designReport(const QString &templateFile, const QString &
 
 void RecordListWindow::exportList(const ExcelExportOptions &options)
 {
-    ExportGridToExcel(m_grid, options, this);
+    ExportGridToExcel(m_shownGrid, options, this);
 }
 
 bool RecordListWindow::deleteChosenRows(const RecordDeleteTexts &texts)

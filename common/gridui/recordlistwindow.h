@@ -37,6 +37,8 @@ struct RecordListCommand {
     // Tested before the right: shown under "提示" when the list has no row.
     QString emptyMessage;
     std::function<void()> action;
+    // Run before the empty test (a command that needs the other mode, say): a message refuses.
+    std::function<std::optional<MessageText>()> precheck = {};
 };
 
 // What the delete of the current or chosen rows says.
@@ -78,6 +80,7 @@ public:
     // rows shown before and returns false.
     bool loadList(const SqlCondition &condition = {});
     const SqlCondition &listCondition() const { return m_condition; }
+    // Whether the shown grid has a row.
     bool hasRows() const;
     // The text of field in the current row (empty without one).
     QString currentText(const QString &field) const;
@@ -104,8 +107,18 @@ public:
     // What a double-click on a row runs outside picker mode.
     void setDoubleClickCommand(const QString &name) { m_doubleClickCommand = name; }
 
+    // Further grids, each over a model of its own (a document's lines under the documents, a
+    // flat list another mode shows); the window owns both, the owner sets their statements.
+    DataGrid *addGrid(const QString &objectName);
+    QueryRowsModel *modelOf(const DataGrid *grid) const;
+    // The grid the window's mode shows (grid() until set): the commands' empty test, the rows
+    // printList binds and exportList writes are that grid's.
+    void setShownGrid(DataGrid *grid);
+    DataGrid *shownGrid() const { return m_shownGrid; }
+
     // Rows the predicate marks are painted in that colour; fields shown as a check box.
     void setRowColour(std::function<std::optional<QColor>(int row)> colour);
+    void setRowColour(DataGrid *grid, std::function<std::optional<QColor>(int row)> colour);
     void setCheckBoxFields(const QStringList &fields);
 
     // The standard actions the commands call.
@@ -135,6 +148,9 @@ private:
     QToolBar *m_toolBar = nullptr;
     QWidget *m_listPanel = nullptr;
     class RowPainter *m_painter = nullptr;
+    DataGrid *m_shownGrid = nullptr;
+    QHash<const DataGrid *, QueryRowsModel *> m_extraModels;
+    QHash<const DataGrid *, class RowPainter *> m_extraPainters;
     QHash<QString, QAction *> m_actions;
     QHash<QString, RecordListCommand> m_commands;
     QString m_select;

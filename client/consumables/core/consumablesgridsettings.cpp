@@ -24,6 +24,7 @@ void RegisterConsumablesGridSettings()
         s.leftAligned = {"wpmc", "gysmc", "bz"};
         s.formats = GridFormats({"dj", "zje"}, kGridTwoDecimals);
         s.footerSums = GridSums({"sl"}) + GridSums({"zje"}, kGridTwoDecimals);
+        s.footerLabel = QStringLiteral("合计：");
         s.saveMessage = QStringLiteral("入库详单表格属性保存成功！");
         s.columnDialogCaption = QStringLiteral("入库详单表格显示字段设置");
         s.columnDialogMessage = QStringLiteral("入库详单表格字段显示设置成功！");
@@ -35,6 +36,7 @@ void RegisterConsumablesGridSettings()
         s.leftAligned = {"wpmc", "gysmc", "lybm", "bz"};
         s.formats = GridFormats({"dj", "zje"}, kGridTwoDecimals);
         s.footerSums = GridSums({"sl"}) + GridSums({"zje"}, kGridTwoDecimals);
+        s.footerLabel = QStringLiteral("合计：");
         s.saveMessage = QStringLiteral("出库详单表格属性保存成功！");
         s.columnDialogCaption = QStringLiteral("出库详单表格显示字段设置");
         s.columnDialogMessage = QStringLiteral("出库详单表格字段显示设置成功！");
@@ -46,6 +48,7 @@ void RegisterConsumablesGridSettings()
         s.leftAligned = {"wpmc", "bz"};
         s.formats = GridFormats({"cbj", "ykje"}, kGridTwoDecimals);
         s.footerSums = GridSums({"kcsl", "pdsl", "yksl"}) + GridSums({"ykje"}, kGridTwoDecimals);
+        s.footerLabel = QStringLiteral("合计：");
         s.saveMessage = QStringLiteral("盘点详单表格属性保存成功！");
         s.columnDialogCaption = QStringLiteral("盘点详单表格显示字段设置");
         s.columnDialogMessage = QStringLiteral("盘点详单表格字段显示设置成功！");

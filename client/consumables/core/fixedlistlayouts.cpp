@@ -188,6 +188,82 @@ FixedListLayout StockInHistoryLayout()
             settings};
 }
 
+FixedListLayout RecordDocumentsLayout(DocumentKind kind)
+{
+    const QList<ColumnSpec> people{{"jsr", "经手人", 60}, {"czy", "操作员", 70}, {"bz", "备注", 120}};
+    switch (kind) {
+    case DocumentKind::StockIn:
+        return SupplierLedgerLayout(SettlementKind::Payment);
+    case DocumentKind::StockOut:
+        return {Columns(QList<ColumnSpec>{{"ckdh", "出库单号", 130},
+                                          {"ckrq", "出库日期", 80},
+                                          {"gysbh", "供应商编号", 80},
+                                          {"gysmc", "供应商名称", 150},
+                                          {"tkfs", "退款方式", 60},
+                                          {"cklx", "出库类型", 70},
+                                          {"lybm", "领用部门", 120},
+                                          {"lyr", "领用人", 60},
+                                          {"ytje", "应退金额", 90},
+                                          {"yt", "已退金额", 90},
+                                          {"wtje", "未退金额", 90}} +
+                        people),
+                MoneySettings(QStringLiteral("单据合计："), {"ytje", "yt", "wtje"})};
+    case DocumentKind::StockCount:
+        break;
+    }
+    return {Columns({{"pddh", "盘点单号", 130}, {"pdrq", "盘点日期", 80}, {"pdr", "盘点人", 70}, {"czy", "操作员", 70},
+                     {"bz", "备注", 160}}),
+            Settings(QStringLiteral("单据合计："))};
+}
+
+FixedListLayout RecordLinesLayout(DocumentKind kind)
+{
+    if (kind == DocumentKind::StockCount) {
+        GridSettings settings = MoneySettings(QStringLiteral("物品合计："), {QStringLiteral("ykje")});
+        settings.formats += GridFormats({QStringLiteral("cbj")}, kGridTwoDecimals);
+        settings.footerSums += GridSums({QStringLiteral("kcsl"), QStringLiteral("pdsl"), QStringLiteral("yksl")});
+        return {Columns({{"pddh", "盘点单号", 130},
+                         {"wpbh", "物品编号", 90},
+                         {"wpmc", "物品名称", 140},
+                         {"ggxh", "规格型号", 100},
+                         {"txm", "条形码", 110},
+                         {"cbj", "成本价", 80},
+                         {"kcsl", "库存数量", 70},
+                         {"pdsl", "盘点数量", 70},
+                         {"yksl", "盈亏数量", 70},
+                         {"ykje", "盈亏金额", 90}}),
+                settings};
+    }
+    const bool in = kind == DocumentKind::StockIn;
+    return {Columns({{in ? "rkdh" : "ckdh", in ? "入库单号" : "出库单号", 130},
+                     {"wpbh", "物品编号", 90},
+                     {"wpmc", "物品名称", 140},
+                     {"ggxh", "规格型号", 100},
+                     {"dw", "单位", 50},
+                     {"dj", "单价", 80},
+                     {"sl", "数量", 60},
+                     {"zje", "总金额", 90}}),
+            LineSettings(QStringLiteral("物品合计："))};
+}
+
+FixedListLayout SettlementHistoryLayout(SettlementKind kind)
+{
+    const bool payment = kind == SettlementKind::Payment;
+    const char *amount = payment ? "fkje" : "tkje";
+    return {Columns({{payment ? "fkdh" : "tkdh", payment ? "付款单号" : "退款单号", 130},
+                     {payment ? "fkrq" : "tkrq", payment ? "付款日期" : "退款日期", 80},
+                     {payment ? "rklx" : "cklx", payment ? "入库类型" : "出库类型", 70},
+                     {"gysbh", "供应商编号", 80},
+                     {"gysmc", "供应商名称", 150},
+                     {amount, payment ? "付款金额" : "退款金额", 90},
+                     {"jsr", "经手人", 60},
+                     {"czy", "操作员", 70},
+                     {"bz", "备注", 120},
+                     {payment ? "rkdh" : "ckdh", payment ? "入库单号" : "出库单号", 130}}),
+            MoneySettings(payment ? QStringLiteral("付款金额合计：") : QStringLiteral("退款金额合计："),
+                          {QString::fromLatin1(amount)})};
+}
+
 FixedListLayout SupplierLedgerLayout(SettlementKind kind)
 {
     if (kind == SettlementKind::Payment)

@@ -21,6 +21,10 @@ FixedListLayout StockAlertLayout();
 FixedListLayout PickCatalogueLayout(DocumentKind kind);
 FixedListLayout PickListLayout(DocumentKind kind);
 FixedListLayout StockInHistoryLayout();
+// The stock document records: the documents, the lines of one, a document's payments or refunds.
+FixedListLayout RecordDocumentsLayout(DocumentKind kind);
+FixedListLayout RecordLinesLayout(DocumentKind kind);
+FixedListLayout SettlementHistoryLayout(SettlementKind kind);
 // The supplier payables or refunds: the documents, their payments or refunds, their lines.
 FixedListLayout SupplierLedgerLayout(SettlementKind kind);
 FixedListLayout SettlementRowsLayout(SettlementKind kind);

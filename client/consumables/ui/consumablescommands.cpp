@@ -7,6 +7,7 @@
 #include "windowrequests.h"
 #include "supplierstockwindows.h"
 #include "supplieraccountwindows.h"
+#include "stockrecordswindow.h"
 
 namespace lumora {
 
@@ -24,6 +25,19 @@ void RegisterConsumablesCommands(CommandTable &table)
     });
     ProvideSupplierAndStockWindows(table);
     ProvideSupplierAccountWindows(table);
+    // The shell's menu commands check dzyhp_rkinfo, dzyhp_ckinfo and dzyhp_pdinfo before these open.
+    table.provide<StockInRecordsRequest>([](const StockInRecordsRequest &, const CommandContext &c) {
+        StockRecordsWindow window(DocumentKind::StockIn, c.parent);
+        window.exec();
+    });
+    table.provide<StockOutRecordsRequest>([](const StockOutRecordsRequest &, const CommandContext &c) {
+        StockRecordsWindow window(DocumentKind::StockOut, c.parent);
+        window.exec();
+    });
+    table.provide<StockCountRecordsRequest>([](const StockCountRecordsRequest &, const CommandContext &c) {
+        StockRecordsWindow window(DocumentKind::StockCount, c.parent);
+        window.exec();
+    });
 }
 
 } // namespace lumora
