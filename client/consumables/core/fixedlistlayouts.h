@@ -21,6 +21,8 @@ FixedListLayout StockAlertLayout();
 FixedListLayout PickCatalogueLayout(DocumentKind kind);
 FixedListLayout PickListLayout(DocumentKind kind);
 FixedListLayout StockInHistoryLayout();
+// The lines of an open stock document.
+FixedListLayout DocumentLinesLayout(DocumentKind kind);
 // The supplier payables or refunds: the documents, their payments or refunds, their lines.
 FixedListLayout SupplierLedgerLayout(SettlementKind kind);
 FixedListLayout SettlementRowsLayout(SettlementKind kind);
