@@ -1,0 +1,7 @@
+#include "stockdocumentprint.h"
+
+namespace lumora {
+
+void PrintStockDocument(const StockDocumentPrint &, QWidget *) {}
+
+} // namespace lumora

@@ -1,0 +1,42 @@
+// The voucher of an open stock document (rkd.rmf, ckd.rmf, kcpdd.rmf): its draft lines and the
+// header as the window shows it. Printing saves nothing.
+#pragma once
+
+#include "documentlinesmodel.h"
+#include "money.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace lumora {
+
+// Why the print stopped before the preview, for the window to put the focus or open the
+// partial settlement dialog.
+enum class StockPrintStop { None, Template, Person, Type, NoLines, SettledAboveTotal, Other };
+
+struct StockDocumentPrint {
+    DocumentKind kind = DocumentKind::StockIn;
+    QString number;        // the proposed number shown
+    QString draftKey;      // DraftKey(number): the lines printed
+    QDate date;            // the document date (the stock count prints it)
+    bool isReturn = false; // stock-out: a return to a supplier, else an issue to a department
+    QString supplier;      // stock-in and return: the supplier's name
+    QString department;    // issue: the receiving department
+    QString person;        // 经手人, 领用人 or 盘点人
+    QString type;          // stock-in or stock-out type
+    QString remark;
+    QString way;                  // "现付" or "挂帐" (a stock-in, a return)
+    std::optional<Money> settled; // paid or refunded at entry, as the partial dialog recorded
+    QString operatorName;         // who prints
+    // Told which check stopped the print (its message already shown).
+    std::function<void(StockPrintStop)> refused;
+};
+
+void PrintStockDocument(const StockDocumentPrint &what, QWidget *parent);
+
+} // namespace lumora
