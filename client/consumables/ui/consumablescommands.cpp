@@ -7,6 +7,7 @@
 #include "windowrequests.h"
 #include "supplierstockwindows.h"
 #include "supplieraccountwindows.h"
+#include "stockdocumentwindows.h"
 
 namespace lumora {
 
@@ -24,6 +25,7 @@ void RegisterConsumablesCommands(CommandTable &table)
     });
     ProvideSupplierAndStockWindows(table);
     ProvideSupplierAccountWindows(table);
+    ProvideStockDocumentWindows(table);
 }
 
 } // namespace lumora
