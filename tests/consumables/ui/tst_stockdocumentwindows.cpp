@@ -10,6 +10,7 @@
 #include "failingtrigger.h"
 #include "fieldchecks.h"
 #include "fixedclock.h"
+#include "itemlinedialog.h"
 #include "messages.h"
 #include "session.h"
 #include "storedrows.h"
@@ -18,6 +19,7 @@
 #include "tfrmdzyhp_kcpd.h"
 #include "tfrmdzyhp_rkdj.h"
 #include "windowrequests.h"
+#include "windowtesting.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -254,6 +256,71 @@ private slots:
         QCOMPARE(PersonOf(*window)->currentText(), QString());
         QCOMPARE(window->Edtbz->text(), QString());
         QVERIFY(window->isVisible());
+    }
+
+    // The line commands on a document without lines say so in the document's words.
+    void commandsOnAnEmptyDocument_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        const int in = int(DocumentKind::StockIn), out = int(DocumentKind::StockOut),
+                  count = int(DocumentKind::StockCount);
+        QTest::newRow("in: edit") << in << "BtnEdtSP"
+                                  << "表格内没有要修改的明细物品！";
+        QTest::newRow("in: delete") << in << "BtnDeleteSP"
+                                    << "表格内没有要删除的入库明细物品！";
+        QTest::newRow("in: partial payment") << in << "Btnzhifubufen"
+                                             << "还没有选择好要入库的商品！";
+        QTest::newRow("out: edit") << out << "BtnEdtSP"
+                                   << "表格内没有要修改的出库明细物品！";
+        QTest::newRow("out: delete") << out << "BtnDeleteSP"
+                                     << "表格内没有要删除的出库明细物品！";
+        QTest::newRow("count: edit") << count << "BtnEdtSP"
+                                     << "表格内没有要修改的盘点明细物品！";
+        QTest::newRow("count: delete") << count << "BtnDeleteSP"
+                                       << "表格内没有要删除的盘点明细物品！";
+    }
+    void commandsOnAnEmptyDocument()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        const std::unique_ptr<StockDocumentWindow> window = OpenWindow(DocumentKind(kind));
+        MessagesRecorder messages;
+        window->findChild<QPushButton *>(button)->click();
+        QCOMPARE(messages.texts(), QStringList{message});
+        messages.clear();
+        window->SubMenu_DeleteAllClick();
+        QCOMPARE(messages.texts(), QStringList{StockDocumentTextsOf(DocumentKind(kind)).nothingToDelete});
+    }
+
+    // A double click edits the line in place; the footer follows. Deleting the last line frees
+    // the settlement way again.
+    void editAndDeleteALine()
+    {
+        auto window = std::make_unique<Tfrmdzyhp_rkdj>();
+        window->show();
+        AddDraft(*window, "W1", 2, "5");
+        QVERIFY(window->DBGridEh1->goToId(window->lines()->rowId(0)));
+        test::OnModal<ItemLineDialog>([](ItemLineDialog *dialog) {
+            QCOMPARE(dialog->windowTitle(), QString("修改入库物品"));
+            dialog->Edtsl->setText("4");
+            dialog->BtnOK->click();
+        });
+        emit window->DBGridEh1->rowDoubleClicked(0);
+        QCOMPARE(StoredRows("rkinfo", "sl,zje"), QStringList{"4/20.0000"});
+        QCOMPARE(window->DBGridEh1->footerText(window->lines()->columnOf("zje")), QString("20.00"));
+
+        window->Cmbfkfs->setCurrentText("挂帐");
+        window->Cmbfkfs->setEnabled(false);
+        MessagesRecorder messages;
+        messages.answerNext(QMessageBox::Yes);
+        window->BtnDeleteSPClick();
+        QCOMPARE(messages.texts(), QStringList{"确实要删除当前入库明细物品？"});
+        QCOMPARE(Count("rkinfo"), 0);
+        QCOMPARE(window->Cmbfkfs->currentText(), QString("现付"));
+        QVERIFY(window->Cmbfkfs->isEnabled());
     }
 
     // A number another workstation saved meanwhile: the next free one is saved and shown.
