@@ -366,26 +366,6 @@ void StockDocumentWindow::BtnPrintSPClick()
     print.remark = Edtbz->text().trimmed();
     print.operatorName = Session::instance().CurrentOperator;
     fillPrint(print);
-    print.refused = [this](StockPrintStop stop) {
-        switch (stop) {
-        case StockPrintStop::Person:
-            focusField(DocumentField::Person);
-            break;
-        case StockPrintStop::Type:
-            focusField(DocumentField::Type);
-            break;
-        case StockPrintStop::NoLines:
-            focusField(DocumentField::AddLines);
-            break;
-        case StockPrintStop::SettledAboveTotal:
-            focusField(DocumentField::Partial);
-            break;
-        case StockPrintStop::None:
-        case StockPrintStop::Template:
-        case StockPrintStop::Other:
-            break;
-        }
-    };
     PrintStockDocument(print, this);
 }
 
