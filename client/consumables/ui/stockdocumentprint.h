@@ -1,9 +1,10 @@
-// The voucher of an open stock document (rkd.rmf, ckd.rmf, kcpdd.rmf): its draft lines and the
-// header as the window shows it. Printing saves nothing.
+// The voucher of an open stock document (rkd.rmf, ckd.rmf, kcpdd.rmf): its draft lines in entry
+// order and the header as the window shows it. Printing saves nothing.
 #pragma once
 
 #include "documentlinesmodel.h"
 #include "money.h"
+#include "stockdocuments.h"
 
 #include <QDate>
 #include <QString>
@@ -14,10 +15,6 @@
 class QWidget;
 
 namespace lumora {
-
-// Why the print stopped before the preview, for the window to put the focus or open the
-// partial settlement dialog.
-enum class StockPrintStop { None, Template, Person, Type, NoLines, SettledAboveTotal, Other };
 
 struct StockDocumentPrint {
     DocumentKind kind = DocumentKind::StockIn;
@@ -30,13 +27,17 @@ struct StockDocumentPrint {
     QString person;        // 经手人, 领用人 or 盘点人
     QString type;          // stock-in or stock-out type
     QString remark;
-    QString way;                  // "现付" or "挂帐" (a stock-in, a return)
+    QString way;                  // "现付" or "挂帐" as chosen (a stock-in, a return)
     std::optional<Money> settled; // paid or refunded at entry, as the partial dialog recorded
     QString operatorName;         // who prints
-    // Told which check stopped the print (its message already shown).
-    std::function<void(StockPrintStop)> refused;
+    // Told which field a refused check concerns, after its message (Partial: open the partial
+    // payment or refund dialog again).
+    std::function<void(DocumentField)> refused;
 };
 
+// The checks in the document's order (the template file, the person, the type, a line, the
+// partial amount against the lines' total), then the preview. The amounts printed are those the
+// save would book.
 void PrintStockDocument(const StockDocumentPrint &what, QWidget *parent);
 
 } // namespace lumora

@@ -2,10 +2,13 @@
 // draft line of the open stock-in. Accepted means both were written; a refusal writes neither.
 #pragma once
 
+#include "consumableitems.h"
+
 #include <QDialog>
 
 class QComboBox;
 class QLineEdit;
+class QToolButton;
 class QPushButton;
 
 namespace lumora {
@@ -17,15 +20,21 @@ public:
     // number: the stock-in's proposed number; draftKey: DraftKey(number).
     Tfrmdzyhp_rkdj_addwp(const QString &number, const QString &draftKey, QWidget *parent = nullptr);
 
-    void FormShow();
+    ItemInput input() const;
     void BtnAutoIDClick();
+    void EdtwpflButtonClick();
     void BtnSaveClick();
 
+    // The new item's id once saved; 0 before.
+    qint64 newItemId() const { return m_itemId; }
+
     QLineEdit *Edtwpbh = nullptr;
+    QToolButton *BtnAutoID = nullptr;
     QLineEdit *Edtwpmc = nullptr;
     QLineEdit *Edtpyjm = nullptr;
     QLineEdit *Edttxm = nullptr;
     QLineEdit *Edtwpfl = nullptr;
+    QToolButton *BtnWpfl = nullptr;
     QLineEdit *Edtggxh = nullptr;
     QComboBox *Edtdw = nullptr;
     QLineEdit *Edtcd = nullptr;
@@ -35,12 +44,8 @@ public:
     QLineEdit *Edtbz = nullptr;
     QLineEdit *Edtdj = nullptr;
     QLineEdit *Edtsl = nullptr;
-    QPushButton *BtnAutoID = nullptr;
-    QPushButton *BtnCategory = nullptr;
     QPushButton *BtnSave = nullptr;
     QPushButton *BtnExit = nullptr;
-
-    qint64 newItemId() const { return m_itemId; }
 
 private:
     QString m_number;

@@ -12,6 +12,7 @@
 #include "tfrmbmygzl_add.h"
 #include "settlementdialog.h"
 #include "tfrmgyszl_add.h"
+#include "tfrmdzyhp_rkdj_addwp.h"
 #include "tfrmgsxx.h"
 #include "tfrmsetquanxian_add.h"
 #include "tfrmsetquanxian_edit.h"
@@ -121,6 +122,8 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmybqhinfo_add>(Tfrmybqhinfo_add::Mode::Add); };
     if (name == u"Tfrmdzyhpgl_add")
         return [] { return std::make_unique<Tfrmdzyhpgl_add>(Tfrmdzyhpgl_add::Mode::Add, nullptr); };
+    if (name == u"Tfrmdzyhp_rkdj_addwp")
+        return [] { return std::make_unique<Tfrmdzyhp_rkdj_addwp>(QString(), QString()); };
     if (name == u"Tfrmdzyhpfl_add")
         return [] { return std::make_unique<Tfrmdzyhpfl_add>(Tfrmdzyhpfl_add::Mode::Add, 0, QString()); };
     if (name == u"Tfrmgyszl_add")
@@ -315,8 +318,9 @@ private slots:
         row("Tfrmybqhinfo_add", "CityEdt", "ybqh", "city");
         row("Tfrmybqhinfo_add", "QuhaoEdt", "ybqh", "tel_id");
         row("Tfrmybqhinfo_add", "YoubianEdt", "ybqh", "post_id");
-        for (const char *column : {"wpbh", "wpmc", "pyjm", "txm", "ggxh", "dw", "cd", "bz"})
-            row("Tfrmdzyhpgl_add", (QByteArray("Edt") + column).constData(), "dzyhp", column);
+        for (const char *dialog : {"Tfrmdzyhpgl_add", "Tfrmdzyhp_rkdj_addwp"})
+            for (const char *column : {"wpbh", "wpmc", "pyjm", "txm", "ggxh", "dw", "cd", "bz"})
+                row(dialog, (QByteArray("Edt") + column).constData(), "dzyhp", column);
         row("Tfrmdzyhpfl_add", "Edtflmc", "dzyhpfl", "fl_name");
         row("Tfrmdzyhpfl_add", "Edtpyjm", "dzyhpfl", "pyjm");
         for (auto [field, column] : {std::pair{"Edtgysbh", "bh"}, {"Edtgysmc", "mc"}, {"Edtpyjm", "pyjm"}, {"Edtlxr", "lxr"},
