@@ -366,6 +366,7 @@ void StockDocumentWindow::BtnPrintSPClick()
     print.remark = Edtbz->text().trimmed();
     print.operatorName = Session::instance().CurrentOperator;
     fillPrint(print);
+    print.refused = [this](DocumentField field) { focusField(field); };
     PrintStockDocument(print, this);
 }
 

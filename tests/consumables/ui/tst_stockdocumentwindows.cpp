@@ -12,6 +12,7 @@
 #include "fixedclock.h"
 #include "itemlinedialog.h"
 #include "messages.h"
+#include "partialsettlementdialog.h"
 #include "session.h"
 #include "storedrows.h"
 #include "testdatabase.h"
@@ -320,6 +321,52 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{"确实要删除当前入库明细物品？"});
         QCOMPARE(Count("rkinfo"), 0);
         QCOMPARE(window->Cmbfkfs->currentText(), QString("现付"));
+        QVERIFY(window->Cmbfkfs->isEnabled());
+    }
+
+    // Part of a stock-in paid at entry: the way follows and is fixed, the save books the part,
+    // and lines taken away below it make 完成 refuse and open the dialog again.
+    void partialPaymentAtEntry()
+    {
+        auto window = std::make_unique<Tfrmdzyhp_rkdj>();
+        window->show();
+        AddDraft(*window, "W1", 12, "5"); // 60
+        AddDraft(*window, "W2", 8, "5");  // 40
+        LeaveSupplier(*window, "JGS");
+        FillHeader(*window, {}, "张三", "采购");
+        MessagesRecorder messages;
+        messages.setDefaultAnswer(QMessageBox::Yes);
+        test::OnModal<PartialSettlementDialog>([](PartialSettlementDialog *dialog) {
+            QCOMPARE(dialog->Lblyingfu->text(), QString("100.00"));
+            dialog->Edtbenci->setText("70");
+            dialog->BtnokClick();
+        });
+        window->Btnzhifubufen->click();
+        QCOMPARE(window->partialAmount(), std::optional<Money>(Money::fromInt(70)));
+        QCOMPARE(window->Cmbfkfs->currentText(), QString("挂帐"));
+        QVERIFY(!window->Cmbfkfs->isEnabled());
+
+        // The 40 line goes: 60 is below the 70 paid.
+        QVERIFY(window->DBGridEh1->goToId(window->lines()->rowId(1)));
+        window->BtnDeleteSPClick();
+        messages.clear();
+        bool reopened = false;
+        test::OnModal<PartialSettlementDialog>([&](PartialSettlementDialog *dialog) {
+            reopened = true;
+            dialog->Edtbenci->setText("30");
+            dialog->BtnokClick();
+        });
+        window->BtnSureClick();
+        QCOMPARE(messages.texts().first(), QString("部分付款金额不能大于总应付金额！"));
+        QVERIFY(reopened);
+        QCOMPARE(Count("rkd"), 0);
+
+        messages.clear();
+        window->BtnSureClick();
+        QCOMPARE(StoredRows("rkd", "fkfs,yfje,yf,wfje"), QStringList{"挂帐/60.0000/30.0000/30.0000"});
+        QCOMPARE(StoredRows("gysyfkinfo", "fkdh,fkje"), QStringList{"FK202612150001/30.0000"});
+        // The next document is paid in full until said otherwise.
+        QVERIFY(!window->partialAmount());
         QVERIFY(window->Cmbfkfs->isEnabled());
     }
 
