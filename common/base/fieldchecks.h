@@ -11,7 +11,9 @@
 namespace lumora {
 
 struct ExitCheckOutcome {
-    QString text;                       // the field's text after leaving it
+    // The field's text after leaving it; with a refusal, after its message (the wrong text as
+    // typed, or what replaces it).
+    QString text;
     std::optional<MessageText> refusal; // set: show it and give the field the focus again
 
     bool refused() const { return refusal.has_value(); }

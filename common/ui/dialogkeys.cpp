@@ -241,6 +241,8 @@ private:
         Messages::show(*outcome.refusal, edit->window());
         if (!edit->isVisible())
             return;
+        if (outcome.text != edit->text())
+            edit->setText(outcome.text);
         g_returningFocus = true;
         edit->setFocus(Qt::OtherFocusReason);
         g_returningFocus = false;
@@ -418,6 +420,28 @@ void DialogKeys::setExitCheck(QLineEdit *field, std::function<ExitCheckOutcome(c
 void DialogKeys::setExitCheck(QComboBox *field, std::function<ExitCheckOutcome(const QString &)> check)
 {
     FieldKeys::of(field)->exitCheck = std::move(check);
+}
+
+bool DialogKeys::checkNow(std::initializer_list<QLineEdit *> fields)
+{
+    for (QLineEdit *field : fields) {
+        const FieldKeys *keys = FieldKeys::find(field);
+        if (!keys || !keys->exitCheck)
+            continue;
+        const ExitCheckOutcome outcome = keys->exitCheck(field->text());
+        if (outcome.refused())
+            Messages::show(*outcome.refusal, field->window());
+        if (outcome.text != field->text())
+            field->setText(outcome.text);
+        if (outcome.refused()) {
+            // The field the focus leaves was not left by the operator: its rule stays quiet.
+            g_returningFocus = true;
+            field->setFocus(Qt::OtherFocusReason);
+            g_returningFocus = false;
+            return false;
+        }
+    }
+    return true;
 }
 
 void DialogKeys::onEnter(QWidget *field, std::function<void()> action)

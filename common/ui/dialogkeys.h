@@ -57,10 +57,15 @@ public:
     // The characters a stored text field takes (a character outside the BMP counts once and is
     // never split); 0 when it has no such limit.
     static int storedLength(const QLineEdit *field);
-    // Any exit rule: a refusal is shown, the wrong text stays and the field gets the focus again.
+    // Any exit rule: a refusal is shown, the field then shows the outcome's text (the wrong text as
+    // typed, unless the rule replaces it) and gets the focus again.
     static void setExitCheck(QLineEdit *field, std::function<ExitCheckOutcome(const QString &)> check);
     // The same on an editable list, over its text.
     static void setExitCheck(QComboBox *field, std::function<ExitCheckOutcome(const QString &)> check);
+    // The exit rules of these fields now, in order, for a save that may come without leaving
+    // them: each field takes its outcome's text; the first refusal is shown, its field gets the
+    // focus and false is returned.
+    static bool checkNow(std::initializer_list<QLineEdit *> fields);
 
     // Enter in this field runs action, ahead of the key filter and of the dialog's Enter.
     static void onEnter(QWidget *field, std::function<void()> action);

@@ -170,6 +170,32 @@ FixedListLayout PickListLayout(DocumentKind kind)
             settings};
 }
 
+FixedListLayout DocumentLinesLayout(DocumentKind kind)
+{
+    if (kind == DocumentKind::StockCount) {
+        GridSettings settings = MoneySettings(QStringLiteral("合计："), {QStringLiteral("ykje")});
+        settings.formats += GridFormats({QStringLiteral("cbj")}, kGridTwoDecimals);
+        settings.footerSums += GridSums({QStringLiteral("kcsl"), QStringLiteral("pdsl"), QStringLiteral("yksl")});
+        return {Columns({{"wpbh", "物品编号", 80},
+                         {"wpmc", "物品名称", 120},
+                         {"ggxh", "规格型号", 80},
+                         {"cbj", "成本价", 70},
+                         {"kcsl", "库存数量", 70},
+                         {"pdsl", "盘点数量", 70},
+                         {"yksl", "盈亏数量", 70},
+                         {"ykje", "盈亏金额", 80}}),
+                settings};
+    }
+    return {Columns({{"wpbh", "物品编号", 90},
+                     {"wpmc", "物品名称", 140},
+                     {"ggxh", "规格型号", 100},
+                     {"dw", "单位", 50},
+                     {"dj", "单价", 80},
+                     {"sl", "数量", 60},
+                     {"zje", "总金额", 90}}),
+            LineSettings(QStringLiteral("合计："))};
+}
+
 FixedListLayout StockInHistoryLayout()
 {
     GridSettings settings = PickSettings();

@@ -25,6 +25,8 @@ FixedListLayout StockInHistoryLayout();
 FixedListLayout RecordDocumentsLayout(DocumentKind kind);
 FixedListLayout RecordLinesLayout(DocumentKind kind);
 FixedListLayout SettlementHistoryLayout(SettlementKind kind);
+// The lines of an open stock document.
+FixedListLayout DocumentLinesLayout(DocumentKind kind);
 // The supplier payables or refunds: the documents, their payments or refunds, their lines.
 FixedListLayout SupplierLedgerLayout(SettlementKind kind);
 FixedListLayout SettlementRowsLayout(SettlementKind kind);

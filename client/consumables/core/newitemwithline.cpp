@@ -1,5 +1,6 @@
 #include "newitemwithline.h"
 
+#include "itempicks.h"
 #include "stockdocuments.h"
 
 namespace lumora {
@@ -10,11 +11,14 @@ qint64 AddItemWithStockInLine(const ItemInput &item, const NewItemLine &line, co
         throw CheckFailed(refusal->message);
     if (line.sl < 1)
         throw CheckFailed(QStringLiteral("提示"), QStringLiteral("入库数量不能小于1！"));
+    const std::optional<Money> amount = LineAmount(line.dj, line.sl);
+    if (!amount)
+        throw CheckFailed(QStringLiteral("提示"), QStringLiteral("输入的不是货币型数据！请检查。"), MessageIcon::Critical);
     const qint64 id = ConsumableItems::add(item, db);
     Execute(QStringLiteral("INSERT INTO rkinfo (rkdh, wpbh, wpmc, ggxh, dw, dj, sl, zje, rkid_bak) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {line.number, StoredText(item.wpbh), StoredText(item.wpmc), StoredText(item.ggxh),
-             StoredText(item.dw), line.dj.toSqlText(), line.sl, (line.dj * line.sl).toSqlText(),
+             StoredText(item.dw), line.dj.toSqlText(), line.sl, amount->toSqlText(),
              line.draftKey},
             db);
     return id;

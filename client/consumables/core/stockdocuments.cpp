@@ -1,5 +1,7 @@
 #include "stockdocuments.h"
 
+#include "supplierlookup.h"
+
 namespace lumora {
 
 namespace {
@@ -75,10 +77,7 @@ std::optional<DocumentRefusal> UnresolvedSupplier(const QString &gysmc, const QS
 {
     if (StoredText(gysmc).isEmpty() || !StoredText(gysbh).isEmpty())
         return std::nullopt;
-    return DocumentRefusal{{QStringLiteral("提醒"),
-                            QStringLiteral("没有该供应商的资料，请重新选择或先输入该供应商资料！"),
-                            MessageIcon::Warning},
-                           DocumentField::Supplier};
+    return DocumentRefusal{UnknownSupplierMessage(), DocumentField::Supplier};
 }
 
 QString StoredText(const QString &text)

@@ -8,6 +8,7 @@
 #include "supplierstockwindows.h"
 #include "supplieraccountwindows.h"
 #include "stockrecordswindow.h"
+#include "stockdocumentwindows.h"
 
 namespace lumora {
 
@@ -38,6 +39,7 @@ void RegisterConsumablesCommands(CommandTable &table)
         StockRecordsWindow window(DocumentKind::StockCount, c.parent);
         window.exec();
     });
+    ProvideStockDocumentWindows(table);
 }
 
 } // namespace lumora

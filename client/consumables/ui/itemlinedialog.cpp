@@ -305,17 +305,8 @@ void ItemLineDialog::BtnOKClick()
         return;
     }
     // The fields' own checks again: OK may come without leaving the field.
-    const ExitCheckOutcome price = CurrencyCheckOnExit(Edtdj->text());
-    const ExitCheckOutcome quantity =
-        IntegerCheckOnExit(Edtsl->text(), IntegerFieldRule{QStringLiteral("1"), true});
-    for (const auto &[outcome, field] : {std::pair{price, Edtdj}, std::pair{quantity, Edtsl}}) {
-        if (outcome.refused()) {
-            Messages::show(*outcome.refusal, this);
-            field->setFocus();
-            return;
-        }
-        field->setText(outcome.text);
-    }
+    if (!DialogKeys::checkNow({Edtdj, Edtsl}))
+        return;
     if (m_kind == DocumentKind::StockOut) {
         const qint64 sl = Edtsl->text().toLongLong();
         const char *refusal = sl == 0                             ? "出库数量不能为0！"

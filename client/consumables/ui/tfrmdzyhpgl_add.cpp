@@ -6,6 +6,7 @@
 #include "dictionaryvalues.h"
 #include "fillpinyincode.h"
 #include "fillserialid.h"
+#include "itemfields.h"
 #include "messages.h"
 #include "pickconsumablecategory.h"
 #include "selectallonclick.h"
@@ -191,20 +192,7 @@ bool Tfrmdzyhpgl_add::fillFromCurrentRow()
 
 ItemInput Tfrmdzyhpgl_add::input() const
 {
-    ItemInput i;
-    i.wpbh = Edtwpbh->text();
-    i.wpmc = Edtwpmc->text();
-    i.pyjm = Edtpyjm->text();
-    i.txm = Edttxm->text();
-    i.wpfl = Edtwpfl->text();
-    i.ggxh = Edtggxh->text();
-    i.dw = Edtdw->currentText();
-    i.cd = Edtcd->text();
-    i.ysdj = Edtysdj->text();
-    i.kcsx = Edtkcsx->text();
-    i.kcxx = Edtkcxx->text();
-    i.bz = Edtbz->text();
-    return i;
+    return ItemInputOf(this);
 }
 
 void Tfrmdzyhpgl_add::BtnAutoIDClick()
@@ -225,25 +213,7 @@ void Tfrmdzyhpgl_add::BtnSaveClick()
     const ItemInput i = input();
     if (const std::optional<ItemRefusal> refusal = ConsumableItems::Check(i)) {
         Messages::show(refusal->message, this);
-        QWidget *focus = Edtwpbh;
-        switch (refusal->focus) {
-        case ItemField::Code:
-            focus = Edtwpbh;
-            break;
-        case ItemField::Name:
-            focus = Edtwpmc;
-            break;
-        case ItemField::Price:
-            focus = Edtysdj;
-            break;
-        case ItemField::Upper:
-            focus = Edtkcsx;
-            break;
-        case ItemField::Lower:
-            focus = Edtkcxx;
-            break;
-        }
-        focus->setFocus();
+        ItemFieldOf(this, refusal->focus)->setFocus();
         return;
     }
     if (m_mode == Mode::Add) {

@@ -356,6 +356,46 @@ private slots:
         QCOMPARE(entry.field(field)->text(), text);
     }
 
+    // A rule may refuse and put a text of its own in the field (an amount above a limit becomes
+    // the limit): the field shows it after the message and keeps the focus.
+    void refusalMayReplaceTheText()
+    {
+        MessagesRecorder recorder;
+        EntryDialog entry;
+        DialogKeys::setExitCheck(entry.price, [](const QString &text) {
+            if (text.toInt() <= 10)
+                return ExitCheckOutcome{text, std::nullopt};
+            return ExitCheckOutcome{QStringLiteral("10"), MessageText{QStringLiteral("错误"), QStringLiteral("过大")}};
+        });
+        QVERIFY(entry.show());
+        entry.price->setFocus();
+        entry.price->setText("11");
+        QTest::keyClick(entry.price, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(recorder.texts(), QStringList{"过大"});
+        QCOMPARE(entry.price->text(), QString("10"));
+        QCOMPARE(focusName(), QString("price"));
+    }
+
+    // A save that comes without leaving the fields runs their rules: accepted texts are taken
+    // (an emptied quantity becomes its default), the first refusal is shown and gets the focus.
+    void checkNowRunsTheRulesInOrder()
+    {
+        MessagesRecorder recorder;
+        EntryDialog entry;
+        QVERIFY(entry.show());
+        entry.quantity->setFocus();
+        entry.quantity->setText("");
+        entry.price->setText("1.2.3");
+        QVERIFY(!DialogKeys::checkNow({entry.name, entry.quantity, entry.price}));
+        QCOMPARE(entry.quantity->text(), QString("1"));
+        QCOMPARE(recorder.texts(), QStringList{"输入的不是货币型数据！请检查。"});
+        QCOMPARE(focusName(), QString("price"));
+        entry.price->setText("2");
+        QVERIFY(DialogKeys::checkNow({entry.quantity, entry.price}));
+        QCOMPARE(recorder.count(), 1);
+    }
+
     // The focus returned to the refused field is taken from the next one; that field was never
     // left by the operator and stays unchecked, so two wrong fields do not take turns.
     void returningFocusDoesNotCheckTheOtherField()

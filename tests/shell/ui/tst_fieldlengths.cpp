@@ -12,6 +12,7 @@
 #include "tfrmbmygzl_add.h"
 #include "settlementdialog.h"
 #include "tfrmgyszl_add.h"
+#include "tfrmdzyhp_rkdj_addwp.h"
 #include "tfrmgsxx.h"
 #include "tfrmsetquanxian_add.h"
 #include "tfrmsetquanxian_edit.h"
@@ -36,6 +37,9 @@
 #include "tfrmzclb_add.h"
 #include "tfrmdzyhpfl_add.h"
 #include "tfrmdzyhpgl_add.h"
+#include "tfrmdzyhp_ckdj.h"
+#include "tfrmdzyhp_kcpd.h"
+#include "tfrmdzyhp_rkdj.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -118,10 +122,18 @@ DialogFactory dialogNamed(const QString &name)
         return [] { return std::make_unique<Tfrmybqhinfo_add>(Tfrmybqhinfo_add::Mode::Add); };
     if (name == u"Tfrmdzyhpgl_add")
         return [] { return std::make_unique<Tfrmdzyhpgl_add>(Tfrmdzyhpgl_add::Mode::Add, nullptr); };
+    if (name == u"Tfrmdzyhp_rkdj_addwp")
+        return [] { return std::make_unique<Tfrmdzyhp_rkdj_addwp>(QString(), QString()); };
     if (name == u"Tfrmdzyhpfl_add")
         return [] { return std::make_unique<Tfrmdzyhpfl_add>(Tfrmdzyhpfl_add::Mode::Add, 0, QString()); };
     if (name == u"Tfrmgyszl_add")
         return [] { return std::make_unique<Tfrmgyszl_add>(Tfrmgyszl_add::Mode::Add, nullptr); };
+    if (name == u"Tfrmdzyhp_rkdj")
+        return [] { return std::make_unique<Tfrmdzyhp_rkdj>(); };
+    if (name == u"Tfrmdzyhp_ckdj")
+        return [] { return std::make_unique<Tfrmdzyhp_ckdj>(); };
+    if (name == u"Tfrmdzyhp_kcpd")
+        return [] { return std::make_unique<Tfrmdzyhp_kcpd>(); };
     if (name == u"Tfrmzcpd")
         return [] { return std::make_unique<Tfrmzcpd>(nullptr); };
     if (name == u"Tfrmghsyfk_fk")
@@ -306,8 +318,9 @@ private slots:
         row("Tfrmybqhinfo_add", "CityEdt", "ybqh", "city");
         row("Tfrmybqhinfo_add", "QuhaoEdt", "ybqh", "tel_id");
         row("Tfrmybqhinfo_add", "YoubianEdt", "ybqh", "post_id");
-        for (const char *column : {"wpbh", "wpmc", "pyjm", "txm", "ggxh", "dw", "cd", "bz"})
-            row("Tfrmdzyhpgl_add", (QByteArray("Edt") + column).constData(), "dzyhp", column);
+        for (const char *dialog : {"Tfrmdzyhpgl_add", "Tfrmdzyhp_rkdj_addwp"})
+            for (const char *column : {"wpbh", "wpmc", "pyjm", "txm", "ggxh", "dw", "cd", "bz"})
+                row(dialog, (QByteArray("Edt") + column).constData(), "dzyhp", column);
         row("Tfrmdzyhpfl_add", "Edtflmc", "dzyhpfl", "fl_name");
         row("Tfrmdzyhpfl_add", "Edtpyjm", "dzyhpfl", "pyjm");
         for (auto [field, column] : {std::pair{"Edtgysbh", "bh"}, {"Edtgysmc", "mc"}, {"Edtpyjm", "pyjm"}, {"Edtlxr", "lxr"},
@@ -320,6 +333,14 @@ private slots:
         row("Tfrmzcgl_zcgh", "Edtpzr", "zc_gh", "zxpzr");
         row("Tfrmzcgl_zcgh", "Edtbz", "zc_gh", "bz");
         row("Tfrmzcpd", "Cmbpdr", "zc_pd_info", "pdr");
+        for (const auto &[field, column] :
+             {std::pair{"Cmbgys", "gysmc"}, {"Cmbjsr", "jsr"}, {"Cmbrklx", "rklx"}, {"Edtbz", "bz"}})
+            row("Tfrmdzyhp_rkdj", field, "rkd", column);
+        for (const auto &[field, column] : {std::pair{"Cmbgys", "gysmc"}, {"Cmbcklx", "cklx"},
+                                            {"Cmblyr_or_jsr", "lyr"}, {"Edtlybm", "lybm"}, {"Edtbz", "bz"}})
+            row("Tfrmdzyhp_ckdj", field, "ckd", column);
+        row("Tfrmdzyhp_kcpd", "Cmbpdr", "pdd", "pdr");
+        row("Tfrmdzyhp_kcpd", "Edtbz", "pdd", "bz");
         for (const char *field : {"Edtbz", "Cmbjsr"}) {
             row("Tfrmghsyfk_fk", field, "gysyfkinfo", field[0] == 'E' ? "bz" : "jsr");
             row("Tfrmghsytk_tk", field, "gysytkinfo", field[0] == 'E' ? "bz" : "jsr");
