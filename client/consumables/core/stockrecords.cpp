@@ -6,12 +6,7 @@ namespace lumora {
 
 namespace {
 
-using Control = RecordSearchField::Control;
-
-const QString kPeople = QStringLiteral("SELECT ygxm FROM bgry ORDER BY id");
-const QString kOperators = QStringLiteral("SELECT czy FROM operator ORDER BY id");
-const QString kSuppliers = QStringLiteral("SELECT mc FROM gyszl ORDER BY id");
-const QStringList kWays = {QStringLiteral("现付"), QStringLiteral("挂帐")};
+using Control = OneFieldSearchField::Control;
 
 // The header's columns and the line's, each listed qualified in the flat list's order.
 QString Qualified(const QString &table, const QStringList &columns)
@@ -51,13 +46,6 @@ StockRecords Records(DocumentKind kind, const QString &header, const QString &wa
     return r;
 }
 
-void AddSearch(StockRecords &r, const QList<RecordSearchField> &fields)
-{
-    r.searchFields = fields;
-    for (const RecordSearchField &field : fields)
-        r.searchColumns << field.column;
-}
-
 StockRecords StockIn()
 {
     StockRecords r = Records(
@@ -68,18 +56,18 @@ StockRecords StockIn()
          {"rkinfo", {"wpbh", "wpmc", "ggxh", "dw", "dj", "sl", "zje"}},
          {"rkd", {"jsr", "czy", "bz"}}},
         {"yfje", "yf", "wfje"}, {"sl", "zje"});
-    AddSearch(r, {{"入库单号", "rkd.rkdh"},
-                  {"供应商编号", "rkd.gysbh"},
-                  {"供应商名称", "rkd.gysmc", Control::List, kSuppliers},
-                  {"入库类型", "rkd.rklx", Control::List, QStringLiteral("SELECT rklx FROM rklx_set ORDER BY id")},
-                  {"入库日期", "rkd.rkrq", Control::Dates},
-                  {"付款方式", "rkd.fkfs", Control::List, {}, kWays},
-                  {"经手人", "rkd.jsr", Control::List, kPeople},
-                  {"操作员", "rkd.czy", Control::List, kOperators},
-                  {"物品编号", "rkinfo.wpbh"},
-                  {"物品名称", "rkinfo.wpmc"},
-                  {"规格型号", "rkinfo.ggxh"},
-                  {"备注", "rkd.bz"}});
+    r.searchFields = {{"入库单号", "rkd.rkdh"},
+                      {"供应商编号", "rkd.gysbh"},
+                      {"供应商名称", "rkd.gysmc", Control::List, SearchLists::Suppliers},
+                      {"入库类型", "rkd.rklx", Control::List, QStringLiteral("SELECT rklx FROM rklx_set ORDER BY id")},
+                      {"入库日期", "rkd.rkrq", Control::Dates},
+                      {"付款方式", "rkd.fkfs", Control::List, {}, SearchLists::Ways()},
+                      {"经手人", "rkd.jsr", Control::List, SearchLists::People},
+                      {"操作员", "rkd.czy", Control::List, SearchLists::Operators},
+                      {"物品编号", "rkinfo.wpbh"},
+                      {"物品名称", "rkinfo.wpmc"},
+                      {"规格型号", "rkinfo.ggxh"},
+                      {"备注", "rkd.bz"}};
     return r;
 }
 
@@ -93,20 +81,20 @@ StockRecords StockOut()
          {"ckinfo", {"wpbh", "wpmc", "ggxh", "dw", "dj", "sl", "zje"}},
          {"ckd", {"jsr", "czy", "bz"}}},
         {"ytje", "yt", "wtje"}, {"sl", "zje"});
-    AddSearch(r, {{"出库单号", "ckd.ckdh"},
-                  {"供应商编号", "ckd.gysbh"},
-                  {"供应商名称", "ckd.gysmc", Control::List, kSuppliers},
-                  {"出库类型", "ckd.cklx", Control::List, QStringLiteral("SELECT cklx FROM cklx_set ORDER BY id")},
-                  {"出库日期", "ckd.ckrq", Control::Dates},
-                  {"退款方式", "ckd.tkfs", Control::List, {}, kWays},
-                  {"领用部门", "ckd.lybm", Control::Department},
-                  {"领用人", "ckd.lyr", Control::List, kPeople},
-                  {"经手人", "ckd.jsr", Control::List, kPeople},
-                  {"操作员", "ckd.czy", Control::List, kOperators},
-                  {"物品编号", "ckinfo.wpbh"},
-                  {"物品名称", "ckinfo.wpmc"},
-                  {"规格型号", "ckinfo.ggxh"},
-                  {"备注", "ckd.bz"}});
+    r.searchFields = {{"出库单号", "ckd.ckdh"},
+                      {"供应商编号", "ckd.gysbh"},
+                      {"供应商名称", "ckd.gysmc", Control::List, SearchLists::Suppliers},
+                      {"出库类型", "ckd.cklx", Control::List, QStringLiteral("SELECT cklx FROM cklx_set ORDER BY id")},
+                      {"出库日期", "ckd.ckrq", Control::Dates},
+                      {"退款方式", "ckd.tkfs", Control::List, {}, SearchLists::Ways()},
+                      {"领用部门", "ckd.lybm", Control::Department},
+                      {"领用人", "ckd.lyr", Control::List, SearchLists::People},
+                      {"经手人", "ckd.jsr", Control::List, SearchLists::People},
+                      {"操作员", "ckd.czy", Control::List, SearchLists::Operators},
+                      {"物品编号", "ckinfo.wpbh"},
+                      {"物品名称", "ckinfo.wpmc"},
+                      {"规格型号", "ckinfo.ggxh"},
+                      {"备注", "ckd.bz"}};
     return r;
 }
 
@@ -119,15 +107,15 @@ StockRecords StockCount()
          {"pdinfo", {"wpbh", "wpmc", "ggxh", "txm", "cbj", "kcsl", "pdsl", "yksl", "ykje"}},
          {"pdd", {"pdr", "czy", "bz"}}},
         {}, {"kcsl", "pdsl", "yksl", "ykje"});
-    AddSearch(r, {{"盘点单号", "pdd.pddh"},
-                  {"盘点日期", "pdd.pdrq", Control::Dates},
-                  {"盘点人", "pdd.pdr", Control::List, kPeople},
-                  {"操作员", "pdd.czy", Control::List, kOperators},
-                  {"物品编号", "pdinfo.wpbh"},
-                  {"物品名称", "pdinfo.wpmc"},
-                  {"规格型号", "pdinfo.ggxh"},
-                  {"条形码", "pdinfo.txm"},
-                  {"备注", "pdd.bz"}});
+    r.searchFields = {{"盘点单号", "pdd.pddh"},
+                      {"盘点日期", "pdd.pdrq", Control::Dates},
+                      {"盘点人", "pdd.pdr", Control::List, SearchLists::People},
+                      {"操作员", "pdd.czy", Control::List, SearchLists::Operators},
+                      {"物品编号", "pdinfo.wpbh"},
+                      {"物品名称", "pdinfo.wpmc"},
+                      {"规格型号", "pdinfo.ggxh"},
+                      {"条形码", "pdinfo.txm"},
+                      {"备注", "pdd.bz"}};
     return r;
 }
 
@@ -157,16 +145,7 @@ const StockRecords &StockRecordsOf(DocumentKind kind)
 SqlCondition RecordSearchCondition(DocumentKind kind, int field, const QString &value, const QDate &from,
                                    const QDate &to, TextMatch match)
 {
-    const StockRecords &records = StockRecordsOf(kind);
-    if (field < 0 || field >= records.searchFields.size())
-        return {};
-    const RecordSearchField &chosen = records.searchFields.at(field);
-    SearchCriteria criteria(records.searchColumns, match);
-    if (chosen.control == Control::Dates)
-        criteria.dateRange(chosen.column, from, to);
-    else
-        criteria.text(chosen.column, value);
-    return criteria.condition();
+    return OneFieldSearchCondition(StockRecordsOf(kind).searchFields, field, value, from, to, match);
 }
 
 SqlCondition DocumentsMatching(DocumentKind kind, const SqlCondition &lineCondition)
@@ -178,18 +157,6 @@ SqlCondition DocumentsMatching(DocumentKind kind, const SqlCondition &lineCondit
     return {QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %1.%2 = %3.%2 AND %1.%4 = %3.%2 AND (%5))")
                 .arg(lines.table, lines.numberColumn, header, lines.keyColumn, lineCondition.sql),
             lineCondition.values};
-}
-
-QStringList RecordSearchValues(const RecordSearchField &field, const QSqlDatabase &db)
-{
-    if (field.valuesSql.isEmpty())
-        return field.items;
-    QStringList values;
-    SqlQuery query(field.valuesSql, db);
-    query.exec();
-    while (query.next())
-        values << query.text(0);
-    return values;
 }
 
 FooterTotals DocumentTotals(DocumentKind kind, const SqlCondition &documents, const QSqlDatabase &db)

@@ -8,7 +8,7 @@
 #include "documentlinesmodel.h"
 #include "gridfooter.h"
 #include "money.h"
-#include "searchcriteria.h"
+#include "onefieldsearch.h"
 
 #include <QDate>
 #include <QList>
@@ -16,16 +16,6 @@
 #include <QStringList>
 
 namespace lumora {
-
-// One choice of the search's "查询依据".
-struct RecordSearchField {
-    enum class Control { Text, List, Dates, Department };
-    QString caption{};
-    QString column{};
-    Control control = Control::Text;
-    QString valuesSql{}; // the list's values, a fixed statement; empty: items
-    QStringList items{};
-};
 
 struct StockRecords {
     DocumentKind kind = DocumentKind::StockIn;
@@ -44,23 +34,18 @@ struct StockRecords {
     QString detailSelect{};
     QString detailFrom{}; // its FROM and JOIN alone
     QString detailOrder{};
-    QList<RecordSearchField> searchFields{};
-    QStringList searchColumns{};
+    QList<OneFieldSearchField> searchFields{};
 };
 
 const StockRecords &StockRecordsOf(DocumentKind kind);
 
 // The condition of the search on field (an index of searchFields) over the joined header and
-// saved lines: a text, list or department value under the fuzzy/exact switch (bound, LIKE-escaped;
-// empty adds nothing), or the dates, both ends included whatever the switch says.
+// saved lines: OneFieldSearchCondition.
 SqlCondition RecordSearchCondition(DocumentKind kind, int field, const QString &value, const QDate &from,
                                    const QDate &to, TextMatch match);
 // The documents one of whose saved lines meets lineCondition (over the joined header and line);
 // an empty condition: every document, those without lines too.
 SqlCondition DocumentsMatching(DocumentKind kind, const SqlCondition &lineCondition);
-
-// The values a list field offers, read afresh. Throws DbError.
-QStringList RecordSearchValues(const RecordSearchField &field, const QSqlDatabase &db = Db::database());
 
 // The footers' totals, counted and summed by the database. Throws DbError.
 FooterTotals DocumentTotals(DocumentKind kind, const SqlCondition &documents, const QSqlDatabase &db = Db::database());

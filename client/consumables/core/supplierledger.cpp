@@ -4,21 +4,12 @@ namespace lumora {
 
 namespace {
 
-using Control = LedgerSearchField::Control;
+using Control = OneFieldSearchField::Control;
 
-const QString kPeople = QStringLiteral("SELECT ygxm FROM bgry ORDER BY id");
-const QString kOperators = QStringLiteral("SELECT czy FROM operator ORDER BY id");
-const QString kSuppliers = QStringLiteral("SELECT mc FROM gyszl ORDER BY id");
-const QStringList kWays = {QStringLiteral("现付"), QStringLiteral("挂帐")};
-
+// The values of a fixed statement's first column.
 QStringList FirstColumn(const QString &sql, const QSqlDatabase &db)
 {
-    QStringList values;
-    SqlQuery query(sql, db);
-    query.exec();
-    while (query.next())
-        values << query.text(0);
-    return values;
+    return OneFieldSearchValues({.valuesSql = sql}, db);
 }
 
 // The twins' lists follow the names of their settlement (rkd with gysyfkinfo, ckd with
@@ -45,18 +36,16 @@ SupplierLedger Ledger(SettlementKind kind, const QString &document, const QStrin
     l.searchFields = {{document + QStringLiteral("单号"), side.numberColumn, Control::Text, {}, {}},
                       {document + QStringLiteral("日期"), side.dateColumn, Control::Dates, {}, {}},
                       {QStringLiteral("供应商编号"), QStringLiteral("gysbh"), Control::Text, {}, {}},
-                      {QStringLiteral("供应商名称"), QStringLiteral("gysmc"), Control::List, kSuppliers, {}},
-                      {settlement + QStringLiteral("方式"), side.wayColumn, Control::List, {}, kWays},
+                      {QStringLiteral("供应商名称"), QStringLiteral("gysmc"), Control::List, SearchLists::Suppliers, {}},
+                      {settlement + QStringLiteral("方式"), side.wayColumn, Control::List, {}, SearchLists::Ways()},
                       {document + QStringLiteral("类型"),
                        side.typeColumn,
                        Control::List,
                        QStringLiteral("SELECT %1 FROM %1_set ORDER BY id").arg(side.typeColumn),
                        {}},
-                      {QStringLiteral("经手人"), QStringLiteral("jsr"), Control::List, kPeople, {}},
-                      {QStringLiteral("操作员"), QStringLiteral("czy"), Control::List, kOperators, {}},
+                      {QStringLiteral("经手人"), QStringLiteral("jsr"), Control::List, SearchLists::People, {}},
+                      {QStringLiteral("操作员"), QStringLiteral("czy"), Control::List, SearchLists::Operators, {}},
                       {QStringLiteral("备注"), QStringLiteral("bz"), Control::Text, {}, {}}};
-    for (const LedgerSearchField &field : l.searchFields)
-        l.searchColumns << field.column;
     return l;
 }
 
@@ -79,26 +68,12 @@ const SupplierLedger &SupplierLedgerOf(SettlementKind kind)
 SqlCondition LedgerSearchCondition(SettlementKind kind, int field, const QString &value, const QDate &from,
                                    const QDate &to, TextMatch match)
 {
-    const SupplierLedger &ledger = SupplierLedgerOf(kind);
-    if (field < 0 || field >= ledger.searchFields.size())
-        return {};
-    const LedgerSearchField &chosen = ledger.searchFields.at(field);
-    SearchCriteria criteria(ledger.searchColumns, match);
-    if (chosen.control == Control::Dates)
-        criteria.dateRange(chosen.column, from, to);
-    else
-        criteria.text(chosen.column, value);
-    return criteria.condition();
-}
-
-QStringList LedgerSearchValues(const LedgerSearchField &field, const QSqlDatabase &db)
-{
-    return field.valuesSql.isEmpty() ? field.items : FirstColumn(field.valuesSql, db);
+    return OneFieldSearchCondition(SupplierLedgerOf(kind).searchFields, field, value, from, to, match);
 }
 
 QStringList StaffNames(const QSqlDatabase &db)
 {
-    return FirstColumn(kPeople, db);
+    return FirstColumn(SearchLists::People, db);
 }
 
 SqlCondition LedgerLinesCondition(SettlementKind kind, const QString &number)
@@ -138,7 +113,7 @@ SqlCondition SupplierBalances::ByName(const QString &name)
 
 QStringList SupplierBalances::SupplierNames(const QSqlDatabase &db)
 {
-    return FirstColumn(kSuppliers, db);
+    return FirstColumn(SearchLists::Suppliers, db);
 }
 
 } // namespace lumora

@@ -7,7 +7,7 @@
 
 #include "db.h"
 #include "money.h"
-#include "searchcriteria.h"
+#include "onefieldsearch.h"
 #include "settlement.h"
 
 #include <QDate>
@@ -16,16 +16,6 @@
 #include <QStringList>
 
 namespace lumora {
-
-// One choice of the search's "查询依据".
-struct LedgerSearchField {
-    enum class Control { Text, Dates, List };
-    QString caption;
-    QString column;
-    Control control = Control::Text;
-    QString valuesSql; // the list's values, a fixed statement; empty: items
-    QStringList items; // fixed values
-};
 
 struct SupplierLedger {
     SettlementKind kind = SettlementKind::Payment;
@@ -37,19 +27,14 @@ struct SupplierLedger {
     QString linesSelect;
     QString linesIdColumn;
     QString linesOrder;
-    QList<LedgerSearchField> searchFields;
-    QStringList searchColumns;
+    QList<OneFieldSearchField> searchFields;
 };
 
 const SupplierLedger &SupplierLedgerOf(SettlementKind kind);
 
-// The condition of the search on field (an index of searchFields): a text or list value under
-// the fuzzy/exact switch (bound, LIKE-escaped; empty adds nothing), or the dates, both ends
-// included whatever the switch says.
+// The condition of the search on field (an index of searchFields): OneFieldSearchCondition.
 SqlCondition LedgerSearchCondition(SettlementKind kind, int field, const QString &value, const QDate &from,
                                    const QDate &to, TextMatch match);
-// The values a list field offers, read afresh. Throws DbError.
-QStringList LedgerSearchValues(const LedgerSearchField &field, const QSqlDatabase &db = Db::database());
 
 // The staff names a handler is chosen from, in the staff list's order. Throws DbError.
 QStringList StaffNames(const QSqlDatabase &db = Db::database());

@@ -18,7 +18,7 @@
 #include "settlementhistorywindow.h"
 #include "stockdocumentdeletion.h"
 #include "stockrecords.h"
-#include "stockrecordsearch.h"
+#include "onefieldsearchdialog.h"
 #include "waitcursor.h"
 
 #include <QAbstractItemView>
@@ -454,10 +454,28 @@ void StockRecordsWindow::TBtnRefreshClick()
     }
 }
 
+namespace {
+
+OneFieldSearchSetup SearchSetupOf(DocumentKind kind)
+{
+    const QList<OneFieldSearchField> &fields = StockRecordsOf(kind).searchFields;
+    switch (kind) {
+    case DocumentKind::StockIn:
+        return {QStringLiteral("frmdzyhp_rkinfo_search"), QStringLiteral("入库查询"), QStringLiteral("Cmbfkfs"), fields};
+    case DocumentKind::StockOut:
+        return {QStringLiteral("frmdzyhp_ckinfo_search"), QStringLiteral("出库查询"), QStringLiteral("Cmbtkfs"), fields};
+    case DocumentKind::StockCount:
+        break;
+    }
+    return {QStringLiteral("frmdzyhp_pdinfo_search"), QStringLiteral("库存盘点查询"), QStringLiteral("Cmbtj"), fields};
+}
+
+} // namespace
+
 void StockRecordsWindow::TBtnSearchClick()
 {
-    StockRecordSearch dialog(m_kind, this);
-    connect(&dialog, &StockRecordSearch::searched, this, [this, &dialog](const SqlCondition &condition) {
+    OneFieldSearchDialog dialog(SearchSetupOf(m_kind), this);
+    connect(&dialog, &OneFieldSearchDialog::searched, this, [this, &dialog](const SqlCondition &condition) {
         loadDocuments(condition);
         m_detailCondition = condition;
         // The flat list follows now when it has been read, else when it is first shown.

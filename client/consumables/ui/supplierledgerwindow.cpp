@@ -15,7 +15,7 @@
 #include "settlementdialog.h"
 #include "supplierledger.h"
 #include "supplierledgerlines.h"
-#include "supplierledgersearch.h"
+#include "onefieldsearchdialog.h"
 
 #include <QMenu>
 #include <QSplitter>
@@ -225,8 +225,13 @@ void SupplierLedgerWindow::TBtnLinesClick()
 
 void SupplierLedgerWindow::TBtnSearchClick()
 {
-    SupplierLedgerSearch dialog(m_kind, this);
-    connect(&dialog, &SupplierLedgerSearch::searched, this, [this, &dialog](const SqlCondition &condition) {
+    const bool payment = m_kind == SettlementKind::Payment;
+    OneFieldSearchDialog dialog({payment ? QStringLiteral("frmgysyfk_search") : QStringLiteral("frmgysytk_search"),
+                                 payment ? QStringLiteral("供应商应付款查询") : QStringLiteral("供应商应退款查询"),
+                                 payment ? QStringLiteral("Cmbfkfs") : QStringLiteral("Cmbtkfs"),
+                                 SupplierLedgerOf(m_kind).searchFields},
+                                this);
+    connect(&dialog, &OneFieldSearchDialog::searched, this, [this, &dialog](const SqlCondition &condition) {
         if (!loadList(condition))
             return;
         loadSettlements();

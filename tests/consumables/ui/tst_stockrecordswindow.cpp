@@ -15,7 +15,7 @@
 #include "session.h"
 #include "settlementdialog.h"
 #include "sofficeconvert.h"
-#include "stockrecordsearch.h"
+#include "onefieldsearchdialog.h"
 #include "stockrecordswindow.h"
 #include "testdatabase.h"
 #include "windowrequests.h"
@@ -320,7 +320,7 @@ private slots:
         StockRecordsWindow window(kind);
         window.show();
         window.setMode(StockRecordsWindow::Mode::Detail);
-        test::OnModal<StockRecordSearch>([&](StockRecordSearch *dialog) {
+        test::OnModal<OneFieldSearchDialog>([&](OneFieldSearchDialog *dialog) {
             dialog->TiaoJianCmb->setCurrentText(field);
             QVERIFY(dialog->TiaoJianCmb->currentIndex() >= 0);
             if (value.contains(".."))

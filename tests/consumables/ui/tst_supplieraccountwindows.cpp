@@ -16,7 +16,7 @@
 #include "session.h"
 #include "settlementdialog.h"
 #include "supplierledgerlines.h"
-#include "supplierledgersearch.h"
+#include "onefieldsearchdialog.h"
 #include "supplierledgerwindow.h"
 #include "testdatabase.h"
 #include "tfrmgys_bill_info.h"
@@ -211,7 +211,7 @@ private slots:
         SupplierLedgerWindow window(SettlementKind::Payment);
         window.show();
         MessagesRecorder messages;
-        test::OnModal<SupplierLedgerSearch>([](SupplierLedgerSearch *dialog) {
+        test::OnModal<OneFieldSearchDialog>([](OneFieldSearchDialog *dialog) {
             QCOMPARE(dialog->TiaoJianCmb->count(), 9);
             dialog->SearchBtnClick();
             dialog->TiaoJianCmb->setCurrentIndex(4);

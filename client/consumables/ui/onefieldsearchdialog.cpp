@@ -1,11 +1,11 @@
-#include "supplierledgersearch.h"
+#include "onefieldsearchdialog.h"
 
 #include "clock.h"
 #include "databaseerror.h"
 #include "dateedit.h"
 #include "dialogkeys.h"
 #include "messages.h"
-#include "supplierledger.h"
+#include "pickdepartment.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,27 +14,35 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace lumora {
 
-SupplierLedgerSearch::SupplierLedgerSearch(SettlementKind kind, QWidget *parent)
-    : QDialog(parent), m_kind(kind)
+using Control = OneFieldSearchField::Control;
+
+OneFieldSearchDialog::OneFieldSearchDialog(OneFieldSearchSetup setup, QWidget *parent)
+    : QDialog(parent), m_fields(std::move(setup.fields))
 {
-    const bool payment = kind == SettlementKind::Payment;
-    setObjectName(payment ? QStringLiteral("frmgysyfk_search") : QStringLiteral("frmgysytk_search"));
+    setObjectName(setup.objectName);
     setWindowTitle(QStringLiteral("查询"));
 
     TiaoJianCmb = new QComboBox;
     TiaoJianCmb->setObjectName(QStringLiteral("TiaoJianCmb"));
-    for (const LedgerSearchField &field : SupplierLedgerOf(kind).searchFields)
+    for (const OneFieldSearchField &field : m_fields)
         TiaoJianCmb->addItem(field.caption);
     TiaoJianCmb->setCurrentIndex(-1);
     SearchStrEdt = new QLineEdit;
     SearchStrEdt->setObjectName(QStringLiteral("SearchStrEdt"));
     Cmbvalue = new QComboBox;
-    Cmbvalue->setObjectName(payment ? QStringLiteral("Cmbfkfs") : QStringLiteral("Cmbtkfs"));
+    Cmbvalue->setObjectName(setup.listName);
     Cmbvalue->setEditable(true);
+    Edtlybm = new QLineEdit;
+    Edtlybm->setObjectName(QStringLiteral("Edtlybm"));
+    BtnSelectbm = new QToolButton;
+    BtnSelectbm->setObjectName(QStringLiteral("BtnSelectbm"));
+    BtnSelectbm->setText(QStringLiteral("..."));
+    BtnSelectbm->setToolTip(QStringLiteral("点击选择部门"));
     DTP1 = new DateEdit(Clock::today().addDays(-7));
     DTP1->setObjectName(QStringLiteral("DTP1"));
     LblTo = new QLabel(QStringLiteral("至"));
@@ -50,8 +58,7 @@ SupplierLedgerSearch::SupplierLedgerSearch(SettlementKind kind, QWidget *parent)
     CancelBtn = new QPushButton(QStringLiteral("取消(&C)"));
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
 
-    auto *group =
-        new QGroupBox(payment ? QStringLiteral("供应商应付款查询") : QStringLiteral("供应商应退款查询"));
+    auto *group = new QGroupBox(setup.group);
     auto *fields = new QVBoxLayout(group);
     auto *basis = new QHBoxLayout;
     basis->addWidget(new QLabel(QStringLiteral("查询依据")));
@@ -59,8 +66,9 @@ SupplierLedgerSearch::SupplierLedgerSearch(SettlementKind kind, QWidget *parent)
     fields->addLayout(basis);
     auto *value = new QHBoxLayout;
     value->addWidget(new QLabel(QStringLiteral("查询条件")));
-    for (QWidget *control : std::initializer_list<QWidget *>{SearchStrEdt, Cmbvalue, DTP1, LblTo, DTP2})
-        value->addWidget(control, control == LblTo ? 0 : 1);
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{SearchStrEdt, Cmbvalue, Edtlybm, BtnSelectbm, DTP1, LblTo, DTP2})
+        value->addWidget(control, control == LblTo || control == BtnSelectbm ? 0 : 1);
     fields->addLayout(value);
     auto *mode = new QHBoxLayout;
     mode->addWidget(Opt1);
@@ -71,35 +79,36 @@ SupplierLedgerSearch::SupplierLedgerSearch(SettlementKind kind, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(mode);
-    for (QWidget *control : std::initializer_list<QWidget *>{Cmbvalue, DTP1, LblTo, DTP2})
+    for (QWidget *control : std::initializer_list<QWidget *>{Cmbvalue, Edtlybm, BtnSelectbm, DTP1, LblTo, DTP2})
         control->hide();
 
     DialogKeys::install(this);
     DialogKeys::cancelButton(CancelBtn);
     DialogKeys::enterFocuses(SearchStrEdt, SearchBtn);
     DialogKeys::enterFocuses(Cmbvalue, SearchBtn);
-    connect(TiaoJianCmb, &QComboBox::currentIndexChanged, this, &SupplierLedgerSearch::TiaoJianCmbChange);
-    connect(SearchBtn, &QPushButton::clicked, this, &SupplierLedgerSearch::SearchBtnClick);
+    connect(TiaoJianCmb, &QComboBox::currentIndexChanged, this, &OneFieldSearchDialog::TiaoJianCmbChange);
+    connect(SearchBtn, &QPushButton::clicked, this, &OneFieldSearchDialog::SearchBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnSelectbm, &QToolButton::clicked, this, &OneFieldSearchDialog::BtnSelectbmClick);
 }
 
-void SupplierLedgerSearch::TiaoJianCmbChange()
+void OneFieldSearchDialog::TiaoJianCmbChange()
 {
     const int index = TiaoJianCmb->currentIndex();
-    const QList<LedgerSearchField> &fields = SupplierLedgerOf(m_kind).searchFields;
-    if (index < 0 || index >= fields.size())
+    if (index < 0 || index >= m_fields.size())
         return;
-    const LedgerSearchField &field = fields.at(index);
-    using Control = LedgerSearchField::Control;
+    const OneFieldSearchField &field = m_fields.at(index);
     SearchStrEdt->setVisible(field.control == Control::Text);
     Cmbvalue->setVisible(field.control == Control::List);
+    Edtlybm->setVisible(field.control == Control::Department);
+    BtnSelectbm->setVisible(field.control == Control::Department);
     for (QWidget *date : std::initializer_list<QWidget *>{DTP1, LblTo, DTP2})
         date->setVisible(field.control == Control::Dates);
     Cmbvalue->clear();
     if (field.control != Control::List)
         return;
     try {
-        Cmbvalue->addItems(LedgerSearchValues(field));
+        Cmbvalue->addItems(OneFieldSearchValues(field));
     } catch (const DbError &error) {
         ShowDatabaseError(error, DatabaseAction::Read, this);
     }
@@ -107,7 +116,13 @@ void SupplierLedgerSearch::TiaoJianCmbChange()
     Cmbvalue->setEditText(QString());
 }
 
-void SupplierLedgerSearch::SearchBtnClick()
+void OneFieldSearchDialog::BtnSelectbmClick()
+{
+    if (const std::optional<QString> department = PickDepartment(this))
+        Edtlybm->setText(*department);
+}
+
+void OneFieldSearchDialog::SearchBtnClick()
 {
     const int index = TiaoJianCmb->currentIndex();
     if (index < 0) {
@@ -115,11 +130,12 @@ void SupplierLedgerSearch::SearchBtnClick()
         TiaoJianCmb->setFocus();
         return;
     }
-    const bool list =
-        SupplierLedgerOf(m_kind).searchFields.at(index).control == LedgerSearchField::Control::List;
-    const QString value = list ? Cmbvalue->currentText() : SearchStrEdt->text();
-    emit searched(LedgerSearchCondition(m_kind, index, value, DTP1->date(), DTP2->date(),
-                                        Opt2->isChecked() ? TextMatch::Exact : TextMatch::Fuzzy));
+    const Control control = m_fields.at(index).control;
+    const QString value = control == Control::List         ? Cmbvalue->currentText()
+                          : control == Control::Department ? Edtlybm->text()
+                                                           : SearchStrEdt->text();
+    emit searched(OneFieldSearchCondition(m_fields, index, value, DTP1->date(), DTP2->date(),
+                                          Opt2->isChecked() ? TextMatch::Exact : TextMatch::Fuzzy));
 }
 
 } // namespace lumora
