@@ -9,6 +9,7 @@
 #include "pickdepartment.h"
 #include "pickdictionary.h"
 #include "registerevents.h"
+#include "selectallonclick.h"
 #include "session.h"
 #include "transactionui.h"
 
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -180,8 +180,9 @@ void Tfrmzcgl_chaifen::wireKeys()
     } catch (const DbError &error) {
         ShowDatabaseError(error, DatabaseAction::Read, this);
     }
+    // A click takes the whole text, to be typed over.
     for (QLineEdit *edit : {Edtcfsl, Edtcfsl_pl, Edtnewzcbh, Edtnewzcbh_pl})
-        edit->installEventFilter(this);
+        SelectAllOnClick(edit);
 
     connect(CheckBox1, &QCheckBox::toggled, this, &Tfrmzcgl_chaifen::CheckBox1Click);
     connect(Chkautoid, &QCheckBox::toggled, this, &Tfrmzcgl_chaifen::ChkautoidClick);
@@ -204,16 +205,6 @@ void Tfrmzcgl_chaifen::wireKeys()
 QString Tfrmzcgl_chaifen::batchDefault() const
 {
     return QString::number(Edtzcsl->text().trimmed().toInt() - 1);
-}
-
-bool Tfrmzcgl_chaifen::eventFilter(QObject *watched, QEvent *event)
-{
-    // A click takes the whole text, to be typed over.
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && !edit->hasSelectedText())
-            edit->selectAll();
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void Tfrmzcgl_chaifen::proposeNumber(QLineEdit *target)

@@ -55,9 +55,6 @@ public:
     QPushButton *BtnSave = nullptr;
     QPushButton *BtnExit = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildWindow();
     void wireKeys();

@@ -17,6 +17,7 @@
 #include "reportdata.h"
 #include "reporttemplate.h"
 #include "scratchdb.h"
+#include "selectallonclick.h"
 #include "stocktakecopy.h"
 #include "stocktakesave.h"
 #include "stocktakescan.h"
@@ -137,6 +138,9 @@ Tfrmzcpd::Tfrmzcpd(RegisterView *registerView, QWidget *parent)
     connect(Opt2, &QRadioButton::clicked, this, [this] { setScanMode(true); });
     connect(Edtid, &QLineEdit::returnPressed, this, &Tfrmzcpd::EdtidEnter);
     connect(Edtpdsl, &QLineEdit::returnPressed, this, &Tfrmzcpd::EdtpdslEnter);
+    // A click takes the whole text, so the next number or count replaces it.
+    SelectAllOnClick(Edtid);
+    SelectAllOnClick(Edtpdsl);
     // Letters turn to upper case as they are typed (or scanned).
     connect(Edtid, &QLineEdit::textEdited, this, [this](const QString &text) {
         const QString upper = text.toUpper();

@@ -270,6 +270,21 @@ private slots:
         QCOMPARE(window->Edtid->text(), QString("AB-1C"));
     }
 
+    // A click into the number or the count takes the whole text, so what is typed next replaces it
+    // (also when the field already has the focus, as the count has after a refused Enter).
+    void clickSelectsTheWholeText()
+    {
+        auto window = openInScanMode();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        for (QLineEdit *field : {window->Edtid, window->Edtpdsl}) {
+            field->setText("A12");
+            field->setFocus();
+            field->deselect();
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+            QTRY_COMPARE(field->selectedText(), QString("A12"));
+        }
+    }
+
     // A count patches its row; under a sort the whole list comes back in copy order.
     void countPatchesItsRowOrReloads()
     {
