@@ -156,6 +156,40 @@ private slots:
         QCOMPARE(checked, 2);
     }
 
+    // Every column caption of every delivered template fits its cell on one line, inside the half
+    // millimetre the painter keeps free on each side ("借出批准人" cut to "出批准" reads as
+    // another word).
+    void columnCaptionsFitTheirCells()
+    {
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDotsPerMeterX(qRound(600 / 0.0254));
+        device.setDotsPerMeterY(qRound(600 / 0.0254));
+        const double pxPerMm = 600 / 25.4;
+        QStringList cut;
+        const QStringList files =
+            QDir(ReportFolder()).entryList({QStringLiteral("*.rmf")}, QDir::Files, QDir::Name);
+        for (const QString &file : files) {
+            const ReportTemplate report = LoadReportTemplate(ReportFolder() + u'/' + file);
+            for (const ReportBand &band : report.bands) {
+                if (band.kind != ReportBandKind::ColumnHeader)
+                    continue;
+                for (const ReportObject &object : band.objects) {
+                    if (object.kind != ReportObjectKind::Text || !object.visible || object.wrap ||
+                        object.text.contains(u'['))
+                        continue;
+                    const QFontMetricsF metrics(ReportQFont(object.font), &device);
+                    const double neededMm = metrics.horizontalAdvance(object.text.trimmed()) / pxPerMm + 1.0;
+                    if (neededMm > object.widthMm)
+                        cut << QStringLiteral("%1 %2: %3 mm needed, %4 mm given")
+                                   .arg(file, object.text)
+                                   .arg(neededMm, 0, 'f', 1)
+                                   .arg(object.widthMm);
+                }
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    }
+
     void chineseFacesBecomeSimplifiedChinese_data()
     {
         QTest::addColumn<QString>("family");
