@@ -183,7 +183,8 @@ protected:
     {
         if (m_armed && event->type() == QEvent::Paint && m_main->FDQy_Zcinfo->rowCount() > 0) {
             m_main->DBGridEh1->view()->viewport()->removeEventFilter(this);
-            const bool handled = watched->event(event); // time the paint itself as well
+            // Time the paint itself as well: through the view's own filter, which paints the rows.
+            const bool handled = QCoreApplication::sendEvent(watched, event);
             m_painted = m_clock.nsecsElapsed();
             m_main->DBGridEh1->view()->viewport()->installEventFilter(this);
             m_armed = false;
