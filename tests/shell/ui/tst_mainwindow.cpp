@@ -32,6 +32,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -101,6 +102,7 @@ private slots:
     void firstShowSetsCaptionPanelsAndTreeWidth();
     void firstShowPaintsItsFirstRowsLaidOutWhileTheRestAreRead_data();
     void firstShowPaintsItsFirstRowsLaidOutWhileTheRestAreRead();
+    void firstShowPaintsTheWindowBeforeARefusedRead();
     void constructedWithoutADatabaseShowsNoMessage();
     void unlockSkipsTheFirstShowWork();
     void datePanelsFollowTheClockPastMidnight();
@@ -258,6 +260,38 @@ void TestMainWindow::firstShowPaintsItsFirstRowsLaidOutWhileTheRestAreRead()
     QCOMPARE(main.DBGridEh1->footerTotals().sum("zcsl"), Money::fromInt(6));
     QCOMPARE(main.DBGridEh1->currentRow(), 0);
     QVERIFY(messages.isEmpty());
+    main.DBGridEh1->view()->viewport()->removeEventFilter(&probe);
+}
+
+void TestMainWindow::firstShowPaintsTheWindowBeforeARefusedRead()
+{
+    MessagesRecorder messages;
+    m_fx.connectToPeer();
+    seedAssets();
+    Execute("ALTER TABLE zcinfo RENAME COLUMN zcmc TO zcmc_gone"); // the register's SELECT fails
+    const auto restore = qScopeGuard([] { Execute("ALTER TABLE zcinfo RENAME COLUMN zcmc_gone TO zcmc"); });
+    TfrmMain main;
+    // How many boxes had been answered when the window was first painted.
+    struct PaintProbe : QObject {
+        const MessagesRecorder *messages = nullptr;
+        int boxesAtFirstPaint = -1;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && boxesAtFirstPaint < 0)
+                boxesAtFirstPaint = messages->count();
+            return false;
+        }
+    } probe;
+    probe.messages = &messages;
+    main.DBGridEh1->view()->viewport()->installEventFilter(&probe);
+
+    showMain(main);
+    // The error box stands over a window already on screen, and the list shows nothing.
+    QCOMPARE(probe.boxesAtFirstPaint, 0);
+    QCOMPARE(messages.count(), 1);
+    QVERIFY2(messages.last().message.text.startsWith(QStringLiteral("读取数据失败：")),
+             qPrintable(messages.last().message.text));
+    QCOMPARE(main.FDQy_Zcinfo->rowCount(), 0);
     main.DBGridEh1->view()->viewport()->removeEventFilter(&probe);
 }
 
