@@ -140,12 +140,14 @@ RawRun medianRaw(QList<RawRun> runs)
 }
 
 // Times a reload of the grid: until the reload call returns (rows read, footers summed) and
-// until the grid's first paint that shows rows.
+// until the end of the first paint pass that shows rows on the grid. A pass reaches the screen
+// whole once its last widget is painted, so the widgets painted after the rows in the same pass
+// count too; the pass is over once the program goes on reading rows or back to its event loop.
 class ReloadProbe : public QObject {
 public:
     explicit ReloadProbe(TfrmMain *main) : m_main(main)
     {
-        main->DBGridEh1->view()->viewport()->installEventFilter(this);
+        connect(main->FDQy_Zcinfo, &GridRowsModel::loadFinished, this, [this] { m_inPass = false; });
     }
 
     struct Result {
@@ -159,7 +161,8 @@ public:
     {
         QApplication::processEvents();
         m_painted = -1;
-        m_armed = true;
+        m_inPass = false;
+        qApp->installEventFilter(this);
         m_clock.start();
         reload();
         Result result;
@@ -168,7 +171,8 @@ public:
         guard.start();
         while (m_painted < 0 && guard.elapsed() < 10000)
             QApplication::processEvents(QEventLoop::AllEvents, 10);
-        m_armed = false;
+        qApp->removeEventFilter(this);
+        m_inPass = false;
         // The first show reads the register after the call, once the window is exposed.
         while (m_main->FDQy_Zcinfo->isLoading() && guard.elapsed() < 600000)
             QApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -181,22 +185,27 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (m_armed && event->type() == QEvent::Paint && m_main->FDQy_Zcinfo->rowCount() > 0) {
-            m_main->DBGridEh1->view()->viewport()->removeEventFilter(this);
-            const bool handled = watched->event(event); // time the paint itself as well
-            m_painted = m_clock.nsecsElapsed();
-            m_main->DBGridEh1->view()->viewport()->installEventFilter(this);
-            m_armed = false;
-            return handled;
-        }
-        return false;
+        if (event->type() != QEvent::Paint)
+            return false;
+        const bool rows = m_painted < 0 && watched == m_main->DBGridEh1->view()->viewport() &&
+                          m_main->FDQy_Zcinfo->rowCount() > 0;
+        if (!rows && !m_inPass)
+            return false;
+        // Time the paint itself as well: through the widget's own filters (the view's paints the
+        // rows), then no further.
+        qApp->removeEventFilter(this);
+        QCoreApplication::sendEvent(watched, event);
+        qApp->installEventFilter(this);
+        m_painted = m_clock.nsecsElapsed();
+        m_inPass = true;
+        return true;
     }
 
 private:
     TfrmMain *m_main;
     QElapsedTimer m_clock;
     qint64 m_painted = -1;
-    bool m_armed = false;
+    bool m_inPass = false; // the pass that painted the first rows is still painting
 };
 
 void report(const QString &name, const QList<ReloadProbe::Result> &runs, const RawRun &raw)

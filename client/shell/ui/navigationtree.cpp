@@ -24,6 +24,10 @@ NavigationTree::NavigationTree(QWidget *parent) : QTreeWidget(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setToolTip(QStringLiteral("鼠标左健拖动导航栏右边框调整宽度\n\n鼠标右键功能项保存左侧导航栏宽度"));
+    // Each is made once and shared by the nodes: making a picture decodes its image files.
+    m_levelIcons = {CommandIcons::forName(QStringLiteral("tree:root")),
+                    CommandIcons::forName(QStringLiteral("tree:branch")),
+                    CommandIcons::forName(QStringLiteral("tree:leaf"))};
 
     PopupMenu2 = new QMenu(this);
     pop_save_left_width = PopupMenu2->addAction(QStringLiteral("保存左侧导航栏的宽度"));
@@ -63,12 +67,7 @@ void NavigationTree::buildTree()
     setUpdatesEnabled(false);
     clear();
     const NavigationTreeBuild build = BuildNavigationTree();
-    // The root, the branches and the leaves each have their own picture. Each is made once and
-    // shared by the nodes: making a picture decodes its image files, once per node otherwise.
-    const QList<QIcon> icons = {CommandIcons::forName(QStringLiteral("tree:root")),
-                                CommandIcons::forName(QStringLiteral("tree:branch")),
-                                CommandIcons::forName(QStringLiteral("tree:leaf"))};
-    addNodes(nullptr, build.root, 0, icons);
+    addNodes(nullptr, build.root, 0, m_levelIcons);
     if (build.error) {
         wait.restore();
         ShowDatabaseError(*build.error, DatabaseAction::Read, this);

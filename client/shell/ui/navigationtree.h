@@ -48,6 +48,9 @@ private:
     // icons: the root's, the branches' and the leaves' pictures, made once for the whole tree.
     void addNodes(QTreeWidgetItem *parent, const NavNode &node, int level, const QList<QIcon> &icons);
     bool m_building = false;
+    // The root's, the branches' and the leaves' pictures: made with the tree, like the tool bar's,
+    // so neither the first show nor a rebuild decodes their image files.
+    QList<QIcon> m_levelIcons;
 };
 
 } // namespace lumora

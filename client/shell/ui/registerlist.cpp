@@ -8,8 +8,11 @@
 #include "queryrowsmodel.h"
 #include "waitcursor.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QWindow>
+
+#include <utility>
 
 namespace lumora {
 
@@ -23,9 +26,14 @@ RegisterList::RegisterList(DataGrid *grid, QueryRowsModel *model, QObject *paren
         if (!m_opening)
             emit currentAssetChanged(currentAsset());
     });
+    // The window's first paint waits for the first rows of the list, not for all of them.
+    connect(m_model, &QueryRowsModel::firstRowsShown, this, &RegisterList::paintHeldExpose);
     m_pendingWait.setSingleShot(true);
-    m_pendingWait.setInterval(250);
+    m_pendingWait.setInterval(kExposeWaitMs);
     connect(&m_pendingWait, &QTimer::timeout, this, [this] {
+        // A program held up longer than the wait finds the expose queued behind this timer: it
+        // goes first, so the first rows still reach the screen before the rest are read.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (m_grid->window()->isVisible())
             openPending();
     });
@@ -48,12 +56,24 @@ bool RegisterList::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::Expose || !m_pending)
         return QObject::eventFilter(watched, event);
-    // The window paints itself first; the rows then stream onto the screen.
-    watched->event(event);
     // An expose queued before the window was hidden again (the session ended) reads nothing.
-    if (static_cast<QWindow *>(watched)->isExposed() && m_grid->window()->isVisible())
-        openPending();
+    if (!static_cast<QWindow *>(watched)->isExposed() || !m_grid->window()->isVisible())
+        return QObject::eventFilter(watched, event);
+    // The first rows are read before the window paints, so that one paint shows the frame and
+    // the rows together; the rest stream in after it.
+    m_heldWindow = watched;
+    m_heldExpose = event;
+    openPending();
+    paintHeldExpose();
     return true;
+}
+
+void RegisterList::paintHeldExpose()
+{
+    if (!m_heldExpose)
+        return;
+    QEvent *event = std::exchange(m_heldExpose, nullptr);
+    std::exchange(m_heldWindow, nullptr)->event(event);
 }
 
 void RegisterList::openPending()
@@ -76,7 +96,9 @@ bool RegisterList::open(const SqlCondition &condition)
     m_model->setRowQuery(AssetRegisterQuery::RowSql(condition), condition.values);
     try {
         m_model->setQuery(AssetRegisterQuery::SelectSql(condition), condition.values);
+        paintHeldExpose(); // a short list: all of it is in
     } catch (const DbError &error) {
+        paintHeldExpose(); // the window is on screen under the error box
         // The list shows nothing until the next search, tree node or "show all".
         m_condition = AssetRegisterQuery::Nothing();
         m_model->setRowQuery(AssetRegisterQuery::RowSql(m_condition));

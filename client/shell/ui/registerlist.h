@@ -25,9 +25,11 @@ public:
     // Reloads the list (the 41 columns, order of entry) with the condition and makes its first
     // asset current. A failure shows the standard error dialog and leaves the list empty.
     bool open(const SqlCondition &condition);
-    // The same, once the grid's window is on screen (now when it already is): the first rows
-    // are painted while the rest are read, as in every later reload.
+    // The same, once the grid's window is on screen (now when it already is): the window's
+    // first paint shows the first rows, and the rest are read after it, as in every later reload.
+    // A window shown but not exposed within kExposeWaitMs lists all the same.
     void openWhenShown(const SqlCondition &condition);
+    static constexpr int kExposeWaitMs = 1000;
     const SqlCondition &condition() const { return m_condition; }
 
     // The asset under the cursor, or nullopt when the list is empty.
@@ -42,6 +44,8 @@ protected:
 
 private:
     void openPending();
+    // Lets the held expose paint the window (once): the first rows are in, or the read is over.
+    void paintHeldExpose();
 
     DataGrid *m_grid;
     QueryRowsModel *m_model;
@@ -49,6 +53,10 @@ private:
     bool m_opening = false; // one announcement per reload, not one per row move inside it
     std::optional<SqlCondition> m_pending; // waiting for the window to be exposed
     QTimer m_pendingWait;                  // a window shown but never exposed lists all the same
+    // The window's first expose, held while the first rows are read so that its one paint
+    // shows them; delivered before the expose handler returns.
+    QObject *m_heldWindow = nullptr;
+    QEvent *m_heldExpose = nullptr;
 };
 
 } // namespace lumora

@@ -14,6 +14,7 @@
 #include "programfolder.h"
 #include "queryrowsmodel.h"
 #include "registerevents.h"
+#include "registerlist.h"
 #include "searchbar.h"
 #include "sessionprotocol.h"
 #include "shellfixture.h"
@@ -31,6 +32,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -98,7 +100,9 @@ private slots:
     void cleanupTestCase();
 
     void firstShowSetsCaptionPanelsAndTreeWidth();
+    void firstShowPaintsItsFirstRowsLaidOutWhileTheRestAreRead_data();
     void firstShowPaintsItsFirstRowsLaidOutWhileTheRestAreRead();
+    void firstShowPaintsTheWindowBeforeARefusedRead();
     void constructedWithoutADatabaseShowsNoMessage();
     void unlockSkipsTheFirstShowWork();
     void datePanelsFollowTheClockPastMidnight();
@@ -207,37 +211,87 @@ void TestMainWindow::firstShowSetsCaptionPanelsAndTreeWidth()
     QCOMPARE(main.windowTitle(), QStringLiteral("新名称    [东方机械厂]"));
 }
 
+void TestMainWindow::firstShowPaintsItsFirstRowsLaidOutWhileTheRestAreRead_data()
+{
+    QTest::addColumn<bool>("heldUp");
+    QTest::newRow("exposed at once") << false;
+    // The list's wait for the expose and the expose itself are both due when the program runs on.
+    QTest::newRow("held up past the wait") << true;
+}
+
 void TestMainWindow::firstShowPaintsItsFirstRowsLaidOutWhileTheRestAreRead()
 {
+    QFETCH(bool, heldUp);
     MessagesRecorder messages;
     m_fx.connectToPeer();
     seedAssets();
     TfrmMain main;
     main.FDQy_Zcinfo->setFirstRows(1);
-    // What the grid shows on each paint while the register is still being read.
+    // What the grid shows on each paint: the rows held, whether more are being read, the title.
     struct PaintProbe : QObject {
         QueryRowsModel *model = nullptr;
-        QList<int> rows;
-        QStringList captions;
+        QStringList paints;
         bool eventFilter(QObject *, QEvent *event) override
         {
-            if (event->type() == QEvent::Paint && model->isLoading()) {
-                rows << model->rowCount();
-                captions << model->headerData(model->columnOf("zcbh"), Qt::Horizontal).toString();
-            }
+            if (event->type() == QEvent::Paint)
+                paints << QStringLiteral("%1%2 %3")
+                              .arg(model->rowCount())
+                              .arg(model->isLoading() ? QStringLiteral(" loading") : QString())
+                              .arg(model->headerData(model->columnOf("zcbh"), Qt::Horizontal).toString());
             return false;
         }
     } probe;
     probe.model = main.FDQy_Zcinfo;
     main.DBGridEh1->view()->viewport()->installEventFilter(&probe);
 
-    showMain(main);
-    QCOMPARE(probe.rows, QList<int>{1});
-    QCOMPARE(probe.captions, QStringList{QStringLiteral("资产编号")}); // laid out before the rows came
+    Session::instance().CurrentOperator = OperatorLogin::AdministratorName();
+    Session::instance().LoggedIn = true;
+    main.show();
+    if (heldUp)
+        QTest::qSleep(RegisterList::kExposeWaitMs + 100);
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    // The window's first paint already shows the first row, laid out; none shows an empty list.
+    QVERIFY(!probe.paints.isEmpty());
+    QCOMPARE(probe.paints.first(), QStringLiteral("1 loading 资产编号"));
+    QCOMPARE(probe.paints.filter(QStringLiteral(" loading ")).size(), 1);
+    QVERIFY2(!probe.paints.contains(QStringLiteral("0 资产编号")), qPrintable(probe.paints.join(u'|')));
     QCOMPARE(listed(*main.FDQy_Zcinfo), QStringList({"Z1", "Z2", "Z3"}));
     QCOMPARE(main.DBGridEh1->footerTotals().count, 3);
     QCOMPARE(main.DBGridEh1->footerTotals().sum("zcsl"), Money::fromInt(6));
+    QCOMPARE(main.DBGridEh1->currentRow(), 0);
     QVERIFY(messages.isEmpty());
+    main.DBGridEh1->view()->viewport()->removeEventFilter(&probe);
+}
+
+void TestMainWindow::firstShowPaintsTheWindowBeforeARefusedRead()
+{
+    MessagesRecorder messages;
+    m_fx.connectToPeer();
+    seedAssets();
+    Execute("ALTER TABLE zcinfo RENAME COLUMN zcmc TO zcmc_gone"); // the register's SELECT fails
+    const auto restore = qScopeGuard([] { Execute("ALTER TABLE zcinfo RENAME COLUMN zcmc_gone TO zcmc"); });
+    TfrmMain main;
+    // How many boxes had been answered when the window was first painted.
+    struct PaintProbe : QObject {
+        const MessagesRecorder *messages = nullptr;
+        int boxesAtFirstPaint = -1;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && boxesAtFirstPaint < 0)
+                boxesAtFirstPaint = messages->count();
+            return false;
+        }
+    } probe;
+    probe.messages = &messages;
+    main.DBGridEh1->view()->viewport()->installEventFilter(&probe);
+
+    showMain(main);
+    // The error box stands over a window already on screen, and the list shows nothing.
+    QCOMPARE(probe.boxesAtFirstPaint, 0);
+    QCOMPARE(messages.count(), 1);
+    QVERIFY2(messages.last().message.text.startsWith(QStringLiteral("读取数据失败：")),
+             qPrintable(messages.last().message.text));
+    QCOMPARE(main.FDQy_Zcinfo->rowCount(), 0);
     main.DBGridEh1->view()->viewport()->removeEventFilter(&probe);
 }
 

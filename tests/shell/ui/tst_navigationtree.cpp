@@ -204,6 +204,12 @@ private slots:
         for (auto it = keysByLevel.cbegin(); it != keysByLevel.cend(); ++it)
             QVERIFY2(it.value().size() == 1, qPrintable(QString("level %1").arg(it.key())));
         QCOMPARE(QSet<qint64>(keysByLevel[0]).unite(keysByLevel[1]).unite(keysByLevel[2]).size(), 3);
+        // A rebuild (a base-data change) shows the same pictures without making them again.
+        tree.buildTree();
+        QMap<int, QSet<qint64>> rebuilt;
+        keysByLevel.swap(rebuilt);
+        collect(tree.topLevelItem(0), 0);
+        QCOMPARE(keysByLevel, rebuilt);
     }
 
     void rebuildSelectsTheRootAgain()
