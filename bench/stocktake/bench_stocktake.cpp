@@ -170,34 +170,40 @@ int main(int argc, char **argv)
     window.Opt2->click();
     window.Cmbpdr->setEditText(QStringLiteral("张三"));
     const int slices = 10;
-    QList<double> perSlice;
+    const int perSliceScans = std::max(1, scans / slices);
+    QList<Timing> windowSlices;
     clock.restart();
     const double windowCpuStart = ThreadCpuMs();
     QElapsedTimer slice;
     slice.start();
+    double sliceCpu = ThreadCpuMs();
+    const auto endSlice = [&](int i, QList<Timing> &into) {
+        if ((i + 1) % perSliceScans != 0)
+            return;
+        const double cpu = ThreadCpuMs();
+        into << Timing{bench::MsSince(slice) * 1000.0 / perSliceScans,
+                       (cpu - sliceCpu) * 1000.0 / perSliceScans};
+        slice.restart();
+        sliceCpu = cpu;
+    };
     for (int i = 0; i < scans; ++i) {
         // Numbers scanned in a spread order, as a walk through the rooms would.
         const QString &number = numbers[(qint64(i) * 7919) % numbers.size()];
         Type(window.Edtid, number);
         window.Edtpdsl->selectAll();
         Type(window.Edtpdsl, QString::number(i % 4 + 1));
-        if ((i + 1) % std::max(1, scans / slices) == 0) {
-            perSlice << bench::MsSince(slice) * 1000.0 / std::max(1, scans / slices);
-            slice.restart();
-        }
+        endSlice(i, windowSlices);
     }
     const Timing windowTime{bench::MsSince(clock), ThreadCpuMs() - windowCpuStart};
 
     // The bare loop: a lookup, the update and the row read, each statement on its own; and the
     // statements as the window runs them (the number's lookup, then the count's lookup, update and
     // row read in one transaction), which leaves the window's own work over.
-    QSqlQuery find(TempDb());
-    find.prepare(QStringLiteral("SELECT id, zcbh, zcsl FROM tempzcpd WHERE zcbh = ?"));
-    QSqlQuery update(TempDb());
-    update.prepare(QStringLiteral(
-        "UPDATE tempzcpd SET pdsl = ?, yksl = ? - zcsl, pdrq = ?, pdr = ?, saved = 0 WHERE id = ?"));
-    QSqlQuery row(TempDb());
-    row.prepare(StocktakeCopy::rowSql());
+    // Each loop starts, as the window did, from a copy just made: a first count lengthens a row
+    // (its date and person), which costs more than writing the same values again.
+    QSqlQuery find;
+    QSqlQuery update;
+    QSqlQuery row;
     const auto lookUp = [&find](const QString &number) {
         find.bindValue(0, number);
         find.exec();
@@ -206,10 +212,21 @@ int main(int argc, char **argv)
         find.finish();
         return id;
     };
-    const auto bareLoop = [&](bool asTheWindow) {
+    const auto bareLoop = [&](bool asTheWindow, QList<Timing> &slices) {
+        if (!StocktakeCopy().rebuild().ok())
+            out << "the copy was not made again" << Qt::endl;
+        QSqlDatabase scratch = TempDb();
+        find = QSqlQuery(scratch);
+        find.prepare(QStringLiteral("SELECT id, zcbh, zcsl FROM tempzcpd WHERE zcbh = ?"));
+        update = QSqlQuery(scratch);
+        update.prepare(QStringLiteral(
+            "UPDATE tempzcpd SET pdsl = ?, yksl = ? - zcsl, pdrq = ?, pdr = ?, saved = 0 WHERE id = ?"));
+        row = QSqlQuery(scratch);
+        row.prepare(StocktakeCopy::rowSql());
         clock.restart();
         const double cpuStart = ThreadCpuMs();
-        QSqlDatabase scratch = TempDb();
+        slice.restart();
+        sliceCpu = cpuStart;
         for (int i = 0; i < scans; ++i) {
             const QString &number = numbers[(qint64(i) * 7919) % numbers.size()];
             if (asTheWindow) {
@@ -229,18 +246,27 @@ int main(int argc, char **argv)
             row.finish();
             if (asTheWindow)
                 scratch.commit();
+            endSlice(i, slices);
         }
         return Timing{bench::MsSince(clock), ThreadCpuMs() - cpuStart};
     };
-    const Timing bare = bareLoop(false);
-    const Timing same = bareLoop(true);
-    QStringList slicesText;
-    for (double us : perSlice)
-        slicesText << QString::number(us, 'f', 0);
+    QList<Timing> bareSlices;
+    QList<Timing> sameSlices;
+    const Timing bare = bareLoop(false, bareSlices);
+    const Timing same = bareLoop(true, sameSlices);
+    const auto tenths = [](const QList<Timing> &slices) {
+        QStringList wall;
+        QStringList cpu;
+        for (const Timing &t : slices) {
+            wall << QString::number(t.wall, 'f', 0);
+            cpu << QString::number(t.cpu, 'f', 0);
+        }
+        return wall.join(u' ') + QStringLiteral(" (cpu ") + cpu.join(u' ') + u')';
+    };
     out << QStringLiteral(
                "%1 scans: window %2 ms (cpu %3 ms, %4 us each), bare loop %5 ms (cpu %6 ms), "
                "the window's statements %7 ms (cpu %8 ms); ratio %9 (cpu %10), against its statements %11 "
-               "(cpu %12); us per scan by tenth: %13\n")
+               "(cpu %12)\nus per scan by tenth: window %13; bare loop %14; the window's statements %15\n")
                .arg(scans)
                .arg(windowTime.wall, 0, 'f', 0)
                .arg(windowTime.cpu, 0, 'f', 0)
@@ -253,6 +279,6 @@ int main(int argc, char **argv)
                .arg(windowTime.cpu / bare.cpu, 0, 'f', 2)
                .arg(windowTime.wall / same.wall, 0, 'f', 2)
                .arg(windowTime.cpu / same.cpu, 0, 'f', 2)
-               .arg(slicesText.join(u' '));
+               .arg(tenths(windowSlices), tenths(bareSlices), tenths(sameSlices));
     return 0;
 }
