@@ -86,12 +86,13 @@ Tfrmzcpd::Tfrmzcpd(RegisterView *registerView, QWidget *parent)
     Cmbpdr->setObjectName(QStringLiteral("Cmbpdr"));
     Cmbpdr->setEditable(true);
     Cmbpdr->setMinimumWidth(120);
-    Edtid = new QLineEdit(Panel2);
+    Edtid = new ScanLineEdit(Panel2);
+    Edtid->setUpperCase(true);
     Edtid->setToolTip(QStringLiteral("在此栏用条码枪扫描资产的编号或条码"));
     Edtid->setMinimumWidth(180);
     // A Chinese input method would take the scanner's keys for itself.
     Edtid->setAttribute(Qt::WA_InputMethodEnabled, false);
-    Edtpdsl = new QLineEdit(QStringLiteral("1"), Panel2);
+    Edtpdsl = new ScanLineEdit(QStringLiteral("1"), Panel2);
     Edtpdsl->setToolTip(QStringLiteral("输入实际盘点数据后，按回车键"));
     Edtpdsl->setMaximumWidth(80);
     lblzcsl = new QLabel(QStringLiteral("0"), Panel2);
@@ -137,15 +138,6 @@ Tfrmzcpd::Tfrmzcpd(RegisterView *registerView, QWidget *parent)
     connect(Opt2, &QRadioButton::clicked, this, [this] { setScanMode(true); });
     connect(Edtid, &QLineEdit::returnPressed, this, &Tfrmzcpd::EdtidEnter);
     connect(Edtpdsl, &QLineEdit::returnPressed, this, &Tfrmzcpd::EdtpdslEnter);
-    // Letters turn to upper case as they are typed (or scanned).
-    connect(Edtid, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int cursor = Edtid->cursorPosition();
-            Edtid->setText(upper);
-            Edtid->setCursorPosition(cursor);
-        }
-    });
     connect(Edtpdsl, &QLineEdit::editingFinished, this, [this] {
         if (Edtpdsl->text().trimmed().isEmpty())
             Edtpdsl->setText(QStringLiteral("1"));
