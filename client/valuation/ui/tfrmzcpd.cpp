@@ -355,7 +355,9 @@ void Tfrmzcpd::EdtpdslEnter()
         Edtid->setFocus();
         return;
     }
-    Edtid->clear();
+    // Set, not cleared: clearing is an edit the field can undo, so its undo history would keep
+    // every number scanned for as long as the window is open.
+    Edtid->setText(QString());
     Edtid->setFocus();
     Edtpdsl->setText(QStringLiteral("1"));
     lblzcsl->setText(QStringLiteral("0"));
