@@ -34,12 +34,6 @@ Keys Typed(const QString &text)
     return keys;
 }
 
-Keys operator+(Keys keys, const Keys &more)
-{
-    keys.append(more);
-    return keys;
-}
-
 Keys Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
 {
     return {{key, modifiers, text}};
