@@ -17,6 +17,12 @@ bool TypesOnly(const QKeyEvent *event)
     return !text.isEmpty() && text.front().isPrint();
 }
 
+bool IsEnter(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 } // namespace
 
 ScanLineEdit::ScanLineEdit(QWidget *parent) : ScanLineEdit(QString(), parent) {}
@@ -43,11 +49,17 @@ void ScanLineEdit::setUpperCase(bool on)
 
 bool ScanLineEdit::event(QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride && echoMode() == Normal &&
-        TypesOnly(static_cast<QKeyEvent *>(event))) {
-        // The field keeps the key from any shortcut, as the line edit decides for such a key.
-        event->accept();
-        return true;
+    if (event->type() == QEvent::ShortcutOverride && echoMode() == Normal) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // The field keeps a typed key from any shortcut, as the line edit decides for such a key.
+        if (!isReadOnly() && TypesOnly(key)) {
+            event->accept();
+            return true;
+        }
+        // Enter is no editing key: the line edit leaves it to the shortcuts, after trying it
+        // against all of them.
+        if (IsEnter(key))
+            return QWidget::event(event);
     }
     return QLineEdit::event(event);
 }
@@ -60,7 +72,7 @@ void ScanLineEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    if (IsEnter(event))
         event->accept();
 }
 

@@ -172,26 +172,38 @@ private slots:
         QVERIFY(window.dialog.isVisible());
     }
 
-    // A letter is typed, not taken by a one-letter shortcut; a command chord still reaches its
-    // shortcut. As in a plain line edit.
+    // A letter is typed, not taken by a one-letter shortcut, unless the field is read-only; a
+    // command chord and Enter reach their shortcuts. As in a plain line edit.
     void shortcuts_data()
     {
         QTest::addColumn<bool>("scan");
-        QTest::newRow("scan field") << true;
-        QTest::newRow("plain line edit") << false;
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("scan field") << true << false;
+        QTest::newRow("plain line edit") << false << false;
+        QTest::newRow("read-only scan field") << true << true;
+        QTest::newRow("read-only line edit") << false << true;
     }
     void shortcuts()
     {
         QFETCH(bool, scan);
+        QFETCH(bool, readOnly);
         QLineEdit *field = scan ? new ScanLineEdit : new QLineEdit;
+        field->setReadOnly(readOnly);
         Window window(field);
+        auto *enter = new QAction(&window.dialog);
+        enter->setShortcut(QKeySequence(Qt::Key_Return));
+        window.dialog.addAction(enter);
         QVERIFY(window.show(field));
         QSignalSpy saves(window.save, &QAction::triggered);
         QSignalSpy letters(window.letter, &QAction::triggered);
-        Send(field, Typed("g") + Press(Qt::Key_S, Qt::ControlModifier));
-        QCOMPARE(field->text(), QString("g"));
-        QCOMPARE(letters.count(), 0);
+        QSignalSpy enters(enter, &QAction::triggered);
+        QSignalSpy entered(field, &QLineEdit::returnPressed);
+        Send(field, Typed("g") + Press(Qt::Key_S, Qt::ControlModifier) + Press(Qt::Key_Return));
+        QCOMPARE(field->text(), QString(readOnly ? "" : "g"));
+        QCOMPARE(letters.count(), readOnly ? 1 : 0);
         QCOMPARE(saves.count(), 1);
+        QCOMPARE(enters.count(), 1);
+        QCOMPARE(entered.count(), 0);
     }
 };
 
