@@ -11,6 +11,7 @@
 #include "lumoraconfig.h"
 #include "queryrowsmodel.h"
 #include "scratchdb.h"
+#include "scratchtables.h"
 #include "stocktakecopy.h"
 #include "stocktakeimport.h"
 #include "stocktakesave.h"
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 
 #include <ctime>
+#include <vector>
 
 using namespace lumora;
 
@@ -162,43 +164,50 @@ int main(int argc, char **argv)
         out.flush();
     }
 
-    // (2) Scans as key events into the window, against a bare loop of the same statements.
+    // (2) Scans as key events into the window, against a bare loop of the same statements and
+    // against the statements as the window runs them. The three take turns in chunks of a
+    // hundredth of the run, so a busy spell of the machine stretches all three alike, and each
+    // works on its own copy, made with the window's: a row's first count lengthens it (its date
+    // and person), which costs more than writing the same values again.
     const int scans = std::min<int>(parser.value("scans").toInt(), int(numbers.size()));
     Tfrmzcpd window(nullptr);
     window.show();
     QApplication::processEvents();
     window.Opt2->click();
     window.Cmbpdr->setEditText(QStringLiteral("张三"));
-    const int slices = 10;
-    QList<double> perSlice;
-    clock.restart();
-    const double windowCpuStart = ThreadCpuMs();
-    QElapsedTimer slice;
-    slice.start();
-    for (int i = 0; i < scans; ++i) {
-        // Numbers scanned in a spread order, as a walk through the rooms would.
-        const QString &number = numbers[(qint64(i) * 7919) % numbers.size()];
-        Type(window.Edtid, number);
-        window.Edtpdsl->selectAll();
-        Type(window.Edtpdsl, QString::number(i % 4 + 1));
-        if ((i + 1) % std::max(1, scans / slices) == 0) {
-            perSlice << bench::MsSince(slice) * 1000.0 / std::max(1, scans / slices);
-            slice.restart();
-        }
+    const QStringList loopTables = {QStringLiteral("tempzcpd_bare"), QStringLiteral("tempzcpd_same")};
+    for (const QString &table : loopTables) {
+        Execute(QStringLiteral("DROP TABLE IF EXISTS ") + table, {}, TempDb());
+        for (const QString &statement : ScratchTableStatements(QStringLiteral("tempzcpd")))
+            Execute(QString(statement).replace(QStringLiteral("tempzcpd"), table), {}, TempDb());
+        Execute(QStringLiteral("INSERT INTO %1 SELECT * FROM tempzcpd").arg(table), {}, TempDb());
     }
-    const Timing windowTime{bench::MsSince(clock), ThreadCpuMs() - windowCpuStart};
-
-    // The bare loop: a lookup, the update and the row read, each statement on its own; and the
-    // statements as the window runs them (the number's lookup, then the count's lookup, update and
-    // row read in one transaction), which leaves the window's own work over.
-    QSqlQuery find(TempDb());
-    find.prepare(QStringLiteral("SELECT id, zcbh, zcsl FROM tempzcpd WHERE zcbh = ?"));
-    QSqlQuery update(TempDb());
-    update.prepare(QStringLiteral(
-        "UPDATE tempzcpd SET pdsl = ?, yksl = ? - zcsl, pdrq = ?, pdr = ?, saved = 0 WHERE id = ?"));
-    QSqlQuery row(TempDb());
-    row.prepare(StocktakeCopy::rowSql());
-    const auto lookUp = [&find](const QString &number) {
+    // The bare loop: a lookup, the update and the row read, each statement on its own. The
+    // window's statements: the number's lookup, then the count's lookup, update and row read in
+    // one transaction; what the window takes over them is its own work.
+    struct Loop {
+        QSqlQuery find;
+        QSqlQuery update;
+        QSqlQuery row;
+        bool asTheWindow = false;
+    };
+    QSqlDatabase scratch = TempDb();
+    std::vector<Loop> loops(loopTables.size());
+    for (qsizetype l = 0; l < loopTables.size(); ++l) {
+        const auto on = [&](const QString &sql) {
+            return QString(sql).replace(QStringLiteral("tempzcpd"), loopTables[l]);
+        };
+        Loop &loop = loops[size_t(l)];
+        loop.asTheWindow = l == 1;
+        loop.find = QSqlQuery(scratch);
+        loop.find.prepare(on(QStringLiteral("SELECT id, zcbh, zcsl FROM tempzcpd WHERE zcbh = ?")));
+        loop.update = QSqlQuery(scratch);
+        loop.update.prepare(on(QStringLiteral(
+            "UPDATE tempzcpd SET pdsl = ?, yksl = ? - zcsl, pdrq = ?, pdr = ?, saved = 0 WHERE id = ?")));
+        loop.row = QSqlQuery(scratch);
+        loop.row.prepare(on(StocktakeCopy::rowSql()));
+    }
+    const auto lookUp = [](QSqlQuery &find, const QString &number) {
         find.bindValue(0, number);
         find.exec();
         find.next();
@@ -206,41 +215,77 @@ int main(int argc, char **argv)
         find.finish();
         return id;
     };
-    const auto bareLoop = [&](bool asTheWindow) {
-        clock.restart();
-        const double cpuStart = ThreadCpuMs();
-        QSqlDatabase scratch = TempDb();
-        for (int i = 0; i < scans; ++i) {
-            const QString &number = numbers[(qint64(i) * 7919) % numbers.size()];
-            if (asTheWindow) {
-                lookUp(number);
-                scratch.transaction();
-            }
-            const qint64 id = lookUp(number);
-            update.bindValue(0, i % 4 + 1);
-            update.bindValue(1, i % 4 + 1);
-            update.bindValue(2, QStringLiteral("2024-05-06"));
-            update.bindValue(3, QStringLiteral("张三"));
-            update.bindValue(4, id);
-            update.exec();
-            row.bindValue(0, id);
-            row.exec();
-            row.next();
-            row.finish();
-            if (asTheWindow)
-                scratch.commit();
-        }
-        return Timing{bench::MsSince(clock), ThreadCpuMs() - cpuStart};
+    // Numbers scanned in a spread order, as a walk through the rooms would.
+    const auto numberOf = [&](int i) -> const QString & {
+        return numbers[(qint64(i) * 7919) % numbers.size()];
     };
-    const Timing bare = bareLoop(false);
-    const Timing same = bareLoop(true);
-    QStringList slicesText;
-    for (double us : perSlice)
-        slicesText << QString::number(us, 'f', 0);
+    const auto scanWindow = [&](int i) {
+        Type(window.Edtid, numberOf(i));
+        window.Edtpdsl->selectAll();
+        Type(window.Edtpdsl, QString::number(i % 4 + 1));
+    };
+    const auto runLoop = [&](Loop &loop, int i) {
+        if (loop.asTheWindow) {
+            lookUp(loop.find, numberOf(i));
+            scratch.transaction();
+        }
+        const qint64 id = lookUp(loop.find, numberOf(i));
+        loop.update.bindValue(0, i % 4 + 1);
+        loop.update.bindValue(1, i % 4 + 1);
+        loop.update.bindValue(2, QStringLiteral("2024-05-06"));
+        loop.update.bindValue(3, QStringLiteral("张三"));
+        loop.update.bindValue(4, id);
+        loop.update.exec();
+        loop.row.bindValue(0, id);
+        loop.row.exec();
+        loop.row.next();
+        loop.row.finish();
+        if (loop.asTheWindow)
+            scratch.commit();
+    };
+    const int slices = 10;
+    const int chunk = std::max(1, scans / 100);
+    // Per run (window, bare loop, the window's statements): the whole and each tenth.
+    Timing totals[3];
+    QList<Timing> tenthTimes[3];
+    for (QList<Timing> &t : tenthTimes)
+        t.resize(slices);
+    for (int first = 0; first < scans; first += chunk) {
+        const int end = std::min(scans, first + chunk);
+        const int tenth = std::min(slices - 1, int(qint64(first) * slices / scans));
+        for (int run = 0; run < 3; ++run) {
+            clock.restart();
+            const double cpuStart = ThreadCpuMs();
+            for (int i = first; i < end; ++i) {
+                if (run == 0)
+                    scanWindow(i);
+                else
+                    runLoop(loops[size_t(run - 1)], i);
+            }
+            const Timing spent{bench::MsSince(clock), ThreadCpuMs() - cpuStart};
+            totals[run].wall += spent.wall;
+            totals[run].cpu += spent.cpu;
+            tenthTimes[run][tenth].wall += spent.wall;
+            tenthTimes[run][tenth].cpu += spent.cpu;
+        }
+    }
+    const Timing windowTime = totals[0];
+    const Timing bare = totals[1];
+    const Timing same = totals[2];
+    const double perTenth = 1000.0 / std::max(1, scans / slices); // ms per tenth -> us per scan
+    const auto tenths = [perTenth](const QList<Timing> &slices) {
+        QStringList wall;
+        QStringList cpu;
+        for (const Timing &t : slices) {
+            wall << QString::number(t.wall * perTenth, 'f', 0);
+            cpu << QString::number(t.cpu * perTenth, 'f', 0);
+        }
+        return wall.join(u' ') + QStringLiteral(" (cpu ") + cpu.join(u' ') + u')';
+    };
     out << QStringLiteral(
                "%1 scans: window %2 ms (cpu %3 ms, %4 us each), bare loop %5 ms (cpu %6 ms), "
                "the window's statements %7 ms (cpu %8 ms); ratio %9 (cpu %10), against its statements %11 "
-               "(cpu %12); us per scan by tenth: %13\n")
+               "(cpu %12)\nus per scan by tenth: window %13; bare loop %14; the window's statements %15\n")
                .arg(scans)
                .arg(windowTime.wall, 0, 'f', 0)
                .arg(windowTime.cpu, 0, 'f', 0)
@@ -253,6 +298,6 @@ int main(int argc, char **argv)
                .arg(windowTime.cpu / bare.cpu, 0, 'f', 2)
                .arg(windowTime.wall / same.wall, 0, 'f', 2)
                .arg(windowTime.cpu / same.cpu, 0, 'f', 2)
-               .arg(slicesText.join(u' '));
+               .arg(tenths(tenthTimes[0]), tenths(tenthTimes[1]), tenths(tenthTimes[2]));
     return 0;
 }

@@ -87,12 +87,13 @@ Tfrmzcpd::Tfrmzcpd(RegisterView *registerView, QWidget *parent)
     Cmbpdr->setObjectName(QStringLiteral("Cmbpdr"));
     Cmbpdr->setEditable(true);
     Cmbpdr->setMinimumWidth(120);
-    Edtid = new QLineEdit(Panel2);
+    Edtid = new ScanLineEdit(Panel2);
+    Edtid->setUpperCase(true);
     Edtid->setToolTip(QStringLiteral("在此栏用条码枪扫描资产的编号或条码"));
     Edtid->setMinimumWidth(180);
     // A Chinese input method would take the scanner's keys for itself.
     Edtid->setAttribute(Qt::WA_InputMethodEnabled, false);
-    Edtpdsl = new QLineEdit(QStringLiteral("1"), Panel2);
+    Edtpdsl = new ScanLineEdit(QStringLiteral("1"), Panel2);
     Edtpdsl->setToolTip(QStringLiteral("输入实际盘点数据后，按回车键"));
     Edtpdsl->setMaximumWidth(80);
     lblzcsl = new QLabel(QStringLiteral("0"), Panel2);
@@ -141,15 +142,6 @@ Tfrmzcpd::Tfrmzcpd(RegisterView *registerView, QWidget *parent)
     // A click takes the whole text, so the next number or count replaces it.
     SelectAllOnClick(Edtid);
     SelectAllOnClick(Edtpdsl);
-    // Letters turn to upper case as they are typed (or scanned).
-    connect(Edtid, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int cursor = Edtid->cursorPosition();
-            Edtid->setText(upper);
-            Edtid->setCursorPosition(cursor);
-        }
-    });
     connect(Edtpdsl, &QLineEdit::editingFinished, this, [this] {
         if (Edtpdsl->text().trimmed().isEmpty())
             Edtpdsl->setText(QStringLiteral("1"));
@@ -367,7 +359,9 @@ void Tfrmzcpd::EdtpdslEnter()
         Edtid->setFocus();
         return;
     }
-    Edtid->clear();
+    // Set, not cleared: clearing is an edit the field can undo, so its undo history would keep
+    // every number scanned for as long as the window is open.
+    Edtid->setText(QString());
     Edtid->setFocus();
     Edtpdsl->setText(QStringLiteral("1"));
     lblzcsl->setText(QStringLiteral("0"));

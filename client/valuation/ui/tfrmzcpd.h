@@ -3,6 +3,7 @@
 // counted rows back to the register and records them.
 #pragma once
 
+#include "scanlineedit.h"
 #include "sqlcondition.h"
 
 #include <QDialog>
@@ -11,7 +12,6 @@
 
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -44,8 +44,8 @@ public:
     QWidget *Panel2;
     DateEdit *DTpdrq;
     QComboBox *Cmbpdr;
-    QLineEdit *Edtid;
-    QLineEdit *Edtpdsl;
+    ScanLineEdit *Edtid;
+    ScanLineEdit *Edtpdsl;
     QLabel *lblzcsl;
     DataGrid *DBGridEh1;
 

@@ -284,6 +284,19 @@ private slots:
             QTRY_COMPARE(field->selectedText(), QString("A12"));
         }
     }
+    // A count leaves the number field empty and fresh: Ctrl+Z brings no number back, and the
+    // field's undo history does not grow with every scan.
+    void countLeavesTheNumberFieldFresh()
+    {
+        MessagesRecorder messages;
+        auto window = openWithA1CountedAs3();
+        QCOMPARE(CopyRow("A1"), QString("3 1 2024-05-06 张三"));
+        QCOMPARE(window->Edtid->text(), QString());
+        QVERIFY(!window->Edtid->isUndoAvailable());
+        QTest::keyClick(window->Edtid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window->Edtid->text(), QString());
+        QVERIFY(messages.isEmpty());
+    }
 
     // A count patches its row; under a sort the whole list comes back in copy order.
     void countPatchesItsRowOrReloads()
