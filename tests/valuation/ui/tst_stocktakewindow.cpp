@@ -284,6 +284,7 @@ private slots:
             QTRY_COMPARE(field->selectedText(), QString("A12"));
         }
     }
+
     // A count leaves the number field empty and fresh: Ctrl+Z brings no number back, and the
     // field's undo history does not grow with every scan.
     void countLeavesTheNumberFieldFresh()
