@@ -14,6 +14,7 @@
 #include "datetext.h"
 #include "dialogkeys.h"
 #include "dictionaryvalues.h"
+#include "fieldwithbutton.h"
 #include "lookuponexit.h"
 #include "messages.h"
 #include "operatornames.h"
@@ -237,15 +238,6 @@ void Tfrmzcgl_add::buildWindow()
         date->setDate(Clock::today());
         return date;
     };
-    const auto withButton = [](QWidget *field, QWidget *button) {
-        auto *box = new QWidget;
-        auto *row = new QHBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(2);
-        row->addWidget(field, 1);
-        row->addWidget(button);
-        return box;
-    };
 
     auto *basic = new QGroupBox;
     auto *custom = new QGroupBox;
@@ -264,7 +256,7 @@ void Tfrmzcgl_add::buildWindow()
             auto *label = new QLabel(caption);
             if (row.flags & Required)
                 label->setStyleSheet(QStringLiteral("color: blue"));
-            QWidget *placed = row.beside ? withButton(field, row.beside) : field;
+            QWidget *placed = row.beside ? FieldWithButton(field, row.beside) : field;
             grid->addWidget(label, cell / 3, (cell % 3) * 2);
             grid->addWidget(placed, cell / 3, (cell % 3) * 2 + 1);
             label->setBuddy(placed);

@@ -7,6 +7,7 @@
 #include "depreciationmethods.h"
 #include "dialogkeys.h"
 #include "dictionaryvalues.h"
+#include "fieldwithbutton.h"
 #include "lookupexitcheck.h"
 #include "lookuponexit.h"
 #include "messages.h"
@@ -150,17 +151,12 @@ void Tfrmzczhsearch::buildWindow()
             m_captions.insert(criterion.column, label);
             QWidget *cell = field;
             if (criterion.control == u"Edtzcfl" || criterion.control == u"Edtsybm") {
-                cell = new QWidget;
-                auto *row = new QHBoxLayout(cell);
-                row->setContentsMargins(0, 0, 0, 0);
-                row->setSpacing(2);
-                row->addWidget(field, 1);
                 QToolButton *button = criterion.control == u"Edtzcfl"
                                           ? (BtnSelectZcfl = pickerButton(QStringLiteral("BtnSelectZcfl"),
                                                                           QStringLiteral("点击选择资产分类")))
                                           : (BtnSelectSybm = pickerButton(QStringLiteral("BtnSelectSybm"),
                                                                           QStringLiteral("点击选择部门")));
-                row->addWidget(button);
+                cell = FieldWithButton(field, button);
             }
             page.add(label, cell);
             break;

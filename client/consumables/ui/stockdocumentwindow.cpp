@@ -214,17 +214,6 @@ StockDocumentWindow::PersonField StockDocumentWindow::makePersonField(const QStr
     return field;
 }
 
-QWidget *StockDocumentWindow::withButton(QWidget *field, QWidget *button)
-{
-    auto *box = new QWidget;
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    row->addWidget(field, 1);
-    row->addWidget(button);
-    return box;
-}
-
 void StockDocumentWindow::refill(QComboBox *list, const QStringList &values)
 {
     list->clear();

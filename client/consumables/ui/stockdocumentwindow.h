@@ -108,8 +108,6 @@ protected:
     };
     PersonField makePersonField(const QString &name, const QString &pickerName, const QString &pickerHint,
                                 const QString &quoteWord, QuoteLookupEnding ending);
-    // A field with its button beside it, as one widget of the header.
-    static QWidget *withButton(QWidget *field, QWidget *button);
     // Empties a list and fills it again. Throws DbError.
     static void refill(QComboBox *list, const QStringList &values);
 

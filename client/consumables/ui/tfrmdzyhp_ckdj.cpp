@@ -2,6 +2,7 @@
 
 #include "dateedit.h"
 #include "dialogkeys.h"
+#include "fieldwithbutton.h"
 #include "pickdepartment.h"
 #include "selectallonclick.h"
 #include "session.h"
@@ -36,11 +37,11 @@ Tfrmdzyhp_ckdj::Tfrmdzyhp_ckdj(QWidget *parent) : SupplierDocumentWindow(Documen
     BtnSelectbm->setToolTip(QStringLiteral("点击选择部门"));
     ownButtons()->addWidget(Btnbufentuikuan);
 
-    placeField(1, 0, QStringLiteral("供 应 商"), withButton(Cmbgys, BtnSelectGys));
+    placeField(1, 0, QStringLiteral("供 应 商"), FieldWithButton(Cmbgys, BtnSelectGys));
     placeField(1, 1, QStringLiteral("出库类型"), Cmbcklx);
-    Label7 = placeField(2, 0, QStringLiteral("领 用 人"), withButton(Cmblyr_or_jsr, BtnSelectlyr));
+    Label7 = placeField(2, 0, QStringLiteral("领 用 人"), FieldWithButton(Cmblyr_or_jsr, BtnSelectlyr));
     Label7->setObjectName(QStringLiteral("Label7"));
-    placeField(2, 1, QStringLiteral("领用部门"), withButton(Edtlybm, BtnSelectbm));
+    placeField(2, 1, QStringLiteral("领用部门"), FieldWithButton(Edtlybm, BtnSelectbm));
     placeField(3, 0, QStringLiteral("退款方式"), Cmbtkfs);
     placeField(3, 1, QStringLiteral("备　　注"), Edtbz);
     header()->addWidget(Lblgysbh, 4, 0);

@@ -2,6 +2,7 @@
 
 #include "dateedit.h"
 #include "dialogkeys.h"
+#include "fieldwithbutton.h"
 #include "messages.h"
 #include "session.h"
 #include "supplierledger.h"
@@ -21,7 +22,7 @@ Tfrmdzyhp_kcpd::Tfrmdzyhp_kcpd(QWidget *parent) : StockDocumentWindow(DocumentKi
                                                 QuoteLookupEnding::QuickLocate);
     Cmbpdr = counter.combo;
     BtnSelectPdr = counter.picker;
-    placeField(1, 0, QStringLiteral("盘 点 人"), withButton(Cmbpdr, BtnSelectPdr));
+    placeField(1, 0, QStringLiteral("盘 点 人"), FieldWithButton(Cmbpdr, BtnSelectPdr));
     placeField(1, 1, QStringLiteral("备　　注"), Edtbz);
     DialogKeys::storedIn(Cmbpdr->lineEdit(), QStringLiteral("pdd"), QStringLiteral("pdr"));
     DialogKeys::storedIn(Edtbz, QStringLiteral("pdd"), QStringLiteral("bz"));

@@ -4,6 +4,7 @@
 #include "datagrid.h"
 #include "dateedit.h"
 #include "dialogkeys.h"
+#include "fieldwithbutton.h"
 #include "session.h"
 #include "tfrmdzyhp_rkdj_addwp.h"
 
@@ -31,8 +32,8 @@ Tfrmdzyhp_rkdj::Tfrmdzyhp_rkdj(QWidget *parent) : SupplierDocumentWindow(Documen
     Cmbfkfs = wayField();
     Btnzhifubufen = partialButton();
 
-    placeField(1, 0, QStringLiteral("供 应 商"), withButton(Cmbgys, BtnSelectGys));
-    placeField(1, 1, QStringLiteral("经 手 人"), withButton(Cmbjsr, BtnSelectJsr));
+    placeField(1, 0, QStringLiteral("供 应 商"), FieldWithButton(Cmbgys, BtnSelectGys));
+    placeField(1, 1, QStringLiteral("经 手 人"), FieldWithButton(Cmbjsr, BtnSelectJsr));
     placeField(2, 0, QStringLiteral("入库类型"), Cmbrklx);
     placeField(2, 1, QStringLiteral("付款方式"), Cmbfkfs);
     placeField(3, 0, QStringLiteral("备　　注"), Edtbz, 2);
