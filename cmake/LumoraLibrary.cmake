@@ -7,6 +7,9 @@ function(lumora_add_library target)
   if(sources)
     file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_library(${target} STATIC ${all})
+    # Nearly all of a compile is reading the Qt headers: one compile per few files of a folder
+    # reads them once for all of them.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARGN})
   else()

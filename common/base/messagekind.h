@@ -13,4 +13,10 @@ struct MessageText {
     MessageIcon icon = MessageIcon::Information;
 };
 
+// The box refusing a name or code that is already taken.
+inline MessageText DuplicateMessage(const QString &text)
+{
+    return {QStringLiteral("重复"), text, MessageIcon::Critical};
+}
+
 } // namespace lumora

@@ -148,8 +148,7 @@ private:
 // by the operator and is not checked.
 bool g_returningFocus = false;
 
-} // namespace
-
+// Moc handles a class in an unnamed namespace; keeping it there keeps it private to this file.
 class FieldKeys : public QObject {
     Q_OBJECT
 
@@ -252,6 +251,8 @@ private:
     KeyFilter m_filter = KeyFilter::None;
     InputHold *m_hold = nullptr;
 };
+
+} // namespace
 
 DialogKeys::DialogKeys(QWidget *window, const DialogKeyOptions &options)
     : QObject(window), m_window(window), m_options(options)

@@ -8,11 +8,6 @@ namespace lumora {
 
 namespace {
 
-MessageText Duplicate(const QString &text)
-{
-    return {QStringLiteral("重复"), text, MessageIcon::Critical};
-}
-
 const QString kCodeTaken = QStringLiteral("所填写的资产分类代码已经存在！请检查。");
 const QString kChangedCodeTaken = QStringLiteral("修改的资产分类代码已经存在！请检查。");
 
@@ -87,7 +82,7 @@ int AssetCategories::add(const CategoryNode &parent, const CategoryInput &input,
     // Adds queue on the category tree's lock row until the commit: the highest id and the code
     // are then read by one workstation at a time. Locking the last row alone let two adds each
     // hold a gap the other's insert needed, and one died in a deadlock.
-    NumberSeriesGuard({QStringLiteral("zcfl"), QStringLiteral("zcfl"), QStringLiteral("lb_id")}, Duplicate(kCodeTaken), db)
+    NumberSeriesGuard({QStringLiteral("zcfl"), QStringLiteral("zcfl"), QStringLiteral("lb_id")}, DuplicateMessage(kCodeTaken), db)
         .lock();
     SqlQuery last(QStringLiteral("SELECT id FROM zcfl ORDER BY id DESC LIMIT 1 FOR UPDATE"), db);
     last.exec();
@@ -95,7 +90,7 @@ int AssetCategories::add(const CategoryNode &parent, const CategoryInput &input,
 
     if (QueryValue(QStringLiteral("SELECT COUNT(*) FROM zcfl WHERE lb_id = ? FOR UPDATE"), {code}, db)
             .toInt() > 0)
-        throw CheckFailed(Duplicate(kCodeTaken));
+        throw CheckFailed(DuplicateMessage(kCodeTaken));
 
     QString key = text;
     if (parent.level > 0) {
@@ -110,7 +105,7 @@ int AssetCategories::add(const CategoryNode &parent, const CategoryInput &input,
                 {id, code, name, Stored(input.searchCode), parent.level > 0 ? parent.id : 0, key}, db);
     } catch (const DbError &error) {
         if (CodeCollision(error))
-            throw CheckFailed(Duplicate(kCodeTaken));
+            throw CheckFailed(DuplicateMessage(kCodeTaken));
         throw;
     }
     return id;
@@ -136,7 +131,7 @@ CategoryEdit AssetCategories::edit(const CategoryNode &node, const CategoryInput
     if (QueryValue(QStringLiteral("SELECT COUNT(*) FROM zcfl WHERE lb_id = ? AND id <> ? FOR UPDATE"),
                    {code, node.id}, db)
             .toInt() > 0)
-        throw CheckFailed(Duplicate(kChangedCodeTaken));
+        throw CheckFailed(DuplicateMessage(kChangedCodeTaken));
 
     const QString key = pid > 0 ? NodeKey(StoredNodeText(pid, db).toString(), result.text) : result.text;
     try {
@@ -148,7 +143,7 @@ CategoryEdit AssetCategories::edit(const CategoryNode &node, const CategoryInput
                       {code, name, Stored(input.searchCode), key, node.id}, db);
     } catch (const DbError &error) {
         if (CodeCollision(error))
-            throw CheckFailed(Duplicate(kChangedCodeTaken));
+            throw CheckFailed(DuplicateMessage(kChangedCodeTaken));
         throw;
     }
     // Only the register follows; the disposal archive and the movement records keep the old text.

@@ -11,11 +11,6 @@ namespace lumora {
 
 namespace {
 
-MessageText Duplicate(const QString &text)
-{
-    return {QStringLiteral("重复"), text, MessageIcon::Critical};
-}
-
 // Rewrites a path column: the path itself and every path below it, never a path that merely
 // contains the text. One statement, so rows sharing a number each keep their own path.
 void RewritePaths(const QString &table, const QString &column, const QString &oldPath, const QString &newPath,
@@ -105,17 +100,17 @@ int Departments::add(const DepartmentNode &parent, const QString &name, const QS
     if (parent.level == 0) {
         if (QueryValue(QStringLiteral("SELECT COUNT(*) FROM bmfl WHERE pid >= 0 AND bm_name = ? FOR UPDATE"), {name}, db)
                 .toInt() > 0)
-            throw CheckFailed(Duplicate(QStringLiteral("所填写的部门名称已经存在！请检查。")));
+            throw CheckFailed(DuplicateMessage(QStringLiteral("所填写的部门名称已经存在！请检查。")));
     }
     if (QueryValue(QStringLiteral("SELECT COUNT(*) FROM bmfl WHERE last_bm = ? FOR UPDATE"), {key}, db).toInt() > 0)
-        throw CheckFailed(Duplicate(parent.level == 0 ? QStringLiteral("所填写的部门名称已经存在！请检查。")
+        throw CheckFailed(DuplicateMessage(parent.level == 0 ? QStringLiteral("所填写的部门名称已经存在！请检查。")
                                                       : QStringLiteral("所填写的部门名称已经在该级中存在！请检查。")));
     try {
         Execute(QStringLiteral("INSERT INTO bmfl (id, bm_name, pid, haschild, last_bm) VALUES (?, ?, ?, 0, ?)"),
                 {id, name, parent.id, key}, db);
     } catch (const DbError &error) {
         if (error.isDuplicateKey())
-            throw CheckFailed(Duplicate(QStringLiteral("所填写的部门名称已经在该级中存在！请检查。")));
+            throw CheckFailed(DuplicateMessage(QStringLiteral("所填写的部门名称已经在该级中存在！请检查。")));
         throw;
     }
     if (parent.level > 0)
@@ -132,7 +127,7 @@ DepartmentRename Departments::rename(const DepartmentNode &node, const QString &
                       {key, node.id}, db)
                    .toInt()
                > 0)
-        throw CheckFailed(Duplicate(QStringLiteral("所修改的部门名称已经存在！请检查。")));
+        throw CheckFailed(DuplicateMessage(QStringLiteral("所修改的部门名称已经存在！请检查。")));
 
     if (nameChanges) {
         // Its own key and its children's keys hold the name, and every path at it or below it.
@@ -161,7 +156,7 @@ DepartmentRename Departments::rename(const DepartmentNode &node, const QString &
                       db);
     } catch (const DbError &error) {
         if (error.isDuplicateKey())
-            throw CheckFailed(Duplicate(QStringLiteral("所修改的部门名称已经存在！请检查。")));
+            throw CheckFailed(DuplicateMessage(QStringLiteral("所修改的部门名称已经存在！请检查。")));
         throw;
     }
     if (!nameChanges)

@@ -143,8 +143,7 @@ std::optional<QString> ConsumableCategories::findFirst(const QString &text, cons
 
 MessageText ConsumableCategories::duplicate()
 {
-    return {QStringLiteral("重复"), QStringLiteral("所填写的分类名称已经存在！请检查。"),
-            MessageIcon::Critical};
+    return DuplicateMessage(QStringLiteral("所填写的分类名称已经存在！请检查。"));
 }
 
 MessageText ConsumableCategories::parentGone()
