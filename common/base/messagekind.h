@@ -13,6 +13,12 @@ struct MessageText {
     MessageIcon icon = MessageIcon::Information;
 };
 
+// A box under the usual caption "提示".
+inline MessageText HintMessage(const QString &text, MessageIcon icon = MessageIcon::Information)
+{
+    return {QStringLiteral("提示"), text, icon};
+}
+
 // The box refusing a name or code that is already taken.
 inline MessageText DuplicateMessage(const QString &text)
 {

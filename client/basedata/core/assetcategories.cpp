@@ -1,6 +1,7 @@
 #include "assetcategories.h"
 
 #include "numberseriesguard.h"
+#include "storedtext.h"
 
 #include "quotecheck.h"
 
@@ -15,12 +16,6 @@ const QString kChangedCodeTaken = QStringLiteral("修改的资产分类代码已
 bool CodeCollision(const DbError &error)
 {
     return error.isDuplicateKey() && error.message().contains(QStringLiteral("uq_zcfl_lb_id"));
-}
-
-// A trimmed text as bound: a null text would bind as NULL.
-QString Stored(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text.trimmed();
 }
 
 // The node text of a stored row, or an invalid value when the row is gone.
@@ -57,8 +52,8 @@ std::optional<CategoryRefusal> AssetCategories::CheckInput(const CategoryInput &
     const auto refuse = [](const QString &text, CategoryField field) {
         return CategoryRefusal{{QStringLiteral("提示"), text, MessageIcon::Information}, field};
     };
-    const QString code = Stored(input.code);
-    const QString name = Stored(input.name);
+    const QString code = StoredText(input.code);
+    const QString name = StoredText(input.name);
     if (code.isEmpty())
         return refuse(QStringLiteral("请填写资产分类代码！"), CategoryField::Code);
     if (HasQuote(code))
@@ -75,14 +70,15 @@ std::optional<CategoryRefusal> AssetCategories::CheckInput(const CategoryInput &
 
 int AssetCategories::add(const CategoryNode &parent, const CategoryInput &input, const QSqlDatabase &db)
 {
-    const QString code = Stored(input.code);
-    const QString name = Stored(input.name);
+    const QString code = StoredText(input.code);
+    const QString name = StoredText(input.name);
     const QString text = NodeText(code, name);
 
     // Adds queue on the category tree's lock row until the commit: the highest id and the code
     // are then read by one workstation at a time. Locking the last row alone let two adds each
     // hold a gap the other's insert needed, and one died in a deadlock.
-    NumberSeriesGuard({QStringLiteral("zcfl"), QStringLiteral("zcfl"), QStringLiteral("lb_id")}, DuplicateMessage(kCodeTaken), db)
+    NumberSeriesGuard({QStringLiteral("zcfl"), QStringLiteral("zcfl"), QStringLiteral("lb_id")},
+                      DuplicateMessage(kCodeTaken), db)
         .lock();
     SqlQuery last(QStringLiteral("SELECT id FROM zcfl ORDER BY id DESC LIMIT 1 FOR UPDATE"), db);
     last.exec();
@@ -102,7 +98,7 @@ int AssetCategories::add(const CategoryNode &parent, const CategoryInput &input,
     try {
         Execute(QStringLiteral("INSERT INTO zcfl (id, lb_id, lb_name, pyjm, pid, haschild, last_lb) "
                                "VALUES (?, ?, ?, ?, ?, 0, ?)"),
-                {id, code, name, Stored(input.searchCode), parent.level > 0 ? parent.id : 0, key}, db);
+                {id, code, name, StoredText(input.searchCode), parent.level > 0 ? parent.id : 0, key}, db);
     } catch (const DbError &error) {
         if (CodeCollision(error))
             throw CheckFailed(DuplicateMessage(kCodeTaken));
@@ -114,8 +110,8 @@ int AssetCategories::add(const CategoryNode &parent, const CategoryInput &input,
 CategoryEdit AssetCategories::edit(const CategoryNode &node, const CategoryInput &input,
                                    const QSqlDatabase &db)
 {
-    const QString code = Stored(input.code);
-    const QString name = Stored(input.name);
+    const QString code = StoredText(input.code);
+    const QString name = StoredText(input.name);
     CategoryEdit result;
     result.text = NodeText(code, name);
 
@@ -140,7 +136,7 @@ CategoryEdit AssetCategories::edit(const CategoryNode &node, const CategoryInput
                 {result.text, node.id}, db);
         ExecuteOneRow(QStringLiteral("UPDATE zcfl SET lb_id = ?, lb_name = ?, pyjm = ?, last_lb = ? "
                                      "WHERE id = ? AND pid >= 0"),
-                      {code, name, Stored(input.searchCode), key, node.id}, db);
+                      {code, name, StoredText(input.searchCode), key, node.id}, db);
     } catch (const DbError &error) {
         if (CodeCollision(error))
             throw CheckFailed(DuplicateMessage(kChangedCodeTaken));

@@ -103,8 +103,9 @@ int Departments::add(const DepartmentNode &parent, const QString &name, const QS
             throw CheckFailed(DuplicateMessage(QStringLiteral("所填写的部门名称已经存在！请检查。")));
     }
     if (QueryValue(QStringLiteral("SELECT COUNT(*) FROM bmfl WHERE last_bm = ? FOR UPDATE"), {key}, db).toInt() > 0)
-        throw CheckFailed(DuplicateMessage(parent.level == 0 ? QStringLiteral("所填写的部门名称已经存在！请检查。")
-                                                      : QStringLiteral("所填写的部门名称已经在该级中存在！请检查。")));
+        throw CheckFailed(DuplicateMessage(
+            parent.level == 0 ? QStringLiteral("所填写的部门名称已经存在！请检查。")
+                              : QStringLiteral("所填写的部门名称已经在该级中存在！请检查。")));
     try {
         Execute(QStringLiteral("INSERT INTO bmfl (id, bm_name, pid, haschild, last_bm) VALUES (?, ?, ?, 0, ?)"),
                 {id, name, parent.id, key}, db);

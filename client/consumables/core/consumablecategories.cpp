@@ -2,15 +2,11 @@
 
 #include "numberseriesguard.h"
 #include "quotecheck.h"
+#include "storedtext.h"
 
 namespace lumora {
 
 namespace {
-
-QString Stored(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text.trimmed();
-}
 
 MessageText Refusal(const QString &text)
 {
@@ -40,7 +36,7 @@ template <typename Work> void RefuseCollision(Work work)
 
 std::optional<MessageText> ConsumableCategories::CheckInput(const ConsumableCategoryInput &input)
 {
-    const QString name = Stored(input.name);
+    const QString name = StoredText(input.name);
     if (name.isEmpty())
         return MessageText{QStringLiteral("提示"), QStringLiteral("请填写分类名称！")};
     if (HasQuote(name))
@@ -50,7 +46,7 @@ std::optional<MessageText> ConsumableCategories::CheckInput(const ConsumableCate
 
 int ConsumableCategories::add(int parentId, const ConsumableCategoryInput &input, const QSqlDatabase &db)
 {
-    const QString name = Stored(input.name);
+    const QString name = StoredText(input.name);
     // Adds queue on the tree's lock row until the commit, so two workstations never read the
     // same highest id.
     NumberSeriesGuard({QStringLiteral("dzyhpfl"), QStringLiteral("dzyhpfl"), QStringLiteral("fl_name")}, {},
@@ -64,14 +60,14 @@ int ConsumableCategories::add(int parentId, const ConsumableCategoryInput &input
     const int id = QueryValue(QStringLiteral("SELECT COALESCE(MAX(id), 0) + 1 FROM dzyhpfl"), {}, db).toInt();
     RefuseCollision([&] {
         Execute(QStringLiteral("INSERT INTO dzyhpfl (id, fl_name, pyjm, pid) VALUES (?, ?, ?, ?)"),
-                {id, name, Stored(input.searchCode), parentId}, db);
+                {id, name, StoredText(input.searchCode), parentId}, db);
     });
     return id;
 }
 
 bool ConsumableCategories::rename(int id, const ConsumableCategoryInput &input, const QSqlDatabase &db)
 {
-    const QString name = Stored(input.name);
+    const QString name = StoredText(input.name);
     SqlQuery own(QStringLiteral("SELECT fl_name, pid FROM dzyhpfl WHERE id = ? FOR UPDATE"), {id}, db);
     own.exec();
     if (!own.next())
@@ -84,7 +80,7 @@ bool ConsumableCategories::rename(int id, const ConsumableCategoryInput &input, 
         throw CheckFailed(duplicate());
     RefuseCollision([&] {
         ExecuteOneRow(QStringLiteral("UPDATE dzyhpfl SET fl_name = ?, pyjm = ? WHERE id = ?"),
-                      {name, Stored(input.searchCode), id}, db);
+                      {name, StoredText(input.searchCode), id}, db);
     });
     if (oldName == name)
         return false;

@@ -2,6 +2,7 @@
 
 #include "numberseriesguard.h"
 #include "quotecheck.h"
+#include "storedtext.h"
 #include "wholenumber.h"
 
 #include <limits>
@@ -11,12 +12,6 @@ namespace lumora {
 namespace {
 
 const QString kTip = QStringLiteral("提示");
-
-// A trimmed text as bound: a null text would bind as NULL.
-QString Stored(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text.trimmed();
-}
 
 // The numbers as the columns take them; a text that does not convert refuses the save.
 struct ItemNumbers {
@@ -92,7 +87,7 @@ std::optional<ItemRefusal> ConsumableItems::Check(const ItemInput &input)
 qint64 ConsumableItems::add(const ItemInput &input, const QSqlDatabase &db)
 {
     const ItemNumbers n = Numbers(input);
-    const QString code = Stored(input.wpbh);
+    const QString code = StoredText(input.wpbh);
     NumberSeriesGuard guard = CodeGuard(db);
     guard.claim(code);
     SqlQuery insert(
@@ -101,7 +96,7 @@ qint64 ConsumableItems::add(const ItemInput &input, const QSqlDatabase &db)
         db);
     for (const QString *text : {&input.wpbh, &input.wpmc, &input.pyjm, &input.txm, &input.wpfl, &input.ggxh,
                                 &input.dw, &input.cd, &input.bz})
-        insert.bind(Stored(*text));
+        insert.bind(StoredText(*text));
     insert.bind(n.ysdj).bind(n.kcsx).bind(n.kcxx);
     guard.write(code, [&insert] { insert.exec(); });
     return insert.lastInsertId().toLongLong();
@@ -114,7 +109,7 @@ void ConsumableItems::edit(qint64 id, const ItemInput &input, const QSqlDatabase
         QueryValue(QStringLiteral("SELECT wpbh FROM dzyhp WHERE id = ? FOR UPDATE"), {QVariant(id)}, db);
     if (!oldCode.isValid())
         throw CheckFailed(missingEdited());
-    const QString code = Stored(input.wpbh);
+    const QString code = StoredText(input.wpbh);
     NumberSeriesGuard guard = CodeGuard(db);
     // An unchanged code is not tested; the own row never counts, so a change of letter case is saved.
     if (code != oldCode.toString())
@@ -125,7 +120,7 @@ void ConsumableItems::edit(qint64 id, const ItemInput &input, const QSqlDatabase
         db);
     for (const QString *text : {&input.wpbh, &input.wpmc, &input.pyjm, &input.txm, &input.wpfl, &input.ggxh,
                                 &input.dw, &input.cd, &input.bz})
-        update.bind(Stored(*text));
+        update.bind(StoredText(*text));
     update.bind(n.ysdj).bind(n.kcsx).bind(n.kcxx).bind(QVariant(id));
     guard.write(code, [&update] { update.exec(); });
     if (update.rowsAffected() != 1)

@@ -1,5 +1,7 @@
 #include "itempicks.h"
 
+#include "storedtext.h"
+
 #include <QSqlRecord>
 
 #include <limits>
@@ -22,13 +24,6 @@ std::optional<Money> Product(Money amount, qint64 factor)
 bool IsQuantityKind(DocumentKind kind)
 {
     return kind != DocumentKind::StockCount;
-}
-
-// The scratch columns take no NULL: an empty text is stored as one.
-QString Stored(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isNull() ? QStringLiteral("") : trimmed;
 }
 
 } // namespace
@@ -72,11 +67,11 @@ qint64 Add(const QuantityPick &pick, const QSqlDatabase &scratch)
     SqlQuery insert(QStringLiteral("INSERT INTO temprkwp (wpbh, wpmc, txm, ggxh, dw, dj, sl, zje) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                     scratch);
-    insert.bind(Stored(pick.wpbh))
-        .bind(Stored(pick.wpmc))
-        .bind(Stored(pick.txm))
-        .bind(Stored(pick.ggxh))
-        .bind(Stored(pick.dw))
+    insert.bind(StoredText(pick.wpbh))
+        .bind(StoredText(pick.wpmc))
+        .bind(StoredText(pick.txm))
+        .bind(StoredText(pick.ggxh))
+        .bind(StoredText(pick.dw))
         .bind(pick.dj)
         .bind(pick.sl)
         .bind(pick.dj * pick.sl)
@@ -89,12 +84,12 @@ qint64 Add(const CountPick &pick, const QSqlDatabase &scratch)
     SqlQuery insert(QStringLiteral("INSERT INTO tempkcpd (wpbh, wpmc, txm, ggxh, dw, wpfl, cbj, kcsl, pdsl, "
                                    "yksl, ykje) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     scratch);
-    insert.bind(Stored(pick.wpbh))
-        .bind(Stored(pick.wpmc))
-        .bind(Stored(pick.txm))
-        .bind(Stored(pick.ggxh))
-        .bind(Stored(pick.dw))
-        .bind(Stored(pick.wpfl))
+    insert.bind(StoredText(pick.wpbh))
+        .bind(StoredText(pick.wpmc))
+        .bind(StoredText(pick.txm))
+        .bind(StoredText(pick.ggxh))
+        .bind(StoredText(pick.dw))
+        .bind(StoredText(pick.wpfl))
         .bind(pick.cbj)
         .bind(pick.kcsl)
         .bind(pick.pdsl)

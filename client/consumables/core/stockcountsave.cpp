@@ -7,7 +7,7 @@ namespace lumora {
 
 namespace {
 
-constexpr DocumentKind kKind = DocumentKind::StockCount;
+constexpr DocumentKind kCountKind = DocumentKind::StockCount;
 
 } // namespace
 
@@ -17,14 +17,14 @@ std::optional<DocumentRefusal> CheckStockCount(const StockCountDocument &documen
         return DocumentRefusal{{QStringLiteral("提示"), QStringLiteral("请选择盘点人！")},
                                DocumentField::Person};
     if (lineCount < 1)
-        return DocumentRefusal{NoLinesMessage(kKind), DocumentField::AddLines};
+        return DocumentRefusal{NoLinesMessage(kCountKind), DocumentField::AddLines};
     return std::nullopt;
 }
 
 StockCountSaved SaveStockCount(const StockCountDocument &document, const QSqlDatabase &db)
 {
     StockCountSaved saved;
-    const DocSeries &series = TablesOf(kKind).number;
+    const DocSeries &series = TablesOf(kCountKind).number;
     saved.pddh = DocID_Recheck(series, document.number, document.pdrq, db);
 
     QList<StockLine> lines;
@@ -40,7 +40,7 @@ StockCountSaved SaveStockCount(const StockCountDocument &document, const QSqlDat
     StockLedger(db).adjust(lines);
 
     saved.pddh = WriteNumberedHeader(
-        kKind, saved.pddh, document.pdrq,
+        kCountKind, saved.pddh, document.pdrq,
         [&](const QString &number) {
             Execute(QStringLiteral("INSERT INTO pdd (pddh, pdrq, pdr, bz, czy) VALUES (?, ?, ?, ?, ?)"),
                     {number, document.pdrq.toString(QStringLiteral("yyyy-MM-dd")), StoredText(document.pdr),
@@ -48,7 +48,7 @@ StockCountSaved SaveStockCount(const StockCountDocument &document, const QSqlDat
                     db);
         },
         db);
-    StampSavedLines(kKind, document.draftKey, saved.pddh, db);
+    StampSavedLines(kCountKind, document.draftKey, saved.pddh, db);
     return saved;
 }
 

@@ -80,12 +80,6 @@ std::optional<DocumentRefusal> UnresolvedSupplier(const QString &gysmc, const QS
     return DocumentRefusal{UnknownSupplierMessage(), DocumentField::Supplier};
 }
 
-QString StoredText(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isNull() ? QStringLiteral("") : trimmed;
-}
-
 MessageText NoLinesMessage(DocumentKind kind)
 {
     switch (kind) {

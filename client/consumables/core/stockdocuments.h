@@ -4,6 +4,8 @@
 // with the saved number alone, so that saved lines and any workstation's drafts never mix.
 #pragma once
 
+#include "storedtext.h"
+
 #include "db.h"
 #include "docnumbers.h"
 #include "documentlinesmodel.h"
@@ -52,9 +54,6 @@ struct DocumentRefusal {
 
 // A supplier typed but not resolved to a code: refused, a document's supplier must be known.
 std::optional<DocumentRefusal> UnresolvedSupplier(const QString &gysmc, const QString &gysbh);
-
-// A text field as a document stores it: trimmed, and never NULL (the columns hold '').
-QString StoredText(const QString &text);
 
 // The refusal of a save whose document has no draft line left.
 MessageText NoLinesMessage(DocumentKind kind);

@@ -8,7 +8,7 @@ namespace lumora {
 
 namespace {
 
-constexpr DocumentKind kKind = DocumentKind::StockIn;
+constexpr DocumentKind kInKind = DocumentKind::StockIn;
 
 } // namespace
 
@@ -28,7 +28,7 @@ std::optional<DocumentRefusal> CheckStockIn(const StockInDocument &document, int
         return DocumentRefusal{{QStringLiteral("提示"), QStringLiteral("请选择入库类型！")},
                                DocumentField::Type};
     if (lineCount < 1)
-        return DocumentRefusal{NoLinesMessage(kKind), DocumentField::AddLines};
+        return DocumentRefusal{NoLinesMessage(kInKind), DocumentField::AddLines};
     if (!SettleAtEntry(total, document.settlement))
         return DocumentRefusal{PartialPaymentTooHigh(), DocumentField::Partial};
     return std::nullopt;
@@ -37,7 +37,7 @@ std::optional<DocumentRefusal> CheckStockIn(const StockInDocument &document, int
 StockInSaved SaveStockIn(const StockInDocument &document, const QSqlDatabase &db)
 {
     StockInSaved saved;
-    const DocSeries &series = TablesOf(kKind).number;
+    const DocSeries &series = TablesOf(kInKind).number;
     saved.rkdh = DocID_Recheck(series, document.number, document.rkrq, db);
 
     QList<StockLine> lines;
@@ -64,7 +64,7 @@ StockInSaved SaveStockIn(const StockInDocument &document, const QSqlDatabase &db
     const QString rkrq = document.rkrq.toString(QStringLiteral("yyyy-MM-dd"));
     const QString way = SettlementWayText(amounts->way);
     saved.rkdh = WriteNumberedHeader(
-        kKind, saved.rkdh, document.rkrq,
+        kInKind, saved.rkdh, document.rkrq,
         [&](const QString &number) {
             Execute(QStringLiteral(
                         "INSERT INTO rkd (rkdh, gysbh, gysmc, rkrq, fkfs, rklx, jsr, bz, czy, yfje, yf, "
@@ -75,7 +75,7 @@ StockInSaved SaveStockIn(const StockInDocument &document, const QSqlDatabase &db
                     db);
         },
         db);
-    StampSavedLines(kKind, document.draftKey, saved.rkdh, db);
+    StampSavedLines(kInKind, document.draftKey, saved.rkdh, db);
 
     if (amounts->moneyRow) {
         saved.fkdh = DocID_Recheck(PaymentSeries(), document.paymentNumber, document.rkrq, db);

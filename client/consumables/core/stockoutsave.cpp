@@ -8,7 +8,7 @@ namespace lumora {
 
 namespace {
 
-constexpr DocumentKind kKind = DocumentKind::StockOut;
+constexpr DocumentKind kOutKind = DocumentKind::StockOut;
 
 } // namespace
 
@@ -31,7 +31,7 @@ std::optional<DocumentRefusal> CheckStockOut(const StockOutDocument &document, i
         return DocumentRefusal{{QStringLiteral("提示"), QStringLiteral("请选择出库类型！")},
                                DocumentField::Type};
     if (lineCount < 1)
-        return DocumentRefusal{NoLinesMessage(kKind), DocumentField::AddLines};
+        return DocumentRefusal{NoLinesMessage(kOutKind), DocumentField::AddLines};
     if (document.isReturn() && !SettleAtEntry(total, document.settlement))
         return DocumentRefusal{PartialRefundTooHigh(), DocumentField::Partial};
     return std::nullopt;
@@ -40,7 +40,7 @@ std::optional<DocumentRefusal> CheckStockOut(const StockOutDocument &document, i
 StockOutSaved SaveStockOut(const StockOutDocument &document, const QSqlDatabase &db)
 {
     StockOutSaved saved;
-    const DocSeries &series = TablesOf(kKind).number;
+    const DocSeries &series = TablesOf(kOutKind).number;
     saved.ckdh = DocID_Recheck(series, document.number, document.ckrq, db);
 
     QList<StockLine> lines;
@@ -69,7 +69,7 @@ StockOutSaved SaveStockOut(const StockOutDocument &document, const QSqlDatabase 
     const QString ckrq = document.ckrq.toString(QStringLiteral("yyyy-MM-dd"));
     const QString person = StoredText(document.person);
     saved.ckdh = WriteNumberedHeader(
-        kKind, saved.ckdh, document.ckrq,
+        kOutKind, saved.ckdh, document.ckrq,
         [&](const QString &number) {
             Execute(QStringLiteral(
                         "INSERT INTO ckd (ckdh, ckrq, gysbh, gysmc, cklx, lybm, lyr, jsr, tkfs, ytje, yt, "
@@ -83,7 +83,7 @@ StockOutSaved SaveStockOut(const StockOutDocument &document, const QSqlDatabase 
                     db);
         },
         db);
-    StampSavedLines(kKind, document.draftKey, saved.ckdh, db);
+    StampSavedLines(kOutKind, document.draftKey, saved.ckdh, db);
     if (!isReturn)
         return saved;
 

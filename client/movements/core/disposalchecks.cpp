@@ -4,17 +4,12 @@ namespace lumora {
 
 namespace {
 
-EntryRefusal hint(const QString &text, const QString &focus)
-{
-    return {{QStringLiteral("提示"), text, MessageIcon::Information}, focus};
-}
-
 std::optional<EntryRefusal> checkMethodAndDisposer(const DisposalInput &input)
 {
     if (input.qlfs.trimmed().isEmpty())
-        return hint(QStringLiteral("请填写清理方式！"), QStringLiteral("Cmbqlfs"));
+        return EntryHint(QStringLiteral("请填写清理方式！"), QStringLiteral("Cmbqlfs"));
     if (input.qlr.trimmed().isEmpty())
-        return hint(QStringLiteral("请填写清理人！"), QStringLiteral("Edtqlr"));
+        return EntryHint(QStringLiteral("请填写清理人！"), QStringLiteral("Edtqlr"));
     return std::nullopt;
 }
 
@@ -43,12 +38,12 @@ std::optional<EntryRefusal> CheckDisposal(const DisposalInput &input)
 std::optional<EntryRefusal> CheckBatchDisposal(const DisposalInput &input, int listed, int ticked)
 {
     if (listed == 0)
-        return hint(QStringLiteral("表格内没有要准备要清理的资产！"), QStringLiteral("ListView1"));
+        return EntryHint(QStringLiteral("表格内没有要准备要清理的资产！"), QStringLiteral("ListView1"));
     if (auto refusal = checkMethodAndDisposer(input))
         return refusal;
     if (ticked == 0)
-        return hint(QStringLiteral("表格内还没有选取准备要清理的资产，请选取！"),
-                    QStringLiteral("ListView1"));
+        return EntryHint(QStringLiteral("表格内还没有选取准备要清理的资产，请选取！"),
+                         QStringLiteral("ListView1"));
     return std::nullopt;
 }
 

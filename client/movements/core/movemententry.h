@@ -26,6 +26,17 @@ struct EntryRefusal {
     QString focus;
 };
 
+// The two refusals of the entry checks: "提示", and "提醒" with the icon its window shows.
+inline EntryRefusal EntryHint(const QString &text, const QString &focus)
+{
+    return {HintMessage(text), focus};
+}
+
+inline EntryRefusal EntryReminder(const QString &text, const QString &focus, MessageIcon icon)
+{
+    return {{QStringLiteral("提醒"), text, icon}, focus};
+}
+
 // Thrown inside a save's transaction: rolled back, the window shows the message and focuses.
 class EntryRefused : public CheckFailed {
 public:

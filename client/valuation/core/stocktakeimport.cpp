@@ -16,11 +16,6 @@ bool IsFull(StocktakeImportForm form)
     return form == StocktakeImportForm::SheetFull || form == StocktakeImportForm::TextFull;
 }
 
-MessageText Refusal(const QString &text)
-{
-    return {QStringLiteral("提示"), text, MessageIcon::Warning};
-}
-
 } // namespace
 
 bool IsSheetForm(StocktakeImportForm form)
@@ -122,16 +117,20 @@ StocktakeImportResult ImportStocktakeText(const TextRowSource &text, StocktakeIm
                     continue;
                 const QString prefix = text.messagePrefix() + QString::number(text.displayRow(line));
                 if (text.fieldCount(line) < needed)
-                    throw CheckFailed(Refusal(prefix + QStringLiteral("行的数据不完整，不能导入！")));
+                    throw CheckFailed(HintMessage(prefix + QStringLiteral("行的数据不完整，不能导入！"),
+                                                  MessageIcon::Warning));
                 const std::optional<int> quantity = WholeNumber(text.cell(line, 1));
                 if (!quantity)
                     throw CheckFailed(
-                        Refusal(prefix + QStringLiteral("行的盘点数量数据格式不是整数型，不能导入！")));
+                        HintMessage(prefix + QStringLiteral("行的盘点数量数据格式不是整数型，不能导入！"),
+                                    MessageIcon::Warning));
                 if (*quantity < 0)
-                    throw CheckFailed(Refusal(prefix + QStringLiteral("行的盘点数量小于0，不能导入！")));
+                    throw CheckFailed(HintMessage(prefix + QStringLiteral("行的盘点数量小于0，不能导入！"),
+                                                  MessageIcon::Warning));
                 if (full && !ImportDate(text.cell(line, 2).trimmed()).isValid())
-                    throw CheckFailed(Refusal(
-                        prefix + QStringLiteral("行的盘点日期格式不是日期型，日期格式为“yyyy-mm-dd”！")));
+                    throw CheckFailed(HintMessage(
+                        prefix + QStringLiteral("行的盘点日期格式不是日期型，日期格式为“yyyy-mm-dd”！"),
+                        MessageIcon::Warning));
                 StocktakeCount counted{number, *quantity, full ? text.cell(line, 2) : DateText(today),
                                        full ? text.cell(line, 3) : QString(), full};
                 copy.count(counted);

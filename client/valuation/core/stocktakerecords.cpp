@@ -4,15 +4,6 @@
 
 namespace lumora {
 
-namespace {
-
-MessageText Refusal(const QString &text)
-{
-    return {QStringLiteral("提示"), text, MessageIcon::Warning};
-}
-
-} // namespace
-
 QString StocktakeRecordsSelect()
 {
     return QStringLiteral("SELECT zcinfo.zcbh, zcinfo.zcmc, zcinfo.ggxh, zcinfo.zcfl, zc_pd_info.zcsl, "
@@ -33,20 +24,24 @@ void ReverseStocktakeRecords(const QList<RecordToDelete> &records, const QSqlDat
         // The record is locked by the delete already; its stored values decide.
         SqlQuery stored(QStringLiteral("SELECT zcbh, yksl FROM zc_pd_info WHERE id = ?"), {record.id}, db);
         if (!stored.exec().next())
-            throw CheckFailed(Refusal(QStringLiteral("所选资产盘点记录已被删除！")));
+            throw CheckFailed(
+                HintMessage(QStringLiteral("所选资产盘点记录已被删除！"), MessageIcon::Warning));
         const QString number = stored.text(0);
         const int difference = stored.integer(1);
         if (number != record.label)
-            throw CheckFailed(Refusal(QStringLiteral("所选资产盘点记录已被修改，请刷新后再删除！")));
+            throw CheckFailed(HintMessage(QStringLiteral("所选资产盘点记录已被修改，请刷新后再删除！"),
+                                          MessageIcon::Warning));
         const std::optional<qint64> id = assets.idOf(number);
         const std::optional<AssetRecord> asset = id ? assets.readForUpdate(*id) : std::nullopt;
         if (!asset)
             throw CheckFailed(
-                Refusal(QStringLiteral("资产“%1”已不在资产数据中，不能删除它的盘点记录！").arg(number)));
+                HintMessage(QStringLiteral("资产“%1”已不在资产数据中，不能删除它的盘点记录！").arg(number),
+                            MessageIcon::Warning));
         const qint64 quantity = qint64(asset->zcsl) - difference;
         if (quantity < 0)
-            throw CheckFailed(Refusal(
-                QStringLiteral("删除后资产“%1”的数量将小于0，不能删除这条盘点记录！").arg(asset->zcbh)));
+            throw CheckFailed(HintMessage(
+                QStringLiteral("删除后资产“%1”的数量将小于0，不能删除这条盘点记录！").arg(asset->zcbh),
+                MessageIcon::Warning));
         ExecuteOneRow(QStringLiteral("UPDATE zcinfo SET zcsl = ? WHERE id = ?"), {quantity, *id}, db);
     }
 }
