@@ -21,11 +21,6 @@ namespace lumora {
 
 namespace {
 
-MessageText Hint(const QString &text)
-{
-    return {QStringLiteral("提示"), text, MessageIcon::Information};
-}
-
 QLineEdit *ReadOnly(QWidget *parent, const QString &name)
 {
     auto *field = new QLineEdit(parent);
@@ -295,7 +290,7 @@ void ItemLineDialog::BtnOKClick()
 {
     if (!IsQuantityKind(m_kind)) {
         if (Edtpdsl->text().trimmed().isEmpty()) {
-            Messages::show(Hint(QStringLiteral("盘点数量不能为空！")), this);
+            Messages::show(HintMessage(QStringLiteral("盘点数量不能为空！")), this);
             Edtpdsl->setFocus();
             return;
         }
@@ -313,7 +308,7 @@ void ItemLineDialog::BtnOKClick()
                               : sl > Edtdqkc->text().toLongLong() ? "出库数量不能大于库存数量！"
                                                                   : nullptr;
         if (refusal) {
-            Messages::show(Hint(QString::fromUtf8(refusal)), this);
+            Messages::show(HintMessage(QString::fromUtf8(refusal)), this);
             Edtsl->setFocus();
             return;
         }

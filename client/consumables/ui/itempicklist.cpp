@@ -31,11 +31,6 @@ namespace lumora {
 
 namespace {
 
-MessageText Hint(const QString &text)
-{
-    return {QStringLiteral("提示"), text, MessageIcon::Information};
-}
-
 QString PickListSelect(DocumentKind kind)
 {
     if (kind == DocumentKind::StockCount)
@@ -301,7 +296,7 @@ void ItemPickList::chooseItem()
     const PickListTexts &texts = PickListTextsOf(m_kind);
     const qint64 id = DBGridEh1->currentId();
     if (m_catalogue->rowCount() == 0 || id == 0) {
-        Messages::show(Hint(texts.nothingToChoose), this);
+        Messages::show(HintMessage(texts.nothingToChoose), this);
         return;
     }
     if (!m_scratchOpen)
@@ -314,7 +309,7 @@ void ItemPickList::chooseItem()
         return;
     }
     if (!item) {
-        Messages::show(Hint(texts.nothingToChoose), this);
+        Messages::show(HintMessage(texts.nothingToChoose), this);
         return;
     }
     ItemLineDialog dialog(m_kind, LineDialogMode::Add, this);
@@ -333,7 +328,7 @@ void ItemPickList::editPick()
 {
     const qint64 id = DBGridEh2->currentId();
     if (m_picks->rowCount() == 0 || id == 0) {
-        Messages::show(Hint(PickListTextsOf(m_kind).nothingToEdit), this);
+        Messages::show(HintMessage(PickListTextsOf(m_kind).nothingToEdit), this);
         return;
     }
     ItemLineDialog dialog(m_kind, LineDialogMode::PickEdit, this);
@@ -352,7 +347,7 @@ void ItemPickList::deletePick()
     const PickListTexts &texts = PickListTextsOf(m_kind);
     const qint64 id = DBGridEh2->currentId();
     if (m_picks->rowCount() == 0 || id == 0) {
-        Messages::show(Hint(texts.nothingToDelete), this);
+        Messages::show(HintMessage(texts.nothingToDelete), this);
         return;
     }
     if (!Messages::question(QStringLiteral("提示"), texts.deleteOneQuestion, this))
@@ -369,7 +364,7 @@ void ItemPickList::deleteAllPicks()
 {
     const PickListTexts &texts = PickListTextsOf(m_kind);
     if (m_picks->rowCount() == 0) {
-        Messages::show(Hint(texts.nothingToDelete), this);
+        Messages::show(HintMessage(texts.nothingToDelete), this);
         return;
     }
     if (!Messages::question(QStringLiteral("提示"), texts.deleteAllQuestion, this))
@@ -386,7 +381,7 @@ void ItemPickList::BtnOKClick()
 {
     m_pickConfirmed = true;
     if (m_picks->rowCount() == 0) {
-        Messages::show(Hint(PickListTextsOf(m_kind).okOnEmpty), this);
+        Messages::show(HintMessage(PickListTextsOf(m_kind).okOnEmpty), this);
         return;
     }
     accept();

@@ -32,11 +32,6 @@ namespace lumora {
 
 namespace {
 
-MessageText Hint(const QString &text)
-{
-    return {QStringLiteral("提示"), text};
-}
-
 QPushButton *CommandButton(const QString &text, const QString &name)
 {
     auto *button = new QPushButton(text);
@@ -299,7 +294,7 @@ void StockDocumentWindow::BtnEdtSPClick()
 {
     const int row = DBGridEh1->currentRow();
     if (m_lines->rowCount() == 0 || row < 0) {
-        Messages::show(Hint(StockDocumentTextsOf(m_kind).nothingToEdit), this);
+        Messages::show(HintMessage(StockDocumentTextsOf(m_kind).nothingToEdit), this);
         return;
     }
     ItemLineDialog dialog(m_kind, LineDialogMode::DocumentEdit, this);
@@ -317,7 +312,7 @@ void StockDocumentWindow::BtnDeleteSPClick()
     const StockDocumentTexts &texts = StockDocumentTextsOf(m_kind);
     const int row = DBGridEh1->currentRow();
     if (m_lines->rowCount() == 0 || row < 0) {
-        Messages::show(Hint(texts.nothingToDelete), this);
+        Messages::show(HintMessage(texts.nothingToDelete), this);
         return;
     }
     if (!Messages::question(QStringLiteral("提示"), texts.deleteOneQuestion, this))
@@ -336,7 +331,7 @@ void StockDocumentWindow::SubMenu_DeleteAllClick()
 {
     const StockDocumentTexts &texts = StockDocumentTextsOf(m_kind);
     if (m_lines->rowCount() == 0) {
-        Messages::show(Hint(texts.nothingToDelete), this);
+        Messages::show(HintMessage(texts.nothingToDelete), this);
         return;
     }
     if (!Messages::question(QStringLiteral("提示"), texts.deleteAllQuestion, this))
@@ -387,7 +382,7 @@ bool StockDocumentWindow::complete()
         return false;
     // The number stored may be a later one than proposed: it shows while the success text does.
     numberLabel->setText(saved);
-    Messages::show(Hint(StockDocumentTextsOf(m_kind).savedText), this);
+    Messages::show(HintMessage(StockDocumentTextsOf(m_kind).savedText), this);
     return true;
 }
 

@@ -35,7 +35,6 @@ namespace lumora {
 
 namespace {
 
-const QString kOnAccount = QStringLiteral("挂帐");
 const QString kToDocuments = QStringLiteral("请点击左上角按钮，切换到“单据模式”下再打印！");
 const QString kToDetail = QStringLiteral("请点击左上角按钮，切换到“详细模式”下再打印！");
 
@@ -247,7 +246,7 @@ StockRecordsWindow::StockRecordsWindow(DocumentKind kind, QWidget *parent)
         const bool in = kind == DocumentKind::StockIn;
         const auto onAccount = [in, way = records.wayColumn](const QueryRowsModel *model, int row) {
             const QString text = model->text(row, model->columnOf(way));
-            return in ? text != QStringLiteral("现付") : text == kOnAccount;
+            return in ? text != QStringLiteral("现付") : text == SettlementWayText(SettlementWay::OnAccount);
         };
         for (DataGrid *shown : {grid(), DBGridEh3}) {
             setRowColour(shown, [this, shown, onAccount](int row) -> std::optional<QColor> {
@@ -494,7 +493,7 @@ void StockRecordsWindow::settle()
         Messages::warning(QStringLiteral("提示"), QStringLiteral("该笔出库单没有退货给供应商，不存在退款！"), this);
         return;
     }
-    if (way != kOnAccount) {
+    if (way != SettlementWayText(SettlementWay::OnAccount)) {
         Messages::info(QStringLiteral("提示"), SettlementSideOf(kind).alreadySettled, this);
         return;
     }

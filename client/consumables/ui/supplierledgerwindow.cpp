@@ -25,8 +25,6 @@ namespace lumora {
 
 namespace {
 
-const QString kOnAccount = QStringLiteral("挂帐");
-
 // The words and names that tell the twins apart.
 struct LedgerTexts {
     const char *objectName, *caption, *settleName, *settleText, *settleRight, *linesName, *linesText,
@@ -123,7 +121,7 @@ SupplierLedgerWindow::SupplierLedgerWindow(SettlementKind kind, QWidget *parent)
     const FixedListLayout rows = SettlementRowsLayout(kind);
     DBGridEh2->applyLayout(rows.layout, rows.settings);
     setRowColour([this, way = S(t.wayField)](int row) -> std::optional<QColor> {
-        if (model()->text(row, model()->columnOf(way)) == kOnAccount)
+        if (model()->text(row, model()->columnOf(way)) == SettlementWayText(SettlementWay::OnAccount))
             return QColor(Qt::red);
         return std::nullopt;
     });
@@ -199,7 +197,7 @@ void SupplierLedgerWindow::TBtnSettleClick()
                           this);
         return;
     }
-    if (way != kOnAccount) {
+    if (way != SettlementWayText(SettlementWay::OnAccount)) {
         Messages::info(QStringLiteral("提示"), SettlementSideOf(m_kind).alreadySettled, this);
         return;
     }

@@ -31,7 +31,7 @@ namespace lumora {
 
 namespace {
 
-const QString kSource = QStringLiteral("RMDBDataSet1");
+const QString kGroupRows = QStringLiteral("RMDBDataSet1");
 constexpr int kDepartment = 0;
 constexpr int kCategory = 1;
 constexpr int kCustodian = 6;
@@ -241,10 +241,10 @@ void Tfrmzcfz_print_select::BitBtn1Click()
     print.title = group.title;
     print.companyLine = CompanyLine::Alone;
     print.bindData = [column = group.column, condition = GroupedReportCondition(chosen)](ReportData &data) {
-        data.bind(kSource, AssetReportData::GroupedBy(column, condition));
+        data.bind(kGroupRows, AssetReportData::GroupedBy(column, condition));
     };
     print.checkRows = [](const ReportData &data) -> std::optional<MessageText> {
-        if (data.rows(kSource).count() == 0)
+        if (data.rows(kGroupRows).count() == 0)
             return NoGroupedReportRowsMessage();
         return std::nullopt;
     };

@@ -59,7 +59,7 @@ const PrintItem &ItemOf(Print which)
     return kPrints[int(which)];
 }
 
-const QString kSource = QStringLiteral("RMDBDataSet1");
+const QString kDepreciationRows = QStringLiteral("RMDBDataSet1");
 
 QPushButton *ToolButton(const QString &name, const QString &text, QWidget *parent)
 {
@@ -306,13 +306,13 @@ void Tfrmzcgl_zczjgl::print(Print which)
         return std::nullopt;
     };
     const auto rowsRead = [](const ReportData &data) -> std::optional<MessageText> {
-        if (data.rows(kSource).count() == 0)
+        if (data.rows(kDepreciationRows).count() == 0)
             return DepreciationRun::NoResultMessage();
         return std::nullopt;
     };
     const auto bindStatement = [](const BoundStatement &statement) {
         return [statement](ReportData &data) {
-            data.bind(kSource, ReportRowsFromQuery(statement.sql, statement.values));
+            data.bind(kDepreciationRows, ReportRowsFromQuery(statement.sql, statement.values));
         };
     };
     using DepreciationRun::DepreciationGroup;
@@ -321,10 +321,13 @@ void Tfrmzcgl_zczjgl::print(Print which)
         // The grid's rows in the grid's order, whatever a search left in it.
         print.beforeTemplate = {listed};
         print.companyLine = CompanyLine::Prefixed;
-        print.bindData = [this](ReportData &data) { data.bind(kSource, ReportRowsFromGrid(*m_model)); };
+        print.bindData = [this](ReportData &data) {
+            data.bind(kDepreciationRows, ReportRowsFromGrid(*m_model));
+        };
         print.fillTexts = [](ReportTemplate &report, const ReportData &data) {
             report.setText(QStringLiteral("Meo_hj"),
-                           QStringLiteral("   共打印记录数：") + QString::number(data.rows(kSource).count()));
+                           QStringLiteral("   共打印记录数：") +
+                               QString::number(data.rows(kDepreciationRows).count()));
         };
         break;
     case Print::List2:
