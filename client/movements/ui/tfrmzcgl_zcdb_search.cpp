@@ -6,7 +6,7 @@ namespace {
 
 using K = SearchField::Kind;
 
-QList<SearchField> TransferFields()
+QList<SearchField> TransferSearchFields()
 {
     return {{"Edtzcbh", "资产编号"},
             {"Cmbzcmc", "资产名称", K::Dictionary, "zcmc_set"},
@@ -26,7 +26,7 @@ QList<SearchField> TransferFields()
 } // namespace
 
 Tfrmzcgl_zcdb_search::Tfrmzcgl_zcdb_search(RecordListWindow *list, QWidget *parent)
-    : MovementSearchDialog(list, TransferSearchForm(), TransferFields(), -1,
+    : MovementSearchDialog(list, TransferSearchForm(), TransferSearchFields(), -1,
                            {{"Check1", "调拨日期", "DB_DTP1", "DB_DTP2"}}, parent)
 {
     setObjectName(QStringLiteral("frmzcgl_zcdb_search"));

@@ -6,7 +6,7 @@ namespace {
 
 using K = SearchField::Kind;
 
-QList<SearchField> ReturnFields()
+QList<SearchField> ReturnSearchFields()
 {
     return {{"Edtzcbh", "资产编号"},
             {"Cmbzcmc", "资产名称", K::Dictionary, "zcmc_set"},
@@ -25,7 +25,7 @@ QList<SearchField> ReturnFields()
 } // namespace
 
 Tfrmzcgl_zcgh_search::Tfrmzcgl_zcgh_search(RecordListWindow *list, QWidget *parent)
-    : MovementSearchDialog(list, ReturnSearchForm(), ReturnFields(), 8,
+    : MovementSearchDialog(list, ReturnSearchForm(), ReturnSearchFields(), 8,
                            {{"Check1", "借出日期", "HireOut_DTP1", "HireOut_DTP2"},
                             {"Check2", "拟还日期", "Nihuan_DTP1", "Nihuan_DTP2"},
                             {"Check3", "归还日期", "Return_DTP1", "Return_DTP2"}},

@@ -6,7 +6,7 @@ namespace {
 
 using K = SearchField::Kind;
 
-QList<SearchField> LendFields()
+QList<SearchField> LendSearchFields()
 {
     return {{"Edtzcbh", "资产编号"},
             {"Cmbzcmc", "资产名称", K::Dictionary, "zcmc_set"},
@@ -23,7 +23,7 @@ QList<SearchField> LendFields()
 } // namespace
 
 Tfrmzcgl_zcjc_search::Tfrmzcgl_zcjc_search(RecordListWindow *list, QWidget *parent)
-    : MovementSearchDialog(list, LendSearchForm(), LendFields(), 10,
+    : MovementSearchDialog(list, LendSearchForm(), LendSearchFields(), 10,
                            {{"Check1", "借出日期", "HireOut_DTP1", "HireOut_DTP2"},
                             {"Check2", "拟还日期", "Return_DTP1", "Return_DTP2"}},
                            parent)

@@ -6,7 +6,7 @@ namespace {
 
 using K = SearchField::Kind;
 
-QList<SearchField> RepairFields()
+QList<SearchField> RepairSearchFields()
 {
     return {{"Edtzcbh", "资产编号"},
             {"Cmbzcmc", "资产名称", K::Dictionary, "zcmc_set"},
@@ -23,7 +23,7 @@ QList<SearchField> RepairFields()
 } // namespace
 
 Tfrmzcwx_info_search::Tfrmzcwx_info_search(RecordListWindow *list, QWidget *parent)
-    : MovementSearchDialog(list, RepairSearchForm(), RepairFields(), 7,
+    : MovementSearchDialog(list, RepairSearchForm(), RepairSearchFields(), 7,
                            {{"Check1", "修理日期", "DTP1", "DTP2"}}, parent)
 {
     setObjectName(QStringLiteral("frmzcwx_info_search"));
