@@ -6,6 +6,9 @@ build="${LUMORA_BUILD_DIR:-$root/build}"
 # Paths inside the clone are hashed relative to it, so another clone hits the same cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 export CCACHE_NOHASHDIR=1
+# The tests' precompiled Qt headers: ccache hashes the compiled header itself, restored
+# byte for byte from the cache in another clone.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${LUMORA_BUILD_TYPE:-RelWithDebInfo}" \
   -DLUMORA_WERROR="${LUMORA_WERROR:-OFF}" >/dev/null
 cmake --build "$build" --parallel "${LUMORA_JOBS:-$(nproc)}"
