@@ -26,7 +26,7 @@
 namespace lumora {
 
 MovementSearchDialog::MovementSearchDialog(RecordListWindow *list, const MovementSearchForm &form,
-                                           const QList<SearchField> &fields, int quantityAfter,
+                                           const QList<MovementSearchField> &fields, int quantityAfter,
                                            const QList<SearchDates> &dates, QWidget *parent)
     : QDialog(parent), m_list(list), m_form(form), m_fields(fields), m_dates(dates)
 {
@@ -63,13 +63,13 @@ MovementSearchDialog::MovementSearchDialog(RecordListWindow *list, const Movemen
     for (int i = 0; i < fields.size(); ++i) {
         if (i == quantityAfter)
             addQuantity();
-        const SearchField &field = fields[i];
+        const MovementSearchField &field = fields[i];
         QWidget *widget = nullptr;
         switch (field.kind) {
-        case SearchField::Kind::Edit:
+        case MovementSearchField::Kind::Edit:
             widget = new QLineEdit;
             break;
-        case SearchField::Kind::Dictionary: {
+        case MovementSearchField::Kind::Dictionary: {
             auto *combo = new QComboBox;
             combo->setEditable(true);
             try {
@@ -81,7 +81,7 @@ MovementSearchDialog::MovementSearchDialog(RecordListWindow *list, const Movemen
             widget = combo;
             break;
         }
-        case SearchField::Kind::Department: {
+        case MovementSearchField::Kind::Department: {
             auto *edit = new QLineEdit;
             QAction *pick =
                 edit->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
@@ -95,7 +95,7 @@ MovementSearchDialog::MovementSearchDialog(RecordListWindow *list, const Movemen
             widget = edit;
             break;
         }
-        case SearchField::Kind::Custodian: {
+        case MovementSearchField::Kind::Custodian: {
             auto *combo = new QComboBox;
             combo->setEditable(true);
             combo->setToolTip(QStringLiteral("输入姓名首拼可以快速定位"));
@@ -167,7 +167,7 @@ MovementSearchDialog::MovementSearchDialog(RecordListWindow *list, const Movemen
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString MovementSearchDialog::fieldText(const SearchField &field) const
+QString MovementSearchDialog::fieldText(const MovementSearchField &field) const
 {
     if (auto *combo = control<QComboBox>(field.control))
         return combo->currentText();
@@ -180,7 +180,7 @@ void MovementSearchDialog::SearchBtnClick()
 {
     MovementSearchInput input;
     input.match = Opt1->isChecked() ? TextMatch::Fuzzy : TextMatch::Exact;
-    for (const SearchField &field : m_fields)
+    for (const MovementSearchField &field : m_fields)
         input.texts << fieldText(field);
     if (Cmbjysl_tj) {
         input.quantityOperator = Cmbjysl_tj->currentText();

@@ -22,7 +22,7 @@ namespace lumora {
 class DateEdit;
 class RecordListWindow;
 
-struct SearchField {
+struct MovementSearchField {
     enum class Kind { Edit, Dictionary, Department, Custodian };
     QString control{}; // "Edtzcbh"
     QString caption{}; // "资产编号"
@@ -44,7 +44,7 @@ public:
     // fields follow form.textColumns; quantityAfter: the text fields before 借用数量 (negative:
     // the form has no quantity).
     MovementSearchDialog(RecordListWindow *list, const MovementSearchForm &form,
-                         const QList<SearchField> &fields, int quantityAfter, const QList<SearchDates> &dates,
+                         const QList<MovementSearchField> &fields, int quantityAfter, const QList<SearchDates> &dates,
                          QWidget *parent);
 
     template <typename T> T *control(const QString &name) const
@@ -62,11 +62,11 @@ public:
     QPushButton *CancelBtn = nullptr;
 
 private:
-    QString fieldText(const SearchField &field) const;
+    QString fieldText(const MovementSearchField &field) const;
 
     RecordListWindow *m_list = nullptr;
     MovementSearchForm m_form;
-    QList<SearchField> m_fields{};
+    QList<MovementSearchField> m_fields{};
     QList<SearchDates> m_dates{};
     QHash<QString, QWidget *> m_controls;
 };

@@ -4,9 +4,9 @@ namespace lumora {
 
 namespace {
 
-using K = SearchField::Kind;
+using K = MovementSearchField::Kind;
 
-QList<SearchField> RepairSearchFields()
+QList<MovementSearchField> RepairSearchFields()
 {
     return {{"Edtzcbh", "资产编号"},
             {"Cmbzcmc", "资产名称", K::Dictionary, "zcmc_set"},
