@@ -31,13 +31,15 @@ function(lumora_add_tests)
     set(target ${prefix}_${name})
     add_executable(${target} ${test_source})
     target_link_libraries(${target} PRIVATE lumora_test_support Qt6::Test ${ARGN})
-    # The Qt test headers come precompiled, in the variant with widgets when the test reaches
-    # Qt Widgets (QTest then brings its widget functions): tests/support/CMakeLists.txt.
-    lumora_reached_links(reached vias ${target})
-    if(Qt6::Widgets IN_LIST reached)
-      target_precompile_headers(${target} REUSE_FROM lumora_test_headers_widgets)
-    else()
-      target_precompile_headers(${target} REUSE_FROM lumora_test_headers)
+    # Precompiled Qt test headers, in the variant with widgets when the test reaches Qt Widgets
+    # (QTest then brings its widget functions): tests/support/CMakeLists.txt.
+    if(LUMORA_PRECOMPILED_TEST_HEADERS)
+      lumora_reached_links(reached vias ${target})
+      if(Qt6::Widgets IN_LIST reached)
+        target_precompile_headers(${target} REUSE_FROM lumora_test_headers_widgets)
+      else()
+        target_precompile_headers(${target} REUSE_FROM lumora_test_headers)
+      endif()
     endif()
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES TIMEOUT 120

@@ -9,6 +9,10 @@ export CCACHE_NOHASHDIR=1
 # The tests' precompiled Qt headers: ccache hashes the compiled header itself, restored
 # byte for byte from the cache in another clone.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+jobs="${LUMORA_JOBS:-$(nproc)}"
+# Precompiled test headers pay only while few compiles run at once (CMakeLists.txt).
+pch=OFF
+[ "$jobs" -le 4 ] && pch=ON
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${LUMORA_BUILD_TYPE:-RelWithDebInfo}" \
-  -DLUMORA_WERROR="${LUMORA_WERROR:-OFF}" >/dev/null
-cmake --build "$build" --parallel "${LUMORA_JOBS:-$(nproc)}"
+  -DLUMORA_WERROR="${LUMORA_WERROR:-OFF}" -DLUMORA_PRECOMPILED_TEST_HEADERS="$pch" >/dev/null
+cmake --build "$build" --parallel "$jobs"
