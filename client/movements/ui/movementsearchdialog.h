@@ -44,8 +44,8 @@ public:
     // fields follow form.textColumns; quantityAfter: the text fields before 借用数量 (negative:
     // the form has no quantity).
     MovementSearchDialog(RecordListWindow *list, const MovementSearchForm &form,
-                         const QList<MovementSearchField> &fields, int quantityAfter, const QList<SearchDates> &dates,
-                         QWidget *parent);
+                         const QList<MovementSearchField> &fields, int quantityAfter,
+                         const QList<SearchDates> &dates, QWidget *parent);
 
     template <typename T> T *control(const QString &name) const
     {
