@@ -29,7 +29,18 @@ function(lumora_add_tests)
   foreach(test_source ${tests})
     get_filename_component(name ${test_source} NAME_WE)
     set(target ${prefix}_${name})
-    add_executable(${target} ${test_source})
+    # The test's own "tst_<name>.moc", made by moc from the test file alone: moc needs none of
+    # the headers for a test class, and following them (as automoc does with every include path
+    # of the target) took most of a second or two per test.
+    set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+    set(moc_file ${moc_dir}/${name}.moc)
+    add_custom_command(OUTPUT ${moc_file}
+                       COMMAND Qt6::moc ${test_source} -o ${moc_file}
+                       DEPENDS ${test_source} Qt6::moc
+                       COMMENT "moc ${name}.cpp" VERBATIM)
+    add_executable(${target} ${test_source} ${moc_file})
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    target_include_directories(${target} PRIVATE ${moc_dir})
     target_link_libraries(${target} PRIVATE lumora_test_support Qt6::Test ${ARGN})
     # Precompiled Qt test headers, in the variant with widgets when the test reaches Qt Widgets
     # (QTest then brings its widget functions): tests/support/CMakeLists.txt.
