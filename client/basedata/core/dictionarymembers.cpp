@@ -4,11 +4,6 @@ namespace lumora {
 
 namespace {
 
-MessageText Hint(const QString &text)
-{
-    return {QStringLiteral("提示"), text, MessageIcon::Information};
-}
-
 MessageText Duplicate(const QString &caption, const QString &text)
 {
     return {caption, text, MessageIcon::Critical};
@@ -70,8 +65,8 @@ QList<DictionaryMember> Build()
         m.list = {table,
                   QString::fromUtf8(row.column),
                   row.targets,
-                  Hint(QString::fromUtf8(row.emptyText)),
-                  Hint(QString::fromUtf8(row.quoteText)),
+                  HintMessage(QString::fromUtf8(row.emptyText)),
+                  HintMessage(QString::fromUtf8(row.quoteText)),
                   Duplicate(QString::fromUtf8(row.duplicateCaption), QString::fromUtf8(row.duplicateOnAdd)),
                   Duplicate(QString::fromUtf8(row.duplicateCaption), QString::fromUtf8(row.duplicateOnEdit))};
         m.windowClass = QStringLiteral("Tfrm") + table;
@@ -122,8 +117,8 @@ SingleColumnListMember CustomListMember(int n)
     member.table = table;
     member.column = table;
     member.renameTargets = {{QStringLiteral("zcinfo"), QStringLiteral("zdylb") + QString::number(n)}};
-    member.emptyText = Hint(QStringLiteral("请填写") + list + QStringLiteral("字段名称！"));
-    member.quoteText = Hint(list + QStringLiteral("字段名称中不能出现引号！"));
+    member.emptyText = HintMessage(QStringLiteral("请填写") + list + QStringLiteral("字段名称！"));
+    member.quoteText = HintMessage(list + QStringLiteral("字段名称中不能出现引号！"));
     member.duplicateOnAdd = Duplicate(QStringLiteral("提示"), list + QStringLiteral("字段名称重复，请检查！"));
     member.duplicateOnEdit = member.duplicateOnAdd;
     // Two texts of their own, kept as the lists have always shown them.

@@ -41,11 +41,6 @@ SettlementSide Side(SettlementKind kind, const QString &stock, const QString &se
     return s;
 }
 
-MessageText Notice(const QString &text)
-{
-    return {QStringLiteral("提示"), text, MessageIcon::Information};
-}
-
 } // namespace
 
 const SettlementSide &SettlementSideOf(SettlementKind kind)
@@ -108,7 +103,7 @@ ExitCheckOutcome Settlement::amountOnExit(const QString &text, Money remainder) 
         outcome.refusal = MessageText{
             QStringLiteral("提示"), QStringLiteral("输入的不是货币型数据！请检查。"), MessageIcon::Critical};
     else if (*amount > remainder)
-        outcome.refusal = Notice(m_side.aboveRemainder);
+        outcome.refusal = HintMessage(m_side.aboveRemainder);
     return outcome;
 }
 
@@ -123,12 +118,12 @@ QString Settlement::save(qint64 documentId, const SettlementInput &input) const
     const SettlementSide &s = m_side;
     const std::optional<SettlementDocument> document = read(documentId, true);
     if (!document)
-        throw CheckFailed(Notice(s.documentGone));
+        throw CheckFailed(HintMessage(s.documentGone));
     // Another workstation may have settled it since the list was read.
     if (document->way != kOnAccount)
-        throw CheckFailed(Notice(s.alreadySettled));
+        throw CheckFailed(HintMessage(s.alreadySettled));
     if (input.amount > document->remainder || input.amount < Money())
-        throw CheckFailed(Notice(s.aboveRemainder));
+        throw CheckFailed(HintMessage(s.aboveRemainder));
 
     const QString number = DocID_Recheck(s.series, input.proposedNumber, input.day, m_db);
     Execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4, gysbh, gysmc, %5, jsr, czy, bz, %6) "

@@ -119,7 +119,7 @@ std::optional<MessageText> ExcludedAssetsMessage(const QList<ExcludedAsset> &exc
         text += QStringLiteral("\n%1（%2）").arg(excluded[i].zcbh, ReasonText(excluded[i].reason));
     if (excluded.size() > kNamed)
         text += QStringLiteral("\n……共%1项资产。").arg(excluded.size());
-    return MessageText{QStringLiteral("提示"), text, MessageIcon::Warning};
+    return HintMessage(text, MessageIcon::Warning);
 }
 
 void ClearOwnRows(const QString &workstation, const QSqlDatabase &db)
