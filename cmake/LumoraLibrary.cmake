@@ -7,9 +7,7 @@ function(lumora_add_library target)
   if(sources)
     file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_library(${target} STATIC ${all})
-    # Nearly all of a compile is reading the Qt headers: one compile per few files of a folder
-    # reads them once for all of them.
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    lumora_compile_in_units(${target} ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARGN})
   else()
@@ -18,6 +16,41 @@ function(lumora_add_library target)
     target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARGN})
   endif()
+endfunction()
+
+# Nearly all of a compile is reading the Qt headers: one compile per eight files of a folder
+# reads them once for all of them. The unit files name their sources relative to themselves,
+# so a unit is the same text in every clone and ccache finds it from another clone without
+# preprocessing it (CMake's own unity build writes each clone's absolute paths).
+# lumora_compile_in_units(<target> <sources...>)
+function(lumora_compile_in_units target)
+  set(unit_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_units)
+  set(batches "")
+  set(batch "")
+  set(count 0)
+  foreach(source ${ARGN})
+    file(RELATIVE_PATH rel ${unit_dir} ${source})
+    string(APPEND batch "#include \"${rel}\"\n")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL 8)
+      list(APPEND batches "${batch}")
+      set(batch "")
+      set(count 0)
+    endif()
+  endforeach()
+  if(batch)
+    list(APPEND batches "${batch}")
+  endif()
+  set(index 0)
+  foreach(text IN LISTS batches)
+    # Rewritten only when its text changes, so a configure run rebuilds nothing by itself.
+    set(unit ${unit_dir}/unit_${index}.cpp)
+    file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
+    target_sources(${target} PRIVATE ${unit})
+    math(EXPR index "${index} + 1")
+  endforeach()
+  # The folder's own files stay in the target (automoc reads them) but compile only in a unit.
+  set_source_files_properties(${ARGN} PROPERTIES HEADER_FILE_ONLY ON)
 endfunction()
 
 # Every tst_*.cpp in a test folder is one test executable registered with CTest.
