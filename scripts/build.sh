@@ -10,9 +10,13 @@ export CCACHE_NOHASHDIR=1
 # byte for byte from the cache in another clone.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 jobs="${LUMORA_JOBS:-$(nproc)}"
-# Precompiled test headers pay only while few compiles run at once (CMakeLists.txt).
+# Precompiled test headers pay only while few compiles run at once (CMakeLists.txt), and only
+# without ccache: each cached test compile found again hashes the 210 MB compiled header (over a
+# second here), which costs a warm build more than the header saves a cold one.
 pch=OFF
-[ "$jobs" -le 4 ] && pch=ON
+if [ "$jobs" -le 4 ] && { [ -n "${CCACHE_DISABLE:-}" ] || ! command -v ccache >/dev/null; }; then
+  pch=ON
+fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${LUMORA_BUILD_TYPE:-RelWithDebInfo}" \
   -DLUMORA_WERROR="${LUMORA_WERROR:-OFF}" -DLUMORA_PRECOMPILED_TEST_HEADERS="$pch" >/dev/null
 cmake --build "$build" --parallel "$jobs"

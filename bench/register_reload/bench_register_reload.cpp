@@ -20,6 +20,7 @@
 #include "searchbar.h"
 #include "session.h"
 #include "tfrmmain.h"
+#include "tfrmlogin.h"
 #include "translation.h"
 
 #include <QApplication>
@@ -280,8 +281,10 @@ int main(int argc, char **argv)
     const QCommandLineOption outOption("out", "Folder of the raw query's output files.", "folder", "/tmp");
     const QCommandLineOption shotOption("screenshot", "Also save a picture of the window to this PNG file.",
                                         "png");
+    const QCommandLineOption noLoginOption("without-login-window",
+                                           "Show the main window first, without the login window before it.");
     parser.addOptions({hostOption, portOption, userOption, databaseOption, rowsOption, runsOption, seedOption,
-                       outOption, shotOption});
+                       outOption, shotOption, noLoginOption});
     parser.process(app);
     installChineseTranslation(app);
 
@@ -318,6 +321,18 @@ int main(int argc, char **argv)
     // The window as a login leaves it; its first show lists the whole register.
     TfrmMain main;
     main.resize(1280, 800);
+    if (!parser.isSet(noLoginOption)) {
+        // In the client the login window is on screen just before the main window: painted,
+        // typed into, closed.
+        Tfrmlogin login;
+        login.show();
+        login.PasswordEdt->setText(QStringLiteral("947"));
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 300)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        login.hide();
+    }
     Session::instance().CurrentOperator = OperatorLogin::AdministratorName();
     Session::instance().LoggedIn = true;
     QApplication::processEvents();
