@@ -19,8 +19,8 @@
 #include "queryrowsmodel.h"
 #include "searchbar.h"
 #include "session.h"
-#include "tfrmmain.h"
 #include "tfrmlogin.h"
+#include "tfrmmain.h"
 #include "translation.h"
 
 #include <QApplication>
