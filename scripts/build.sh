@@ -6,8 +6,8 @@ build="${LUMORA_BUILD_DIR:-$root/build}"
 # Paths inside the clone are hashed relative to it, so another clone hits the same cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 export CCACHE_NOHASHDIR=1
-# The tests' precompiled Qt headers: ccache hashes the compiled header itself, restored
-# byte for byte from the cache in another clone.
+# Files written just before their compile (the tests' moc output) stay cacheable, and so do the
+# tests' precompiled Qt headers when a build turns them on with ccache (they are hashed whole).
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 jobs="${LUMORA_JOBS:-$(nproc)}"
 # Precompiled test headers pay only while few compiles run at once (CMakeLists.txt), and only

@@ -323,7 +323,7 @@ int main(int argc, char **argv)
     main.resize(1280, 800);
     if (!parser.isSet(noLoginOption)) {
         // In the client the login window is on screen just before the main window: painted,
-        // typed into, closed.
+        // typed into, hidden.
         Tfrmlogin login;
         login.show();
         login.PasswordEdt->setText(QStringLiteral("947"));
