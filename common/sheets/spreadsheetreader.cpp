@@ -10,34 +10,49 @@ SpreadsheetError::SpreadsheetError(const QString &message)
 {
 }
 
-QString SheetCells::cell(int row, int column) const
+QStringView SheetCells::cellView(int row, int column) const
 {
-    if (row < 0 || row >= rowCount())
+    if (row < 0 || row >= m_rowCount || column < 0 || column >= columnCount())
         return {};
-    return m_rows[size_t(row)].value(column);
+    const Column &cells = m_columns[size_t(column)];
+    if (!cells.later.empty()) {
+        const auto later = cells.later.find(row);
+        if (later != cells.later.end())
+            return later->second;
+    }
+    if (size_t(row) >= cells.ends.size())
+        return {};
+    const quint32 start = row > 0 ? cells.ends[size_t(row) - 1] : 0;
+    return QStringView(cells.text).sliced(start, cells.ends[size_t(row)] - start);
 }
 
 QStringList SheetCells::row(int row) const
 {
-    QStringList cells = row >= 0 && row < rowCount() ? m_rows[size_t(row)] : QStringList();
-    while (cells.size() < m_columns)
-        cells << QString();
+    QStringList cells;
+    if (row < 0 || row >= m_rowCount)
+        return QStringList(columnCount());
+    cells.reserve(columnCount());
+    for (int column = 0; column < columnCount(); ++column)
+        cells << cell(row, column);
     return cells;
 }
 
-void SheetCells::setCell(int row, int column, const QString &text)
+void SheetCells::setCell(int row, int column, QStringView text)
 {
     if (text.isEmpty() || row < 0 || column < 0)
         return;
-    if (size_t(row) >= m_rows.size())
-        m_rows.resize(size_t(row) + 1);
-    QStringList &cells = m_rows[size_t(row)];
-    // Grown once to the widest row so far: a row read cell by cell would otherwise reallocate
-    // its list again and again.
-    if (cells.size() <= column)
-        cells.resize(qMax(column + 1, m_columns));
-    cells[column] = text;
-    m_columns = qMax(m_columns, column + 1);
+    if (size_t(column) >= m_columns.size())
+        m_columns.resize(size_t(column) + 1);
+    Column &cells = m_columns[size_t(column)];
+    if (size_t(row) < cells.ends.size()) {
+        cells.later[row] = text.toString();
+    } else {
+        // The rows between the column's last set row and this one are empty.
+        cells.ends.resize(size_t(row), quint32(cells.text.size()));
+        cells.text.append(text);
+        cells.ends.push_back(quint32(cells.text.size()));
+    }
+    m_rowCount = qMax(m_rowCount, row + 1);
 }
 
 SpreadsheetError SpreadsheetReader::CannotOpen(const QString &path)

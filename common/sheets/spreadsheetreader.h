@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -21,23 +22,33 @@ private:
     QString m_message;
 };
 
-// The displayed text of a sheet's cells, rows and columns counted from 0.
+// The displayed text of a sheet's cells, rows and columns counted from 0. Each column keeps its
+// cells' text one after another in one buffer: an import reads a column from top to bottom, and a
+// large sheet is millions of short texts.
 class SheetCells {
 public:
     // Rows up to the last one that holds a value (header row included); 0 for an empty sheet.
-    int rowCount() const { return int(m_rows.size()); }
-    int columnCount() const { return m_columns; }
+    int rowCount() const { return m_rowCount; }
+    int columnCount() const { return int(m_columns.size()); }
     // "" for a cell outside the sheet or without a value.
-    QString cell(int row, int column) const;
+    QString cell(int row, int column) const { return cellView(row, column).toString(); }
+    // The same text in place, valid until the sheet changes or goes.
+    QStringView cellView(int row, int column) const;
     QStringList row(int row) const;
 
     // For the readers: sets a cell, growing the sheet; empty texts are not stored, so the
     // rows end at the last one that holds a value.
-    void setCell(int row, int column, const QString &text);
+    void setCell(int row, int column, QStringView text);
 
 private:
-    std::vector<QStringList> m_rows;
-    int m_columns = 0;
+    struct Column {
+        QString text;
+        std::vector<quint32> ends; // where each row's text ends in `text`, down to the last set row
+        // A cell set again, or set above a row already set (readers go down the sheet, so rarely).
+        std::map<int, QString> later;
+    };
+    std::vector<Column> m_columns;
+    int m_rowCount = 0;
 };
 
 class SpreadsheetReader {

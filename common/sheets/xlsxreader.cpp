@@ -12,8 +12,10 @@
 
 #include <zip.h>
 
+#include <condition_variable>
 #include <cstring>
-
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace lumora {
@@ -48,24 +50,44 @@ public:
     // The part's bytes; a missing part is empty when optional, a damaged one always fails.
     QByteArray read(const QString &name, bool optional = false) const
     {
+        zip_uint64_t size = 0;
+        zip_file_t *file = open(name, optional, size);
+        if (!file)
+            return {};
+        // Uninitialized: every byte is written by the read.
+        QByteArray data(qsizetype(size), Qt::Uninitialized);
+        const zip_int64_t read = zip_fread(file, data.data(), size);
+        const QString failure = readFailure(file, name, read, size);
+        zip_fclose(file);
+        if (!failure.isEmpty())
+            throw SpreadsheetReader::Damaged(m_path, failure);
+        return data;
+    }
+
+    // The part opened for reading, its unpacked size in `size`; nullptr for a missing optional part.
+    zip_file_t *open(const QString &name, bool optional, zip_uint64_t &size) const
+    {
         const QByteArray entry = name.toUtf8();
         zip_stat_t stat;
         if (zip_stat(m_archive, entry.constData(), 0, &stat) != 0) {
             if (optional)
-                return {};
+                return nullptr;
             throw SpreadsheetReader::Damaged(m_path, QStringLiteral("缺少%1").arg(name));
         }
         zip_file_t *file = zip_fopen(m_archive, entry.constData(), 0);
         if (!file)
             throw SpreadsheetReader::Damaged(m_path, QString::fromUtf8(zip_strerror(m_archive)));
-        // Uninitialized: the sheet runs to many megabytes, all of them written by the read.
-        QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
-        const zip_int64_t read = zip_fread(file, data.data(), stat.size);
+        size = stat.size;
+        return file;
+    }
+
+    // Why reading `size` bytes of the part gave `read`; empty when it gave them all.
+    static QString readFailure(zip_file_t *file, const QString &name, zip_int64_t read, zip_uint64_t size)
+    {
+        if (read == zip_int64_t(size))
+            return {};
         const QString detail = read < 0 ? QString::fromUtf8(zip_file_strerror(file)) : QString();
-        zip_fclose(file);
-        if (read != zip_int64_t(stat.size))
-            throw SpreadsheetReader::Damaged(m_path, detail.isEmpty() ? QStringLiteral("%1不完整").arg(name) : detail);
-        return data;
+        return detail.isEmpty() ? QStringLiteral("%1不完整").arg(name) : detail;
     }
 
     const QString &path() const { return m_path; }
@@ -73,6 +95,99 @@ public:
 private:
     QString m_path;
     zip_t *m_archive = nullptr;
+};
+
+// A large part unpacked on a thread of its own while it is scanned: unpacking the sheet is about
+// as long as scanning it, and the scanner waits only for bytes that have not arrived yet.
+class UnpackingPart {
+public:
+    // A missing optional part is an empty document.
+    UnpackingPart(const ZipPackage &package, const QString &name, bool optional = false)
+        : m_name(name), m_path(package.path())
+    {
+        zip_uint64_t size = 0;
+        zip_file_t *file = package.open(name, optional, size);
+        if (!file) {
+            m_done = true;
+            return;
+        }
+        m_data = QByteArray(qsizetype(size), Qt::Uninitialized);
+        // Taken before the scanner shares the bytes: writing through the array would copy them.
+        char *bytes = m_data.data();
+        m_thread = std::thread([this, file, bytes, size] { unpack(file, bytes, size); });
+    }
+    ~UnpackingPart()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    UnpackingPart(const UnpackingPart &) = delete;
+    UnpackingPart &operator=(const UnpackingPart &) = delete;
+
+    // A scanner over the part as it arrives.
+    XmlScanner scanner()
+    {
+        return XmlScanner(m_data, [this](qsizetype wanted) {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_done || m_in >= wanted; });
+            return m_in;
+        });
+    }
+
+    // Once scanned: throws when the part could not be unpacked whole.
+    void finish()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        if (!m_failure.isEmpty())
+            throw SpreadsheetReader::Damaged(m_path, m_failure);
+    }
+
+private:
+    void unpack(zip_file_t *file, char *bytes, zip_uint64_t size)
+    {
+        constexpr zip_uint64_t kPiece = 1 << 20;
+        zip_uint64_t in = 0;
+        QString failure;
+        while (in < size) {
+            {
+                const std::lock_guard lock(m_mutex);
+                if (m_stop)
+                    break;
+            }
+            const zip_uint64_t wanted = std::min(kPiece, size - in);
+            const zip_int64_t read = zip_fread(file, bytes + in, wanted);
+            if (read != zip_int64_t(wanted)) {
+                failure =
+                    ZipPackage::readFailure(file, m_name, read < 0 ? read : zip_int64_t(in) + read, size);
+                break;
+            }
+            in += wanted;
+            const std::lock_guard lock(m_mutex);
+            m_in = qsizetype(in);
+            m_changed.notify_all();
+        }
+        zip_fclose(file);
+        const std::lock_guard lock(m_mutex);
+        m_failure = failure;
+        m_done = true;
+        m_changed.notify_all();
+    }
+
+    const QString m_name;
+    const QString m_path;
+    QByteArray m_data;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    qsizetype m_in = 0;
+    bool m_done = false;
+    bool m_stop = false;
+    QString m_failure;
+    std::thread m_thread;
 };
 
 void CheckXml(const QXmlStreamReader &xml, const ZipPackage &package, const QString &part)
@@ -227,12 +342,14 @@ QStringList ReadSharedStrings(const ZipPackage &package, const QString &part)
     QStringList strings;
     if (part.isEmpty())
         return strings;
-    XmlScanner xml(package.read(part, true));
+    UnpackingPart unpacking(package, part, true);
+    XmlScanner xml = unpacking.scanner();
     XmlScanner::Token token;
     while ((token = xml.next()) != XmlScanner::EndDocument && token != XmlScanner::Invalid) {
         if (token == XmlScanner::StartElement && xml.name() == "si")
             strings << ReadStringItem(xml);
     }
+    unpacking.finish();
     CheckXml(xml, package, part);
     return strings;
 }
@@ -361,7 +478,8 @@ SheetCells SpreadsheetReader::ReadXlsx(const QString &path)
     }
 
     SheetCells sheet;
-    XmlScanner xml(package.read(parts.firstSheet));
+    UnpackingPart unpacking(package, parts.firstSheet);
+    XmlScanner xml = unpacking.scanner();
     int row = -1;
     int column = -1;
     CellType type = CellType::Number;
@@ -448,6 +566,7 @@ SheetCells SpreadsheetReader::ReadXlsx(const QString &path)
             sheet.setCell(row, column, text);
         }
     }
+    unpacking.finish();
     CheckXml(xml, package, parts.firstSheet);
     return sheet;
 }

@@ -90,6 +90,29 @@ XmlScanner::Token XmlScanner::next()
         m_pendingEnd = false;
         return EndElement;
     }
+    if (!m_arrived)
+        return scan();
+    const qsizetype start = m_pos;
+    while (true) {
+        const Token token = scan();
+        // A failure, the end, or a text up to the last byte in may all be the edge of what has
+        // arrived: they count once no more will come.
+        const bool atEdge =
+            token == Invalid || token == EndDocument || (token == Characters && m_pos == m_end);
+        if (!atEdge || m_end == m_data.size())
+            return token;
+        const qsizetype in = m_arrived(m_end + 1);
+        if (in <= m_end)
+            return token;
+        m_end = in;
+        m_pos = start;
+        m_pendingEnd = false;
+        m_error.clear();
+    }
+}
+
+XmlScanner::Token XmlScanner::scan()
+{
     const char *data = m_data.constData();
     while (m_pos < m_end) {
         if (data[m_pos] != '<') {

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace lumora {
@@ -16,6 +17,12 @@ public:
     enum Token { StartElement, EndElement, Characters, EndDocument, Invalid };
 
     explicit XmlScanner(const QByteArray &data) : m_data(data), m_end(data.size()) {}
+    // A document whose bytes are still arriving (a part being unpacked): `data` has the whole
+    // document's size from the start and fills from the front; `arrived(wanted)` waits until at
+    // least `wanted` bytes are in, or no more will come, and says how many are in. A token is
+    // read from bytes that are in only; one that may go on past them is read again once more are.
+    using Arrival = std::function<qsizetype(qsizetype wanted)>;
+    XmlScanner(const QByteArray &data, Arrival arrived) : m_data(data), m_arrived(std::move(arrived)) {}
 
     Token next();
     // The local name of the element just started or ended.
@@ -35,12 +42,14 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    Token scan();
     Token fail(const QString &error);
     template <typename OnText> void readElement(OnText onText);
     QByteArrayView resolve(qsizetype from, qsizetype to, QByteArray &buffer);
     static QByteArrayView localName(QByteArrayView name);
 
     QByteArray m_data;
+    Arrival m_arrived;
     qsizetype m_pos = 0;
     qsizetype m_end = 0;
     QByteArrayView m_name;

@@ -48,6 +48,11 @@ private slots:
     void xmlScanner();
     void xmlElementText_data();
     void xmlElementText();
+    void xmlArrivingInPieces_data();
+    void xmlArrivingInPieces();
+    void sheetCellsInAnyOrder();
+    void largeSheet_data();
+    void largeSheet();
 
 private:
     QTemporaryDir m_dir;
@@ -361,11 +366,11 @@ void TestSpreadsheetReader::xmlScanner_data()
     QTest::newRow("cut-off tag") << QByteArray("<row r=\"1\"><c r=") << "<row r=1>|error: 属性格式错误";
 }
 
-void TestSpreadsheetReader::xmlScanner()
+namespace {
+
+// What the scanner hands out, as "<name r=value>", "</name>" and texts, up to its end or failure.
+QString ScannedTokens(XmlScanner &scanner)
 {
-    QFETCH(QByteArray, xml);
-    QFETCH(QString, expected);
-    XmlScanner scanner(xml);
     QStringList seen;
     for (XmlScanner::Token token = scanner.next(); token != XmlScanner::EndDocument; token = scanner.next()) {
         if (token == XmlScanner::Invalid) {
@@ -380,7 +385,17 @@ void TestSpreadsheetReader::xmlScanner()
         else
             seen << scanner.text();
     }
-    QCOMPARE(seen.join(u'|'), expected);
+    return seen.join(u'|');
+}
+
+} // namespace
+
+void TestSpreadsheetReader::xmlScanner()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, expected);
+    XmlScanner scanner(xml);
+    QCOMPARE(ScannedTokens(scanner), expected);
 }
 
 // An element's text in pieces (comments, CDATA, entities between them) reads as one, the same as
@@ -410,6 +425,117 @@ void TestSpreadsheetReader::xmlElementText()
         const QString text = asUtf8 ? QString::fromUtf8(scanner.readElementUtf8()) : scanner.readElementText();
         QCOMPARE(text, expected);
         QVERIFY(!scanner.hasError());
+    }
+}
+
+// A document whose bytes arrive one at a time reads as the whole one does: no token is decided
+// on a part of it. One whose bytes stop coming ends where they stop.
+void TestSpreadsheetReader::xmlArrivingInPieces_data()
+{
+    xmlScanner_data();
+    QTest::newRow("text cut by the arrival")
+        << QByteArray("<t>张三 &amp; 李四</t><v>12</v>") << "<t>|张三 & 李四|</t>|<v>|12|</v>";
+    QTest::newRow("comment and self-closing")
+        << QByteArray("<r><!-- a --><c r=\"A1\"/></r>") << "<r>|<c r=A1>|</c>|</r>";
+}
+
+void TestSpreadsheetReader::xmlArrivingInPieces()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, expected);
+    qsizetype calls = 0;
+    XmlScanner oneByOne(xml, [&](qsizetype wanted) {
+        ++calls;
+        return std::min(wanted, xml.size());
+    });
+    QCOMPARE(ScannedTokens(oneByOne), expected);
+    QVERIFY(calls > 1);
+
+    // Cut in the middle: the scanner ends on the bytes that came, as it does on the shorter document.
+    const qsizetype cut = xml.size() / 2;
+    XmlScanner stopped(xml, [&](qsizetype wanted) { return std::min(wanted, cut); });
+    XmlScanner shorter(xml.left(cut));
+    QCOMPARE(ScannedTokens(stopped), ScannedTokens(shorter));
+}
+
+// Readers set cells row by row, but a cell may come again or come after the rows below it.
+void TestSpreadsheetReader::sheetCellsInAnyOrder()
+{
+    SheetCells sheet;
+    sheet.setCell(0, 0, u"编号");
+    sheet.setCell(0, 2, u"备注");
+    sheet.setCell(3, 0, u"0004");
+    sheet.setCell(1, 0, u"0002");  // above a row already set
+    sheet.setCell(3, 0, u"0004B"); // set again
+    sheet.setCell(2, 1, u"");      // empty: not stored
+    sheet.setCell(5, 1, u"");      // nor does it make the sheet longer
+    QCOMPARE(sheet.rowCount(), 4);
+    QCOMPARE(sheet.columnCount(), 3);
+    QCOMPARE(sheet.row(0), (QStringList{"编号", "", "备注"}));
+    QCOMPARE(sheet.row(1), (QStringList{"0002", "", ""}));
+    QCOMPARE(sheet.row(2), (QStringList{"", "", ""}));
+    QCOMPARE(sheet.row(3), (QStringList{"0004B", "", ""}));
+    QCOMPARE(sheet.row(4), (QStringList{"", "", ""}));
+    QCOMPARE(sheet.cell(3, 7), QString());
+    QCOMPARE(sheet.cell(-1, 0), QString());
+}
+
+// A sheet many times the size of the pieces it is unpacked in reads whole, in both string kinds;
+// one damaged far into its compressed bytes is refused, not read in part.
+void TestSpreadsheetReader::largeSheet_data()
+{
+    QTest::addColumn<bool>("constantMemory");
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("inline strings") << true << false;
+    QTest::newRow("shared strings") << false << false;
+    QTest::newRow("damaged") << true << true;
+}
+
+void TestSpreadsheetReader::largeSheet()
+{
+    QFETCH(bool, constantMemory);
+    QFETCH(bool, damaged);
+    constexpr int kRows = 40000;
+    auto name = [](int row) { return QStringLiteral("资产名称%1 &<\"'>").arg(row); };
+    const QString path = m_dir.filePath(QStringLiteral("large.xlsx"));
+    lxw_workbook_options options{};
+    options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+    const QByteArray tmp = QFile::encodeName(m_dir.path());
+    options.tmpdir = const_cast<char *>(tmp.constData());
+    lxw_workbook *book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    for (int row = 0; row < kRows; ++row) {
+        worksheet_write_string(sheet, lxw_row_t(row), 0,
+                               QStringLiteral("ZC%1").arg(row, 7, 10, QLatin1Char('0')).toUtf8().constData(),
+                               nullptr);
+        worksheet_write_string(sheet, lxw_row_t(row), 1, name(row).toUtf8().constData(), nullptr);
+        worksheet_write_number(sheet, lxw_row_t(row), 2, row + 0.25, nullptr);
+    }
+    QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+    if (damaged) {
+        // The sheet's compressed bytes come first in what libxlsxwriter writes; scramble some far in.
+        QByteArray bytes = test::ReadFileBytes(path);
+        const qsizetype sheetEntry = bytes.indexOf("xl/worksheets/sheet1.xml");
+        QVERIFY(sheetEntry > 0);
+        for (qsizetype i = sheetEntry + 200000; i < sheetEntry + 200400; ++i)
+            bytes[i] = char(bytes[i] ^ 0x5A);
+        QVERIFY(test::WriteFileBytes(path, bytes));
+        try {
+            SpreadsheetReader::ReadFirstSheet(path);
+            QFAIL("the damaged sheet was read");
+        } catch (const SpreadsheetError &error) {
+            QVERIFY2(error.message().startsWith(QStringLiteral("Excel文件“large.xlsx”已损坏")),
+                     qPrintable(error.message()));
+        }
+        return;
+    }
+    const SheetCells cells = SpreadsheetReader::ReadFirstSheet(path);
+    QCOMPARE(cells.rowCount(), kRows);
+    for (int row = 0; row < kRows; ++row) {
+        const QStringList expected{QStringLiteral("ZC%1").arg(row, 7, 10, QLatin1Char('0')), name(row),
+                                   QString::number(row + 0.25, 'f', 2)};
+        if (cells.row(row) != expected)
+            QCOMPARE(cells.row(row), expected);
     }
 }
 
