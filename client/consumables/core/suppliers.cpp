@@ -37,22 +37,28 @@ SupplierRecord Suppliers::Trimmed(SupplierRecord r)
     return r;
 }
 
+NumberSeries Suppliers::Codes()
+{
+    return {QStringLiteral("gyszl.bh"), QStringLiteral("gyszl"), QStringLiteral("bh")};
+}
+
 qint64 Suppliers::add(const SupplierRecord &record, const QSqlDatabase &db)
 {
     const SupplierRecord r = Trimmed(record);
-    if (QueryValue(QStringLiteral("SELECT COUNT(*) FROM gyszl WHERE bh = ?"), {r.bh}, db).toInt() > 0)
-        throw CheckFailed(codeInUse());
-    try {
+    // Adds and code changes queue on the codes' lock row: two workstations saving one new code
+    // could otherwise each lock a gap of the unique key that the other's insert needs (after a
+    // supplier of that code was deleted), and one would die in a deadlock.
+    NumberSeriesGuard codes(Codes(), codeInUse(), db);
+    codes.claim(r.bh);
+    qint64 id = 0;
+    codes.write(r.bh, [&] {
         SqlQuery insert(QStringLiteral("INSERT INTO gyszl (bh, mc, pyjm, lxr, lxdh, sj, cz, lxdz, yhzh, bz) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                         {r.bh, r.mc, r.pyjm, r.lxr, r.lxdh, r.sj, r.cz, r.lxdz, r.yhzh, r.bz}, db);
         insert.exec();
-        return insert.lastInsertId().toLongLong();
-    } catch (const DbError &error) {
-        if (error.isDuplicateKey()) // another workstation saved the code since the count
-            throw CheckFailed(codeInUse());
-        throw;
-    }
+        id = insert.lastInsertId().toLongLong();
+    });
+    return id;
 }
 
 void Suppliers::edit(qint64 id, const SupplierRecord &record, const QSqlDatabase &db)
@@ -65,10 +71,8 @@ void Suppliers::edit(qint64 id, const SupplierRecord &record, const QSqlDatabase
     if (!locked.next())
         throw CheckFailed(missingEdited());
     const QString oldCode = locked.text(0);
-    if (QueryValue(QStringLiteral("SELECT COUNT(*) FROM gyszl WHERE bh = ? AND id <> ?"),
-                   {r.bh, QVariant(id)}, db)
-            .toInt() > 0)
-        throw CheckFailed(codeInUse());
+    NumberSeriesGuard codes(Codes(), codeInUse(), db);
+    codes.claim(r.bh, id);
 
     // An empty stored code (an imported supplier) names no documents: gysbh '' is an issue to a
     // department or a document without a supplier.
@@ -77,16 +81,12 @@ void Suppliers::edit(qint64 id, const SupplierRecord &record, const QSqlDatabase
             Execute(QStringLiteral("UPDATE %1 SET gysbh = ?, gysmc = ? WHERE gysbh = ?").arg(table),
                     {r.bh, r.mc, oldCode}, db);
     }
-    try {
+    codes.write(r.bh, [&] {
         ExecuteOneRow(
             QStringLiteral("UPDATE gyszl SET bh = ?, mc = ?, pyjm = ?, lxr = ?, lxdh = ?, sj = ?, cz = ?, "
                            "lxdz = ?, yhzh = ?, bz = ? WHERE id = ?"),
             {r.bh, r.mc, r.pyjm, r.lxr, r.lxdh, r.sj, r.cz, r.lxdz, r.yhzh, r.bz, QVariant(id)}, db);
-    } catch (const DbError &error) {
-        if (error.isDuplicateKey())
-            throw CheckFailed(codeInUse());
-        throw;
-    }
+    });
 }
 
 std::optional<SupplierRecord> Suppliers::load(qint64 id, const QSqlDatabase &db)

@@ -6,6 +6,7 @@
 
 #include "db.h"
 #include "messagekind.h"
+#include "numberseriesguard.h"
 #include "searchcriteria.h"
 
 #include <QString>
@@ -58,8 +59,11 @@ public:
     static std::optional<SupplierRefusal> Check(const SupplierRecord &record);
     static SupplierRecord Trimmed(SupplierRecord record);
 
-    // Inserts a supplier (texts trimmed) and returns its id. A code in use is refused with
-    // codeInUse(), also when another workstation saves it at the same moment. Throws DbError.
+    // Where supplier codes are stored, and the lock row that adds and code changes queue on.
+    static NumberSeries Codes();
+    // Inserts a supplier (texts trimmed) inside the caller's transaction and returns its id. A
+    // code in use is refused with codeInUse(), also when another workstation saves it at the
+    // same moment. Throws DbError.
     static qint64 add(const SupplierRecord &record, const QSqlDatabase &db = Db::database());
     // Saves the edit of row id inside the caller's transaction: the row is locked and its stored
     // code read (gone: missingEdited), a code another supplier has is refused, the documents and

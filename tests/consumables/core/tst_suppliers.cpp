@@ -18,7 +18,11 @@ qint64 AddSupplier(const QString &code, const QString &name)
     SupplierRecord r;
     r.bh = code;
     r.mc = name;
-    return Suppliers::add(r);
+    qint64 id = 0;
+    const TransactionResult result = RunInTransaction([&] { id = Suppliers::add(r); });
+    if (!result.ok())
+        qFatal("supplier not added: %s", qPrintable(result.message.text));
+    return id;
 }
 
 // One row per copy table naming the code, and one of another supplier and one without a
@@ -110,18 +114,16 @@ private slots:
         r.bh = " G01 ";
         r.mc = " 甲公司 ";
         r.lxdh = " 123 ";
-        const qint64 id = Suppliers::add(r);
+        qint64 id = 0;
+        QVERIFY(RunInTransaction([&] { id = Suppliers::add(r); }).ok());
         QCOMPARE(Stored(id), QString("G01/甲公司/123"));
         r.mc = "乙公司";
         for (const QString code : {"G01", "g01"}) {
             r.bh = code;
-            try {
-                Suppliers::add(r);
-                QFAIL("a code in use was added");
-            } catch (const CheckFailed &refused) {
-                QCOMPARE(refused.message().text, QString("该供应商编号已存在！请重新输入。"));
-                QCOMPARE(refused.message().caption, QString("编号重复"));
-            }
+            const TransactionResult refused = RunInTransaction([&] { Suppliers::add(r); });
+            QCOMPARE(int(refused.status), int(TransactionResult::Status::CheckFailed));
+            QCOMPARE(refused.message.text, QString("该供应商编号已存在！请重新输入。"));
+            QCOMPARE(refused.message.caption, QString("编号重复"));
         }
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM gyszl").toInt(), 1);
     }
