@@ -24,9 +24,9 @@ std::int64_t divideRounded(__int128 numerator, __int128 denominator)
 
 } // namespace
 
-std::optional<Money> Money::parse(const QString &text)
+std::optional<Money> Money::parse(QStringView text)
 {
-    const QString s = text.trimmed();
+    const QStringView s = text.trimmed();
     if (s.isEmpty())
         return std::nullopt;
     qsizetype pos = 0;

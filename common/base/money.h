@@ -20,7 +20,7 @@ public:
 
     // Parses a decimal text with "." as separator ("12", "-3.5", ".25", "1e2" is refused).
     // More than four decimals round half away from zero. Blanks around the text are ignored.
-    static std::optional<Money> parse(const QString &text);
+    static std::optional<Money> parse(QStringView text);
     // A database value: DECIMAL read as text (HighPrecision), a number, or NULL (= 0).
     static Money fromVariant(const QVariant &value);
 

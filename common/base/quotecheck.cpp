@@ -11,9 +11,9 @@ int CountSubStr(const QString &text, const QString &pattern)
     return int((text.size() - without.size()) / pattern.size());
 }
 
-bool HasQuote(const QString &text)
+bool HasQuote(QStringView text)
 {
-    return CountSubStr(text.trimmed(), QStringLiteral("'")) >= 1;
+    return text.contains(u'\'');
 }
 
 MessageText RejectQuoteEntryMessage(const QString &fieldName)

@@ -12,7 +12,7 @@ namespace lumora {
 int CountSubStr(const QString &text, const QString &pattern);
 
 // True when the text, without leading and trailing blanks, holds a single quote.
-bool HasQuote(const QString &text);
+bool HasQuote(QStringView text);
 
 // An entry dialog's save: fieldName + "中不能出现引号！".
 MessageText RejectQuoteEntryMessage(const QString &fieldName);

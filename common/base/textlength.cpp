@@ -5,7 +5,7 @@ namespace lumora {
 namespace {
 
 // UTF-16 units of the character starting at index.
-int UnitsAt(const QString &text, qsizetype index)
+int UnitsAt(QStringView text, qsizetype index)
 {
     return text.at(index).isHighSurrogate() && index + 1 < text.size() && text.at(index + 1).isLowSurrogate()
                ? 2
@@ -14,7 +14,7 @@ int UnitsAt(const QString &text, qsizetype index)
 
 } // namespace
 
-int CharacterCount(const QString &text)
+int CharacterCount(QStringView text)
 {
     int count = 0;
     for (qsizetype i = 0; i < text.size(); i += UnitsAt(text, i))

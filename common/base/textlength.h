@@ -7,7 +7,7 @@
 namespace lumora {
 
 // Characters of text; a surrogate pair counts once, a lone surrogate once.
-int CharacterCount(const QString &text);
+int CharacterCount(QStringView text);
 // The first count characters of text, never ending inside a surrogate pair.
 QString LeftCharacters(const QString &text, int count);
 

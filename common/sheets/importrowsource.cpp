@@ -48,6 +48,13 @@ TextRowSource::TextRowSource(const QByteArray &bytes)
     }
 }
 
+QStringView TextRowSource::cellView(int row, int column) const
+{
+    if (row < 0 || row >= m_lines.size() || column < 0 || column >= m_lines.at(row).size())
+        return {};
+    return m_lines.at(row).at(column);
+}
+
 TextRowSource TextRowSource::FromFile(const QString &path)
 {
     QFile file(path);

@@ -17,7 +17,9 @@ public:
     // The header row's texts as written; empty for a source whose columns stand by position.
     virtual QStringList headers() const = 0;
     virtual int columnCount() const = 0;
-    virtual QString cell(int row, int column) const = 0;
+    // The cell in place, valid while the source lives.
+    virtual QStringView cellView(int row, int column) const = 0;
+    QString cell(int row, int column) const { return cellView(row, column).toString(); }
     // The number by which the operator finds a row in the file (a sheet's header is row 1).
     virtual int displayRow(int row) const = 0;
     // The start of every refusal: "要导入的EXCEL数据中，第".
@@ -35,7 +37,7 @@ public:
     int rowCount() const override { return qMax(0, m_sheet.rowCount() - 1); }
     QStringList headers() const override { return m_sheet.row(0); }
     int columnCount() const override { return m_sheet.columnCount(); }
-    QString cell(int row, int column) const override { return m_sheet.cell(row + 1, column); }
+    QStringView cellView(int row, int column) const override { return m_sheet.cellView(row + 1, column); }
     int displayRow(int row) const override { return row + 2; }
     QString messagePrefix() const override { return QStringLiteral("要导入的EXCEL数据中，第"); }
 
@@ -56,7 +58,7 @@ public:
     QStringList headers() const override { return {}; }
     int columnCount() const override { return m_columns; }
     // Empty beyond the line's last field.
-    QString cell(int row, int column) const override { return m_lines.value(row).value(column); }
+    QStringView cellView(int row, int column) const override;
     // How many fields the line has.
     int fieldCount(int row) const { return int(m_lines.value(row).size()); }
     int displayRow(int row) const override { return row + 1; }

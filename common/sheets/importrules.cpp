@@ -8,15 +8,15 @@ QString ImportRows::value(int row, int field) const
 {
     // Never a null text: bound, that would be NULL rather than an empty value.
     const int column = valueColumn(field);
-    const QString text = column < 0 ? QString() : m_source.cell(row, column).trimmed();
-    return text.isNull() ? QStringLiteral("") : text;
+    const QStringView text = column < 0 ? QStringView() : m_source.cellView(row, column).trimmed();
+    return text.isEmpty() ? QStringLiteral("") : text.toString();
 }
 
-QDate ImportDate(const QString &text)
+QDate ImportDate(QStringView text)
 {
     // Read by hand: the checks and the inserts ask it of every date cell, and a pattern match
     // cost more than the rest of the cell. Like "^\d{4}-\d{1,2}-\d{1,2}$", a line end may follow.
-    QStringView rest(text);
+    QStringView rest = text;
     if (rest.endsWith(u'\n'))
         rest.chop(1);
     int parts[3] = {0, 0, 0};

@@ -108,6 +108,6 @@ public:
 
 // A date cell as the imports accept it: four-digit year, month and day joined by "-".
 // Invalid for anything else.
-QDate ImportDate(const QString &text);
+QDate ImportDate(QStringView text);
 
 } // namespace lumora

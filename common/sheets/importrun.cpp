@@ -38,7 +38,7 @@ QList<QPair<int, int>> MatchHeaders(const QStringList &headers, const QList<Impo
     return matched;
 }
 
-bool PassesLocally(const ImportCheck &check, const QString &value)
+bool PassesLocally(const ImportCheck &check, QStringView value)
 {
     switch (check.kind) {
     case ImportCheck::Kind::NotEmpty:
@@ -49,13 +49,13 @@ bool PassesLocally(const ImportCheck &check, const QString &value)
         return ImportDate(value).isValid();
     case ImportCheck::Kind::Integer: {
         bool ok = false;
-        value.toInt(&ok);
+        (void)value.toInt(&ok);
         return ok;
     }
     case ImportCheck::Kind::Currency:
         return Money::parse(value).has_value();
     case ImportCheck::Kind::Accepts:
-        return check.accepts(value);
+        return check.accepts(value.toString());
     case ImportCheck::Kind::NotInTable:
     case ImportCheck::Kind::NotRepeated:
         break;
@@ -111,11 +111,12 @@ std::optional<MessageText> ImportRun::check() const
 ImportRun::Failure ImportRun::checkColumn(int column, const ImportField &field, bool givesValue) const
 {
     const int rows = m_rows.rowCount();
-    std::vector<QString> values(static_cast<size_t>(rows));
+    // The cells in place: most checks read them once and keep nothing.
+    std::vector<QStringView> values(static_cast<size_t>(rows));
     std::vector<bool> pending(static_cast<size_t>(rows), true);
     for (int row = 0; row < rows; ++row) {
         if (column >= 0)
-            values[size_t(row)] = m_source.cell(row, column).trimmed();
+            values[size_t(row)] = m_source.cellView(row, column).trimmed();
         if (field.optional && values[size_t(row)].isEmpty())
             pending[size_t(row)] = false;
     }
@@ -140,7 +141,7 @@ ImportRun::Failure ImportRun::checkColumn(int column, const ImportField &field, 
         const QString text = QStringLiteral("行的%1栏超过了%2个字符，不能导入！")
                                  .arg(m_source.headers().value(column), QString::number(longest));
         for (int row = 0; row < rows; ++row) {
-            const QString &value = values[size_t(row)];
+            const QStringView value = values[size_t(row)];
             if (value.size() > longest && CharacterCount(value) > longest) {
                 tooLong[size_t(row)] = true;
                 if (givesValue && pending[size_t(row)])
@@ -158,7 +159,7 @@ ImportRun::Failure ImportRun::checkColumn(int column, const ImportField &field, 
             KeyedValues keyed;
             for (int row = 0; row < rows; ++row) {
                 if (!values[size_t(row)].isEmpty() && !tooLong[size_t(row)])
-                    keyed.append({row, values[size_t(row)]});
+                    keyed.append({row, values[size_t(row)].toString()});
             }
             if (keyed.isEmpty())
                 return nullptr;

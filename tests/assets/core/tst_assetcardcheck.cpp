@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(r.zjff, QString::fromUtf8("平均年限法"));
         QCOMPARE(r.bz, QString::fromUtf8("第一行\n第二行"));
         QCOMPARE(r.dj, Money::fromUnits(125000));
-        QCOMPARE(r.yz, *Money::parse("37.5"));
+        QCOMPARE(r.yz, *Money::parse(u"37.5"));
         QCOMPARE(r.jz, Money::fromInt(37));
         QCOMPARE(r.zcsl, 3);
         QCOMPARE(r.zdysz[1], Money::fromInt(7));

@@ -77,16 +77,16 @@ private slots:
 
     void fixedDecimals()
     {
-        QCOMPARE(Money::parse("2.345")->toText(2), QString("2.35"));
-        QCOMPARE(Money::parse("-2.345")->toText(2), QString("-2.35"));
-        QCOMPARE(Money::parse("2.344")->toText(2), QString("2.34"));
-        QCOMPARE(Money::parse("0.5")->toText(0), QString("1"));
-        QCOMPARE(Money::parse("-0.5")->toText(0), QString("-1"));
-        QCOMPARE(Money::parse("2.3456")->toText(1), QString("2.3"));
-        QCOMPARE(Money::parse("2.3456")->toText(3), QString("2.346"));
-        QCOMPARE(Money::parse("-0.0004")->toText(3), QString("0.000"));
-        QCOMPARE(Money::parse("0.0500")->toText(2), QString("0.05"));
-        QCOMPARE(Money::parse("1000000")->toText(2), QString("1000000.00"));
+        QCOMPARE(Money::parse(u"2.345")->toText(2), QString("2.35"));
+        QCOMPARE(Money::parse(u"-2.345")->toText(2), QString("-2.35"));
+        QCOMPARE(Money::parse(u"2.344")->toText(2), QString("2.34"));
+        QCOMPARE(Money::parse(u"0.5")->toText(0), QString("1"));
+        QCOMPARE(Money::parse(u"-0.5")->toText(0), QString("-1"));
+        QCOMPARE(Money::parse(u"2.3456")->toText(1), QString("2.3"));
+        QCOMPARE(Money::parse(u"2.3456")->toText(3), QString("2.346"));
+        QCOMPARE(Money::parse(u"-0.0004")->toText(3), QString("0.000"));
+        QCOMPARE(Money::parse(u"0.0500")->toText(2), QString("0.05"));
+        QCOMPARE(Money::parse(u"1000000")->toText(2), QString("1000000.00"));
         QCOMPARE(Money::fromUnits(std::numeric_limits<qint64>::max()).toSqlText(),
                  QString("922337203685477.5807"));
         QCOMPARE(Money::fromUnits(std::numeric_limits<qint64>::min()).toSqlText(),
@@ -95,19 +95,19 @@ private slots:
 
     void arithmetic()
     {
-        const Money price = *Money::parse("10.3333");
+        const Money price = *Money::parse(u"10.3333");
         QCOMPARE((price * 3).toSqlText(), QString("30.9999"));
         // Moving-average cost: 100 / 3 per unit, rounded half away from zero.
         QCOMPARE(Money::fromInt(100).dividedBy(3)->toSqlText(), QString("33.3333"));
         QCOMPARE(Money::fromInt(-100).dividedBy(3)->toSqlText(), QString("-33.3333"));
-        QCOMPARE(Money::parse("0.0002")->dividedBy(4)->toSqlText(), QString("0.0001"));
-        QCOMPARE(Money::parse("-0.0002")->dividedBy(4)->toSqlText(), QString("-0.0001"));
+        QCOMPARE(Money::parse(u"0.0002")->dividedBy(4)->toSqlText(), QString("0.0001"));
+        QCOMPARE(Money::parse(u"-0.0002")->dividedBy(4)->toSqlText(), QString("-0.0001"));
         QVERIFY(!Money::fromInt(1).dividedBy(0).has_value());
-        QCOMPARE(Money::parse("1234.5678")->multipliedBy(*Money::parse("0.05")).toSqlText(),
+        QCOMPARE(Money::parse(u"1234.5678")->multipliedBy(*Money::parse(u"0.05")).toSqlText(),
                  QString("61.7284"));
-        QCOMPARE(Money::fromInt(1).dividedBy(*Money::parse("3"))->toSqlText(), QString("0.3333"));
+        QCOMPARE(Money::fromInt(1).dividedBy(*Money::parse(u"3"))->toSqlText(), QString("0.3333"));
         QVERIFY(!Money::fromInt(1).dividedBy(Money()).has_value());
-        QVERIFY(*Money::parse("1.5") > *Money::parse("1.4999"));
+        QVERIFY(*Money::parse(u"1.5") > *Money::parse(u"1.4999"));
     }
 
     void fromDatabaseValues()

@@ -36,7 +36,7 @@ private slots:
     void decimalsKeepEveryDigit()
     {
         Execute("INSERT INTO probe (name, amount) VALUES (?, ?)",
-                {"a", QVariant::fromValue(*Money::parse("123456789012345.6789"))});
+                {"a", QVariant::fromValue(*Money::parse(u"123456789012345.6789"))});
         const QVariant stored = QueryValue("SELECT amount FROM probe");
         QCOMPARE(Money::fromVariant(stored).toSqlText(), QString("123456789012345.6789"));
     }
@@ -45,7 +45,7 @@ private slots:
     {
         Execute("INSERT INTO probe (name, amount) VALUES ('r', ?)", {QString("-2.00005")});
         QCOMPARE(Money::fromVariant(QueryValue("SELECT amount FROM probe")).toSqlText(),
-                 Money::parse("-2.00005")->toSqlText());
+                 Money::parse(u"-2.00005")->toSqlText());
     }
 
     void unchangedRowCountsAsMatched()

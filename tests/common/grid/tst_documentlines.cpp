@@ -90,12 +90,12 @@ private slots:
         const qint64 id = InsertLine(DocumentKind::StockIn, kNumber, kNumber + "HOSTA", "A1", 1);
         DocumentLinesModel lines(DocumentKind::StockIn);
         lines.load(kNumber, kNumber + "HOSTA");
-        lines.editLine(0, {{"dj", QVariant::fromValue(*Money::parse("2.5"))},
+        lines.editLine(0, {{"dj", QVariant::fromValue(*Money::parse(u"2.5"))},
                            {"sl", 3},
-                           {"zje", QVariant::fromValue(*Money::parse("7.5"))}});
+                           {"zje", QVariant::fromValue(*Money::parse(u"7.5"))}});
         QCOMPARE(QueryValue("SELECT CONCAT_WS('/', dj, sl, zje) FROM rkinfo WHERE id = ?", {id}).toString(),
                  QString("2.5000/3/7.5000"));
-        QCOMPARE(lines.money(0, lines.columnOf("zje")), *Money::parse("7.5"));
+        QCOMPARE(lines.money(0, lines.columnOf("zje")), *Money::parse(u"7.5"));
         QCOMPARE(lines.value(0, lines.columnOf("sl")).toInt(), 3);
 
         // A column editing may not change is refused before anything is written.
@@ -110,7 +110,7 @@ private slots:
         const qint64 id = InsertLine(DocumentKind::StockCount, kNumber, kNumber + "HOSTA", "A1", 1);
         DocumentLinesModel lines(DocumentKind::StockCount);
         lines.load(kNumber, kNumber + "HOSTA");
-        lines.editLine(0, {{"pdsl", 5}, {"yksl", 2}, {"ykje", QVariant::fromValue(*Money::parse("24.70"))}});
+        lines.editLine(0, {{"pdsl", 5}, {"yksl", 2}, {"ykje", QVariant::fromValue(*Money::parse(u"24.70"))}});
         QCOMPARE(
             QueryValue("SELECT CONCAT_WS('/', pdsl, yksl, ykje) FROM pdinfo WHERE id = ?", {id}).toString(),
             QString("5/2/24.7000"));

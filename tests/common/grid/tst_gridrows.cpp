@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(model.columnKind(model.columnOf("code")), QueryRowsModel::ColumnKind::Text);
         QCOMPARE(model.columnKind(model.columnOf("qty")), QueryRowsModel::ColumnKind::Integer);
         QCOMPARE(model.columnKind(model.columnOf("amount")), QueryRowsModel::ColumnKind::Money);
-        QCOMPARE(model.value(0, model.columnOf("amount")).value<Money>(), *Money::parse("9.5"));
+        QCOMPARE(model.value(0, model.columnOf("amount")).value<Money>(), *Money::parse(u"9.5"));
         QCOMPARE(model.value(0, model.columnOf("qty")).toLongLong(), 9);
         QCOMPARE(model.text(0, model.columnOf("amount")), QString("9.5"));
         QCOMPARE(model.text(0, model.columnOf("made")), QString("2024-01-02"));
@@ -135,7 +135,7 @@ private slots:
         }
         QCOMPARE(model.text(0, model.columnOf("amount")), QString("10.00%"));
         QCOMPARE(model.text(0, model.columnOf("qty")), QString("10.00%"));
-        QCOMPARE(FooterTotalsFromModel(model, {"amount"}).sum("amount"), *Money::parse("109.25"));
+        QCOMPARE(FooterTotalsFromModel(model, {"amount"}).sum("amount"), *Money::parse(u"109.25"));
 
         // A row read again takes its NULL or its value.
         model.setRowQuery("SELECT id, code, NULLIF(amount, 10) AS amount, qty FROM grid_rows WHERE id = ?");
@@ -212,7 +212,7 @@ private slots:
 
         Execute("UPDATE grid_rows SET amount = ? WHERE id = ?", {"7.25", m_ids[1]});
         QCOMPARE(model.refreshRow(m_ids[1]), 1);
-        QCOMPARE(model.money(1, model.columnOf("amount")), *Money::parse("7.25"));
+        QCOMPARE(model.money(1, model.columnOf("amount")), *Money::parse(u"7.25"));
         QCOMPARE(changed.count(), 1);
         // A text changed, then changed back to what the list first read.
         for (const QString &name : {QStringLiteral("改过"), QStringLiteral("李四")}) {

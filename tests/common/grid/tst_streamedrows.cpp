@@ -144,7 +144,7 @@ private slots:
         QTest::newRow("text") << "code = ?" << QVariantList{"C2"} << QStringList{"C2"};
         QTest::newRow("text like") << "code LIKE ?" << QVariantList{"%5"} << QStringList{"C5"};
         QTest::newRow("quote stays text") << "code = ?" << QVariantList{"C1' OR '1'='1"} << QStringList{};
-        QTest::newRow("money") << "qty < ?" << QVariantList{QVariant::fromValue(*Money::parse("2.5"))}
+        QTest::newRow("money") << "qty < ?" << QVariantList{QVariant::fromValue(*Money::parse(u"2.5"))}
                                << QStringList{"C1", "C2"};
         QTest::newRow("double") << "qty < ?" << QVariantList{1.5} << QStringList{"C1"};
         QTest::newRow("bool") << "qty = ?" << QVariantList{true} << QStringList{"C1"};

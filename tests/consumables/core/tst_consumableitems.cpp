@@ -201,11 +201,11 @@ private slots:
         QVERIFY(row.next());
         QCOMPARE(row.text(0), QString("W03"));
         QCOMPARE(row.text(1), QString("新"));
-        QCOMPARE(row.money(2), Money::parse("9.99").value());
+        QCOMPARE(row.money(2), Money::parse(u"9.99").value());
         QCOMPARE(row.integer(3), 5);
         QCOMPARE(row.integer(4), 1);
         QCOMPARE(row.integer(5), 7);
-        QCOMPARE(row.money(6), Money::parse("3.1416").value());
+        QCOMPARE(row.money(6), Money::parse(u"3.1416").value());
         // Document lines keep the old code.
         QCOMPARE(QueryValue("SELECT wpbh FROM rkinfo").toString(), QString("W01"));
     }

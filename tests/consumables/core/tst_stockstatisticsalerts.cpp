@@ -96,7 +96,7 @@ private slots:
     {
         const qint64 first = AddItem("W1", "甲", 3, 0, 0, "2");
         const qint64 twin = AddItem("W1b", "甲", 3, 0, 0, "2");
-        StockStatistics::setCostPrice(first, *Money::parse("1.2345"));
+        StockStatistics::setCostPrice(first, *Money::parse(u"1.2345"));
         QCOMPARE(QueryValue("SELECT cbj FROM dzyhp WHERE id = ?", {QVariant(first)}).toString(),
                  QString("1.2345"));
         QCOMPARE(QueryValue("SELECT cbj FROM dzyhp WHERE id = ?", {QVariant(twin)}).toString(),
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(StockStatistics::CheckCostPrice(" ")->text, QString("请填写现成本价！"));
         QCOMPARE(StockStatistics::CheckCostPrice("1.2.3")->text, QString("输入的不是货币型数据！请检查。"));
         QVERIFY(!StockStatistics::CheckCostPrice("0"));
-        QCOMPARE(StockStatistics::CostQuestion(*Money::parse("2.5"), "3"),
+        QCOMPARE(StockStatistics::CostQuestion(*Money::parse(u"2.5"), "3"),
                  QString("确实要将该物品成本价由原来的【2.50】元调整为现在的【3】元吗？"));
     }
 

@@ -348,7 +348,7 @@ private slots:
         else if (change == "type")
             print.type = "";
         else if (change == "settled")
-            print.settled = Money::parse("10.0001");
+            print.settled = Money::parse(u"10.0001");
         std::optional<DocumentField> refused;
         print.refused = [&refused](DocumentField f) { refused = f; };
         ReportPreviewRecorder preview;

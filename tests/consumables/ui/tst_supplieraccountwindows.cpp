@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(QueryValue("SELECT CONCAT_WS('/', yf, wfje, fkfs) FROM rkd WHERE id = ?", {id}).toString(),
                  QString("55.0000/45.0050/挂帐"));
         const int row = window.grid()->currentRow();
-        QCOMPARE(window.model()->money(row, window.model()->columnOf("wfje")), *Money::parse("45.005"));
+        QCOMPARE(window.model()->money(row, window.model()->columnOf("wfje")), *Money::parse(u"45.005"));
         QCOMPARE(window.settlementsModel()->rowCount(), 1);
         QCOMPARE(window.settlementsModel()->text(0, window.settlementsModel()->columnOf("jsr")),
                  QString("李四"));

@@ -256,7 +256,7 @@ private slots:
         archived.exec();
         QVERIFY(archived.next());
         QCOMPARE(archived.text(0), QString("新名称"));
-        QCOMPARE(archived.money(1), Money::parse("9.5").value());
+        QCOMPARE(archived.money(1), Money::parse(u"9.5").value());
     }
 
     // Three cards under one number, in the list's order, each archived as it is.

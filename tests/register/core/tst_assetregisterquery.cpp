@@ -112,17 +112,18 @@ private slots:
         QTest::newRow("empty text lists all")
             << Q::ContainsText("bgry", "") << QStringList{"Z09", "Z01", "Z02", "Z03", "Z04", "Z05", "Z06"};
         QTest::newRow("quantity >= 5")
-            << Q::Compare("zcsl", NumberComparison::GreaterOrEqual, *Money::parse("5"))
+            << Q::Compare("zcsl", NumberComparison::GreaterOrEqual, *Money::parse(u"5"))
             << QStringList{"Z01", "Z02", "Z04"};
         QTest::newRow("quantity < 3")
             << Q::Compare("zcsl", NumberComparison::Less, Money::fromInt(3)) << QStringList{"Z09", "Z03"};
         QTest::newRow("price = exact decimal")
-            << Q::Compare("dj", NumberComparison::Equal, *Money::parse("12.3456")) << QStringList{"Z05"};
+            << Q::Compare("dj", NumberComparison::Equal, *Money::parse(u"12.3456")) << QStringList{"Z05"};
         QTest::newRow("value > fraction")
-            << Q::Compare("yz", NumberComparison::Greater, *Money::parse("4999.4999"))
+            << Q::Compare("yz", NumberComparison::Greater, *Money::parse(u"4999.4999"))
             << QStringList{"Z09", "Z01"};
         QTest::newRow("value <= smallest")
-            << Q::Compare("yz", NumberComparison::LessOrEqual, *Money::parse("0.0001")) << QStringList{"Z04"};
+            << Q::Compare("yz", NumberComparison::LessOrEqual, *Money::parse(u"0.0001"))
+            << QStringList{"Z04"};
         QTest::newRow("dates, both ends included")
             << Q::DateBetween("gzrq", QDate(2025, 1, 10), QDate(2025, 1, 31))
             << QStringList{"Z09", "Z01", "Z05", "Z06"};

@@ -163,7 +163,7 @@ private slots:
         const QList<StatisticsRow> values = AssetStatistics::rows(1, StatisticsMeasure::OriginalValue);
         for (const StatisticsRow &row : values) {
             if (row.group.isEmpty()) {
-                QCOMPARE(row.value, *Money::parse("500.75"));
+                QCOMPARE(row.value, *Money::parse(u"500.75"));
                 QVERIFY(std::abs(*row.share - 500.75 * 100 / 1750.75) < 1e-6);
             }
         }
