@@ -12,9 +12,9 @@
 #include "reportpdf.h"
 #include "reporttext.h"
 
-#include <QBuffer>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -192,9 +192,15 @@ int main(int argc, char **argv)
         // Pair by pair, so a busy machine weighs on both alike.
         std::vector<double> engine, bare, ratios;
         for (int run = 0; run < runs; ++run) {
-            QBuffer buffer;
-            buffer.open(QIODevice::WriteOnly);
-            bare.push_back(BareLoop(document, rows, &buffer));
+            // A file as well: a long list's PDF written to memory instead spares the loop the
+            // writing the engine does (about a tenth of the time at 100,000 rows).
+            QFile file(dir.filePath(QStringLiteral("bare.pdf")));
+            if (!file.open(QIODevice::WriteOnly)) {
+                out << "cannot write " << file.fileName() << Qt::endl;
+                return 1;
+            }
+            bare.push_back(BareLoop(document, rows, &file));
+            file.close();
             engine.push_back(EngineWrite(document, path));
             ratios.push_back(engine.back() / bare.back());
         }
