@@ -11,7 +11,7 @@ namespace lumora {
 // (length of text - length without the pattern) / length of pattern. pattern is never empty.
 int CountSubStr(const QString &text, const QString &pattern);
 
-// True when the text, without leading and trailing blanks, holds a single quote.
+// True when the text holds a single quote.
 bool HasQuote(QStringView text);
 
 // An entry dialog's save: fieldName + "中不能出现引号！".

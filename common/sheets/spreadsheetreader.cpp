@@ -28,9 +28,9 @@ QStringView SheetCells::cellView(int row, int column) const
 
 QStringList SheetCells::row(int row) const
 {
-    QStringList cells;
     if (row < 0 || row >= m_rowCount)
         return QStringList(columnCount());
+    QStringList cells;
     cells.reserve(columnCount());
     for (int column = 0; column < columnCount(); ++column)
         cells << cell(row, column);
