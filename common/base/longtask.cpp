@@ -242,8 +242,7 @@ void LongTask::finish(Result result)
     for (const Completion &completion : m_completions) {
         const QString error = completion(result);
         if (!error.isEmpty()) {
-            if (result.ok || result.error.isEmpty())
-                result.error = error;
+            result.error = error;
             result.ok = false;
         }
     }

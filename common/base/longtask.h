@@ -47,7 +47,8 @@ public:
         QString error;     // why it failed: the program's error output or a text of ours
         QByteArray output; // standard output, when no stdoutFile was given
     };
-    // Runs after the work ended, before finished; a non-empty text turns the result into a failure.
+    // Runs after the work ended, before finished; a non-empty text turns the result into a failure,
+    // or, for a failed one, says in the system's words what the program's error output said.
     using Completion = std::function<QString(const Result &)>;
 
     static LongTask *process(const Process &spec, QObject *parent = nullptr);

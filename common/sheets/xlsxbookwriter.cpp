@@ -1,15 +1,14 @@
 #include "xlsxbookwriter.h"
 
+#include "filereplacement.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace lumora {
 
@@ -23,17 +22,13 @@ bool XlsxWriter::open(const QString &path)
     discard();
     m_error.clear();
     m_path = path;
-    const QFileInfo target(path);
-    const QString folder = target.absolutePath();
-    // Reserve a name beside the target, so the final rename stays on one file system.
-    QTemporaryFile temp(folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    temp.setAutoRemove(false);
-    if (!temp.open())
-        return fail(QStringLiteral("无法在文件夹“%1”中写入文件：%2").arg(QDir::toNativeSeparators(folder), temp.errorString()));
-    m_tempPath = temp.fileName();
-    temp.close();
+    const QString folder = QFileInfo(path).absolutePath();
+    // A name beside the target, so the final rename stays on one file system.
+    m_file = std::make_unique<FileReplacement>(path);
+    if (!m_file->open())
+        return fail(QStringLiteral("无法保存Excel文件“%1”：%2。").arg(QDir::toNativeSeparators(path), m_file->reason()));
 
-    const QByteArray tempName = QFile::encodeName(m_tempPath);
+    const QByteArray tempName = QFile::encodeName(m_file->temporaryPath());
     QByteArray tmpdir = QFile::encodeName(folder);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
@@ -154,27 +149,43 @@ bool XlsxWriter::close()
     m_sheet = nullptr;
     m_formats.clear();
     m_numberFormats.clear();
+    errno = 0;
     const lxw_error result = workbook_close(book);
-    if (result != LXW_NO_ERROR) {
-        QFile::remove(m_tempPath);
-        m_tempPath.clear();
-        return fail(QStringLiteral("写入Excel文件“%1”失败：%2")
-                        .arg(QDir::toNativeSeparators(m_path), QString::fromUtf8(lxw_strerror(result))));
+    if (result != LXW_NO_ERROR)
+        m_file->fail(reasonOf(result, errno));
+    // Checked again on disk before it takes the name: rename() then replaces the target in one
+    // step, so an existing file is either the old one or the whole new one.
+    if (!m_file->commit()) {
+        const QString reason = m_file->reason();
+        m_file.reset();
+        return fail(QStringLiteral("无法保存Excel文件“%1”：%2。").arg(QDir::toNativeSeparators(m_path), reason));
     }
-    // The temporary file is private to the owner; the export gets the old file's rights, or the usual ones.
-    QFile::setPermissions(m_tempPath, QFileInfo::exists(m_path)
-                                          ? QFile::permissions(m_path)
-                                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    // rename() replaces the target in one step: an existing file is either the old one or the new.
-    if (std::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_path).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(m_tempPath);
-        m_tempPath.clear();
-        return fail(QStringLiteral("无法保存Excel文件“%1”：%2").arg(QDir::toNativeSeparators(m_path), reason));
-    }
-    m_tempPath.clear();
+    m_file.reset();
     return true;
+}
+
+QString XlsxWriter::reasonOf(int result, int errorNumber)
+{
+    switch (result) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("内存不足");
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return QStringLiteral("单元格中的文字超过了 32767 个字符");
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+        return QStringLiteral("超出了Excel工作表的行列范围");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        if (errorNumber != 0)
+            return WriteFailureReason(errorNumber);
+        return QStringLiteral("文件无法写入，磁盘可能已满");
+    default:
+        return QStringLiteral("Excel文件写入程序出错（错误 %1）").arg(result);
+    }
 }
 
 void XlsxWriter::discard()
@@ -187,18 +198,14 @@ void XlsxWriter::discard()
     }
     m_formats.clear();
     m_numberFormats.clear();
-    if (!m_tempPath.isEmpty()) {
-        QFile::remove(m_tempPath);
-        m_tempPath.clear();
-    }
+    m_file.reset();
 }
 
 bool XlsxWriter::check(int result, const char *what)
 {
     if (result == LXW_NO_ERROR)
         return true;
-    return fail(QStringLiteral("写入Excel单元格失败（%1）：%2")
-                    .arg(QString::fromLatin1(what), QString::fromUtf8(lxw_strerror(lxw_error(result)))));
+    return fail(QStringLiteral("写入Excel单元格失败（%1）：%2。").arg(QString::fromLatin1(what), reasonOf(result, errno)));
 }
 
 bool XlsxWriter::fail(const QString &text)

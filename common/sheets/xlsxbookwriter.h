@@ -4,10 +4,13 @@
 // existing file as it was. Every call says whether it worked; error() says why not.
 #pragma once
 
+#include "filereplacement.h"
+
 #include <QHash>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 struct lxw_workbook;
@@ -62,13 +65,15 @@ private:
     lxw_format *numberFormat(int decimals, bool percent);
     bool check(int result, const char *what);
     bool fail(const QString &text);
+    // Why the library failed, in the system's words; errorNumber is errno right after the call.
+    static QString reasonOf(int result, int errorNumber);
 
     lxw_workbook *m_book = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     QHash<int, lxw_format *> m_formats;
     QHash<int, lxw_format *> m_numberFormats;
     QString m_path;
-    QString m_tempPath;
+    std::unique_ptr<FileReplacement> m_file; // the temporary file the library writes by name
     QString m_error;
 };
 

@@ -1,11 +1,11 @@
 #include "reporttemplaterestore.h"
 
+#include "filereplacement.h"
 #include "reportprinting.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace lumora {
 
@@ -21,34 +21,20 @@ MessageText CopyFailure(const QString &fileName, const QString &reason)
     return Failure(QStringLiteral("报表文件“%1”恢复失败：").arg(fileName) + reason);
 }
 
-// Reads the whole factory copy first, then writes it beside the template and renames it over:
-// a failure at any step leaves the old template as it was.
+// Reads the whole factory copy first, then writes it beside the template (every write checked,
+// on disk) and renames it over: a failure at any step leaves the old template as it was.
 std::optional<MessageText> CopyTemplate(const QString &fileName)
 {
     QFile source(FactoryReportFolder() + fileName);
     if (!source.open(QIODevice::ReadOnly))
-        return CopyFailure(fileName, source.errorString());
+        return CopyFailure(fileName, QStringLiteral("无法读取出厂的报表文件。"));
     const QByteArray content = source.readAll();
     if (source.error() != QFileDevice::NoError)
-        return CopyFailure(fileName, source.errorString());
+        return CopyFailure(fileName, QStringLiteral("无法读取出厂的报表文件。"));
 
-    const QString target = ReportTemplatePath(fileName);
-    const QFileInfo existing(target);
-    // The rename would replace a write-protected template as well; the protection means keep it.
-    if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner))
-        return CopyFailure(fileName, QStringLiteral("文件是只读的。"));
-    QSaveFile file(target);
-    // Unbuffered: a short write fails here; left to the commit, its failure would be lost and a
-    // truncated copy renamed over the template.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return CopyFailure(fileName, file.errorString());
-    if (file.write(content) != content.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return CopyFailure(fileName, reason);
-    }
-    if (!file.commit())
-        return CopyFailure(fileName, file.errorString());
+    FileReplacement file(ReportTemplatePath(fileName));
+    if (!file.open() || file.write(content) != content.size() || !file.commit())
+        return CopyFailure(fileName, file.reason() + QStringLiteral("。"));
     return std::nullopt;
 }
 

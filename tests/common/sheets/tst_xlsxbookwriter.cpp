@@ -2,6 +2,7 @@
 #include "gridsheetexport.h"
 #include "xlsxbookwriter.h"
 #include "failingwrites.h"
+#include "fulldisk.h"
 #include "xlsxreadback.h"
 
 #include <QDir>
@@ -168,6 +169,22 @@ private slots:
         QVERIFY(!writer.error().isEmpty());
         QCOMPARE(ReadFile(path), QByteArray("the old export"));
         QCOMPARE(Leftovers(dir.path(), {"old.xlsx"}), QStringList());
+    }
+
+    // The library's own words were once all a full disk got ("Zip generic error ZIP_ERRNO ...").
+    void aFullDiskIsToldAndTheOldFileStays()
+    {
+        FullDisk disk(12 * 1024, {{QStringLiteral("old.xlsx"), "the old export"}});
+        XlsxWriter writer;
+        QVERIFY(writer.open(disk.filePath(QStringLiteral("old.xlsx"))));
+        for (int row = 0; row < 4000; ++row)
+            writer.writeText(row, 0, QStringLiteral("行%1的一段较长的文字，使文件超过剩下的空间").arg(row));
+        QVERIFY(!writer.close());
+        QVERIFY2(writer.error().startsWith(QStringLiteral("无法保存Excel文件“") + disk.filePath(QStringLiteral("old.xlsx"))),
+                 qPrintable(writer.error()));
+        QVERIFY2(writer.error().contains(disk.expectedReason()), qPrintable(writer.error()));
+        QCOMPARE(ReadFile(disk.filePath(QStringLiteral("old.xlsx"))), QByteArray("the old export"));
+        QCOMPARE(disk.files(), QStringList{QStringLiteral("old.xlsx")});
     }
 
     void callsWithoutAWorkbookFail()
