@@ -17,13 +17,9 @@ namespace lumora {
 
 namespace {
 
-// A string literal for SQL text we write ourselves (names and secrets of our configuration).
 QByteArray literal(const QString &value)
 {
-    QByteArray bytes = value.toUtf8();
-    bytes.replace("\\", "\\\\");
-    bytes.replace("'", "\\'");
-    return '\'' + bytes + '\'';
+    return MariaDbTools::Literal(value);
 }
 
 constexpr int kPurgeAttempts = 50;

@@ -1,5 +1,6 @@
 #include "mariadbtools.h"
 
+#include "filereplacement.h"
 #include "longtask.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -38,6 +40,43 @@ ToolResult resultOf(LongTask &task)
     task.waitForFinished();
     const LongTask::Result &result = task.result();
     return {result.ok, result.error, result.output};
+}
+
+// The hosts a load account is made for: the socket ("localhost") and TCP.
+const char *const kLoadHosts[] = {"localhost", "%"};
+
+QByteArray accountsOf(const QString &user)
+{
+    QByteArrayList accounts;
+    for (const char *host : kLoadHosts)
+        accounts << MariaDbTools::Literal(user) + '@' + MariaDbTools::Literal(QString::fromLatin1(host));
+    return accounts.join(", ");
+}
+
+// Load accounts left by a process that was killed before dropping its own.
+QStringList LeftLoadAccounts(const QSqlDatabase &db)
+{
+    SqlQuery query(QStringLiteral("SELECT DISTINCT User FROM mysql.user WHERE User LIKE ?"), db);
+    query.bind(Db::LikeStartsWith(LoadAccount::NamePrefix())).exec();
+    QStringList left;
+    while (query.next()) {
+        const QString user = query.text(0);
+        bool number = false;
+        const pid_t pid = pid_t(user.mid(LoadAccount::NamePrefix().size()).section(u'_', 0, 0).toLongLong(&number));
+        if (number && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+            left << user;
+    }
+    return left;
+}
+
+// The dump tool says a failed write as "Got errno N on write"; a full disk is told in our words.
+QString DumpFailureReason(const LongTask::Result &result, const QString &file)
+{
+    static const QRegularExpression writeError(QStringLiteral("errno:? (\\d+) on write"));
+    const QRegularExpressionMatch match = writeError.match(result.error);
+    if (!match.hasMatch())
+        return {};
+    return QStringLiteral("无法写入备份文件“%1”：%2。").arg(file, WriteFailureReason(match.captured(1).toInt()));
 }
 
 bool syncPath(const QString &path, int flags)
@@ -89,6 +128,74 @@ PrivateOptionFile::PrivateOptionFile(const DbParams &target)
 
 PrivateOptionFile::~PrivateOptionFile() = default;
 
+LoadAccount::LoadAccount(const DbParams &admin, const QString &database)
+    : m_admin(admin), m_params(admin),
+      m_connection(QStringLiteral("lumora_load_account_%1").arg(quintptr(this), 0, 16))
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]{1,64}$"));
+    m_params.database = database;
+    if (!plain.match(database).hasMatch()) {
+        m_error = QStringLiteral("数据库名称不合法：") + database;
+        return;
+    }
+    // Statements on a connection of its own, without the tools: the account is dropped from a
+    // destructor, where no event loop may run.
+    DbParams through = admin;
+    through.database = QStringLiteral("information_schema");
+    QString error;
+    if (!Db::open(through, &error, m_connection)) {
+        m_error = QStringLiteral("无法准备恢复数据所用的数据库帐户：") + error;
+        return;
+    }
+    auto *random = QRandomGenerator::system();
+    const QString user = NamePrefix() + QString::number(QCoreApplication::applicationPid()) + u'_' +
+                         QString::number(random->generate64() % 0xFFFFFFFFu, 36);
+    const QString password = QString::number(random->generate64(), 36) + QString::number(random->generate64(), 36);
+    QString pattern = database;
+    pattern.replace(u'_', QStringLiteral("\\_")); // "_" is a wildcard in a grant's database name
+    try {
+        const QSqlDatabase db = Db::database(m_connection);
+        // Never in the binary log, which would keep the password.
+        Execute(QStringLiteral("SET SESSION sql_log_bin=0"), {}, db);
+        for (const QString &left : LeftLoadAccounts(db))
+            Execute(QStringLiteral("DROP USER IF EXISTS ") + QString::fromUtf8(accountsOf(left)), {}, db);
+        for (const char *host : kLoadHosts)
+            Execute(QStringLiteral("CREATE OR REPLACE USER %1@%2 IDENTIFIED BY %3")
+                        .arg(QString::fromUtf8(MariaDbTools::Literal(user)), QString::fromUtf8(MariaDbTools::Literal(QString::fromLatin1(host))),
+                             QString::fromUtf8(MariaDbTools::Literal(password))),
+                    {}, db);
+        m_made = true;
+        m_params.user = user;
+        m_params.password = password;
+        Execute(QStringLiteral("GRANT ALL PRIVILEGES ON `%1`.* TO %2").arg(pattern, QString::fromUtf8(accountsOf(user))),
+                {}, db);
+    } catch (const DbError &failed) {
+        // An account that may not make accounts is the workstation account, whose rights already
+        // cover the system's databases only: it loads as itself.
+        if (failed.serverCode() != 1227 || m_made)
+            m_error = QStringLiteral("无法准备恢复数据所用的数据库帐户：") + failed.message();
+    }
+}
+
+LoadAccount::~LoadAccount()
+{
+    drop();
+    Db::close(m_connection);
+}
+
+void LoadAccount::drop()
+{
+    if (m_made) {
+        m_made = false;
+        try {
+            Execute(QStringLiteral("DROP USER IF EXISTS ") + QString::fromUtf8(accountsOf(m_params.user)), {},
+                    Db::database(m_connection));
+        } catch (const DbError &) {
+            // left behind: the next load account drops it once this process has ended
+        }
+    }
+}
+
 QString PrivateOptionFile::FolderPattern()
 {
     return QStringLiteral("^lumorahub-(\\d+)-[A-Za-z0-9]{6}$");
@@ -108,6 +215,14 @@ void MariaDbTools::RemoveStaleOptionFiles()
             continue;
         QDir(folder.filePath()).removeRecursively();
     }
+}
+
+QByteArray MariaDbTools::Literal(const QString &value)
+{
+    QByteArray bytes = value.toUtf8();
+    bytes.replace("\\", "\\\\");
+    bytes.replace("'", "\\'");
+    return '\'' + bytes + '\'';
 }
 
 QString MariaDbTools::program(const QString &name)
@@ -179,7 +294,7 @@ LongTask *MariaDbTools::DumpTask(const DbParams &target, const QString &file, QO
     task->addCompletion([options, partial, file](const LongTask::Result &result) -> QString {
         if (!result.ok) {
             QFile::remove(partial);
-            return {};
+            return DumpFailureReason(result, file);
         }
         if (!DumpComplete(partial)) {
             QFile::remove(partial);
@@ -189,8 +304,9 @@ LongTask *MariaDbTools::DumpTask(const DbParams &target, const QString &file, QO
         // rename() then replaces the old file in one step.
         if (!syncPath(partial, O_RDONLY) ||
             std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(file).constData()) != 0) {
+            const QString reason = WriteFailureReason(errno);
             QFile::remove(partial);
-            return QStringLiteral("无法写入备份文件：") + file;
+            return QStringLiteral("无法写入备份文件“%1”：%2。").arg(file, reason);
         }
         syncPath(QFileInfo(file).absolutePath(), O_RDONLY | O_DIRECTORY);
         return {};
@@ -203,19 +319,26 @@ LongTask *MariaDbTools::LoadTask(const DbParams &target, const QString &database
 {
     if (!QFileInfo(file).isFile())
         return LongTask::failure(QStringLiteral("找不到备份数据文件：") + file, parent);
-    auto options = std::make_shared<PrivateOptionFile>(target);
+    auto account = std::make_shared<LoadAccount>(target, database);
+    if (!account->isValid())
+        return LongTask::failure(account->error(), parent);
+    auto options = std::make_shared<PrivateOptionFile>(account->params());
     if (!options->isValid())
         return LongTask::failure(options->error(), parent);
     LongTask::Process spec;
     spec.program = program(QStringLiteral("mariadb"));
-    spec.arguments = {options->argument(),
+    spec.arguments = {options->argument(), QStringLiteral("--sandbox"),
                       QStringLiteral("--max-allowed-packet=%1").arg(ReadServerFacts(target).maxAllowedPacket)};
     if (oneDatabase)
         spec.arguments << QStringLiteral("--one-database");
     spec.arguments << database;
     spec.stdinFile = file;
     LongTask *task = LongTask::process(spec, parent);
-    task->addCompletion([options](const LongTask::Result &) { return QString(); });
+    // The account and its option file last until the client has ended; the account goes then.
+    task->addCompletion([account, options](const LongTask::Result &) {
+        account->drop();
+        return QString();
+    });
     return task;
 }
 

@@ -46,11 +46,42 @@ private:
     QString m_error;
 };
 
+// The account a load runs as: a fresh name and random password, all rights on one database and
+// none elsewhere (no other database, no accounts, no files), so whatever a loaded file says
+// reaches that database only. Made through the administrator; dropped when it goes out of scope.
+// Through an account that may not make accounts (the workstation account, whose rights cover
+// the system's databases only) the load runs as that account.
+class LoadAccount {
+public:
+    LoadAccount(const DbParams &admin, const QString &database);
+    ~LoadAccount();
+    LoadAccount(const LoadAccount &) = delete;
+    LoadAccount &operator=(const LoadAccount &) = delete;
+
+    bool isValid() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    // Drops the account now (once the load has ended).
+    void drop();
+    // The administrator's server and database as this account.
+    DbParams params() const { return m_params; }
+    // Every load account's name starts with it, then the making process's number.
+    static QString NamePrefix() { return QStringLiteral("lumora_load_"); }
+
+private:
+    DbParams m_admin;
+    DbParams m_params;
+    QString m_connection; // the administrator's, for making and dropping the account
+    bool m_made = false;
+    QString m_error;
+};
+
 class MariaDbTools {
 public:
     // The full path of a MariaDB program (mariadb, mariadb-dump, mariadbd, ...), looked up on
     // PATH and in the system folders; the bare name when it is nowhere.
     static QString program(const QString &name);
+    // A string literal for SQL text we write ourselves (names and secrets of our own).
+    static QByteArray Literal(const QString &value);
 
     // What a dump and a load need to know of the server: its packet limit (a tool with a
     // smaller one fails on a large photo row) and roughly how much the database holds.
@@ -66,7 +97,9 @@ public:
     // Cancelling is allowed. The task is started by the caller.
     static LongTask *DumpTask(const DbParams &target, const QString &file, QObject *parent = nullptr);
     // Loads a dump (or any SQL file) into database on the target's server. oneDatabase skips
-    // whatever the file does after switching to another database.
+    // whatever the file does after switching to another database. The client runs in its
+    // sandbox (a client command such as "\!" or "system" fails the load) as a LoadAccount
+    // of that database, so the file never reaches the accounts or another database.
     static LongTask *LoadTask(const DbParams &target, const QString &database, const QString &file,
                               bool oneDatabase, QObject *parent = nullptr);
 

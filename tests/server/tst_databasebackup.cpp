@@ -3,6 +3,7 @@
 #include "dailybackuptrigger.h"
 #include "databasebackup.h"
 #include "databaserestore.h"
+#include "fulldisk.h"
 #include "db.h"
 #include "mariadbtools.h"
 #include "restoreleftovers.h"
@@ -315,6 +316,63 @@ private slots:
         QCOMPARE(checksums(), before);
     }
 
+    // A backup file is outside input: client commands in it run nothing, and its statements reach
+    // neither another database nor the accounts.
+    void restoredFileReachesOnlyItsCopy_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("shell escape") << QByteArray("\\! touch %MARKER%\n");
+        QTest::newRow("system") << QByteArray("system touch %MARKER%\n");
+        QTest::newRow("shell escape inside the dump") << QByteArray("%DUMP%\\! touch %MARKER%\n");
+        QTest::newRow("other database") << QByteArray("INSERT INTO `%OTHER%`.probe VALUES (2);\n%DUMP%");
+        QTest::newRow("other database after the dump") << QByteArray("%DUMP%DROP TABLE `%OTHER%`.probe;\n");
+        QTest::newRow("account") << QByteArray("CREATE USER 'lumora_intruder'@'%';\n%DUMP%");
+        QTest::newRow("rights") << QByteArray("%DUMP%GRANT ALL PRIVILEGES ON *.* TO CURRENT_USER;\n"
+                                               "CREATE USER 'lumora_intruder'@'%';\n");
+        QTest::newRow("file") << QByteArray("%DUMP%SELECT 1 INTO OUTFILE '%MARKER%';\n");
+    }
+    void restoredFileReachesOnlyItsCopy()
+    {
+        QFETCH(QByteArray, line);
+        const QString other = m_db.name() + QStringLiteral("_other");
+        Execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(other));
+        Execute(QStringLiteral("CREATE DATABASE `%1`").arg(other));
+        Execute(QStringLiteral("CREATE TABLE `%1`.probe (a INT)").arg(other));
+        Execute(QStringLiteral("INSERT INTO `%1`.probe VALUES (1)").arg(other));
+        Execute(QStringLiteral("DROP USER IF EXISTS 'lumora_intruder'@'%'"));
+        Execute(QStringLiteral("INSERT INTO bgry (ygbh, ygxm) VALUES ('001', '张三')"));
+        const BackupOutcome saved = DatabaseBackup(testTarget(m_db.name()), folder()).BackupDatabase();
+        QVERIFY2(saved.ok, qPrintable(saved.error));
+        Execute(QStringLiteral("UPDATE bgry SET ygxm='李四'"));
+        const QMap<QString, QString> before = fingerprint();
+
+        // The database server writes an outfile as itself: a folder anyone may write to.
+        const QString marker = QStringLiteral("/tmp/lumora_restore_marker_%1").arg(QCoreApplication::applicationPid());
+        QFile::remove(marker);
+        line.replace("%MARKER%", QFile::encodeName(marker));
+        line.replace("%OTHER%", other.toUtf8());
+        line.replace("%DUMP%", readFile(saved.file));
+        const QString attack = folder() + QStringLiteral("Lumoradesk_attack.bak");
+        writeFile(attack, line);
+
+        DatabaseRestore restore(testTarget(m_db.name()), folder(), sqlFolder());
+        const RestoreOutcome outcome = restore.Restore(attack, QStringLiteral("30"));
+        const bool ranCommand = QFile::exists(marker);
+        QFile::remove(marker);
+        QVERIFY(!ranCommand);
+        QVERIFY(outcome.status == RestoreOutcome::Status::LoadFailed);
+        QCOMPARE(fingerprint(), before);
+        QCOMPARE(QueryValue(QStringLiteral("SELECT GROUP_CONCAT(a) FROM `%1`.probe").arg(other)).toString(),
+                 QStringLiteral("1"));
+        // The account the load ran as is gone too.
+        QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User='lumora_intruder' OR User LIKE ?"),
+                            {QStringLiteral("lumora\\_load\\_%1\\_%").arg(QCoreApplication::applicationPid())})
+                     .toInt(),
+                 0);
+        Execute(QStringLiteral("DROP DATABASE `%1`").arg(other));
+        QCOMPARE(scratchCopies(), 0);
+    }
+
     void strayOptionFilesAreIgnored()
     {
         // A user's own client settings (here: dump no rows) never reach our tools.
@@ -351,6 +409,23 @@ private slots:
         QVERIFY(!manual.ok);
         QCOMPARE(readFile(today), QByteArray("earlier backup of the day"));
         QCOMPARE(BackupSettings::read().back1, QStringLiteral("6"));
+    }
+
+    void fullDiskIsToldAndTheEarlierBackupStays()
+    {
+        Execute(QStringLiteral("INSERT INTO zctp (zcbh, photo, photo_type) VALUES ('A-1', ?, 'jpg')"),
+                {QByteArray(200 * 1024, 'p')});
+        const QString name = QFileInfo(BackupFileName(folder(), QDate(2026, 5, 3))).fileName();
+        test::FullDisk disk(64 * 1024, {{name, "earlier backup of the day"}});
+        const QString backupFolder = QFileInfo(disk.filePath(name)).absolutePath() + QStringLiteral("/");
+        const BackupOutcome outcome = DatabaseBackup(testTarget(m_db.name()), backupFolder).ManualBackup(
+            backupFolder, QStringLiteral("20"), QDate(2026, 5, 3));
+        QVERIFY(!outcome.ok);
+        QVERIFY2(outcome.error.startsWith(QStringLiteral("无法写入备份文件“")) &&
+                     outcome.error.contains(disk.expectedReason()),
+                 qPrintable(outcome.error));
+        QCOMPARE(readFile(disk.filePath(name)), QByteArray("earlier backup of the day"));
+        QCOMPARE(disk.files(), QStringList{name});
     }
 
     void sameDayBackupIsReplacedAfterSuccess()
