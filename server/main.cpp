@@ -2,6 +2,7 @@
 #include "databasewatch.h"
 #include "db.h"
 #include "messages.h"
+#include "plaintextlabels.h"
 #include "programfolder.h"
 #include "quitonsignals.h"
 #include "serverdatamodule.h"
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     installChineseTranslation(app);
+    ShowLabelsAsPlainText(app);
     // The window may hide in the notification area; the program ends only through its close.
     app.setQuitOnLastWindowClosed(false);
 

@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include "plaintextlabels.h"
+
 #include <QApplication>
 #include <QStringList>
 
@@ -24,6 +26,13 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// A message quotes names and texts from others: shown as they are, never as markup or a link.
+void setPlainText(QMessageBox &box, const QString &text)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.setText(WithPlainLineBreaks(text));
+}
+
 QMessageBox::StandardButton showRealBox(QWidget *parent, const MessageText &message,
                                         QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton)
@@ -31,7 +40,8 @@ QMessageBox::StandardButton showRealBox(QWidget *parent, const MessageText &mess
     // Without a parent the box would float free of the window that raised it.
     if (!parent)
         parent = QApplication::activeWindow();
-    QMessageBox box(boxIcon(message.icon), message.caption, message.text, buttons, parent);
+    QMessageBox box(boxIcon(message.icon), message.caption, QString(), buttons, parent);
+    setPlainText(box, message.text);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return QMessageBox::StandardButton(box.exec());
@@ -73,8 +83,9 @@ void Messages::show(LiveMessage &message, QWidget *parent)
     if (!parent)
         parent = QApplication::activeWindow();
     const MessageText &text = message.message();
-    QMessageBox box(boxIcon(text.icon), text.caption, text.text, QMessageBox::Ok, parent);
-    message.setFollower([&box](const QString &changed) { box.setText(changed); });
+    QMessageBox box(boxIcon(text.icon), text.caption, QString(), QMessageBox::Ok, parent);
+    setPlainText(box, text.text);
+    message.setFollower([&box](const QString &changed) { setPlainText(box, changed); });
     box.exec();
     message.setFollower({});
 }

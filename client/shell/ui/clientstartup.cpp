@@ -2,6 +2,7 @@
 
 #include "commandicons.h"
 #include "endprogram.h"
+#include "plaintextlabels.h"
 #include "producttexts.h"
 #include "quitonsignals.h"
 #include "session.h"
@@ -34,6 +35,7 @@ void bringToFront(QWidget *window)
 int RunClient(QApplication &app)
 {
     installChineseTranslation(app);
+    ShowLabelsAsPlainText(app);
     CommandIcons::UseInstalledTheme();
     // The program file's name, before the title is set, names the running copy.
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
