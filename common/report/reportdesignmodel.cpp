@@ -531,6 +531,10 @@ std::optional<MessageText> ReportDesignModel::setPageSetup(const ReportPageSetup
         return Refusal(QStringLiteral("页边距比纸张还大，请减小页边距。"));
     if (content - (page.columns - 1) * page.columnGapMm <= 0)
         return Refusal(QStringLiteral("标签列数和间距超出了纸张的可用宽度。"));
+    ReportTemplate candidate = report();
+    candidate.page = page;
+    if (const QString notFitting = ReportBandsNotFitting(candidate); !notFitting.isEmpty())
+        return Refusal(notFitting);
     apply(QStringLiteral("页面设置"), [&](ReportTemplate &report) { report.page = page; }, m_selection);
     return std::nullopt;
 }

@@ -41,6 +41,7 @@ struct ReportPlacedBand {
     double xMm = 0, yMm = 0, widthMm = 0, heightMm = 0;
     std::array<int, ReportData::kMaxSources> rows{-1, -1, -1, -1, -1, -1}; // current row per source
     std::shared_ptr<const ReportTotals> totals; // null: the report's totals
+    bool cut = false; // grown past a whole page: painted only down to its height
 };
 
 class ReportDocument {

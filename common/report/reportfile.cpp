@@ -1,5 +1,6 @@
 #include "reportfile.h"
 
+#include "filereplacement.h"
 #include "reportdata.h"
 #include "reporterror.h"
 
@@ -8,8 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
+#include <algorithm>
 #include <utility>
 
 namespace lumora {
@@ -50,6 +51,19 @@ template <typename E> QString NameOf(const Names<E> &names, E value)
     return {};
 }
 
+// A template is outside input: what it may hold is bounded before anything is built from it.
+// Far above any real report (the largest delivered one has 12 bands, 92 objects in a band and
+// texts of under 100 characters), far below what would exhaust the memory.
+constexpr int kMostNesting = 16;          // a template nests five deep
+constexpr int kMostBands = 200;
+constexpr int kMostObjectsInBand = 1000;
+constexpr int kMostObjects = 5000;
+constexpr int kMostListItems = 1000;      // declared fields and texts
+constexpr qsizetype kLongestText = 10000; // characters of any text but an image
+constexpr double kLongestMm = 10000;      // any length or position: ten metres
+constexpr double kLargestFontPt = 1000;
+constexpr int kMostColumns = 100;
+
 // What is wrong inside the file; turned into a ReportError naming the file.
 struct Damage {
     QString reason;
@@ -60,7 +74,7 @@ class Reader {
 public:
     Reader(QJsonObject object, QString where) : m_object(std::move(object)), m_where(std::move(where)) {}
 
-    double number(const char *key, double fallback, double minimum = 0) const
+    double number(const char *key, double fallback, double minimum = 0, double maximum = kLongestMm) const
     {
         const QJsonValue value = m_object.value(QLatin1String(key));
         if (value.isUndefined())
@@ -69,11 +83,13 @@ public:
             fail(key, QStringLiteral("应为数值"));
         if (value.toDouble() < minimum)
             fail(key, QStringLiteral("不能小于 %1").arg(minimum));
+        if (!(value.toDouble() <= maximum))
+            fail(key, QStringLiteral("不能大于 %1").arg(maximum));
         return value.toDouble();
     }
-    int integer(const char *key, int fallback, int minimum) const
+    int integer(const char *key, int fallback, int minimum, int maximum) const
     {
-        const double value = number(key, fallback, minimum);
+        const double value = number(key, fallback, minimum, maximum);
         if (value != double(int(value)))
             fail(key, QStringLiteral("应为整数"));
         return int(value);
@@ -85,6 +101,8 @@ public:
             return fallback;
         if (!value.isString())
             fail(key, QStringLiteral("应为文字"));
+        if (value.toString().size() > kLongestText)
+            fail(key, QStringLiteral("超过 %1 个字符").arg(kLongestText));
         return value.toString();
     }
     bool flag(const char *key, bool fallback) const
@@ -114,13 +132,15 @@ public:
             fail(key, QStringLiteral("应为对象"));
         return Reader(value.toObject(), path(key));
     }
-    QList<Reader> list(const char *key) const
+    QList<Reader> list(const char *key, int most) const
     {
         const QJsonValue value = m_object.value(QLatin1String(key));
         if (!value.isUndefined() && !value.isArray())
             fail(key, QStringLiteral("应为数组"));
         QList<Reader> result;
         const QJsonArray array = value.toArray();
+        if (array.size() > most)
+            fail(key, QStringLiteral("超过 %1 项").arg(most));
         for (int i = 0; i < array.size(); ++i) {
             const QString at = QStringLiteral("%1[%2]").arg(path(key)).arg(i);
             if (!array.at(i).isObject())
@@ -136,14 +156,17 @@ public:
             fail(key, QStringLiteral("应为数组"));
         QStringList result;
         const QJsonArray array = value.toArray();
+        if (array.size() > kMostListItems)
+            fail(key, QStringLiteral("超过 %1 项").arg(kMostListItems));
         for (int i = 0; i < array.size(); ++i) {
-            if (!array.at(i).isString())
-                throw Damage{QStringLiteral("%1[%2] 应为文字").arg(path(key)).arg(i)};
+            if (!array.at(i).isString() || array.at(i).toString().size() > kLongestText)
+                throw Damage{QStringLiteral("%1[%2] 应为不超过 %3 个字符的文字").arg(path(key)).arg(i).arg(kLongestText)};
             result << array.at(i).toString();
         }
         return result;
     }
     bool has(const char *key) const { return m_object.contains(QLatin1String(key)); }
+    QJsonValue value(const char *key) const { return m_object.value(QLatin1String(key)); }
     [[noreturn]] void fail(const char *key, const QString &why) const
     {
         throw Damage{QStringLiteral("%1 %2").arg(path(key), why)};
@@ -162,7 +185,7 @@ ReportFont ReadFont(const Reader &in)
 {
     ReportFont font;
     font.family = in.text("family", font.family);
-    font.sizePt = in.number("sizePt", font.sizePt, 1);
+    font.sizePt = in.number("sizePt", font.sizePt, 1, kLargestFontPt);
     font.bold = in.flag("bold", font.bold);
     return font;
 }
@@ -185,7 +208,10 @@ ReportObject ReadObject(const Reader &in)
     object.frame = in.flag("frame", object.frame);
     object.visible = in.flag("visible", object.visible);
     object.lineWidthMm = in.number("lineWidthMm", object.lineWidthMm);
-    const QString image = in.text("image");
+    const QJsonValue imageValue = in.value("image");
+    if (imageValue.isString() && imageValue.toString().size() > (kLargestReportImageBytes + 2) / 3 * 4)
+        in.fail("image", QStringLiteral("超过 %1 MB").arg(kLargestReportImageBytes / 1024 / 1024));
+    const QString image = imageValue.isString() ? imageValue.toString() : in.text("image");
     if (!image.isEmpty()) {
         auto decoded =
             QByteArray::fromBase64Encoding(image.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -210,13 +236,41 @@ ReportBand ReadBand(const Reader &in)
     band.masterField = in.text("masterField");
     band.detailField = in.text("detailField");
     band.groupField = in.text("groupField");
-    for (const Reader &object : in.list("objects"))
+    for (const Reader &object : in.list("objects", kMostObjectsInBand))
         band.objects << ReadObject(object);
     return band;
 }
 
+// How deep arrays and objects nest, counted before the parser builds them.
+int NestingOf(const QByteArray &json)
+{
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : json) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 ReportTemplate ReadTemplate(const QByteArray &json)
 {
+    if (json.size() > kLargestReportTemplateBytes)
+        throw Damage{QStringLiteral("文件大于 %1 MB").arg(kLargestReportTemplateBytes / 1024 / 1024)};
+    if (NestingOf(json) > kMostNesting)
+        throw Damage{QStringLiteral("嵌套超过 %1 层").arg(kMostNesting)};
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
@@ -229,7 +283,7 @@ ReportTemplate ReadTemplate(const QByteArray &json)
         in.fail("format", QStringLiteral("应为“%1”").arg(kFormatName));
     if (!in.has("version"))
         in.fail("version", QStringLiteral("缺少"));
-    const int version = in.integer("version", 0, 1);
+    const int version = in.integer("version", 0, 1, 1000);
     if (version > kReportFormatVersion)
         in.fail("version", QStringLiteral("为 %1，本程序只认识到 %2").arg(version).arg(kReportFormatVersion));
 
@@ -248,15 +302,20 @@ ReportTemplate ReadTemplate(const QByteArray &json)
     report.page.topMm = margins.number("top", report.page.topMm);
     report.page.rightMm = margins.number("right", report.page.rightMm);
     report.page.bottomMm = margins.number("bottom", report.page.bottomMm);
-    report.page.columns = page.integer("columns", 1, 1);
+    report.page.columns = page.integer("columns", 1, 1, kMostColumns);
     report.page.columnGapMm = page.number("columnGapMm", 0);
     if (report.page.leftMm + report.page.rightMm >= report.page.pageWidthMm() ||
         report.page.topMm + report.page.bottomMm >= report.page.pageHeightMm())
         page.fail("marginsMm", QStringLiteral("比纸张还大"));
-    for (const Reader &band : in.list("bands"))
+    qsizetype objects = 0;
+    for (const Reader &band : in.list("bands", kMostBands)) {
         report.bands << ReadBand(band);
+        objects += report.bands.last().objects.size();
+        if (objects > kMostObjects)
+            throw Damage{QStringLiteral("bands 中的对象超过 %1 个").arg(kMostObjects)};
+    }
     const Reader declaration = in.child("declaration");
-    for (const Reader &source : declaration.list("sources")) {
+    for (const Reader &source : declaration.list("sources", ReportData::kMaxSources)) {
         ReportDeclaredSource declared{source.text("name"), source.texts("fields")};
         if (ReportData::canonicalName(declared.name).isEmpty())
             source.fail("name", QStringLiteral("“%1”不是数据源名称").arg(declared.name));
@@ -370,28 +429,16 @@ ReportTemplate LoadReportTemplate(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(
             QStringLiteral("无法打开报表文件“%1”：%2。").arg(FileNameOf(path), file.errorString()));
-    return ParseReportTemplate(file.readAll(), FileNameOf(path));
+    // One byte more than allowed is enough to tell a file too large, whatever size it claims.
+    return ParseReportTemplate(file.read(kLargestReportTemplateBytes + 1), FileNameOf(path));
 }
 
 void SaveReportTemplate(const ReportTemplate &report, const QString &path)
 {
-    QSaveFile file(path);
+    FileReplacement file(path);
     const QByteArray json = ReportTemplateToJson(report);
-    // A full disk or a size limit shows as a short write, not an error: without the length
-    // check QSaveFile would rename a truncated template over the old one. Unbuffered, so no
-    // write is left to the commit, where QSaveFile loses its failure.
-    QString reason;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        reason = file.errorString();
-    } else if (file.write(json) != json.size()) {
-        reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                       : QStringLiteral("未能写入全部内容，磁盘可能已满");
-        file.cancelWriting();
-    } else if (!file.commit()) {
-        reason = file.errorString();
-    }
-    if (!reason.isEmpty())
-        throw ReportError(QStringLiteral("无法保存报表文件“%1”：%2。").arg(FileNameOf(path), reason));
+    if (!file.open() || file.write(json) != json.size() || !file.commit())
+        throw ReportError(QStringLiteral("无法保存报表文件“%1”：%2。").arg(FileNameOf(path), file.reason()));
 }
 
 } // namespace lumora

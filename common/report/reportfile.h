@@ -10,6 +10,10 @@
 namespace lumora {
 
 inline constexpr int kReportFormatVersion = 1;
+// A larger file is refused as damaged before it is parsed.
+inline constexpr qsizetype kLargestReportTemplateBytes = 16 * 1024 * 1024;
+// A picture in a template, as PNG bytes: a larger one is refused by the reader and the designer.
+inline constexpr qsizetype kLargestReportImageBytes = 4 * 1024 * 1024;
 
 // Throws ReportError naming the file and what is wrong with it.
 ReportTemplate LoadReportTemplate(const QString &path);

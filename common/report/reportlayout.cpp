@@ -61,7 +61,11 @@ private:
     std::shared_ptr<ReportTotals> newTotals() const;
     void addRow(int source, int row);
     double heightOf(int band, const Rows &rows, const std::shared_ptr<ReportTotals> &totals);
-    void place(int band, const Rows &rows, std::shared_ptr<ReportTotals> totals, bool cell);
+    // A body band may move to a new page; the bands startPage places never do, so a page that
+    // cannot hold them never starts page after page.
+    enum class Break { Allowed, Never };
+    void place(int band, const Rows &rows, std::shared_ptr<ReportTotals> totals, bool cell,
+               Break pageBreak = Break::Allowed);
     static bool continuesRun(const ReportDocument::PlacedRun &run, const ReportPlacedBand &placed);
     void append(const ReportPlacedBand &placed);
     void closeLine();
@@ -104,6 +108,9 @@ int ReportLayoutPass::fieldOf(int source, const QString &field, const QString &w
 
 void ReportLayoutPass::compile()
 {
+    const QString notFitting = ReportBandsNotFitting(m_doc.m_template);
+    if (!notFitting.isEmpty())
+        throw ReportError(notFitting);
     const QStringList names = ReportData::sourceNames();
     for (int i = 0; i < ReportData::kMaxSources; ++i)
         m_doc.m_sourceNames[i] = names.at(i);
@@ -237,7 +244,7 @@ double ReportLayoutPass::heightOf(int band, const Rows &rows, const std::shared_
 bool ReportLayoutPass::continuesRun(const ReportDocument::PlacedRun &run, const ReportPlacedBand &placed)
 {
     const ReportPlacedBand &first = run.first;
-    if (placed.band != first.band || placed.totals != first.totals || placed.xMm != first.xMm
+    if (placed.band != first.band || placed.totals != first.totals || placed.cut || first.cut || placed.xMm != first.xMm
         || placed.widthMm != first.widthMm || placed.heightMm != first.heightMm
         || placed.yMm != run.lastYMm + first.heightMm)
         return false;
@@ -282,15 +289,19 @@ void ReportLayoutPass::startPage(const Rows &rows)
     m_limit = m_page.pageHeightMm() - m_page.bottomMm - footers;
     m_bodyOnPage = false;
     m_column = 0;
+    bool titled = false;
     if (m_doc.m_pages.size() == 1) {
-        for (int band : bandsOf(ReportBandKind::Title))
-            place(band, rows, nullptr, false);
+        for (int band : bandsOf(ReportBandKind::Title)) {
+            place(band, rows, nullptr, false, Break::Never);
+            titled = true;
+        }
     }
     for (int band : bandsOf(ReportBandKind::PageHeader))
-        place(band, rows, nullptr, false);
+        place(band, rows, nullptr, false, Break::Never);
     for (int band : bandsOf(ReportBandKind::ColumnHeader))
-        place(band, rows, nullptr, false);
-    m_bodyOnPage = false;
+        place(band, rows, nullptr, false, Break::Never);
+    // Under a title a band that does not fit moves on to the next page rather than being cut.
+    m_bodyOnPage = titled;
 }
 
 void ReportLayoutPass::finishPage(const Rows &rows)
@@ -310,12 +321,14 @@ void ReportLayoutPass::finishPage(const Rows &rows)
     }
 }
 
-void ReportLayoutPass::place(int band, const Rows &rows, std::shared_ptr<ReportTotals> totals, bool cell)
+void ReportLayoutPass::place(int band, const Rows &rows, std::shared_ptr<ReportTotals> totals, bool cell,
+                             Break pageBreak)
 {
     const double contentWidth = m_page.pageWidthMm() - m_page.leftMm - m_page.rightMm;
     const int columns = cell ? m_page.columns : 1;
     const double width = (contentWidth - (columns - 1) * m_page.columnGapMm) / columns;
-    const double height = heightOf(band, rows, totals);
+    double height = heightOf(band, rows, totals);
+    const bool mayBreak = pageBreak == Break::Allowed && m_bodyOnPage;
     ReportPlacedBand placed;
     placed.band = band;
     placed.rows = rows;
@@ -324,7 +337,7 @@ void ReportLayoutPass::place(int band, const Rows &rows, std::shared_ptr<ReportT
     placed.heightMm = height;
     if (columns > 1) {
         if (m_column == 0) {
-            if (m_bodyOnPage && m_y + height > m_limit + 1e-6) {
+            if (mayBreak && m_y + height > m_limit + 1e-6) {
                 finishPage(m_lastRows);
                 startPage(rows);
             }
@@ -338,10 +351,16 @@ void ReportLayoutPass::place(int band, const Rows &rows, std::shared_ptr<ReportT
             closeLine();
     } else {
         closeLine();
-        if (m_bodyOnPage && m_y + height > m_limit + 1e-6) {
+        if (mayBreak && m_y + height > m_limit + 1e-6) {
             finishPage(m_lastRows);
             startPage(rows);
         }
+        // A band grown taller than a whole page is cut at the page's foot.
+        if (pageBreak == Break::Allowed && m_y + height > m_limit + 1e-6) {
+            height = std::max(0.0, m_limit - m_y);
+            placed.cut = true;
+        }
+        placed.heightMm = height;
         placed.xMm = m_page.leftMm;
         placed.yMm = m_y;
         m_y += height;

@@ -159,6 +159,10 @@ void ReportDocument::paintPage(QPainter &painter, int page) const
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (const ReportPlacedBand &placed : pageBands(page)) {
         const ReportBand &band = m_template.bands.at(placed.band);
+        if (placed.cut) {
+            painter.save();
+            painter.setClipRect(toDevice(placed.xMm, placed.yMm, placed.widthMm, placed.heightMm), Qt::IntersectClip);
+        }
         for (int i = 0; i < band.objects.size(); ++i) {
             const ReportObject &object = band.objects.at(i);
             if (!object.visible)
@@ -170,6 +174,8 @@ void ReportDocument::paintPage(QPainter &painter, int page) const
                                      : QString();
             PaintReportObject(painter, object, rect, text, sx);
         }
+        if (placed.cut)
+            painter.restore();
     }
     painter.restore();
 }

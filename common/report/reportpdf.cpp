@@ -1,11 +1,11 @@
 #include "reportpdf.h"
 
+#include "filereplacement.h"
 #include "reportdocument.h"
 
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace lumora {
 
@@ -17,9 +17,11 @@ QPageLayout ReportPageLayout(const ReportPageSetup &page)
 
 QString WriteReportPdf(const ReportDocument &document, const QString &path, const QString &title)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+    // Every write checked and the data on disk before it takes the name: a PDF cut off by a full
+    // disk is never reported written.
+    FileReplacement file(path);
+    if (!file.open())
+        return file.reason();
     {
         QPdfWriter writer(&file);
         writer.setTitle(title);
@@ -28,21 +30,21 @@ QString WriteReportPdf(const ReportDocument &document, const QString &path, cons
         writer.setPageLayout(ReportPageLayout(document.reportTemplate().page));
         QPainter painter;
         if (!painter.begin(&writer)) {
-            file.cancelWriting();
+            file.cancel();
             return QStringLiteral("无法创建PDF文件。");
         }
         for (int page = 0; page < document.pageCount(); ++page) {
             if (page > 0 && !writer.newPage()) {
                 painter.end();
-                file.cancelWriting();
-                return file.errorString().isEmpty() ? QStringLiteral("写入PDF文件失败。") : file.errorString();
+                file.cancel();
+                return file.reason().isEmpty() ? QStringLiteral("写入PDF文件失败。") : file.reason();
             }
             document.paintPage(painter, page);
         }
         painter.end();
     }
     if (!file.commit())
-        return file.errorString();
+        return file.reason();
     return {};
 }
 

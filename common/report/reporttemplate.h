@@ -123,6 +123,15 @@ public:
     bool operator==(const ReportTemplate &) const = default;
 };
 
+// What the designer calls a band of that kind ("页眉", "数据", ...).
+QString ReportBandKindCaption(ReportBandKind kind);
+
+// Every page carries its page headers, column headers and page footers; each other band prints
+// below them. The first band that cannot fit the room between the margins beside them, as a
+// message naming the band and the page; empty when every band fits. A stretching band that
+// grows past the page at print time is cut at the page's foot instead.
+QString ReportBandsNotFitting(const ReportTemplate &report);
+
 // The placeholder text of a field: [RMDBDataSet1."zcbh"].
 QString ReportFieldReference(const QString &source, const QString &field);
 

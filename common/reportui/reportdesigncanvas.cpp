@@ -22,27 +22,11 @@ const QColor kSelection(0, 102, 204);
 const QColor kCaptionFill(222, 232, 245);
 const QColor kGridColor(232, 232, 232);
 
-QString BandKindCaption(ReportBandKind kind)
-{
-    switch (kind) {
-    case ReportBandKind::Title: return QStringLiteral("报表标题");
-    case ReportBandKind::PageHeader: return QStringLiteral("页眉");
-    case ReportBandKind::ColumnHeader: return QStringLiteral("栏头");
-    case ReportBandKind::Data: return QStringLiteral("数据");
-    case ReportBandKind::GroupHeader: return QStringLiteral("分组头");
-    case ReportBandKind::GroupFooter: return QStringLiteral("分组尾");
-    case ReportBandKind::Footer: return QStringLiteral("数据尾");
-    case ReportBandKind::Summary: return QStringLiteral("报表合计");
-    case ReportBandKind::PageFooter: return QStringLiteral("页脚");
-    }
-    return {};
-}
-
 } // namespace
 
 QString ReportBandCaption(const ReportBand &band)
 {
-    QString caption = BandKindCaption(band.kind);
+    QString caption = ReportBandKindCaption(band.kind);
     if (!band.source.isEmpty())
         caption += QStringLiteral("：") + band.source;
     if (!band.groupField.isEmpty())

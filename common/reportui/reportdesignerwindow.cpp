@@ -8,6 +8,7 @@
 #include "reportdesigncanvas.h"
 #include "reportdocument.h"
 #include "reportfieldcaptions.h"
+#include "reportfile.h"
 #include "reporterror.h"
 #include "reportobjectpanel.h"
 #include "reportpagesetupdialog.h"
@@ -418,6 +419,7 @@ void ReportDesignerWindow::removeBand(int band)
 void ReportDesignerWindow::pageSetup()
 {
     ReportPageSetupDialog dialog(m_model->report().page, this, ReportPageSetupDialog::LabelColumns::Shown);
+    dialog.setBands(m_model->report().bands);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (const std::optional<MessageText> refused = m_model->setPageSetup(dialog.pageSetup()))
@@ -443,6 +445,14 @@ void ReportDesignerWindow::insertImage()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    if (png.size() > kLargestReportImageBytes) {
+        Messages::warning(QStringLiteral("提示"),
+                          QStringLiteral("图片“%1”太大：报表中的图片不能超过 %2 MB，请先缩小图片。")
+                              .arg(QFileInfo(file).fileName())
+                              .arg(kLargestReportImageBytes / 1024 / 1024),
+                          this);
+        return;
+    }
     m_model->insertImage(m_model->currentBand(), m_canvas->insertionPointMm(), png);
 }
 

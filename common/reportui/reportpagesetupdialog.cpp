@@ -156,6 +156,13 @@ void ReportPageSetupDialog::accept()
         Messages::warning(u"提示"_s, u"页边距太大，纸张上没有留下可打印的地方！"_s, this);
         return;
     }
+    ReportTemplate report;
+    report.page = page;
+    report.bands = m_bands;
+    if (const QString notFitting = ReportBandsNotFitting(report); !notFitting.isEmpty()) {
+        Messages::warning(u"提示"_s, notFitting, this);
+        return;
+    }
     QDialog::accept();
 }
 

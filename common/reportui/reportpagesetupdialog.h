@@ -23,6 +23,8 @@ public:
 
     // The choice; with the label columns hidden, columns and gap stay the template's.
     ReportPageSetup pageSetup() const;
+    // The template's bands: a paper they cannot fit is refused, naming the band.
+    void setBands(const QList<ReportBand> &bands) { m_bands = bands; }
 
     void accept() override;
 
@@ -42,6 +44,7 @@ private:
     void paperChosen();
 
     ReportPageSetup m_page;
+    QList<ReportBand> m_bands;
 };
 
 } // namespace lumora

@@ -236,6 +236,7 @@ bool ReportPreviewDialog::find(const QString &text)
 void ReportPreviewDialog::pageSetup()
 {
     ReportPageSetupDialog dialog(m_document.reportTemplate().page, this);
+    dialog.setBands(m_document.reportTemplate().bands);
     if (dialog.exec() == QDialog::Accepted)
         applyPageSetup(dialog.pageSetup());
 }

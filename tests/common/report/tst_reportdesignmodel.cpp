@@ -67,7 +67,7 @@ private slots:
         ReportPageSetup label = model.report().page;
         label.paper = QStringLiteral("Custom");
         label.widthMm = 60;
-        label.heightMm = 40;
+        label.heightMm = 50; // room for the 8 mm header and the 34 mm card between the margins
         label.columns = 2;
         label.columnGapMm = 2;
         QVERIFY(!model.setPageSetup(label));
@@ -90,12 +90,12 @@ private slots:
         QCOMPARE(QRectF(yz->xMm, yz->yMm, yz->widthMm, yz->heightMm), QRectF(12, 26, 25, 4));
         QCOMPARE(saved.bands.at(1).objects.size(), Label().bands.at(1).objects.size());
 
-        // The page setup redone: 60 × 40 mm with two label columns.
+        // The page setup redone: 60 × 50 mm with two label columns.
         model.undoStack()->redo();
         QVERIFY(!model.save(path));
         const ReportTemplate labels = LoadReportTemplate(path);
         QCOMPARE(labels.page.pageWidthMm(), 60.0);
-        QCOMPARE(labels.page.pageHeightMm(), 40.0);
+        QCOMPARE(labels.page.pageHeightMm(), 50.0);
         QCOMPARE(labels.page.columns, 2);
         QCOMPARE(model.bandWidthMm(1), (60.0 - 6 - 2) / 2);
     }
@@ -322,6 +322,8 @@ private slots:
         ReportPageSetup negative = page;
         negative.topMm = -1;
         QTest::newRow("negative") << negative << QStringLiteral("不能为负数");
+        // 36 mm between the margins; the 8 mm page header and the 30 mm card need 38.
+        QTest::newRow("bands") << page << QStringLiteral("报表区“数据 Card”在纸张上放不下");
     }
 
     void badPageSetupsAreRefused()

@@ -1,9 +1,13 @@
 // The two passes of a report: pages, totals, master/detail and label order from the layout;
 // text, PDF and barcodes from the painting.
+#include "filecontent.h"
+#include "fulldisk.h"
 #include "reportdocument.h"
 #include "reporterror.h"
+#include "reportfile.h"
 #include "reportfixtures.h"
 #include "reportoutput.h"
+#include "reportpdf.h"
 
 #include <QImage>
 #include <QStandardPaths>
@@ -12,6 +16,8 @@
 
 using namespace lumora;
 using namespace lumora::test;
+
+Q_DECLARE_METATYPE(lumora::ReportBand)
 
 namespace {
 
@@ -295,6 +301,89 @@ private slots:
         QCOMPARE(portrait.pageCount(), 2); // the first layout stands as it was
     }
 
+    // Bands every page carries that leave no room were once placed page after page without end.
+    void bandsThatCannotFitAPageAreRefusedByName_data()
+    {
+        QTest::addColumn<QList<ReportBand>>("bands");
+        QTest::addColumn<double>("pageHeightMm");
+        QTest::addColumn<QString>("named");
+        const ReportBand data = Band(ReportBandKind::Data, 7, {Text(QStringLiteral("[RMDBDataSet1.\"zcbh\"]"))}, kSource);
+        const auto named = [](ReportBand band, const QString &name) {
+            band.name = name;
+            return band;
+        };
+        QTest::newRow("page header taller than the page")
+            << QList<ReportBand>{named(Band(ReportBandKind::PageHeader, 300, {}), QStringLiteral("PageHeader1")), data}
+            << 297.0 << QStringLiteral("“页眉 PageHeader1”");
+        QTest::newRow("column header under the page header")
+            << QList<ReportBand>{Band(ReportBandKind::PageHeader, 150, {}), Band(ReportBandKind::ColumnHeader, 150, {}), data}
+            << 297.0 << QStringLiteral("“栏头”");
+        QTest::newRow("page footer") << QList<ReportBand>{Band(ReportBandKind::PageHeader, 10, {}), data,
+                                                          Band(ReportBandKind::PageFooter, 280, {})}
+                                     << 297.0 << QStringLiteral("“页脚”");
+        QTest::newRow("a row that never fits under the headers")
+            << QList<ReportBand>{Band(ReportBandKind::PageHeader, 10, {}), Band(ReportBandKind::ColumnHeader, 8, {}),
+                                 named(Band(ReportBandKind::Data, 260, {}, kSource), QStringLiteral("MasterData1"))}
+            << 297.0 << QStringLiteral("“数据 MasterData1”");
+        QTest::newRow("small paper") << QList<ReportBand>{Band(ReportBandKind::PageHeader, 25, {}), data}
+                                     << 40.0 << QStringLiteral("纸张 210.0 × 40.0 毫米");
+    }
+    void bandsThatCannotFitAPageAreRefusedByName()
+    {
+        QFETCH(QList<ReportBand>, bands);
+        QFETCH(double, pageHeightMm);
+        QFETCH(QString, named);
+        ReportTemplate report;
+        report.page.paper = QStringLiteral("Custom");
+        report.page.heightMm = pageHeightMm;
+        report.bands = bands;
+        ReportData data;
+        data.bind(kSource, AssetRows(40));
+        QVERIFY(ReportBandsNotFitting(report).contains(named));
+        try {
+            ReportDocument::layOut(report, data, QDate(2026, 1, 1));
+            QFAIL("a template whose bands cannot fit was laid out");
+        } catch (const ReportError &error) {
+            QVERIFY2(error.message().contains(named), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(QStringLiteral("放不下")), qPrintable(error.message()));
+        }
+        // Paper they fit lays the same bands out.
+        report.page.heightMm = 2000;
+        QVERIFY(ReportDocument::layOut(report, data, QDate(2026, 1, 1)).pageCount() >= 1);
+    }
+
+    void deliveredVoucherOnPaperTooSmallIsRefused()
+    {
+        ReportTemplate voucher =
+            LoadReportTemplate(qEnvironmentVariable("LUMORA_SOURCE_DIR") + QStringLiteral("/report/rkd.rmf"));
+        voucher.page.paper = QStringLiteral("Custom");
+        voucher.page.widthMm = 210;
+        voucher.page.heightMm = 40;
+        QVERIFY_THROWS_EXCEPTION(ReportError, ReportDocument::layOut(voucher, ReportData(), QDate(2026, 1, 1)));
+    }
+
+    void rowTallerThanAPageIsCutAtItsFoot()
+    {
+        ReportTemplate report = ListTemplate();
+        ReportBand &row = report.bands[2];
+        row.stretch = true;
+        row.objects[0].wrap = true;
+        row.objects[0].widthMm = 10;
+        ReportRows rows = AssetRows(3);
+        rows.rows[1][0] = QString(QStringLiteral("很长的编号 ")).repeated(2000);
+        ReportData data;
+        data.bind(kSource, rows);
+        const ReportDocument document = ReportDocument::layOut(report, data, QDate(2026, 1, 1));
+        // Row 1 on the first page; row 2 alone on the next, cut at the page's foot; row 3 after it.
+        QCOMPARE(document.pageCount(), 3);
+        const QList<ReportPlacedBand> second = document.pageBands(1);
+        const auto cut = std::find_if(second.cbegin(), second.cend(), [](const ReportPlacedBand &placed) { return placed.cut; });
+        QVERIFY(cut != second.cend());
+        QCOMPARE(cut->yMm + cut->heightMm, 297.0 - 10);
+        QVERIFY(AllTexts(document).contains(QStringLiteral("Z0003")));
+        QVERIFY(!RenderReportPage(document, 1, 50).isNull());
+    }
+
     void paintedPageHasTextWhereExpected()
     {
         ReportData data;
@@ -322,6 +411,42 @@ private slots:
         for (const QString &expected : {QStringLiteral("固定资产基本信息表"), QStringLiteral("资产编号"), QStringLiteral("Z0057"),
                                         QStringLiteral("共2"), QStringLiteral("共有记录数：57条")})
             QVERIFY2(text->contains(expected), qPrintable(expected));
+    }
+
+    // A full disk was once met by a PDF reported written while cut off at what fitted.
+    void filesOnAFullDiskAreRefusedAndTheOldStays_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("PDF") << QStringLiteral("voucher.pdf");
+        QTest::newRow("template") << QStringLiteral("voucher.rmf");
+    }
+    void filesOnAFullDiskAreRefusedAndTheOldStays()
+    {
+        QFETCH(QString, name);
+        ReportTemplate report = ListTemplate();
+        report.bands[0].objects[0].image = QByteArray(20 * 1024, 'p'); // a template larger than what is free
+        ReportData data;
+        data.bind(kSource, AssetRows(40));
+        const ReportDocument document = ReportDocument::layOut(report, data, QDate(2026, 1, 1));
+        const auto write = [&](const QString &path) -> QString {
+            if (name.endsWith(QStringLiteral(".pdf")))
+                return WriteReportPdf(document, path, QStringLiteral("入库单"));
+            try {
+                SaveReportTemplate(report, path);
+            } catch (const ReportError &error) {
+                return error.message();
+            }
+            return {};
+        };
+        QTemporaryDir roomy;
+        QVERIFY(write(roomy.filePath(name)).isEmpty());
+        QVERIFY(QFileInfo(roomy.filePath(name)).size() > 16 * 1024);
+
+        test::FullDisk disk(12 * 1024, {{name, "the old file"}});
+        const QString error = write(disk.filePath(name));
+        QVERIFY2(error.contains(disk.expectedReason()), qPrintable(error));
+        QCOMPARE(test::ReadFileBytes(disk.filePath(name)), QByteArray("the old file"));
+        QCOMPARE(disk.files(), QStringList{name});
     }
 
     void barcodeLabelsScanInOrder()

@@ -94,6 +94,45 @@ private slots:
             << QByteArray("{\"format\": \"lumora-report\", \"version\": 1, \"page\": {\"marginsMm\": "
                           "{\"left\": 150, \"right\": 80}}}")
             << QStringLiteral("page.marginsMm 比纸张还大");
+
+        // A file from outside is bounded in what it holds before anything is built from it.
+        const auto withBands = [](const QByteArray &bands, const QByteArray &page = "{}") {
+            return "{\"format\": \"lumora-report\", \"version\": 1, \"page\": " + page + ", \"bands\": [" + bands +
+                   "]}";
+        };
+        const auto repeated = [](const QByteArray &item, int count) {
+            QByteArrayList items;
+            for (int i = 0; i < count; ++i)
+                items << item;
+            return items.join(',');
+        };
+        const QByteArray band = "{\"kind\": \"data\", \"heightMm\": 5}";
+        QTest::newRow("too many bands") << withBands(repeated(band, 201)) << QStringLiteral("bands 超过 200 项");
+        QTest::newRow("too many objects in a band")
+            << withBands("{\"kind\": \"data\", \"objects\": [" + repeated("{}", 1001) + "]}")
+            << QStringLiteral("bands[0].objects 超过 1000 项");
+        QTest::newRow("too many objects")
+            << withBands(repeated("{\"kind\": \"data\", \"objects\": [" + repeated("{}", 1000) + "]}", 6))
+            << QStringLiteral("对象超过 5000 个");
+        QTest::newRow("text too long")
+            << withBands("{\"kind\": \"data\", \"objects\": [{\"text\": \"" + QByteArray(10001, 'x') + "\"}]}")
+            << QStringLiteral("bands[0].objects[0].text 超过 10000 个字符");
+        QTest::newRow("band too tall") << withBands("{\"kind\": \"data\", \"heightMm\": 1e300}")
+                                       << QStringLiteral("bands[0].heightMm 不能大于 10000");
+        QTest::newRow("huge font")
+            << withBands("{\"kind\": \"data\", \"objects\": [{\"font\": {\"sizePt\": 5000}}]}")
+            << QStringLiteral("font.sizePt 不能大于 1000");
+        QTest::newRow("too many columns") << withBands(band, "{\"columns\": 1000}")
+                                          << QStringLiteral("page.columns 不能大于 100");
+        QTest::newRow("image too large")
+            << withBands("{\"kind\": \"data\", \"objects\": [{\"kind\": \"image\", \"image\": \"" +
+                         QByteArray(6 * 1024 * 1024, 'A') + "\"}]}")
+            << QStringLiteral("image 超过 4 MB");
+        QTest::newRow("deep nesting") << withBands(band + ", {\"kind\": \"data\", \"x\": " + QByteArray(20, '[') +
+                                                   QByteArray(20, ']') + "}")
+                                      << QStringLiteral("嵌套超过 16 层");
+        QTest::newRow("file too large") << withBands(band + QByteArray(17 * 1024 * 1024, ' '))
+                                        << QStringLiteral("文件大于 16 MB");
     }
     void damagedFileNamesItself()
     {

@@ -257,6 +257,35 @@ private slots:
         QCOMPARE(messages.count(), 1);
     }
 
+    void pageSetupRefusesPaperTheFixedBandsCannotFit()
+    {
+        ReportBand header;
+        header.kind = ReportBandKind::PageHeader;
+        header.name = "PageHeader1";
+        header.heightMm = 30;
+        ReportBand footer = header;
+        footer.kind = ReportBandKind::PageFooter;
+        footer.name = "PageFooter1";
+        footer.heightMm = 12;
+        ReportPageSetupDialog dialog{ReportPageSetup()};
+        dialog.setBands({header, footer});
+        dialog.paper->setCurrentIndex(dialog.paper->findText("自定义"));
+        dialog.paperWidth->setValue(210);
+        dialog.paperHeight->setValue(40);
+        dialog.marginTop->setValue(0);
+        dialog.marginBottom->setValue(0);
+        MessagesRecorder messages;
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.last().message.text.contains("“页脚 PageFooter1”") &&
+                     messages.last().message.text.contains("210.0 × 40.0"),
+                 qPrintable(messages.last().message.text));
+        dialog.paperHeight->setValue(60);
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+
     void pdfIsWrittenWithItsTextsAndFonts()
     {
         const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
