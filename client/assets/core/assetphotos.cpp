@@ -1,5 +1,7 @@
 #include "assetphotos.h"
 
+#include "photocontent.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -58,25 +60,48 @@ MessageText AssetPhotos::NotOfTypeMessage(const QString &fileName, const QString
             MessageIcon::Critical};
 }
 
+MessageText AssetPhotos::TooManyPixelsMessage(const QString &fileName, QSize size)
+{
+    return {QStringLiteral("提醒"),
+            QStringLiteral("图片文件“%1”有 %2×%3 像素，超过了 %4 万像素的上限，不能保存！请缩小图片后再添加。")
+                .arg(fileName)
+                .arg(size.width())
+                .arg(size.height())
+                .arg(kMaxPhotoPixels / 10000),
+            MessageIcon::Warning};
+}
+
+MessageText AssetPhotos::IncompleteMessage(const QString &fileName)
+{
+    return {QStringLiteral("错误"),
+            QStringLiteral("图片文件“") + fileName + QStringLiteral("”不完整（文件可能只复制了一部分），无法读取！"),
+            MessageIcon::Critical};
+}
+
 PhotoFileRead AssetPhotos::ReadFile(const QString &path)
 {
-    const QFileInfo info(path.trimmed());
+    // As chosen: a name may begin or end with a blank.
+    const QFileInfo info(path);
     PhotoFile file{info.fileName(), {}, TypeOfFile(info.fileName())};
     if (file.type.isEmpty())
         return {};
     if (info.size() > kMaxPhotoBytes)
-        return {std::nullopt, TooLargeMessage(file.fileName, info.size())};
+        return {std::nullopt, TooLargeMessage(file.fileName, info.size()), {}};
     QFile input(info.filePath());
     if (!input.open(QIODevice::ReadOnly))
-        return {std::nullopt, MessageText{QStringLiteral("错误"),
-                                          QStringLiteral("无法读取图片文件“") + file.fileName +
-                                              QStringLiteral("”：") + input.errorString(),
-                                          MessageIcon::Critical}};
+        return {std::nullopt,
+                MessageText{QStringLiteral("错误"), QStringLiteral("无法读取图片文件“") + file.fileName + QStringLiteral("”！"),
+                            MessageIcon::Critical},
+                {}};
     // One byte past the limit tells a file that grew after it was measured.
     file.bytes = input.read(kMaxPhotoBytes + 1);
     if (const std::optional<MessageText> refusal = Refusal(file))
-        return {std::nullopt, refusal};
-    return {file, std::nullopt};
+        return {std::nullopt, refusal, {}};
+    // Decoded once as the windows will show it: what cannot be shown is not stored.
+    QImage shown = DecodePhotoWithin(file.bytes, file.type);
+    if (shown.isNull())
+        return {std::nullopt, NotOfTypeMessage(file.fileName, file.type), {}};
+    return {file, std::nullopt, shown};
 }
 
 std::optional<MessageText> AssetPhotos::Refusal(const PhotoFile &file)
@@ -85,6 +110,13 @@ std::optional<MessageText> AssetPhotos::Refusal(const PhotoFile &file)
         return TooLargeMessage(file.fileName, file.bytes.size());
     if (!LooksLike(file.bytes, file.type))
         return NotOfTypeMessage(file.fileName, file.type);
+    const PhotoHeader header = ReadPhotoHeader(file.bytes, file.type);
+    if (!header.valid)
+        return NotOfTypeMessage(file.fileName, file.type);
+    if (qint64(header.size.width()) * header.size.height() > kMaxPhotoPixels)
+        return TooManyPixelsMessage(file.fileName, header.size);
+    if (!header.complete)
+        return IncompleteMessage(file.fileName);
     return std::nullopt;
 }
 

@@ -8,7 +8,9 @@
 #include "messagekind.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
+#include <QSize>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -28,6 +30,7 @@ struct PhotoFile {
 struct PhotoFileRead {
     std::optional<PhotoFile> file;
     std::optional<MessageText> refusal;
+    QImage shown; // the file's picture as the windows show it (scaled down when large)
 };
 
 // A row of the list; the picture itself is read by id when the row is shown.
@@ -48,18 +51,27 @@ public:
     // The largest picture stored: well under the server's max_allowed_packet (64 MB on the hub,
     // 16 MB by default), so a picture never meets the driver's packet error.
     static constexpr qint64 kMaxPhotoBytes = 10 * 1024 * 1024;
+    // The most pixels a stored picture may have: a camera's 108 megapixels pass; a file whose
+    // headers claim more is refused before anything decodes it.
+    static constexpr qint64 kMaxPhotoPixels = 200'000'000;
 
     explicit AssetPhotos(QSqlDatabase db = Db::database());
 
     // The type stored for a file, from its extension in any letter case: "jpg" for .jpg and .jpeg,
     // "bmp" for .bmp; empty for any other.
     static QString TypeOfFile(const QString &fileName);
-    // Reads a chosen file: refused when larger than kMaxPhotoBytes (before it is read), when it
-    // cannot be read, or when its content is not of the type its name gives.
+    // Reads the chosen file, by its path as chosen: refused when larger than kMaxPhotoBytes
+    // (before it is read), when it cannot be read, when its content is not a whole picture of the
+    // type its name gives, when it has more than kMaxPhotoPixels, or when it does not decode
+    // (decoded scaled down, as the windows show it).
     static PhotoFileRead ReadFile(const QString &path);
-    // The refusal of a picture about to be written, or nullopt.
+    // The refusal of a picture about to be written, or nullopt: its size, type, headers, pixels
+    // and whether it is whole, without decoding it.
     static std::optional<MessageText> Refusal(const PhotoFile &file);
     static MessageText TooLargeMessage(const QString &fileName, qint64 size);
+    static MessageText TooManyPixelsMessage(const QString &fileName, QSize size);
+    // A picture whose data stops before its end (a file copied in part).
+    static MessageText IncompleteMessage(const QString &fileName);
     // A file whose content is not a picture of its type (also when it cannot be decoded).
     static MessageText NotOfTypeMessage(const QString &fileName, const QString &type);
 

@@ -1,5 +1,7 @@
 #include "photopreview.h"
 
+#include "photocontent.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -7,12 +9,7 @@ namespace lumora {
 
 QImage DecodePhoto(const QByteArray &photo, const QString &photo_type)
 {
-    QImage picture;
-    if (photo_type == u"jpg")
-        picture.loadFromData(photo, "JPG");
-    else if (photo_type == u"bmp")
-        picture.loadFromData(photo, "BMP");
-    return picture;
+    return DecodePhotoWithin(photo, photo_type);
 }
 
 PhotoPreview::PhotoPreview(QWidget *parent) : QFrame(parent)

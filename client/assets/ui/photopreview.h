@@ -10,7 +10,8 @@
 namespace lumora {
 
 // The stored picture decoded by its type, compared exactly: "jpg" as JPEG, "bmp" as a bitmap;
-// any other type, or data that does not decode, gives a null image.
+// any other type, or data that does not decode, gives a null image. A large picture is decoded
+// scaled down to kPhotoShownBox.
 QImage DecodePhoto(const QByteArray &photo, const QString &photo_type);
 
 class PhotoPreview : public QFrame {

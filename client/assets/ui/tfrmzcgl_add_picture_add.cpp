@@ -95,13 +95,8 @@ void Tfrmzcgl_add_picture_add::BtnSelectPicClick()
     }
     if (!read.file)
         return;
-    const QImage picture = DecodePhoto(read.file->bytes, read.file->type);
-    if (picture.isNull()) {
-        Messages::show(AssetPhotos::NotOfTypeMessage(read.file->fileName, read.file->type), this);
-        return;
-    }
     m_file = read.file;
-    Image1->setPicture(picture);
+    Image1->setPicture(read.shown);
 }
 
 void Tfrmzcgl_add_picture_add::BtnokClick()

@@ -3,6 +3,7 @@
 
 #include "filecontent.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -30,6 +31,26 @@ inline QString WritePicture(const QDir &folder, const QString &name, const char 
 {
     const QString path = folder.filePath(name);
     return image.save(path, format) ? path : QString();
+}
+
+// The picture as a JPEG file's bytes.
+inline QByteArray JpegBytes(const QImage &image = TestPicture())
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+// A whole JPEG followed by zeros up to exactly size bytes (readers pass over what follows
+// the end marker).
+inline QString WritePaddedJpeg(const QDir &folder, const QString &name, qint64 size)
+{
+    QByteArray bytes = JpegBytes();
+    bytes.append(QByteArray(size - bytes.size(), '\0'));
+    const QString path = folder.filePath(name);
+    return WriteFileBytes(path, bytes) ? path : QString();
 }
 
 // A file of exactly size bytes that starts like a JPEG.

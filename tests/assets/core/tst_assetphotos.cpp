@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -149,6 +150,32 @@ private slots:
             test::WriteJpegLikeFile(folder, QStringLiteral("large.jpg"), AssetPhotos::kMaxPhotoBytes + 1);
         QTest::newRow("one byte over the limit")
             << large << AssetPhotos::TooLargeMessage("large.jpg", AssetPhotos::kMaxPhotoBytes + 1).text;
+        // Cut in half: it would decode with its lower half grey.
+        const QByteArray whole = test::JpegBytes(test::TestPicture(640, 480));
+        const QString half = folder.filePath(QStringLiteral("half.jpg"));
+        QVERIFY(test::WriteFileBytes(half, whole.left(whole.size() / 2)));
+        QTest::newRow("JPEG cut in half") << half << AssetPhotos::IncompleteMessage("half.jpg").text;
+        const QString headerOnly = folder.filePath(QStringLiteral("header.jpg"));
+        QVERIFY(test::WriteFileBytes(headerOnly, whole.left(whole.indexOf("\xFF\xDA") + 4)));
+        QTest::newRow("JPEG cut in its headers")
+            << headerOnly << AssetPhotos::NotOfTypeMessage("header.jpg", "jpg").text;
+        // Headers claiming 60000 × 60000 pixels over a small picture's data.
+        QByteArray claimed = whole;
+        const qsizetype frame = claimed.indexOf("\xFF\xC0");
+        QVERIFY(frame > 0);
+        for (int at : {5, 7}) {
+            claimed[frame + at] = char(60000 >> 8);
+            claimed[frame + at + 1] = char(60000 & 0xFF);
+        }
+        const QString huge = folder.filePath(QStringLiteral("huge.jpg"));
+        QVERIFY(test::WriteFileBytes(huge, claimed));
+        QTest::newRow("more pixels than the limit")
+            << huge << AssetPhotos::TooManyPixelsMessage("huge.jpg", QSize(60000, 60000)).text;
+        const QByteArray bitmapBytes =
+            test::ReadFileBytes(test::WritePicture(folder, QStringLiteral("cut.bmp"), "BMP"));
+        const QString cutBitmap = folder.filePath(QStringLiteral("cut.bmp"));
+        QVERIFY(test::WriteFileBytes(cutBitmap, bitmapBytes.left(bitmapBytes.size() - 100)));
+        QTest::newRow("bitmap cut short") << cutBitmap << AssetPhotos::IncompleteMessage("cut.bmp").text;
     }
     // Refused when read, and refused again by the writes themselves whoever hands them the bytes.
     void refusedFilesWriteNothing()
@@ -178,11 +205,42 @@ private slots:
         QVERIFY(photos.photo(id)->photo == test::ReadFileBytes(jpeg));
     }
 
+    // A picture too large for one decode at its own size (here Qt's allocation limit is lowered
+    // to 20 MB; a 108-megapixel photo meets the usual 256 MB) is decoded scaled down and stored
+    // as it is.
+    void largePictureIsDecodedScaledAndStored()
+    {
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(20);
+        const QString path =
+            test::WritePicture(m_folder.path(), QStringLiteral("large.jpg"), "JPG", test::TestPicture(4800, 3600));
+        const PhotoFileRead read = AssetPhotos::ReadFile(path);
+        QImageReader::setAllocationLimit(limit);
+        QVERIFY2(!read.refusal, read.refusal ? qPrintable(read.refusal->text) : "");
+        QVERIFY(read.file);
+        QCOMPARE(read.shown.size(), QSize(2048, 1536));
+        const qint64 id = AssetPhotos().insert(QStringLiteral("ZC0001"), QStringLiteral("大图"), *read.file);
+        QVERIFY(AssetPhotos().photo(id)->photo == test::ReadFileBytes(path));
+    }
+
+    // The file is opened by the path chosen, blanks and all.
+    void pathIsUsedAsChosen()
+    {
+        for (const QString &name : {QStringLiteral("trailing.jpg "), QStringLiteral(" leading.jpg")}) {
+            const QString path = test::WritePicture(m_folder.path(), name, "JPG");
+            QVERIFY(!path.isEmpty());
+            const PhotoFileRead read = AssetPhotos::ReadFile(path);
+            QVERIFY2(read.file && !read.refusal, qPrintable(name));
+            QCOMPARE(read.file->fileName, name);
+            QVERIFY(read.file->bytes == test::ReadFileBytes(path));
+        }
+    }
+
     // A picture of exactly the limit goes through the server's packet and back unchanged.
     void largestPictureIsStored()
     {
-        const QString path = test::WriteJpegLikeFile(m_folder.path(), QStringLiteral("limit.jpg"),
-                                                     AssetPhotos::kMaxPhotoBytes);
+        const QString path = test::WritePaddedJpeg(m_folder.path(), QStringLiteral("limit.jpg"),
+                                                   AssetPhotos::kMaxPhotoBytes);
         AssetPhotos photos;
         const qint64 id = photos.insert(QStringLiteral("ZC0001"), QStringLiteral("最大"), readOrFail(path));
         QVERIFY(photos.photo(id)->photo == test::ReadFileBytes(path));

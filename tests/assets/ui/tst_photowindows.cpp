@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -69,6 +70,15 @@ void withPhotoWindow(const AssetPhotosRequest &request,
 void onPhotoDialog(const std::function<void(Tfrmzcgl_add_picture_add *)> &work)
 {
     test::OnModal<Tfrmzcgl_add_picture_add>(work);
+}
+
+// Chooses the file at path in the shown dialog, as the file dialog would answer.
+void choosePicture(Tfrmzcgl_add_picture_add &dialog, const QString &path)
+{
+    DialogsRecorder dialogs;
+    dialogs.answerNext(path);
+    dialog.show();
+    dialog.BtnSelectPicClick();
 }
 
 void doubleClickRow(DataGrid *grid, int row)
@@ -288,17 +298,35 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, message);
         MessagesRecorder messages;
-        DialogsRecorder dialogs;
-        dialogs.answerNext(path);
         Tfrmzcgl_add_picture_add dialog(Tfrmzcgl_add_picture_add::Mode::Add, QStringLiteral("Z1"));
-        dialog.show();
-        dialog.BtnSelectPicClick();
+        choosePicture(dialog, path);
         QCOMPARE(messages.texts(), QStringList{message});
         QVERIFY(!dialog.Image1->hasPicture());
         dialog.Edttpms->setText(QStringLiteral("正面"));
         dialog.BtnokClick();
         QCOMPARE(messages.last().message.text, QStringLiteral("请选择资产图片！"));
         QCOMPARE(photoRows(), 0);
+    }
+
+    // A picture too large to decode at its own size under Qt's allocation limit (lowered here to
+    // 20 MB; a 108-megapixel photo meets the usual 256 MB) is shown scaled down and stored whole.
+    void largePictureIsShownScaledAndStored()
+    {
+        const QString path = test::WritePicture(m_folder.path(), QStringLiteral("large.jpg"), "JPG",
+                                                test::TestPicture(4800, 3600));
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(20);
+        MessagesRecorder messages;
+        Tfrmzcgl_add_picture_add dialog(Tfrmzcgl_add_picture_add::Mode::Add, QStringLiteral("Z1"));
+        choosePicture(dialog, path);
+        QImageReader::setAllocationLimit(limit);
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(dialog.Image1->hasPicture());
+        QCOMPARE(dialog.Image1->picture().size(), QSize(2048, 1536));
+        dialog.Edttpms->setText(QStringLiteral("大图"));
+        dialog.BtnokClick();
+        QCOMPARE(photoRows(), 1);
+        QVERIFY(QueryValue(QStringLiteral("SELECT photo FROM zctp")).toByteArray() == test::ReadFileBytes(path));
     }
 
     // The preview decodes by the stored type, compared exactly; other rows are listed, not shown.
