@@ -86,8 +86,10 @@ function(lumora_add_tests)
       endif()
     endif()
     add_test(NAME ${target} COMMAND ${target})
+    # A tab order Qt refused (widgets not yet in one window) only warns: the test fails on it.
     set_tests_properties(${target} PROPERTIES TIMEOUT 120
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      FAIL_REGULAR_EXPRESSION "QWidget::setTabOrder")
   endforeach()
 endfunction()
 

@@ -6,6 +6,7 @@
 #include "reportpageview.h"
 #include "reportpagesetupdialog.h"
 #include "reportpdf.h"
+#include "toolbarmnemonics.h"
 #include "waitcursor.h"
 
 #include <QAction>
@@ -104,6 +105,7 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportDocument &document, const Q
     findAction->setToolTip(u"查找下一个 (F3)"_s);
     toolBar->addSeparator();
     closeAction = toolBar->addAction(ToolIcon(this, u"window-close"_s, QStyle::SP_DialogCloseButton), u"关闭(&X)"_s);
+    AnswerToolBarMnemonics(toolBar);
 
     auto *focusFind = new QAction(this);
     focusFind->setShortcut(QKeySequence::Find);

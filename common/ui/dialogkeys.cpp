@@ -1,6 +1,9 @@
 #include "dialogkeys.h"
 
+#include "dateedit.h"
+#include "inputhold.h"
 #include "messages.h"
+#include "selectallonclick.h"
 #include "textlength.h"
 
 #include <QAbstractButton>
@@ -22,6 +25,12 @@ namespace lumora {
 namespace {
 
 const char *const kCancelProperty = "lumoraCancelButton";
+const char *const kDefaultProperty = "lumoraDefaultButton";
+
+bool isNamedDefault(const QPushButton *button)
+{
+    return button->property(kDefaultProperty).toBool();
+}
 
 // A field's length in characters as its column counts them (QLineEdit's own limit counts UTF-16
 // units: a rare character typed into the last place was cut in half and stored as "?"). What is
@@ -70,7 +79,8 @@ bool isEnter(int key)
 }
 
 // Only typed characters are filtered: keys that type nothing (arrows, Home, End, Delete, Tab)
-// keep moving the cursor and the focus. Command chords (copy, cut, paste, undo) are dropped.
+// keep moving the cursor and the focus. Command chords (copy, cut, paste, undo) are dropped;
+// select-all stays, so a figure can be typed over.
 bool keyReachesField(const QKeyEvent *event, KeyFilter filter)
 {
     const int key = event->key();
@@ -102,6 +112,8 @@ bool keyReachesField(const QKeyEvent *event, KeyFilter filter)
     default:
         break;
     }
+    if (event->matches(QKeySequence::SelectAll))
+        return true;
     if (command)
         return false;
     const QString text = event->text();
@@ -114,35 +126,6 @@ bool keyReachesField(const QKeyEvent *event, KeyFilter filter)
         return true;
     return filter == KeyFilter::Money && c == u'.';
 }
-
-// From the moment a field that will be refused loses the focus until its message is shown,
-// the window takes no clicks or keys, so the click that moved the focus (on Save, say) does not act.
-class InputHold : public QObject {
-public:
-    InputHold(QObject *parent, QWidget *window) : QObject(parent), m_window(window)
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::Shortcut: {
-            auto *widget = qobject_cast<QWidget *>(watched);
-            return widget && widget->window() == m_window;
-        }
-        default:
-            return false;
-        }
-    }
-
-private:
-    QPointer<QWidget> m_window;
-};
 
 // Returning the focus to a refused field takes it from another field; that one was not left
 // by the operator and is not checked.
@@ -166,6 +149,10 @@ public:
 
     void setFilter(KeyFilter filter)
     {
+        // A figure is typed over, not into: "120" over "0" is not "0120".
+        if (m_filter == KeyFilter::None && filter != KeyFilter::None)
+            if (QLineEdit *edit = lineEdit())
+                SelectAllOnClick(edit);
         m_filter = filter;
         // Typed Chinese would bypass the key filter.
         m_field->setAttribute(Qt::WA_InputMethodEnabled, filter == KeyFilter::None);
@@ -271,11 +258,30 @@ DialogKeys *DialogKeys::install(QWidget *window, const DialogKeyOptions &options
                 cancelButton(button);
         }
     }
-    return new DialogKeys(window, options);
+    auto *keys = new DialogKeys(window, options);
+    keys->quietButtons();
+    return keys;
+}
+
+// Buttons made after the install are caught when the window shows: its children (a button box,
+// which makes its OK the default) show first, and a dialog picks its default after the show.
+void DialogKeys::quietButtons()
+{
+    const auto buttons = m_window->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        if (button->window() != m_window || isNamedDefault(button))
+            continue;
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 }
 
 bool DialogKeys::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show && watched == m_window) {
+        quietButtons();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || !m_window)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
@@ -300,6 +306,9 @@ bool DialogKeys::handleEnter()
     if (focus && focus->window() != m_window)
         focus = nullptr;
     if (focus) {
+        // A date being typed is taken before anything reads it.
+        if (auto *date = qobject_cast<DateEdit *>(focus); date && !date->takeTyped())
+            return true;
         if (const FieldKeys *keys = FieldKeys::find(focus); keys && keys->enterAction)
             return false;
         // Multi-line text takes its line breaks.
@@ -314,7 +323,7 @@ bool DialogKeys::handleEnter()
     }
     const auto buttons = m_window->findChildren<QPushButton *>();
     for (QPushButton *button : buttons) {
-        if (button->isDefault() && button->window() == m_window && button->isVisible() &&
+        if (isNamedDefault(button) && button->window() == m_window && button->isVisible() &&
             button->isEnabled()) {
             button->click();
             return true;
@@ -457,6 +466,12 @@ void DialogKeys::enterFocuses(QWidget *field, QWidget *next)
         if (target)
             target->setFocus(Qt::TabFocusReason);
     });
+}
+
+void DialogKeys::defaultButton(QPushButton *button)
+{
+    button->setProperty(kDefaultProperty, true);
+    button->setDefault(true);
 }
 
 void DialogKeys::cancelButton(QAbstractButton *button)

@@ -1,5 +1,6 @@
-// Keys of every dialog: Esc closes it, Enter moves on or presses the default button; number
-// and money fields take only their keys and check their text when the operator leaves them.
+// Keys of every dialog: Esc closes it, Enter moves on (or presses the one default button a dialog
+// names); number and money fields take only their keys and check their text when the operator
+// leaves them.
 #pragma once
 
 #include "columnlengths.h"
@@ -14,6 +15,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QPushButton;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -21,8 +23,9 @@ namespace lumora {
 
 struct DialogKeyOptions {
     bool escapeCloses = true; // the lock screen keeps Esc to itself
-    // Enter presses the focused push button, else the default button, else moves to the next
-    // control in tab order that is not a tool button; off: Enter is left to the controls.
+    // Enter presses the focused push button, else the button named by defaultButton, else moves
+    // to the next control in tab order that is not a tool button; off: Enter is left to the
+    // controls.
     bool enterMovesOn = true;
 };
 
@@ -32,7 +35,9 @@ class DialogKeys : public QObject {
 public:
     // Sees the keys of every control of window before the control does. Installing twice
     // returns the first filter. Buttons of a QDialogButtonBox with the reject role become
-    // cancel buttons (see cancelButton).
+    // cancel buttons (see cancelButton). No push button of the window is a default button (Qt
+    // would make the first one, "|<" or Save, the button Enter presses) unless defaultButton
+    // names it.
     static DialogKeys *install(QWidget *window, const DialogKeyOptions &options = {});
 
     // Quantity field: "0"-"9", Backspace, Esc; IntegerCheckOnExit on leaving.
@@ -71,6 +76,9 @@ public:
     static void onEnter(QWidget *field, std::function<void()> action);
     // Enter in field gives next the focus (the last field of a chain names the save button).
     static void enterFocuses(QWidget *field, QWidget *next);
+    // The one button Enter in a field of its window presses (a search dialog's search, a
+    // one-field entry's save); its window's fields then have no Enter walk.
+    static void defaultButton(QPushButton *button);
     // Moving the focus onto this button (Cancel) leaves the field unchecked, so the operator can
     // always give up on a wrong entry.
     static void cancelButton(QAbstractButton *button);
@@ -84,6 +92,7 @@ protected:
 private:
     DialogKeys(QWidget *window, const DialogKeyOptions &options);
     bool handleEnter();
+    void quietButtons();
 
     QPointer<QWidget> m_window;
     DialogKeyOptions m_options;

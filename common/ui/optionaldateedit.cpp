@@ -15,12 +15,6 @@ namespace {
 // Below every date a field holds; the edit shows it as blank.
 const QDate kEmptyDate(100, 1, 1);
 
-bool IsDigitKey(const QKeyEvent *event)
-{
-    return event->text().size() == 1 && event->text().front().isDigit() &&
-           !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
-}
-
 } // namespace
 
 OptionalDateEdit::OptionalDateEdit(QWidget *parent) : DateEdit(parent)
@@ -65,15 +59,12 @@ bool OptionalDateEdit::isEmpty() const
 
 void OptionalDateEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
-        if (isEmpty() || lineEdit()->selectedText() == lineEdit()->text()) {
-            clear();
-            lineEdit()->selectAll();
-            event->accept();
-            return;
-        }
-    } else if (isEmpty() && IsDigitKey(event)) {
-        fillToday();
+    if (!isTyping() && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) &&
+        (isEmpty() || lineEdit()->selectedText() == lineEdit()->text())) {
+        clear();
+        lineEdit()->selectAll();
+        event->accept();
+        return;
     }
     DateEdit::keyPressEvent(event);
 }
@@ -81,7 +72,7 @@ void OptionalDateEdit::keyPressEvent(QKeyEvent *event)
 void OptionalDateEdit::focusOutEvent(QFocusEvent *event)
 {
     // Every digit erased by hand leaves the field empty rather than back on its old date.
-    if (!isEmpty() && lineEdit()->text().trimmed().isEmpty())
+    if (!isTyping() && !isEmpty() && lineEdit()->text().trimmed().isEmpty())
         clear();
     DateEdit::focusOutEvent(event);
 }
@@ -111,6 +102,16 @@ bool OptionalDateEdit::eventFilter(QObject *watched, QEvent *event)
         calendar->setSelectedDate(Clock::today());
     }
     return DateEdit::eventFilter(watched, event);
+}
+
+QDate OptionalDateEdit::typingBase() const
+{
+    return isEmpty() ? Clock::today() : date();
+}
+
+DatePart OptionalDateEdit::typingPart() const
+{
+    return isEmpty() ? DatePart::Year : DateEdit::typingPart();
 }
 
 void OptionalDateEdit::fillToday()

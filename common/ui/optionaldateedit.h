@@ -1,5 +1,5 @@
-// A date field that may stay empty. Empty is the edit's lowest date, shown blank; a digit or an
-// arrow key fills today's date and edits it from the year on, a day picked in the calendar
+// A date field that may stay empty. Empty is the edit's lowest date, shown blank; a typed date
+// fills it (digits alone go into today's date from the year on), an arrow key fills today's date, a day picked in the calendar
 // fills that day (the one highlighted too), Delete or Backspace over the whole text empties it.
 #pragma once
 
@@ -29,6 +29,8 @@ protected:
     void stepBy(int steps) override;
     StepEnabled stepEnabled() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QDate typingBase() const override;
+    DatePart typingPart() const override;
 
 private:
     void fillToday();

@@ -10,13 +10,17 @@ namespace lumora {
 
 namespace {
 
+// Beside any key the action has already (Ctrl+P stays, Alt+P joins it).
 void GiveMnemonic(QAction *action)
 {
-    if (action->isSeparator() || !action->shortcut().isEmpty())
+    if (action->isSeparator())
         return;
     const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
-    if (!mnemonic.isEmpty())
-        action->setShortcut(mnemonic);
+    QList<QKeySequence> keys = action->shortcuts();
+    if (mnemonic.isEmpty() || keys.contains(mnemonic))
+        return;
+    keys.append(mnemonic);
+    action->setShortcuts(keys);
 }
 
 class ToolBarMnemonics : public QObject {

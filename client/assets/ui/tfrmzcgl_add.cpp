@@ -37,6 +37,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -51,6 +52,30 @@
 namespace lumora {
 
 namespace {
+
+// The category is only picked, never typed: from the keyboard F4, Alt+Down or Space in its field
+// opens the picker its button opens.
+class PickOnKey : public QObject {
+public:
+    PickOnKey(QAction *pick, QObject *parent) : QObject(parent), m_pick(pick) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool pick = (key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier) ||
+                          (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier) ||
+                          (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier);
+        if (pick)
+            m_pick->trigger();
+        return pick;
+    }
+
+private:
+    QAction *m_pick;
+};
 
 using F = AssetCardField;
 
@@ -193,22 +218,22 @@ void Tfrmzcgl_add::buildWindow()
         {F::Edtjczl, &Edtjczl, "Edtjczl", "净残值率%", Basic, Plain, new QLabel(QStringLiteral("%"))},
         {F::Edtljzj, &Edtljzj, "Edtljzj", "累计折旧", Basic, Plain, nullptr},
         {F::Edtjz, &Edtjz, "Edtjz", "净    值", Basic, ReadOnly, nullptr},
-        // Four to a line: list, text, number and date item of the same ordinal.
+        // A line to a kind (lists, texts, numbers, dates), in the order Enter and Tab go.
         {F::Cmbzdylb1, &Cmbzdylb[0], "Cmbzdylb1", "zdylb1", Custom, Plain, nullptr},
-        {F::Edtzdywb1, &Edtzdywb[0], "Edtzdywb1", "zdywb1", Custom, Plain, nullptr},
-        {F::Edtzdysz1, &Edtzdysz[0], "Edtzdysz1", "zdysz1", Custom, Zero, nullptr},
-        {F::DTzdyrq1, &DTzdyrq[0], "DTzdyrq1", "zdyrq1", Custom, Plain, nullptr},
         {F::Cmbzdylb2, &Cmbzdylb[1], "Cmbzdylb2", "zdylb2", Custom, Plain, nullptr},
-        {F::Edtzdywb2, &Edtzdywb[1], "Edtzdywb2", "zdywb2", Custom, Plain, nullptr},
-        {F::Edtzdysz2, &Edtzdysz[1], "Edtzdysz2", "zdysz2", Custom, Zero, nullptr},
-        {F::DTzdyrq2, &DTzdyrq[1], "DTzdyrq2", "zdyrq2", Custom, Plain, nullptr},
         {F::Cmbzdylb3, &Cmbzdylb[2], "Cmbzdylb3", "zdylb3", Custom, Plain, nullptr},
-        {F::Edtzdywb3, &Edtzdywb[2], "Edtzdywb3", "zdywb3", Custom, Plain, nullptr},
-        {F::Edtzdysz3, &Edtzdysz[2], "Edtzdysz3", "zdysz3", Custom, Zero, nullptr},
-        {F::DTzdyrq3, &DTzdyrq[2], "DTzdyrq3", "zdyrq3", Custom, Plain, nullptr},
         {F::Cmbzdylb4, &Cmbzdylb[3], "Cmbzdylb4", "zdylb4", Custom, Plain, nullptr},
+        {F::Edtzdywb1, &Edtzdywb[0], "Edtzdywb1", "zdywb1", Custom, Plain, nullptr},
+        {F::Edtzdywb2, &Edtzdywb[1], "Edtzdywb2", "zdywb2", Custom, Plain, nullptr},
+        {F::Edtzdywb3, &Edtzdywb[2], "Edtzdywb3", "zdywb3", Custom, Plain, nullptr},
         {F::Edtzdywb4, &Edtzdywb[3], "Edtzdywb4", "zdywb4", Custom, Plain, nullptr},
+        {F::Edtzdysz1, &Edtzdysz[0], "Edtzdysz1", "zdysz1", Custom, Zero, nullptr},
+        {F::Edtzdysz2, &Edtzdysz[1], "Edtzdysz2", "zdysz2", Custom, Zero, nullptr},
+        {F::Edtzdysz3, &Edtzdysz[2], "Edtzdysz3", "zdysz3", Custom, Zero, nullptr},
         {F::Edtzdysz4, &Edtzdysz[3], "Edtzdysz4", "zdysz4", Custom, Zero, nullptr},
+        {F::DTzdyrq1, &DTzdyrq[0], "DTzdyrq1", "zdyrq1", Custom, Plain, nullptr},
+        {F::DTzdyrq2, &DTzdyrq[1], "DTzdyrq2", "zdyrq2", Custom, Plain, nullptr},
+        {F::DTzdyrq3, &DTzdyrq[2], "DTzdyrq3", "zdyrq3", Custom, Plain, nullptr},
         // Down two lines, the remark taking both.
         {F::Edtbz, &Edtbz, "Edtbz", "备    注", Registration, Plain, nullptr},
         {F::DTdjrq, &DTdjrq, "DTdjrq", "登记日期", Registration, Plain, nullptr},
@@ -290,6 +315,7 @@ void Tfrmzcgl_add::buildWindow()
     BtnSetZcfl = Edtssfl->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
     BtnSetZcfl->setObjectName(QStringLiteral("BtnSetZcfl"));
     BtnSetZcfl->setToolTip(QStringLiteral("点击选择资产分类"));
+    Edtssfl->installEventFilter(new PickOnKey(BtnSetZcfl, Edtssfl));
     Cmbbgry->setToolTip(QStringLiteral("输入保管人员的首拼可以快速定位"));
     Cmbzjff->addItems(DepreciationMethods());
     Cmbzjff->setCurrentIndex(-1); // a mode's defaults choose; an empty copy-add chooses none
@@ -356,6 +382,15 @@ void Tfrmzcgl_add::wireKeys()
     }
     DialogKeys::enterFocuses(DTdjrq, Cmbdjr);
     DialogKeys::enterFocuses(Cmbdjr, BtnSave);
+    // Tab also stops at what Enter passes by, where it is shown: the auto-number box beside the
+    // number, the registration fields and the batch count below the remark.
+    setTabOrder(Edtzcbh, Chkautoid);
+    setTabOrder(Chkautoid, Cmbzcmc);
+    QWidget *previous = Edtbz;
+    for (QWidget *next : std::initializer_list<QWidget *>{DTdjrq, Cmbdjr, CheckBox1, Edtplzj}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 
     for (QLineEdit *count : {Edtzcsl, Edtsynx, Edtplzj}) {
         const IntegerCheckText message =

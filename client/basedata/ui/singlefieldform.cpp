@@ -19,7 +19,6 @@ SingleFieldForm LayOutSingleFieldForm(QDialog *dialog, QWidget *frame, const QSt
     form.edit->setObjectName(fieldName);
     form.label->setBuddy(form.edit);
     form.save->setObjectName(QStringLiteral("BtnSave"));
-    form.save->setDefault(true);
     form.exit->setObjectName(QStringLiteral("BtnExit"));
 
     auto *field = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include "consumablecategories.h"
 #include "databaseerror.h"
 #include "datagrid.h"
+#include "gridtableview.h"
 #include "dialogkeys.h"
 #include "fixedlistlayouts.h"
 #include "itemlinedialog.h"
@@ -118,7 +119,7 @@ ItemPickList::ItemPickList(DocumentKind kind, const QString &number, const QStri
     BtnCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
     for (QPushButton *b : {BtnClear, BtnOK, BtnCancel})
         b->setAutoDefault(false);
-    BtnSearch->setDefault(true);
+    DialogKeys::defaultButton(BtnSearch);
 
     auto *conditions = new QGridLayout;
     auto add = [&](int row, int column, const QString &label, QWidget *field) {
@@ -194,6 +195,15 @@ ItemPickList::ItemPickList(DocumentKind kind, const QString &number, const QStri
     });
     connect(DBGridEh2, &DataGrid::rowDoubleClicked, this, [this](int row) {
         if (row >= 0)
+            editPick();
+    });
+    // Enter on a row does what its double click does (the search button is for the condition fields).
+    DialogKeys::onEnter(DBGridEh1->view(), [this] {
+        if (DBGridEh1->currentRow() >= 0)
+            chooseItem();
+    });
+    DialogKeys::onEnter(DBGridEh2->view(), [this] {
+        if (DBGridEh2->currentRow() >= 0)
             editPick();
     });
 }

@@ -90,7 +90,7 @@ Tfrmgyszl::Tfrmgyszl(Mode mode, QWidget *parent)
                     };
                     printList(print);
                 }});
-    addCommand({QStringLiteral("TBtnBill"), QStringLiteral("往来账务"), QStringLiteral("查询供应货账务情况"),
+    addCommand({QStringLiteral("TBtnBill"), QStringLiteral("往来账务(&W)"), QStringLiteral("查询供应货账务情况"),
                 QStringLiteral("dzyhp_gysbill"), QStringLiteral("表格内没有要查询账务信息的供应商资料！"),
                 [this] { TBtnBillClick(); }});
     addSeparator();

@@ -29,7 +29,7 @@ Tfrmgyszl_search::Tfrmgyszl_search(QWidget *parent) : QDialog(parent)
     Opt2 = new QRadioButton(QStringLiteral("精确查询"));
     Opt1->setChecked(true);
     BtnSearch = new QPushButton(QStringLiteral("查询(&S)"));
-    BtnSearch->setDefault(true);
+    DialogKeys::defaultButton(BtnSearch);
     BtnCancel = new QPushButton(QStringLiteral("取消(&C)"));
     auto *mode = new QHBoxLayout;
     mode->addWidget(new QLabel(QStringLiteral("查询方式")));

@@ -113,22 +113,25 @@ void DisposalFields::proposeNumber() const
     }
 }
 
-QHBoxLayout *LayOutDisposalButtons(QDialog *window, const DisposalFields &fields, QPushButton *save,
-                                   QPushButton *exit, QPushButton *print)
+QHBoxLayout *LayOutDisposalButtons(QDialog *window, QPushButton *save, QPushButton *exit, QPushButton *print)
 {
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(save);
     buttons->addWidget(exit);
     buttons->addWidget(print);
-    fields.orderTabs(save);
-    QWidget::setTabOrder(save, exit);
-    QWidget::setTabOrder(exit, print);
     DialogKeys::install(window);
     DialogKeys::cancelButton(exit);
     QObject::connect(exit, &QPushButton::clicked, window, &QDialog::reject);
     print->setEnabled(false);
     return buttons;
+}
+
+void OrderDisposalTabs(const DisposalFields &fields, QPushButton *save, QPushButton *exit, QPushButton *print)
+{
+    fields.orderTabs(save);
+    QWidget::setTabOrder(save, exit);
+    QWidget::setTabOrder(exit, print);
 }
 
 } // namespace lumora

@@ -48,9 +48,11 @@ private:
     QWidget *m_window;
 };
 
-// The window's save, exit and print buttons in their row, after the fields in the tab order:
-// Esc and the exit button close the window, print waits for a save.
-QHBoxLayout *LayOutDisposalButtons(QDialog *window, const DisposalFields &fields, QPushButton *save,
-                                   QPushButton *exit, QPushButton *print);
+// The window's save, exit and print buttons in their row: Esc and the exit button close the
+// window, print waits for a save.
+QHBoxLayout *LayOutDisposalButtons(QDialog *window, QPushButton *save, QPushButton *exit, QPushButton *print);
+// Once the window's layout holds them (a tab order between widgets of no window is refused):
+// the fields, then save, exit and print.
+void OrderDisposalTabs(const DisposalFields &fields, QPushButton *save, QPushButton *exit, QPushButton *print);
 
 } // namespace lumora

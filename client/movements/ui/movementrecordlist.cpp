@@ -73,8 +73,11 @@ void MovementRecordList::addPrintAndClose()
     // The two buttons only drop their menus down.
     const auto withMenu = [this](QAction *action, QMenu *menu) {
         action->setMenu(menu);
-        if (auto *button = qobject_cast<QToolButton *>(toolBar()->widgetForAction(action)))
+        if (auto *button = qobject_cast<QToolButton *>(toolBar()->widgetForAction(action))) {
             button->setPopupMode(QToolButton::InstantPopup);
+            // A click opens the menu; the Alt+letter only triggers the action, which opens it too.
+            connect(action, &QAction::triggered, button, &QToolButton::showMenu);
+        }
     };
     withMenu(addCommand({QStringLiteral("TBtnPrint"), QStringLiteral("打印(&P)"), {}, {}, {}, {}}),
              m_printMenu);

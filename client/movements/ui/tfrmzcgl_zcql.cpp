@@ -46,11 +46,12 @@ Tfrmzcgl_zcql::Tfrmzcgl_zcql(qint64 assetId, const AssetFieldTexts &prefill, QWi
     AddLabelledField(grid, 2, 1, QStringLiteral("存放地点"), Edtcfdd);
     AddLabelledField(grid, 3, 0, QStringLiteral("保管人员"), Edtbgry);
     fields.addTo(grid, 4);
-    QHBoxLayout *buttons = LayOutDisposalButtons(this, fields, BtnSave, BtnExit, BtnPrint);
+    QHBoxLayout *buttons = LayOutDisposalButtons(this, BtnSave, BtnExit, BtnPrint);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    OrderDisposalTabs(fields, BtnSave, BtnExit, BtnPrint);
 
     connect(BtnSave, &QPushButton::clicked, this, &Tfrmzcgl_zcql::BtnSaveClick);
     connect(BtnPrint, &QPushButton::clicked, this, &Tfrmzcgl_zcql::BtnPrintClick);

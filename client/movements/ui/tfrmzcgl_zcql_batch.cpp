@@ -27,13 +27,14 @@ Tfrmzcgl_zcql_batch::Tfrmzcgl_zcql_batch(QWidget *parent)
 
     auto *grid = new QGridLayout;
     fields.addTo(grid, 0);
-    QHBoxLayout *buttons = LayOutDisposalButtons(this, fields, BtnSave, BtnExit, BtnPrint);
+    QHBoxLayout *buttons = LayOutDisposalButtons(this, BtnSave, BtnExit, BtnPrint);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ListView1, 1);
     layout->addLayout(grid);
     layout->addLayout(buttons);
     setFixedSize(720, 480);
 
+    OrderDisposalTabs(fields, BtnSave, BtnExit, BtnPrint);
     QWidget::setTabOrder(BtnPrint, ListView1);
 
     connect(BtnSave, &QPushButton::clicked, this, &Tfrmzcgl_zcql_batch::BtnSaveClick);

@@ -25,7 +25,7 @@ Tfrmabout::Tfrmabout(QWidget *parent) : QDialog(parent)
     LblNote = new QLabel(QStringLiteral("固定资产与低值易耗品管理"), this);
     LblNote->setAlignment(Qt::AlignCenter);
     BtnClose = new QPushButton(QStringLiteral("关  闭(&X)"), this);
-    BtnClose->setDefault(true);
+    DialogKeys::defaultButton(BtnClose);
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *buttons = new QHBoxLayout;

@@ -99,7 +99,11 @@ Tfrmzcgl_zczjgl_search::Tfrmzcgl_zczjgl_search(std::function<bool(const SqlCondi
     auto *fields = new QGridLayout;
     int row = 0;
     int column = 0;
+    QList<QWidget *> shown; // the fields as they are placed: Tab goes through them so
     const auto place = [&](const QString &caption, QWidget *first, QWidget *second = nullptr) {
+        shown << first;
+        if (second)
+            shown << second;
         fields->addWidget(new QLabel(caption, this), row, column * 3);
         if (second) {
             auto *pair = new QHBoxLayout;
@@ -145,6 +149,7 @@ Tfrmzcgl_zczjgl_search::Tfrmzcgl_zczjgl_search(std::function<bool(const SqlCondi
                 ++row;
             fields->addWidget(Check1, row, 0);
             fields->addLayout(range, row, 1, 1, 4);
+            shown << Check1 << IN_DTP1 << IN_DTP2;
             break;
         }
         }
@@ -170,6 +175,8 @@ Tfrmzcgl_zczjgl_search::Tfrmzcgl_zczjgl_search(std::function<bool(const SqlCondi
     layout->addLayout(fields);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    for (qsizetype i = 1; i < shown.size(); ++i)
+        setTabOrder(shown[i - 1], shown[i]);
 
     DialogKeys::install(this);
     DialogKeys::cancelButton(CancelBtn);

@@ -16,6 +16,7 @@
 #include "registerview.h"
 #include "reportdata.h"
 #include "reporttemplate.h"
+#include "scanburst.h"
 #include "scratchdb.h"
 #include "selectallonclick.h"
 #include "stocktakecopy.h"
@@ -125,6 +126,19 @@ Tfrmzcpd::Tfrmzcpd(RegisterView *registerView, QWidget *parent)
     // Enter belongs to the scan fields here; Esc still closes.
     DialogKeys::install(this, {true, false});
     DialogKeys::storedIn(Cmbpdr->lineEdit(), QStringLiteral("zc_pd_info"), QStringLiteral("pdr"));
+    // Enter in 盘点人 moves to 扫描编号; a scan that arrives while the focus is still in 盘点人
+    // (where choosing the scan mode puts it) counts as a scan, not as a name.
+    ScanBurst::watch(
+        Cmbpdr,
+        [this](const QString &number) {
+            Edtid->setFocus(Qt::OtherFocusReason);
+            Edtid->setText(number.toUpper());
+            EdtidEnter();
+        },
+        [this] {
+            Edtid->setFocus(Qt::TabFocusReason);
+            Edtid->selectAll();
+        });
 
     connect(BtnCsh, &QPushButton::clicked, this, &Tfrmzcpd::BtnCshClick);
     connect(BtnDrsj, &QPushButton::clicked, this, &Tfrmzcpd::BtnDrsjClick);

@@ -505,6 +505,26 @@ private slots:
         card.BtnSetZcfl->trigger();
         QCOMPARE(card.Edtssfl->text(), QStringLiteral("01.办公设备"));
         QVERIFY(messages.isEmpty());
+
+        // From the keyboard: F4 (or Alt+Down, or Space) in the category field opens the picker.
+        Execute(QStringLiteral("INSERT INTO zcfl (id, lb_id, lb_name, pyjm, pid, haschild, last_lb) "
+                               "VALUES (6, '02', '运输设备', 'YSSB', 0, 0, '02.运输设备')"));
+        card.show();
+        QApplication::setActiveWindow(&card);
+        QVERIFY(QTest::qWaitForWindowActive(&card));
+        card.Edtssfl->setFocus(Qt::TabFocusReason);
+        QVERIFY(card.Edtssfl->hasFocus());
+        for (const QKeyCombination key : {QKeyCombination(Qt::Key_F4), QKeyCombination(Qt::AltModifier, Qt::Key_Down),
+                                          QKeyCombination(Qt::Key_Space)}) {
+            card.Edtssfl->clear();
+            test::OnModal<Tfrmzclb>([](Tfrmzclb *window) {
+                test::SelectTreePath(window->TreeView1, {6});
+                window->TBtnSelect->trigger();
+            });
+            QTest::keyClick(card.Edtssfl, key.key(), key.keyboardModifiers());
+            QCOMPARE(card.Edtssfl->text(), QStringLiteral("02.运输设备"));
+        }
+        QVERIFY(messages.isEmpty());
     }
 
     void photoButton()
@@ -651,7 +671,7 @@ private slots:
     }
 
     // The dates are typed as the operator types them, and the typed days reach the database.
-    void datesAreTypedSectionBySection()
+    void datesAreTypedWhole()
     {
         MessagesRecorder messages;
         setAutoNumbering(false);
@@ -671,7 +691,7 @@ private slots:
         type(card.DTzdyrq[0], "2022-7-8");
         // A typed date corrected in its month only.
         card.DTgzrq->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(card.DTgzrq, Qt::Key_Tab);
+        card.DTgzrq->setCurrentSection(QDateTimeEdit::MonthSection);
         QTest::keyClick(card.DTgzrq, Qt::Key_Up);
         QCOMPARE(card.DTgzrq->text(), QStringLiteral("2021-04-04"));
         card.BtnSave->click();

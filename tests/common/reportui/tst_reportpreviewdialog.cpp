@@ -323,6 +323,22 @@ private slots:
         QVERIFY(dialogs.last().dir.startsWith(dir.path() + "/"));
     }
 
+    // The tool bar's letters work from the keyboard: Alt+D offers the PDF, Ctrl+P and Alt+P print.
+    void altLettersRunTheToolBar()
+    {
+        ReportPreviewDialog dialog(AssetList(3), "baseinfo");
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        DialogsRecorder dialogs;
+        dialogs.cancelNext();
+        QTest::keyClick(&dialog, Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(dialogs.count(), 1);
+        QCOMPARE(dialogs.last().caption, QString("导出PDF文件"));
+        QVERIFY(dialog.printAction->shortcuts().contains(QKeySequence(Qt::ALT | Qt::Key_P)));
+        QVERIFY(dialog.printAction->shortcuts().contains(QKeySequence::Print));
+    }
+
     void failedPdfKeepsTheOldFileAndSaysWhy()
     {
         QTemporaryDir dir;

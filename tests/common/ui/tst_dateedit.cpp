@@ -1,6 +1,7 @@
 // Date fields driven from the keyboard and the calendar pop-up, offscreen.
 #include "dateedit.h"
 #include "fixedclock.h"
+#include "messages.h"
 #include "optionaldateedit.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -52,6 +54,23 @@ void ClickDay(QCalendarWidget *calendar, int day)
     QFAIL("day not shown");
 }
 
+// A date field holding 2021-03-04 and a field after it, in an active window.
+struct DateWindow {
+    QWidget window;
+    DateEdit *edit = new DateEdit(QDate(2021, 3, 4), &window);
+    QLineEdit *after = new QLineEdit(&window);
+
+    bool show()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(edit);
+        layout->addWidget(after);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
+
 } // namespace
 
 class TestDateEdit : public QObject {
@@ -92,22 +111,23 @@ private slots:
         QCOMPARE(edit.date(), QDate(2021, 3, 4));
     }
 
-    // Tab walks the sections; each typed or stepped section changes only itself.
+    // Digits typed into one part change that part; the arrows step the part the cursor is in.
     void eachSectionIsEditedOnItsOwn_data()
     {
-        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("section");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("key");
         QTest::addColumn<QDate>("expected");
-        QTest::newRow("type the month") << 1 << "11" << 0 << QDate(2021, 11, 4);
-        QTest::newRow("type the day") << 2 << "27" << 0 << QDate(2021, 3, 27);
-        QTest::newRow("up on the year") << 0 << "" << int(Qt::Key_Up) << QDate(2022, 3, 4);
-        QTest::newRow("up on the month") << 1 << "" << int(Qt::Key_Up) << QDate(2021, 4, 4);
-        QTest::newRow("down on the day") << 2 << "" << int(Qt::Key_Down) << QDate(2021, 3, 3);
+        QTest::newRow("type the month") << int(QDateTimeEdit::MonthSection) << "11" << 0 << QDate(2021, 11, 4);
+        QTest::newRow("type the day") << int(QDateTimeEdit::DaySection) << "27" << 0 << QDate(2021, 3, 27);
+        QTest::newRow("type the year") << int(QDateTimeEdit::YearSection) << "2019" << 0 << QDate(2019, 3, 4);
+        QTest::newRow("up on the year") << int(QDateTimeEdit::YearSection) << "" << int(Qt::Key_Up) << QDate(2022, 3, 4);
+        QTest::newRow("up on the month") << int(QDateTimeEdit::MonthSection) << "" << int(Qt::Key_Up) << QDate(2021, 4, 4);
+        QTest::newRow("down on the day") << int(QDateTimeEdit::DaySection) << "" << int(Qt::Key_Down) << QDate(2021, 3, 3);
     }
     void eachSectionIsEditedOnItsOwn()
     {
-        QFETCH(int, tabs);
+        QFETCH(int, section);
         QFETCH(QString, typed);
         QFETCH(int, key);
         QFETCH(QDate, expected);
@@ -115,13 +135,109 @@ private slots:
         OptionalDateEdit edit;
         edit.setOptionalDate(QDate(2021, 3, 4));
         FocusField(edit);
-        for (int i = 0; i < tabs; ++i)
-            QTest::keyClick(&edit, Qt::Key_Tab);
+        edit.setCurrentSection(QDateTimeEdit::Section(section));
         QTest::keyClicks(&edit, typed);
         if (key)
             QTest::keyClick(&edit, Qt::Key(key));
         QTest::keyClick(&edit, Qt::Key_Enter);
         QCOMPARE(edit.optionalDate(), std::optional<QDate>(expected));
+    }
+
+    // A whole date typed over the field in any of the forms people type, whatever part the
+    // cursor is in, after Ctrl+A, after Shift+Tab into the field.
+    void aWholeDateIsTakenWhereverTheCursorIs_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("before");
+        for (const char *typed : {"2026-12-15", "20261215", "2026/12/15", "2026.12.15"})
+            for (const char *before : {"year", "month", "day", "ctrl+a", "shift+tab", "click"})
+                QTest::addRow("%s after %s", typed, before) << typed << before;
+    }
+    void aWholeDateIsTakenWhereverTheCursorIs()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, before);
+        MessagesRecorder recorder;
+        DateWindow window;
+        QVERIFY(window.show());
+        DateEdit *edit = window.edit;
+        QLineEdit *after = window.after;
+        if (before == "shift+tab") {
+            after->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY(edit->hasFocus());
+        } else {
+            edit->setFocus(Qt::TabFocusReason);
+            if (before == "month")
+                edit->setCurrentSection(QDateTimeEdit::MonthSection);
+            else if (before == "day")
+                edit->setCurrentSection(QDateTimeEdit::DaySection);
+            else if (before == "ctrl+a")
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            else if (before == "click")
+                QTest::mouseClick(edit->findChild<QLineEdit *>(), Qt::LeftButton, {}, QPoint(40, edit->height() / 2));
+        }
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(edit->date(), QDate(2026, 12, 15));
+        QCOMPARE(edit->text(), QString("2026-12-15"));
+        QVERIFY(after->hasFocus());
+        QVERIFY(recorder.isEmpty());
+    }
+
+    // Tab and Shift+Tab leave the field in one step; the date stays as it was.
+    void tabLeavesTheFieldInOneStep()
+    {
+        QWidget window;
+        auto *first = new QLineEdit(&window);
+        auto *edit = new DateEdit(QDate(2021, 3, 4), &window);
+        auto *last = new QLineEdit(&window);
+        auto *layout = new QVBoxLayout(&window);
+        for (QWidget *w : {static_cast<QWidget *>(first), static_cast<QWidget *>(edit), static_cast<QWidget *>(last)})
+            layout->addWidget(w);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        first->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(first, Qt::Key_Tab);
+        QVERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(last->hasFocus());
+        QTest::keyClick(last, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(first->hasFocus());
+        QCOMPARE(edit->date(), QDate(2021, 3, 4));
+    }
+
+    // A day that does not exist is refused with a message; the field keeps its date.
+    void anImpossibleDateIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("leave"); // else the date refuses itself once whole
+        QTest::newRow("13th month, whole") << "20261315" << false;
+        QTest::newRow("30 February, whole") << "2026-02-30" << false;
+        QTest::newRow("day 0, left with Tab") << "2026-1-0" << true;
+        QTest::newRow("two-digit year, left with Tab") << "26-12-15" << true;
+        QTest::newRow("a day 32 typed into the day") << "32" << true;
+    }
+    void anImpossibleDateIsRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, leave);
+        MessagesRecorder recorder;
+        DateWindow window;
+        QVERIFY(window.show());
+        DateEdit *edit = window.edit;
+        edit->setFocus(Qt::TabFocusReason);
+        edit->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(edit, typed);
+        if (leave)
+            QTest::keyClick(edit, Qt::Key_Tab);
+        QTRY_COMPARE(recorder.texts(), QStringList{"输入的不是有效的日期！请检查。"});
+        QCOMPARE(edit->date(), QDate(2021, 3, 4));
+        QCOMPARE(edit->text(), QString("2021-03-04"));
+        QVERIFY(edit->hasFocus());
     }
 
     void anArrowOnAnEmptyFieldGivesToday()

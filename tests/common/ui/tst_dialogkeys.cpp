@@ -1,4 +1,5 @@
 // Keys of a dialog and its number and money fields, offscreen.
+#include "dateedit.h"
 #include "dialogkeys.h"
 #include "messages.h"
 
@@ -7,6 +8,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -156,14 +158,68 @@ private slots:
         QCOMPARE(entry.saves, 1);
     }
 
-    void enterPressesTheDefaultButton()
+    void enterPressesTheNamedDefaultButton()
     {
         EntryDialog entry;
-        entry.save->setDefault(true);
+        DialogKeys::defaultButton(entry.save);
         QVERIFY(entry.show());
         entry.name->setFocus();
         QTest::keyClick(entry.name, Qt::Key_Return);
         QCOMPARE(entry.saves, 1);
+    }
+
+    // Qt makes a dialog's first push button its default ("|<" or Save) and a button box its OK:
+    // Enter in a field still only moves on.
+    void enterNeverPressesQtsDefaultButton_data()
+    {
+        QTest::addColumn<QString>("made");
+        QTest::newRow("auto default buttons") << "autoDefault";
+        QTest::newRow("default set before the keys") << "setDefault";
+        QTest::newRow("button box") << "buttonBox";
+    }
+    void enterNeverPressesQtsDefaultButton()
+    {
+        QFETCH(QString, made);
+        EntryDialog entry;
+        int accepted = 0;
+        if (made == "buttonBox") {
+            auto *box = new QDialogButtonBox(QDialogButtonBox::Ok, &entry.dialog);
+            entry.dialog.layout()->addWidget(box);
+            QObject::connect(box, &QDialogButtonBox::accepted, &entry.dialog, [&] { ++accepted; });
+        } else {
+            entry.save->setAutoDefault(true);
+            entry.cancel->setAutoDefault(true);
+            if (made == "setDefault")
+                entry.save->setDefault(true);
+        }
+        QVERIFY(entry.show());
+        for (QLineEdit *field : {entry.name, entry.quantity}) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        QCOMPARE(focusName(), QString("price"));
+        QCOMPARE(entry.saves, 0);
+        QCOMPARE(accepted, 0);
+        QVERIFY(entry.dialog.isVisible());
+        QVERIFY(!entry.save->isDefault());
+    }
+
+    // A date being typed is the date the default button reads.
+    void enterTakesATypedDateBeforeTheDefaultButton()
+    {
+        MessagesRecorder recorder;
+        EntryDialog entry;
+        auto *date = new DateEdit(QDate(2026, 1, 2), &entry.dialog);
+        entry.dialog.layout()->addWidget(date);
+        DialogKeys::defaultButton(entry.save);
+        QDate read;
+        QObject::connect(entry.save, &QPushButton::clicked, &entry.dialog, [&] { read = date->date(); });
+        QVERIFY(entry.show());
+        date->setFocus();
+        QTest::keyClicks(date, "2026-3-4");
+        QTest::keyClick(date, Qt::Key_Return);
+        QCOMPARE(read, QDate(2026, 3, 4));
+        QVERIFY(recorder.isEmpty());
     }
 
     // The search fields run their search on Enter, whatever kind of control they are.
@@ -179,7 +235,7 @@ private slots:
     {
         QFETCH(QString, kind);
         EntryDialog entry;
-        entry.save->setDefault(true);
+        DialogKeys::defaultButton(entry.save);
         QWidget *field = entry.name;
         if (kind == "number") {
             field = entry.quantity;
@@ -206,7 +262,7 @@ private slots:
     void enterFocusesTheNamedControl()
     {
         EntryDialog entry;
-        entry.save->setDefault(true);
+        DialogKeys::defaultButton(entry.save);
         DialogKeys::enterFocuses(entry.name, entry.price);
         QVERIFY(entry.show());
         entry.name->setFocus();
@@ -254,6 +310,36 @@ private slots:
         QTest::keyClick(entry.quantity, Qt::Key_Delete);
         QTest::keyClicks(entry.quantity, "9");
         QCOMPARE(entry.quantity->text(), QString("94"));
+    }
+
+    // A figure is typed over what the field holds: after Ctrl+A, after a click.
+    void figuresAreTypedOver_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("click");
+        QTest::newRow("number, Ctrl+A") << "quantity" << false;
+        QTest::newRow("number, click") << "quantity" << true;
+        QTest::newRow("money, Ctrl+A") << "price" << false;
+        QTest::newRow("money, click") << "price" << true;
+    }
+    void figuresAreTypedOver()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, click);
+        EntryDialog entry;
+        QVERIFY(entry.show());
+        QLineEdit *edit = entry.field(field);
+        edit->setText("0");
+        edit->setFocus();
+        edit->setCursorPosition(1);
+        if (click) {
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 3, edit->height() / 2));
+            QCoreApplication::processEvents();
+        } else {
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        }
+        QTest::keyClicks(edit, "120");
+        QCOMPARE(edit->text(), QString("120"));
     }
 
     void keyboardPasteDoesNothingInFilteredFields()

@@ -2,6 +2,7 @@
 // decision with the question's three answers, picking one item twice, the stock-out's
 // availability and refusals, the count's figures, and a document line edited in place.
 #include "datagrid.h"
+#include "gridtableview.h"
 #include "db.h"
 #include "documentlinesmodel.h"
 #include "itemlinedialog.h"
@@ -159,6 +160,34 @@ private slots:
             QStringList({kNumber + "/W1/2.5000/1/2.5000/" + kKey, kNumber + "/W1/2.5000/3/7.5000/" + kKey,
                          kNumber + "/W2/1.0000/1/1.0000/" + kKey}));
         QCOMPARE(document.rowCount(), 3);
+    }
+
+    // Enter on a catalogue row takes it, as a double click does; Enter in a condition field searches.
+    void enterOnARowTakesIt()
+    {
+        AddItem("W0", 0);
+        const qint64 paper = AddItem("W1", 10);
+        ItemPickList picker(DocumentKind::StockIn, kNumber, kKey);
+        picker.show();
+        QApplication::setActiveWindow(&picker);
+        QVERIFY(QTest::qWaitForWindowActive(&picker));
+        MessagesRecorder recorder;
+        picker.Edtwpbh->setFocus();
+        QTest::keyClicks(picker.Edtwpbh, "W1");
+        QTest::keyClick(picker.Edtwpbh, Qt::Key_Return);
+        QCOMPARE(picker.DBGridEh1->model()->rowCount(), 1);
+        QVERIFY(picker.DBGridEh1->goToId(paper));
+        picker.DBGridEh1->view()->setFocus();
+        bool asked = false;
+        test::OnModal<ItemLineDialog>([&](ItemLineDialog *dialog) {
+            asked = true;
+            QCOMPARE(dialog->Edtwpbh->text(), QString("W1"));
+            dialog->BtnOK->click();
+        });
+        QTest::keyClick(picker.DBGridEh1->view(), Qt::Key_Return);
+        QVERIFY(asked);
+        QCOMPARE(picker.picks()->rowCount(), 1);
+        QVERIFY(recorder.isEmpty());
     }
 
     void stockOutOffersWhatIsLeft()

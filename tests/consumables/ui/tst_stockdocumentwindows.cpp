@@ -324,6 +324,21 @@ private slots:
         QVERIFY(window->Cmbfkfs->isEnabled());
     }
 
+    // Alt+B opens the partial payment as a click does (here: still without lines); the refund's
+    // button, open only for a return, answers the same letter.
+    void altBRunsThePartialSettlement()
+    {
+        MessagesRecorder messages;
+        auto in = std::make_unique<Tfrmdzyhp_rkdj>();
+        in->show();
+        QApplication::setActiveWindow(in.get());
+        QVERIFY(QTest::qWaitForWindowActive(in.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+        QTRY_COMPARE(messages.texts(), QStringList({"还没有选择好要入库的商品！"})); // a mnemonic clicks after a moment
+        auto out = std::make_unique<Tfrmdzyhp_ckdj>();
+        QCOMPARE(QKeySequence::mnemonic(out->Btnbufentuikuan->text()), QKeySequence(Qt::ALT | Qt::Key_B));
+    }
+
     // Part of a stock-in paid at entry: the way follows and is fixed, the save books the part,
     // and lines taken away below it make 完成 refuse and open the dialog again.
     void partialPaymentAtEntry()

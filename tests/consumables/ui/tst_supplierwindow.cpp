@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -263,7 +264,7 @@ private slots:
         QCOMPARE(messages.texts(), QStringList({"没有要删除的供应商资料！"}));
     }
 
-    // "往来账务" hands the supplier's name to the account window.
+    // "往来账务" (Alt+W) hands the supplier's name to the account window.
     void accountViewGetsTheName()
     {
         AddSupplier("G1", "甲");
@@ -274,7 +275,10 @@ private slots:
             });
         Tfrmgyszl window;
         window.show();
-        QVERIFY(window.runCommand("TBtnBill"));
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_W,
+                        Qt::AltModifier);
         CommandTable::instance().withdraw<SupplierAccountsRequest>();
         QCOMPARE(asked, std::optional<QString>("甲"));
     }

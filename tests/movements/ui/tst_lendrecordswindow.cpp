@@ -33,6 +33,8 @@
 #include "windowtesting.h"
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
@@ -298,6 +300,25 @@ private slots:
         if (!window.runMenuItem(command))
             window.runCommand(command);
         QCOMPARE(messages.texts(), QStringList{message});
+    }
+
+    // Alt+P opens the print menu as a click on "打印(&P)" does.
+    void altPOpensThePrintMenu()
+    {
+        Tfrmzcgl_zcjc_info window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *action : menu->actions())
+                    shown += action->text() + u'|';
+                menu->close();
+            }
+        });
+        QTest::keyClick(&window, Qt::Key_P, Qt::AltModifier);
+        QVERIFY2(shown.contains(u"打印资产借出报表"), qPrintable(shown));
     }
 
     void listReportCarriesTheCompanyLine()

@@ -14,6 +14,7 @@
 #include "reportoutput.h"
 #include "reportpreview.h"
 #include "reportprinting.h"
+#include "scanburst.h"
 #include "scratchdb.h"
 #include "session.h"
 #include "sofficeconvert.h"
@@ -260,6 +261,50 @@ private slots:
         QCOMPARE(messages.texts(), texts);
         QCOMPARE(CopyRow("A1"), a1);
         QCOMPARE(CopyRow("B1"), b1);
+    }
+
+    // Choosing the scan mode puts the focus in 盘点人: Enter there moves on to 扫描编号, and a
+    // scan arriving before the operator moved on counts as a scan, not as a name.
+    void enterInCountedByMovesToTheNumber()
+    {
+        MessagesRecorder messages;
+        auto window = openInScanMode();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->Cmbpdr->setFocus();
+        QTest::keyClick(window->Cmbpdr, Qt::Key_Return);
+        QVERIFY(window->Edtid->hasFocus());
+        QCOMPARE(window->Cmbpdr->currentText(), QString("张三"));
+        QVERIFY(messages.isEmpty());
+    }
+    void aScanInCountedByIsTakenAsAScan()
+    {
+        MessagesRecorder messages;
+        auto window = openInScanMode();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->Cmbpdr->setFocus();
+        QTest::keyClicks(window->Cmbpdr, "a1");
+        QTest::keyClick(window->Cmbpdr, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(window->Cmbpdr->currentText(), QString("张三"));
+        QCOMPARE(window->Edtid->text(), QString("A1"));
+        QVERIFY(window->Edtpdsl->hasFocus());
+        QTest::keyClicks(window->Edtpdsl, "3");
+        QTest::keyClick(window->Edtpdsl, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(CopyRow("A1"), QString("3 1 2024-05-06 张三"));
+        QVERIFY(window->Edtid->hasFocus());
+        // Typed by a person, one key at a time: a name, and Enter only moves on.
+        window->Cmbpdr->setFocus();
+        window->Cmbpdr->setEditText(QString());
+        for (const char *key : {"L", "I", "S"}) {
+            QTest::keyClicks(window->Cmbpdr, key);
+            QTest::qWait(ScanBurst::kMaxGapMs + 30);
+        }
+        QTest::keyClick(window->Cmbpdr, Qt::Key_Return);
+        QCOMPARE(window->Cmbpdr->currentText(), QString("LIS"));
+        QVERIFY(window->Edtid->hasFocus());
+        QCOMPARE(window->Edtid->text(), QString());
     }
 
     void numberTurnsUpperCaseAsTyped()
