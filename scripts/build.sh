@@ -18,5 +18,28 @@ if [ "$jobs" -le 4 ] && { [ -n "${CCACHE_DISABLE:-}" ] || ! command -v ccache >/
   pch=ON
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${LUMORA_BUILD_TYPE:-RelWithDebInfo}" \
-  -DLUMORA_WERROR="${LUMORA_WERROR:-OFF}" -DLUMORA_PRECOMPILED_TEST_HEADERS="$pch" >/dev/null
-cmake --build "$build" --parallel "$jobs"
+  -DLUMORA_PRECOMPILED_TEST_HEADERS="$pch" >/dev/null
+
+# LUMORA_WERROR=ON (CI) fails the build on any warning by reading the build's output, not by
+# -Werror: the compile commands stay those of every other build, so ccache serves a CI build and
+# a run.sh build alike (a cached compile replays its warnings). The check sees only the compiles
+# it runs, so a build folder last built unchecked is compiled again in full first (from ccache).
+checked="$build/.lumora-warnings-checked"
+if [ "${LUMORA_WERROR:-OFF}" != ON ]; then
+  rm -f "$checked"
+  exec cmake --build "$build" --parallel "$jobs"
+fi
+if [ ! -e "$checked" ] && [ -f "$build/build.ninja" ]; then
+  cmake --build "$build" --target clean >/dev/null
+fi
+output="$(mktemp)"
+trap 'rm -f "$output"' EXIT
+status=0
+cmake --build "$build" --parallel "$jobs" 2>&1 | tee "$output" || status=$?
+[ "$status" -eq 0 ] || exit "$status"
+if grep -q ': warning: ' "$output"; then
+  echo "The build gave warnings, which fail it (LUMORA_WERROR=ON):" >&2
+  grep ': warning: ' "$output" | sort -u >&2
+  exit 1
+fi
+touch "$checked"

@@ -82,6 +82,8 @@ QHash<QString, GridSettings> buildSettings()
         s.footerSums = GridSums({"yz", "ljzj", "jz"}, kGridThreeDecimals) +
                        GridSums({"zcsl", "zdysz1", "zdysz2", "zdysz3", "zdysz4"});
         s.footerLabel = QStringLiteral("数据记录：");
+        // Wide enough for a whole date from the start: rows patched into an empty list keep it.
+        s.dateColumns = {"ccrq", "gzrq", "djrq", "zdyrq1", "zdyrq2", "zdyrq3"};
         s.saveMessage = QStringLiteral("固定资产管理表格属性保存成功！");
         s.columnDialogCaption = QStringLiteral("固定资产管理表格显示字段设置");
         s.columnDialogMessage = QStringLiteral("固定资产管理表格显示字段显示设置成功！");

@@ -70,7 +70,7 @@ bool PrintReportTemplate(const ReportPrint &print, QWidget *parent)
         wait.restore();
         ShowReportPreview(
             document, print.title.isEmpty() ? QFileInfo(print.templateFile).completeBaseName() : print.title,
-            parent);
+            parent, print.pdfName);
         return true;
     } catch (const DbError &error) {
         wait.restore();

@@ -25,6 +25,9 @@ struct ReportPrint {
     QString permission;   // the operator column; empty: no right is asked
     // The preview's caption and the PDF file name it offers; empty: the template's name.
     QString title;
+    // The PDF file name the preview offers where one document is printed (its number); empty:
+    // the title.
+    QString pdfName;
     // Checks before the template test (an empty list, say) and between the template test and
     // the right (no selection); the first message stops the print, nothing read or loaded.
     QList<ReportCheck> beforeTemplate;

@@ -14,13 +14,15 @@ ReportPreviewBackend *&currentBackend()
 
 } // namespace
 
-void ShowReportPreview(const ReportDocument &document, const QString &title, QWidget *parent)
+void ShowReportPreview(const ReportDocument &document, const QString &title, QWidget *parent,
+                       const QString &pdfName)
 {
     if (ReportPreviewBackend *backend = currentBackend()) {
-        backend->show(document, title, parent);
+        backend->show(document, title, pdfName, parent);
         return;
     }
     ReportPreviewDialog dialog(document, title, parent);
+    dialog.setPdfName(pdfName);
     dialog.exec();
 }
 
@@ -39,9 +41,10 @@ ReportPreviewRecorder::~ReportPreviewRecorder()
     currentBackend() = m_previous;
 }
 
-void ReportPreviewRecorder::show(const ReportDocument &document, const QString &title, QWidget *)
+void ReportPreviewRecorder::show(const ReportDocument &document, const QString &title, const QString &pdfName,
+                                 QWidget *)
 {
-    m_shown.append({document, title});
+    m_shown.append({document, title, pdfName});
 }
 
 } // namespace lumora

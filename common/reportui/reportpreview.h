@@ -14,12 +14,15 @@ namespace lumora {
 class ReportPreviewBackend {
 public:
     virtual ~ReportPreviewBackend() = default;
-    virtual void show(const ReportDocument &document, const QString &title, QWidget *parent) = 0;
+    virtual void show(const ReportDocument &document, const QString &title, const QString &pdfName,
+                      QWidget *parent) = 0;
 };
 
 // Shows the preview modally (zoom, pages, find, page setup, print, PDF, close) and returns when
-// the operator closes it. title names the report in the window's caption.
-void ShowReportPreview(const ReportDocument &document, const QString &title, QWidget *parent);
+// the operator closes it. title names the report in the window's caption; pdfName is the file
+// name the PDF export proposes (a printed document's number), the title when empty.
+void ShowReportPreview(const ReportDocument &document, const QString &title, QWidget *parent,
+                       const QString &pdfName = {});
 
 // nullptr restores the real preview.
 void SetReportPreviewBackend(ReportPreviewBackend *backend);
@@ -31,6 +34,7 @@ public:
     struct Shown {
         ReportDocument document;
         QString title;
+        QString pdfName;
     };
 
     ReportPreviewRecorder();
@@ -38,7 +42,8 @@ public:
     ReportPreviewRecorder(const ReportPreviewRecorder &) = delete;
     ReportPreviewRecorder &operator=(const ReportPreviewRecorder &) = delete;
 
-    void show(const ReportDocument &document, const QString &title, QWidget *parent) override;
+    void show(const ReportDocument &document, const QString &title, const QString &pdfName,
+              QWidget *parent) override;
     const QList<Shown> &shown() const { return m_shown; }
     void clear() { m_shown.clear(); }
 

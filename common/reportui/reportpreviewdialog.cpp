@@ -296,12 +296,21 @@ bool ReportPreviewDialog::printTo(QPrinter &printer) const
     return painter.end();
 }
 
+QString ReportPreviewDialog::proposedPdfName() const
+{
+    // A name that cannot be a file name (a separator, or nothing) falls back to the title.
+    const QString name = m_pdfName.trimmed();
+    const bool usable = !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != u"."_s &&
+                        name != u".."_s;
+    return (usable ? name : m_title) + u".pdf"_s;
+}
+
 void ReportPreviewDialog::exportPdf()
 {
     QString folder = LastPdfFolder();
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path = Dialogs::getSaveFileName(this, u"导出PDF文件"_s, QDir(folder).filePath(m_title + u".pdf"_s),
+    QString path = Dialogs::getSaveFileName(this, u"导出PDF文件"_s, QDir(folder).filePath(proposedPdfName()),
                                             u"PDF文件 (*.pdf)"_s);
     if (path.isEmpty())
         return;

@@ -46,8 +46,11 @@ public:
     // printer could not be started.
     bool printTo(QPrinter &printer) const;
 
-    // Asks for a file and writes the report there as PDF.
+    // Asks for a file and writes the report there as PDF. The file name proposed is pdfName
+    // (a printed document's number), else the title.
     void exportPdf();
+    void setPdfName(const QString &pdfName) { m_pdfName = pdfName; }
+    QString proposedPdfName() const;
 
     QToolBar *toolBar = nullptr;
     QComboBox *zoomBox = nullptr;
@@ -71,6 +74,7 @@ private:
 
     ReportDocument m_document;
     QString m_title;
+    QString m_pdfName;
     ReportPageView *m_view = nullptr;
     QString m_findText;
     int m_findPage = -1;

@@ -99,7 +99,8 @@ SheetLayout GridSheetColumns::layout() const
             const QString sum = CaptionOf(StatisticsSumCaptions(), field);
             if (!grouping.isEmpty()) {
                 column.header = grouping;
-                sheet.totals.insert(c, QStringLiteral("记录数合计："));
+                // As the grid's footer shows it: the label with the count of rows beside it.
+                sheet.totals.insert(c, QStringLiteral("记录数合计：") + QString::number(m_model.rowCount()));
             } else if (!sum.isEmpty()) {
                 column.header = sum;
                 if (field.startsWith(QLatin1String("sum"), Qt::CaseInsensitive))

@@ -36,7 +36,9 @@ private slots:
             QVERIFY(QFile::copy(db + file, m_folder + QStringLiteral("db/") + file));
         for (const QString &file : QDir(db + QStringLiteral("upgrades")).entryList({QStringLiteral("*.sql")}))
             QVERIFY(QFile::copy(db + QStringLiteral("upgrades/") + file, m_folder + QStringLiteral("db/upgrades/") + file));
-        QVERIFY(QFile::copy(QStringLiteral(LUMORAHUB_PATH), m_folder + QStringLiteral("lumorahub")));
+        const QString hub = qEnvironmentVariable("LUMORAHUB_PATH");
+        QVERIFY2(!hub.isEmpty(), "LUMORAHUB_PATH names the built lumorahub (ctest sets it)");
+        QVERIFY(QFile::copy(hub, m_folder + QStringLiteral("lumorahub")));
         m_dbPort = TestPeer::freePort();
         m_sessionPort = TestPeer::freePort();
         QFile conf(m_folder + QStringLiteral("lumora.conf"));

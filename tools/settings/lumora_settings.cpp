@@ -1,8 +1,8 @@
 // lumora_settings: writes the local defaults (this machine is the database machine, port
 // 21888) into the settings files of the server's and the client's program folders, leaving
-// every file that already exists alone.
+// every file that already exists alone (with --set-port it takes the port and keeps the rest).
 //
-//   lumora_settings [--server <folder>] [--client <folder>] [--port <port>] [--force]
+//   lumora_settings [--server <folder>] [--client <folder>] [--port <port>] [--set-port] [--force]
 #include "encipheredsettings.h"
 #include "lumoraconfig.h"
 #include "sessionprotocol.h"
@@ -17,9 +17,25 @@ using namespace lumora;
 
 namespace {
 
-bool write(EncipheredSettings settings, bool withDsn, const QString &port, bool force, QTextStream &out)
+bool write(EncipheredSettings settings, bool withDsn, const QString &port, bool force, bool setPort,
+           QTextStream &out)
 {
     if (settings.exists() && !force) {
+        if (setPort) {
+            if (!settings.load()) {
+                out << "cannot read " << settings.filePath() << Qt::endl;
+                return false;
+            }
+            if (settings.value(kSettingPort) != port) {
+                settings.setValue(kSettingPort, port);
+                if (!settings.save()) {
+                    out << "cannot write " << settings.filePath() << Qt::endl;
+                    return false;
+                }
+                out << "set port " << port << " in " << settings.filePath() << Qt::endl;
+                return true;
+            }
+        }
         out << "kept " << settings.filePath() << Qt::endl;
         return true;
     }
@@ -60,7 +76,9 @@ int main(int argc, char **argv)
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("The server's listening port."),
                                   QStringLiteral("port"), QString::number(SessionProtocol::kDefaultPort));
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Replace existing files."));
-    parser.addOptions({server, client, port, force});
+    const QCommandLineOption setPort(QStringLiteral("set-port"),
+                                     QStringLiteral("Existing files take the port and keep everything else."));
+    parser.addOptions({server, client, port, setPort, force});
     parser.process(app);
     if (!parser.isSet(server) && !parser.isSet(client))
         parser.showHelp(2);
@@ -69,9 +87,9 @@ int main(int argc, char **argv)
     bool ok = true;
     if (parser.isSet(server))
         ok &= write(EncipheredSettings::server(folderOf(parser.value(server))), true, parser.value(port),
-                    parser.isSet(force), out);
+                    parser.isSet(force), parser.isSet(setPort), out);
     if (parser.isSet(client))
         ok &= write(EncipheredSettings::client(folderOf(parser.value(client))), false, parser.value(port),
-                    parser.isSet(force), out);
+                    parser.isSet(force), parser.isSet(setPort), out);
     return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "dateedit.h"
 #include "depreciationmethods.h"
 #include "dialogkeys.h"
+#include "searchmoderow.h"
 #include "dictionaryvalues.h"
 #include "fieldwithbutton.h"
 #include "lookupexitcheck.h"
@@ -216,29 +217,18 @@ void Tfrmzczhsearch::buildWindow()
     PageControl1->setTabVisible(1, m_scope == CombinedSearchScope::Register);
     find<QComboBox>(QStringLiteral("Cmbbgry"))->setToolTip(QStringLiteral("输入姓名首拼快速定位"));
 
-    auto *bottom = new QHBoxLayout;
-    auto *mode = new QGroupBox(QStringLiteral("查询方式"));
-    auto *modeRow = new QHBoxLayout(mode);
-    Opt1 = new QRadioButton(QStringLiteral("模糊查询"));
-    Opt1->setObjectName(QStringLiteral("Opt1"));
-    Opt2 = new QRadioButton(QStringLiteral("精确查询"));
-    Opt2->setObjectName(QStringLiteral("Opt2"));
-    modeRow->addWidget(Opt1);
-    modeRow->addWidget(Opt2);
-    bottom->addWidget(mode);
-    bottom->addStretch(1);
-    SearchBtn = new QPushButton(QStringLiteral("查询(&S)"));
+    const SearchModeRow modeRow = BuildSearchModeRow(this);
+    Opt1 = modeRow.fuzzy;
+    Opt2 = modeRow.exact;
+    SearchBtn = modeRow.search;
     SearchBtn->setObjectName(QStringLiteral("SearchBtn"));
-    CancelBtn = new QPushButton(QStringLiteral("取消(&C)"));
+    CancelBtn = modeRow.cancel;
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    for (QPushButton *button : {SearchBtn, CancelBtn}) {
+    for (QPushButton *button : {SearchBtn, CancelBtn})
         button->setAutoDefault(false);
-        bottom->addWidget(button);
-    }
-    layout->addLayout(bottom);
+    layout->addLayout(SearchModeBoxLine(modeRow, QStringLiteral("查询方式")));
 
     connect(SearchBtn, &QPushButton::clicked, this, &Tfrmzczhsearch::SearchBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnSelectSybm, &QToolButton::clicked, this, [this] {
         if (const std::optional<QString> department = PickDepartment(this))
             find<QLineEdit>(QStringLiteral("Edtsybm"))->setText(*department);
@@ -252,7 +242,6 @@ void Tfrmzczhsearch::buildWindow()
 void Tfrmzczhsearch::wireKeys()
 {
     DialogKeys::install(this);
-    DialogKeys::cancelButton(CancelBtn);
     for (const CombinedCriterion &criterion : *m_criteria) {
         auto *value = find<QLineEdit>(criterion.valueControl);
         if (criterion.kind == K::Integer) {

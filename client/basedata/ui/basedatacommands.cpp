@@ -23,7 +23,8 @@ void RegisterBasedataCommands(CommandTable &table)
     });
     RegisterBasedataGridSettings();
 
-    table.add(QStringLiteral("Menu_base_bmygzl"), QStringLiteral("base_bmyg"), [](const CommandContext &c) {
+    // The shell's command checks base_bmyg.
+    table.provide<CustodianWindowRequest>([](const CustodianWindowRequest &, const CommandContext &c) {
         Tfrmbmygzl window(Tfrmbmygzl::Mode::Maintenance, c.parent);
         window.exec();
     });

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "dateedit.h"
 #include "dialogkeys.h"
+#include "searchmoderow.h"
 #include "pickdepartment.h"
 
 #include <QCheckBox>
@@ -54,11 +55,6 @@ Tfrmbmygzl_search::Tfrmbmygzl_search(QWidget *parent) : QDialog(parent)
     Edtbz = new QLineEdit;
     CmbSflz = new QComboBox;
     CmbSflz->addItems({QString(), QStringLiteral("未离职"), QStringLiteral("已离职")});
-    Opt1 = new QRadioButton(QStringLiteral("模糊查询"));
-    Opt2 = new QRadioButton(QStringLiteral("精确查询"));
-    Opt1->setChecked(true);
-    BtnSearch = new QPushButton(QStringLiteral("查询(&S)"));
-    BtnCancel = new QPushButton(QStringLiteral("取消(&C)"));
 
     auto *layout = new QGridLayout(this);
     int row = 0;
@@ -87,19 +83,15 @@ Tfrmbmygzl_search::Tfrmbmygzl_search(QWidget *parent) : QDialog(parent)
     layout->addWidget(new QLabel(QStringLiteral("工作部门")), row, 0);
     layout->addLayout(department, row, 1, 1, 3);
     ++row;
-    auto *mode = new QHBoxLayout;
-    mode->addWidget(new QLabel(QStringLiteral("查询方式")));
-    mode->addWidget(Opt1);
-    mode->addWidget(Opt2);
-    mode->addStretch();
-    mode->addWidget(BtnSearch);
-    mode->addWidget(BtnCancel);
-    layout->addLayout(mode, row, 0, 1, 4);
+    const SearchModeRow modeRow = BuildSearchModeRow(this, QStringLiteral("查询方式"));
+    Opt1 = modeRow.fuzzy;
+    Opt2 = modeRow.exact;
+    BtnSearch = modeRow.search;
+    BtnCancel = modeRow.cancel;
+    layout->addLayout(SearchModeLine(modeRow), row, 0, 1, 4);
 
     DialogKeys::install(this);
-    DialogKeys::cancelButton(BtnCancel);
     connect(BtnSearch, &QPushButton::clicked, this, &Tfrmbmygzl_search::BtnSearchClick);
-    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnSelectGzbm, &QToolButton::clicked, this, &Tfrmbmygzl_search::BtnSelectGzbmClick);
 }
 

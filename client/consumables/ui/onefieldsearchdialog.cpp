@@ -4,6 +4,7 @@
 #include "databaseerror.h"
 #include "dateedit.h"
 #include "dialogkeys.h"
+#include "searchmoderow.h"
 #include "messages.h"
 #include "pickdepartment.h"
 
@@ -48,14 +49,12 @@ OneFieldSearchDialog::OneFieldSearchDialog(OneFieldSearchSetup setup, QWidget *p
     LblTo = new QLabel(QStringLiteral("至"));
     DTP2 = new DateEdit(Clock::today());
     DTP2->setObjectName(QStringLiteral("DTP2"));
-    Opt1 = new QRadioButton(QStringLiteral("模糊查询"));
-    Opt1->setObjectName(QStringLiteral("Opt1"));
-    Opt2 = new QRadioButton(QStringLiteral("精确查询"));
-    Opt2->setObjectName(QStringLiteral("Opt2"));
-    Opt1->setChecked(true);
-    SearchBtn = new QPushButton(QStringLiteral("查询(&S)"));
+    const SearchModeRow modeRow = BuildSearchModeRow(this);
+    Opt1 = modeRow.fuzzy;
+    Opt2 = modeRow.exact;
+    SearchBtn = modeRow.search;
     SearchBtn->setObjectName(QStringLiteral("SearchBtn"));
-    CancelBtn = new QPushButton(QStringLiteral("取消(&C)"));
+    CancelBtn = modeRow.cancel;
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
 
     auto *group = new QGroupBox(setup.group);
@@ -70,25 +69,17 @@ OneFieldSearchDialog::OneFieldSearchDialog(OneFieldSearchSetup setup, QWidget *p
          std::initializer_list<QWidget *>{SearchStrEdt, Cmbvalue, Edtlybm, BtnSelectbm, DTP1, LblTo, DTP2})
         value->addWidget(control, control == LblTo || control == BtnSelectbm ? 0 : 1);
     fields->addLayout(value);
-    auto *mode = new QHBoxLayout;
-    mode->addWidget(Opt1);
-    mode->addWidget(Opt2);
-    mode->addStretch();
-    mode->addWidget(SearchBtn);
-    mode->addWidget(CancelBtn);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(mode);
+    layout->addLayout(SearchModeLine(modeRow));
     for (QWidget *control : std::initializer_list<QWidget *>{Cmbvalue, Edtlybm, BtnSelectbm, DTP1, LblTo, DTP2})
         control->hide();
 
     DialogKeys::install(this);
-    DialogKeys::cancelButton(CancelBtn);
     DialogKeys::enterFocuses(SearchStrEdt, SearchBtn);
     DialogKeys::enterFocuses(Cmbvalue, SearchBtn);
     connect(TiaoJianCmb, &QComboBox::currentIndexChanged, this, &OneFieldSearchDialog::TiaoJianCmbChange);
     connect(SearchBtn, &QPushButton::clicked, this, &OneFieldSearchDialog::SearchBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnSelectbm, &QToolButton::clicked, this, &OneFieldSearchDialog::BtnSelectbmClick);
 }
 

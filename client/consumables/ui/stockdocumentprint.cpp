@@ -52,6 +52,7 @@ void PrintStockDocument(const StockDocumentPrint &what, QWidget *parent)
     };
     ReportPrint print;
     print.templateFile = VoucherTemplateFile(what.kind);
+    print.pdfName = what.number;
     print.companyLine = CompanyLine::Alone;
     (VoucherChecksBeforeTemplate(what.kind) ? print.beforeTemplate : print.beforePermission) << check;
     print.bindData = [&lines](ReportData &data) { data.bind(QStringLiteral("RMDBDataSet1"), lines); };

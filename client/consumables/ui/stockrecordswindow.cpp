@@ -595,6 +595,7 @@ void StockRecordsWindow::printSingle()
     const QString number = text(m_kind == DocumentKind::StockIn    ? "rkdh"
                                  : m_kind == DocumentKind::StockOut ? "ckdh"
                                                                     : "pddh");
+    print.pdfName = number;
     print.bindData = [this, words, number](ReportData &data) {
         if (m_kind != DocumentKind::StockCount)
             *words = AmountInCapitals(SavedLinesAmount(m_kind, number));

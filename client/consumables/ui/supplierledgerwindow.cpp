@@ -251,6 +251,8 @@ void SupplierLedgerWindow::TBtnPrintClick()
     ReportPrint print;
     print.templateFile = S(t.templateFile);
     print.title = S(t.fileName);
+    if (row >= 0)
+        print.pdfName = text(t.numberField);
     print.companyLine = CompanyLine::Alone;
     if (m_kind == SettlementKind::Refund)
         print.beforeTemplate.append([text]() -> std::optional<MessageText> {

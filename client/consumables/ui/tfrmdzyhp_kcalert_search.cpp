@@ -3,6 +3,7 @@
 #include "categorylookupfield.h"
 #include "databaseerror.h"
 #include "dialogkeys.h"
+#include "searchmoderow.h"
 #include "stockstatistics.h"
 
 #include <QComboBox>
@@ -34,18 +35,12 @@ Tfrmdzyhp_kcalert_search::Tfrmdzyhp_kcalert_search(QWidget *parent) : QDialog(pa
         layout->addWidget(new QLabel(QString::fromUtf8(fields[i].first)), i / 2, (i % 2) * 2);
         layout->addWidget(fields[i].second, i / 2, (i % 2) * 2 + 1);
     }
-    Opt1 = new QRadioButton(QStringLiteral("模糊查询"));
-    Opt2 = new QRadioButton(QStringLiteral("精确查询"));
-    Opt1->setChecked(true);
-    BtnSearch = new QPushButton(QStringLiteral("查询(&S)"));
-    BtnCancel = new QPushButton(QStringLiteral("取消(&C)"));
-    auto *mode = new QHBoxLayout;
-    mode->addWidget(Opt1);
-    mode->addWidget(Opt2);
-    mode->addStretch();
-    mode->addWidget(BtnSearch);
-    mode->addWidget(BtnCancel);
-    layout->addLayout(mode, 3, 0, 1, 4);
+    const SearchModeRow modeRow = BuildSearchModeRow(this);
+    Opt1 = modeRow.fuzzy;
+    Opt2 = modeRow.exact;
+    BtnSearch = modeRow.search;
+    BtnCancel = modeRow.cancel;
+    layout->addLayout(SearchModeLine(modeRow), 3, 0, 1, 4);
 
     try {
         Cmbwpfl->addItems(StockStatistics::CategoryNames());
@@ -54,10 +49,8 @@ Tfrmdzyhp_kcalert_search::Tfrmdzyhp_kcalert_search(QWidget *parent) : QDialog(pa
     }
     Cmbwpfl->setEditText(QString());
     DialogKeys::install(this);
-    DialogKeys::cancelButton(BtnCancel);
     LookUpCategoryOnExit(Cmbwpfl, QuoteLookupEnding::Locate);
     connect(BtnSearch, &QPushButton::clicked, this, &Tfrmdzyhp_kcalert_search::BtnSearchClick);
-    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 StockAlertSearchInput Tfrmdzyhp_kcalert_search::input() const

@@ -3,6 +3,7 @@
 #include "consumablecategories.h"
 #include "databaseerror.h"
 #include "dialogkeys.h"
+#include "searchmoderow.h"
 #include "dictionaryvalues.h"
 #include "lookuponexit.h"
 #include "messages.h"
@@ -54,12 +55,6 @@ Tfrmdzyhpgl_search::Tfrmdzyhpgl_search(QWidget *parent) : QDialog(parent)
         else
             DialogKeys::digitsOnly(values[i]);
     }
-    Opt1 = new QRadioButton(QStringLiteral("模糊查询"));
-    Opt2 = new QRadioButton(QStringLiteral("精确查询"));
-    Opt1->setChecked(true);
-    BtnSearch = new QPushButton(QStringLiteral("查询(&S)"));
-    BtnCancel = new QPushButton(QStringLiteral("取消(&C)"));
-
     auto *layout = new QGridLayout(this);
     const QList<std::pair<QString, QWidget *>> texts{
         {"物品编号", Edtwpbh}, {"物品名称", Edtwpmc}, {"拼音简码", Edtpyjm},
@@ -81,18 +76,15 @@ Tfrmdzyhpgl_search::Tfrmdzyhpgl_search(QWidget *parent) : QDialog(parent)
         layout->addLayout(pair, row + int(i) / 2, int(i % 2) * 2 + 1);
     }
     row += 2;
-    auto *mode = new QHBoxLayout;
-    mode->addWidget(Opt1);
-    mode->addWidget(Opt2);
-    mode->addStretch();
-    mode->addWidget(BtnSearch);
-    mode->addWidget(BtnCancel);
-    layout->addLayout(mode, row, 0, 1, 4);
+    const SearchModeRow modeRow = BuildSearchModeRow(this);
+    Opt1 = modeRow.fuzzy;
+    Opt2 = modeRow.exact;
+    BtnSearch = modeRow.search;
+    BtnCancel = modeRow.cancel;
+    layout->addLayout(SearchModeLine(modeRow), row, 0, 1, 4);
 
     DialogKeys::install(this);
-    DialogKeys::cancelButton(BtnCancel);
     connect(BtnSearch, &QPushButton::clicked, this, &Tfrmdzyhpgl_search::BtnSearchClick);
-    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Cmbwpfl->lineEdit(), &QLineEdit::editingFinished, this, &Tfrmdzyhpgl_search::CmbwpflExit);
 }
 

@@ -1,6 +1,7 @@
 #include "tfrmgyszl_search.h"
 
 #include "dialogkeys.h"
+#include "searchmoderow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,26 +26,17 @@ Tfrmgyszl_search::Tfrmgyszl_search(QWidget *parent) : QDialog(parent)
         layout->addWidget(new QLabel(QString::fromUtf8(fields[i].first)), i / 2, (i % 2) * 2);
         layout->addWidget(*fields[i].second, i / 2, (i % 2) * 2 + 1);
     }
-    Opt1 = new QRadioButton(QStringLiteral("模糊查询"));
-    Opt2 = new QRadioButton(QStringLiteral("精确查询"));
-    Opt1->setChecked(true);
-    BtnSearch = new QPushButton(QStringLiteral("查询(&S)"));
+    const SearchModeRow modeRow = BuildSearchModeRow(this, QStringLiteral("查询方式"));
+    Opt1 = modeRow.fuzzy;
+    Opt2 = modeRow.exact;
+    BtnSearch = modeRow.search;
     DialogKeys::defaultButton(BtnSearch);
-    BtnCancel = new QPushButton(QStringLiteral("取消(&C)"));
-    auto *mode = new QHBoxLayout;
-    mode->addWidget(new QLabel(QStringLiteral("查询方式")));
-    mode->addWidget(Opt1);
-    mode->addWidget(Opt2);
-    mode->addStretch();
-    mode->addWidget(BtnSearch);
-    mode->addWidget(BtnCancel);
-    layout->addLayout(mode, int(fields.size() + 1) / 2, 0, 1, 4);
+    BtnCancel = modeRow.cancel;
+    layout->addLayout(SearchModeLine(modeRow), int(fields.size() + 1) / 2, 0, 1, 4);
 
     // Enter searches from any field.
     DialogKeys::install(this, {true, false});
-    DialogKeys::cancelButton(BtnCancel);
     connect(BtnSearch, &QPushButton::clicked, this, &Tfrmgyszl_search::BtnSearchClick);
-    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 SupplierSearchInput Tfrmgyszl_search::input() const

@@ -5,6 +5,7 @@
 #include "databaseerror.h"
 #include "dateedit.h"
 #include "dialogkeys.h"
+#include "searchmoderow.h"
 #include "dictionaryvalues.h"
 #include "lookupexitcheck.h"
 #include "messages.h"
@@ -139,32 +140,19 @@ MovementSearchDialog::MovementSearchDialog(RecordListWindow *list, const Movemen
     }
     layout->addLayout(dateBox);
 
-    auto *bottom = new QHBoxLayout;
-    auto *mode = new QGroupBox(QStringLiteral("查询方式"));
-    auto *modeRow = new QHBoxLayout(mode);
-    Opt1 = new QRadioButton(QStringLiteral("模糊查询"));
-    Opt1->setObjectName(QStringLiteral("Opt1"));
-    Opt1->setChecked(true);
-    Opt2 = new QRadioButton(QStringLiteral("精确查询"));
-    Opt2->setObjectName(QStringLiteral("Opt2"));
-    modeRow->addWidget(Opt1);
-    modeRow->addWidget(Opt2);
-    bottom->addWidget(mode);
-    bottom->addStretch(1);
-    SearchBtn = new QPushButton(QStringLiteral("查询(&S)"));
+    const SearchModeRow modeRow = BuildSearchModeRow(this);
+    Opt1 = modeRow.fuzzy;
+    Opt2 = modeRow.exact;
+    SearchBtn = modeRow.search;
     SearchBtn->setObjectName(QStringLiteral("SearchBtn"));
-    CancelBtn = new QPushButton(QStringLiteral("取消(&C)"));
+    CancelBtn = modeRow.cancel;
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    for (QPushButton *button : {SearchBtn, CancelBtn}) {
+    for (QPushButton *button : {SearchBtn, CancelBtn})
         button->setAutoDefault(false);
-        bottom->addWidget(button);
-    }
-    layout->addLayout(bottom);
+    layout->addLayout(SearchModeBoxLine(modeRow, QStringLiteral("查询方式")));
 
     DialogKeys::install(this);
-    DialogKeys::cancelButton(CancelBtn);
     connect(SearchBtn, &QPushButton::clicked, this, &MovementSearchDialog::SearchBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString MovementSearchDialog::fieldText(const MovementSearchField &field) const

@@ -51,7 +51,8 @@ SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
     Cmbfield->addItem(QString());
     for (const SearchField &field : SearchFields())
         Cmbfield->addItem(field.caption);
-    Cmbfield->setCurrentIndex(-1); // nothing chosen until the operator picks a field
+    // The first field is chosen from the start, so a number typed and searched at once finds it.
+    Cmbfield->setCurrentIndex(1);
     Label2 = new QLabel(QStringLiteral("关键字"), this);
 
     Inputs = new QStackedWidget(this);
@@ -220,7 +221,7 @@ void SearchBar::pop_RefreshClick()
     Edtsearch->clear();
     {
         const QSignalBlocker quiet(Cmbfield);
-        Cmbfield->setCurrentIndex(0);
+        Cmbfield->setCurrentIndex(1);
     }
     emit registerQueryRequested(SqlCondition{});
 }

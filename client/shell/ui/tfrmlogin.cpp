@@ -8,13 +8,17 @@
 #include "session.h"
 #include "tdm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace lumora {
 
@@ -28,6 +32,9 @@ Tfrmlogin::Tfrmlogin(QWidget *parent) : QDialog(parent)
     SureBtn = form.SureBtn;
     BitBtn1 = form.BitBtn1;
     setWindowTitle(QStringLiteral("操作员登陆"));
+    // Wide enough for the longer caption whole, with room for the title bar's icon and buttons.
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    setMinimumWidth(std::max(minimumSizeHint().width(), title.horizontalAdvance(WaitingCaption()) * 5 / 4 + 160));
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);

@@ -5,6 +5,7 @@
 #include "dateedit.h"
 #include "depreciationmethods.h"
 #include "dialogkeys.h"
+#include "searchmoderow.h"
 #include "lookuponexit.h"
 #include "messages.h"
 #include "pickassetcategory.h"
@@ -214,18 +215,13 @@ StocktakeSearchDialog::StocktakeSearchDialog(Over over, QWidget *parent) : QDial
         ++d;
     }
 
-    Opt1 = new QRadioButton(QStringLiteral("模糊查询"), this);
-    Opt2 = new QRadioButton(QStringLiteral("精确查询"), this);
-    Opt1->setChecked(true);
-    auto *search = new QPushButton(QStringLiteral("查询(&S)"), this);
-    search->setObjectName(QStringLiteral("BtnSearch"));
-    auto *cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Opt1);
-    buttons->addWidget(Opt2);
-    buttons->addStretch(1);
-    buttons->addWidget(search);
-    buttons->addWidget(cancel);
+    const SearchModeRow modeRow = BuildSearchModeRow(this);
+    Opt1 = modeRow.fuzzy;
+    Opt2 = modeRow.exact;
+    QPushButton *search = modeRow.search;
+    for (QWidget *widget : {static_cast<QWidget *>(Opt1), static_cast<QWidget *>(Opt2),
+                            static_cast<QWidget *>(search), static_cast<QWidget *>(modeRow.cancel)})
+        widget->setParent(this); // after the fields in the tab order, as on screen
 
     auto *lower = new QHBoxLayout;
     lower->addLayout(numbers);
@@ -233,15 +229,13 @@ StocktakeSearchDialog::StocktakeSearchDialog(Over over, QWidget *parent) : QDial
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(lower);
-    layout->addLayout(buttons);
+    layout->addLayout(SearchModeLine(modeRow));
     DialogKeys::install(this);
-    DialogKeys::cancelButton(cancel);
     DialogKeys::setExitCheck(control<QLineEdit>(QStringLiteral("Edtsybm")),
                              LookupOnLeaving(LookupKind::Department, "使用部门", this));
     DialogKeys::setExitCheck(control<QComboBox>(QStringLiteral("Cmbbgry")),
                              LookupOnLeaving(LookupKind::Custodian, "保管人员", this));
     connect(search, &QPushButton::clicked, this, &StocktakeSearchDialog::BtnSearchClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 StocktakeSearch StocktakeSearchDialog::gather() const

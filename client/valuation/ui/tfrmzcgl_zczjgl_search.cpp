@@ -4,6 +4,7 @@
 #include "databaseerror.h"
 #include "dateedit.h"
 #include "dialogkeys.h"
+#include "searchmoderow.h"
 #include "dictionaryvalues.h"
 #include "lookuponexit.h"
 #include "messages.h"
@@ -58,11 +59,12 @@ Tfrmzcgl_zczjgl_search::Tfrmzcgl_zczjgl_search(std::function<bool(const SqlCondi
     setObjectName(QStringLiteral("frmzcgl_zczjgl_search"));
     setWindowTitle(QStringLiteral("查询"));
 
-    Opt1 = new QRadioButton(QStringLiteral("模糊查询"), this);
-    Opt1->setObjectName(QStringLiteral("Opt1"));
-    Opt2 = new QRadioButton(QStringLiteral("精确查询"), this);
-    Opt2->setObjectName(QStringLiteral("Opt2"));
-    Opt1->setChecked(true);
+    const SearchModeRow modeRow = BuildSearchModeRow(this);
+    Opt1 = modeRow.fuzzy;
+    Opt2 = modeRow.exact;
+    // The choice sits above the fields: first in the tab order too.
+    Opt1->setParent(this);
+    Opt2->setParent(this);
 
     Edtzcbh = LineEdit(QStringLiteral("Edtzcbh"), this);
     Cmbzcmc = EditableList(QStringLiteral("Cmbzcmc"), QStringLiteral("zcmc_set"), this);
@@ -155,31 +157,26 @@ Tfrmzcgl_zczjgl_search::Tfrmzcgl_zczjgl_search(std::function<bool(const SqlCondi
         }
     }
 
-    SearchBtn = new QPushButton(QStringLiteral("查询(&S)"), this);
+    SearchBtn = modeRow.search;
     SearchBtn->setObjectName(QStringLiteral("SearchBtn"));
+    SearchBtn->setParent(this);
     SearchBtn->setAutoDefault(false);
-    CancelBtn = new QPushButton(QStringLiteral("取消(&C)"), this);
+    CancelBtn = modeRow.cancel;
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setParent(this);
     CancelBtn->setAutoDefault(false);
 
-    auto *match = new QHBoxLayout;
-    match->addWidget(Opt1);
-    match->addWidget(Opt2);
-    match->addStretch(1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(SearchBtn);
-    buttons->addWidget(CancelBtn);
+    modeRow.modes->addStretch(1);
+    modeRow.buttons->insertStretch(0, 1);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(match);
+    layout->addLayout(modeRow.modes);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(modeRow.buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     for (qsizetype i = 1; i < shown.size(); ++i)
         setTabOrder(shown[i - 1], shown[i]);
 
     DialogKeys::install(this);
-    DialogKeys::cancelButton(CancelBtn);
     DialogKeys::setExitCheck(Edtsybm, [this](const QString &text) {
         LookupOptions options;
         options.fieldWord = QStringLiteral("使用部门");
@@ -201,7 +198,6 @@ Tfrmzcgl_zczjgl_search::Tfrmzcgl_zczjgl_search(std::function<bool(const SqlCondi
             Edtzcfl->setText(*picked);
     });
     connect(SearchBtn, &QPushButton::clicked, this, &Tfrmzcgl_zczjgl_search::SearchBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 DepreciationSearchInput Tfrmzcgl_zczjgl_search::input() const

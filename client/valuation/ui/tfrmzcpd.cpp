@@ -117,6 +117,7 @@ Tfrmzcpd::Tfrmzcpd(RegisterView *registerView, QWidget *parent)
     DBGridEh1->setModel(m_model);
     DBGridEh1->setToolTip(QStringLiteral("鼠标右键，可以设置表格属性！"));
     DBGridEh1->appendLayoutItems();
+    DBGridEh1->unfreezeAction()->setText(QStringLiteral("取消表格固定")); // this window's own wording
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(panel1);

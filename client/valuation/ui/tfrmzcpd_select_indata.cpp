@@ -152,11 +152,13 @@ void Tfrmzcpd_select_indata::BtnokClick()
                          : ImportStocktakeText(TextRowSource::FromFile(path), chosen, copy, Clock::today());
         } catch (const SpreadsheetError &error) {
             setBusy(false);
+            Lblhint->setText(QStringLiteral("进度："));
             wait.restore();
             Messages::databaseError(error.message(), this);
             return;
         } catch (const DbError &error) {
             setBusy(false);
+            Lblhint->setText(QStringLiteral("进度："));
             wait.restore();
             Messages::databaseError(error.message(), this);
             return;
@@ -169,12 +171,13 @@ void Tfrmzcpd_select_indata::BtnokClick()
         Messages::show(*result.refusal, this);
         return;
     }
+    // The check is over: its hint goes before anything is said.
+    Lblhint->setText(QStringLiteral("进度："));
     // A sheet with only its header row: nothing to say.
     if (sheet && result.dataRows == 0)
         return;
     Messages::show(StocktakeImportedMessage(chosen, result.applied), this);
     EdtFilePath->clear();
-    Lblhint->setText(QStringLiteral("进度："));
     emit countsImported();
 }
 

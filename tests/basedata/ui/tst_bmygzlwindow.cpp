@@ -101,11 +101,18 @@ private slots:
     }
     void cleanupTestCase() { m_database.drop(); }
 
-    void registersItsCommandsAndRequests()
+    // The window is provided by request, as every window another part opens; the shell's menu
+    // command (and its right) opens it.
+    void registersItsRequests()
     {
         const CommandTable &table = CommandTable::instance();
-        QCOMPARE(table.permissionOf("Menu_base_bmygzl"), QString("base_bmyg"));
+        QVERIFY(!table.contains("Menu_base_bmygzl"));
         QVERIFY(table.provides<DepartmentPickRequest>());
+        QVERIFY(table.provides<CustodianWindowRequest>());
+        QString title;
+        test::OnModal<Tfrmbmygzl>([&](Tfrmbmygzl *window) { title = window->windowTitle(); });
+        QVERIFY(CommandTable::instance().open(CustodianWindowRequest{}, CommandContext{}));
+        QCOMPARE(title, QString("部门及保管人员管理"));
     }
 
     // The custodian list's column dialog takes the texts base data registered for its key.

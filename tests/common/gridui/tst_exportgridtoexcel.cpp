@@ -211,7 +211,7 @@ private slots:
         QVERIFY(ExportGridToExcel(&f->grid, options, nullptr));
         const XlsxSheetContent sheet = ReadXlsxSheet(target("d.xlsx"));
         QCOMPARE(sheet.row(0), QStringList({"资产名称", "资产数量", "资产原值", "bz"}));
-        QCOMPARE(sheet.row(4), QStringList({"记录数合计：", "6", "7980.75", ""}));
+        QCOMPARE(sheet.row(4), QStringList({"记录数合计：3", "6", "7980.75", ""}));
         for (int c = 0; c < 4; ++c) {
             QVERIFY(sheet.cell(0, c).style.bold);
             QVERIFY(sheet.cell(4, c).style.centred && sheet.cell(4, c).style.thinBorders);

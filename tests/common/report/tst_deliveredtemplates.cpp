@@ -3,11 +3,13 @@
 // finds nothing), and the face embedded is the Simplified Chinese one.
 #include "reportdocument.h"
 #include "reportfile.h"
+#include "reportformat.h"
 #include "reportoutput.h"
 #include "reportsampledata.h"
 #include "reporttext.h"
 
 #include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
@@ -16,6 +18,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace lumora;
 using namespace lumora::test;
@@ -54,6 +58,25 @@ QStringList ChineseTexts(const ReportTemplate &report)
         }
     }
     return texts;
+}
+
+// The names of the money columns: every DECIMAL column of the schema but the residual rate
+// (printed as a percentage) and the free numbers an operator names, and the amounts the lists
+// compute (the supplier balances, the stock cost).
+QSet<QString> MoneyFields()
+{
+    QFile schema(qEnvironmentVariable("LUMORA_SOURCE_DIR") + QStringLiteral("/db/schema.sql"));
+    if (!schema.open(QIODevice::ReadOnly))
+        return {};
+    QSet<QString> fields;
+    static const QRegularExpression decimal(QStringLiteral("`(\\w+)` DECIMAL"));
+    for (const QRegularExpressionMatch &match : decimal.globalMatch(QString::fromUtf8(schema.readAll())))
+        fields << match.captured(1);
+    for (const char *notMoney : {"jczl", "zdysz1", "zdysz2", "zdysz3", "zdysz4"})
+        fields.remove(QString::fromLatin1(notMoney));
+    for (const char *computed : {"jhzje", "yfzje", "wfzje", "thzje", "ytzje", "wtzje", "kccb"})
+        fields << QString::fromLatin1(computed);
+    return fields;
 }
 
 } // namespace
@@ -188,6 +211,108 @@ private slots:
             }
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    }
+
+    // Every field or total of a money column prints with two decimals, and right-aligned in a
+    // table (a template with column captions; the asset cards are forms).
+    void moneyPrintsWithTwoDecimals()
+    {
+        const QSet<QString> money = MoneyFields();
+        QVERIFY(money.contains(QStringLiteral("zje")) && money.contains(QStringLiteral("yz")));
+        // The supplier list's cz is the fax number, not the salvage value.
+        const QSet<QString> notMoneyHere{QStringLiteral("gyszl.rmf/cz")};
+        QStringList wrong;
+        const QStringList files =
+            QDir(ReportFolder()).entryList({QStringLiteral("*.rmf")}, QDir::Files, QDir::Name);
+        for (const QString &file : files) {
+            const ReportTemplate report = LoadReportTemplate(ReportFolder() + u'/' + file);
+            const bool table = std::any_of(report.bands.cbegin(), report.bands.cend(), [](const ReportBand &band) {
+                return band.kind == ReportBandKind::ColumnHeader;
+            });
+            for (const ReportBand &band : report.bands) {
+                for (const ReportObject &object : band.objects) {
+                    if (object.kind != ReportObjectKind::Text)
+                        continue;
+                    QString field;
+                    for (const ReportTextPart &part : ParseReportText(object.text))
+                        if ((part.kind == ReportTextPart::Field || part.kind == ReportTextPart::Sum) &&
+                            money.contains(part.field) && !notMoneyHere.contains(file + u'/' + part.field))
+                            field = part.field;
+                    if (field.isEmpty())
+                        continue;
+                    const std::optional<ReportNumberFormat> format = ReportNumberFormat::parse(object.format);
+                    if (!format || format->decimals != 2 || format->optionalDecimals != 0 || !format->suffix.isEmpty())
+                        wrong << QStringLiteral("%1 %2: format \"%3\"").arg(file, object.name, object.format);
+                    if (table && object.align != ReportHAlign::Right)
+                        wrong << QStringLiteral("%1 %2: not right-aligned").arg(file, object.name);
+                }
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    }
+
+    // The consumables lists and vouchers total under their columns what the window's footer
+    // sums, the amounts with two decimals.
+    void listsTotalTheirFooterColumns_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("totals");
+        const QStringList documents{"yfje", "yf", "wfje"};
+        const QStringList returns{"ytje", "yt", "wtje"};
+        const QStringList lines{"sl", "zje"};
+        const QStringList counted{"kcsl", "pdsl", "yksl", "ykje"};
+        QTest::newRow("rkd_all") << "rkd_all.rmf" << documents;
+        QTest::newRow("rkd_info") << "rkd_info.rmf" << lines;
+        QTest::newRow("ckd_all") << "ckd_all.rmf" << returns;
+        QTest::newRow("ckd_info") << "ckd_info.rmf" << lines;
+        QTest::newRow("pdd_info") << "pdd_info.rmf" << counted;
+        QTest::newRow("kcpdd") << "kcpdd.rmf" << counted;
+        QTest::newRow("gysyfk") << "gysyfk.rmf" << QStringList{"fkje"};
+        QTest::newRow("gysytk") << "gysytk.rmf" << QStringList{"tkje"};
+        QTest::newRow("gysfkinfo") << "gysfkinfo.rmf" << QStringList{"fkje"};
+        QTest::newRow("gystkinfo") << "gystkinfo.rmf" << QStringList{"tkje"};
+        QTest::newRow("ghsyfk_rkinfo") << "ghsyfk_rkinfo.rmf" << lines;
+        QTest::newRow("ghsytk_ckinfo") << "ghsytk_ckinfo.rmf" << lines;
+        QTest::newRow("gysbill") << "gysbill.rmf"
+                                 << QStringList{"jhzje", "yfzje", "wfzje", "thzje", "ytzje", "wtzje"};
+    }
+
+    void listsTotalTheirFooterColumns()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, totals);
+        const QSet<QString> money = MoneyFields();
+        const ReportTemplate report = LoadReportTemplate(ReportFolder() + u'/' + file);
+        ReportRows rows;
+        rows.fields = report.declaration.source(QStringLiteral("RMDBDataSet1"))->fields;
+        // Two rows: 1234.5 and 0.125 in every money column, 3 and -1 in every quantity.
+        for (const bool first : {true, false}) {
+            QList<ReportValue> row;
+            for (const QString &field : rows.fields) {
+                if (money.contains(field))
+                    row << ReportValue(*Money::parse(first ? u"1234.5" : u"0.125"));
+                else if (totals.contains(field))
+                    row << ReportValue(qint64(first ? 3 : -1));
+                else
+                    row << ReportValue(field);
+            }
+            rows.rows << row;
+        }
+        ReportData data;
+        data.bind(QStringLiteral("RMDBDataSet1"), rows);
+        const ReportDocument document = ReportDocument::layOut(report, data, QDate(2026, 1, 5));
+        QCOMPARE(document.pageCount(), 1);
+        QStringList printed;
+        for (const ReportPageText &item : document.pageTextItems(0))
+            printed << item.text;
+        const QString all = printed.join(u'|');
+        QVERIFY2(printed.contains(QStringLiteral("合计：")), qPrintable(all));
+        QVERIFY2(!printed.contains(QStringLiteral("0.125")) && printed.contains(QStringLiteral("0.13")), qPrintable(all));
+        const qsizetype amounts = std::count_if(totals.cbegin(), totals.cend(), [&money](const QString &field) {
+            return money.contains(field);
+        });
+        QCOMPARE(printed.count(QStringLiteral("1234.63")), amounts);
+        QCOMPARE(printed.count(QStringLiteral("2")), totals.size() - amounts);
     }
 
     void chineseFacesBecomeSimplifiedChinese_data()

@@ -339,6 +339,26 @@ private slots:
         QVERIFY(dialog.printAction->shortcuts().contains(QKeySequence::Print));
     }
 
+    // Where one document is printed the PDF is offered under its number; a number that cannot
+    // be a file name gives way to the title.
+    void pdfOffersTheDocumentNumber()
+    {
+        const ReportDocument document = AssetList(3);
+        ReportPreviewDialog dialog(document, "入库单");
+        DialogsRecorder dialogs;
+        dialogs.cancelNext();
+        dialog.exportPdf();
+        QVERIFY(dialogs.last().dir.endsWith("/入库单.pdf"));
+        dialog.setPdfName("RK202612150001");
+        dialogs.cancelNext();
+        dialog.exportPdf();
+        QVERIFY2(dialogs.last().dir.endsWith("/RK202612150001.pdf"), qPrintable(dialogs.last().dir));
+        dialog.setPdfName("../x");
+        dialogs.cancelNext();
+        dialog.exportPdf();
+        QVERIFY(dialogs.last().dir.endsWith("/入库单.pdf"));
+    }
+
     void failedPdfKeepsTheOldFileAndSaysWhy()
     {
         QTemporaryDir dir;

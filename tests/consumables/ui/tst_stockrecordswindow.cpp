@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "queryrowsmodel.h"
 #include "reportoutput.h"
+#include "reportfixtures.h"
 #include "reportpreview.h"
 #include "reportprinting.h"
 #include "session.h"
@@ -492,6 +493,50 @@ private slots:
         QVERIFY2(text.contains("单据总数:2"), qPrintable(text));
         QVERIFY(text.contains("墨盒_A"));
         QVERIFY(!text.contains("别人的草稿"));
+    }
+
+    // The list prints total under their columns what the footers sum, the amounts with two
+    // decimals; one document's print offers its number as the PDF's name.
+    void printsCarryTheFootersTotals_data() { kinds(); }
+    void printsCarryTheFootersTotals()
+    {
+        QFETCH(DocumentKind, kind);
+        const Tables t = TablesFor(kind);
+        const Documents saved(kind);
+        StockRecordsWindow window(kind);
+        window.show();
+        ReportPreviewRecorder preview;
+        const bool count = kind == DocumentKind::StockCount;
+
+        const auto printed = [&preview](std::initializer_list<const char *> expected) {
+            const QStringList texts = test::AllTexts(preview.shown().last().document);
+            for (const char *text : expected)
+                if (!texts.contains(QString::fromUtf8(text)))
+                    return QString::fromUtf8(text) + " not in " + texts.join('|');
+            return QString();
+        };
+        const std::initializer_list<const char *> counted{"合计：", "20", "27", "7", "14.00"};
+
+        // The saved lines: quantities 3 and 4 (counted: stock 10 each, counted 13 and 14), amounts 6 and 8.
+        window.setMode(StockRecordsWindow::Mode::Detail);
+        QVERIFY(window.runMenuItem(kind == DocumentKind::StockOut ? "pop_print_ckinfo" : "pop_printall_info"));
+        QCOMPARE(preview.shown().size(), 1);
+        QCOMPARE(printed(count ? counted : std::initializer_list<const char *>{"合计：", "7", "14.00", "2.00", "8.00"}),
+                 QString());
+
+        window.setMode(StockRecordsWindow::Mode::Documents);
+        if (!count) {
+            // Two documents of 100, 40 and 60 each.
+            QVERIFY(window.runMenuItem("pop_printall"));
+            QCOMPARE(printed({"合计：", "200.00", "80.00", "120.00", "100.00"}), QString());
+        }
+
+        QVERIFY(window.grid()->goToId(
+            QueryValue(QString("SELECT id FROM %1 WHERE %2 = ?").arg(t.header, t.number), {saved.older}).toLongLong()));
+        QVERIFY(window.runMenuItem("pop_printsingle"));
+        QCOMPARE(preview.shown().last().pdfName, saved.older);
+        if (count)
+            QCOMPARE(printed(counted), QString());
     }
 
     // Pay from the records: a settled stock-in refused, one on account opens the dialog on it.

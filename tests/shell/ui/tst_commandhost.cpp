@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QtTest>
 
 using namespace lumora;
@@ -185,6 +186,34 @@ private slots:
         QCOMPARE(main.FDQy_Zcinfo->rowCount(), 3);
         QCOMPARE(main.FDQy_Zcinfo->rowOfId(gone), -1);
         QCOMPARE(resets.count(), 0);
+        QVERIFY(messages.isEmpty());
+    }
+
+    // Assets added to an empty register show their dates whole, with no reload: the date columns
+    // were wide enough from the start.
+    void datesOfRowsAddedToAnEmptyRegisterShowWhole()
+    {
+        Execute("DELETE FROM zcinfo");
+        Execute("UPDATE fieldshow SET f_width = 30 WHERE table_name = 'zcinfo' AND field_name IN "
+                "('ccrq', 'gzrq', 'djrq', 'zdyrq1')");
+        MessagesRecorder messages;
+        TfrmMain main;
+        showMain(main);
+        QCOMPARE(main.FDQy_Zcinfo->rowCount(), 0);
+        Execute("INSERT INTO zcinfo (zcbh, zcmc, zcsl, ccrq, gzrq, djrq, zdyrq1) "
+                "VALUES ('Z9', '椅子', 1, '2026-12-15', '2026-12-15', '2026-12-15', '2026-12-15')");
+        RegisterEvents::instance().notifyAssetsChanged({idOf("Z9")});
+        QCOMPARE(main.FDQy_Zcinfo->rowCount(), 1);
+        GridTableView *view = main.DBGridEh1->view();
+        const int textMargin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QFontMetrics metrics(view->font());
+        for (const char *field : {"ccrq", "gzrq", "djrq", "zdyrq1"}) {
+            const int column = main.FDQy_Zcinfo->columnOf(QString::fromLatin1(field));
+            const QString date = main.FDQy_Zcinfo->text(0, column);
+            QCOMPARE(date, QStringLiteral("2026-12-15"));
+            const int textWidth = view->horizontalHeader()->sectionSize(column) - 2 * textMargin - 1;
+            QVERIFY2(metrics.elidedText(date, Qt::ElideRight, textWidth) == date, field);
+        }
         QVERIFY(messages.isEmpty());
     }
 

@@ -12,7 +12,9 @@
 #include "tfrmmain.h"
 #include "tfrmrelogin.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,6 +104,10 @@ void TestLoginWindows::loginWaitsForServer()
     login.show();
     login.Timer1Timer();
     QCOMPARE(login.windowTitle(), Tfrmlogin::WaitingCaption());
+    // The window is wide enough for its caption whole, beside the title bar's icon and buttons.
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    QVERIFY2(login.width() >= title.horizontalAdvance(Tfrmlogin::WaitingCaption()) + 120,
+             qPrintable(QString::number(login.width())));
     QVERIFY(!login.UserCmb->isEnabled());
     QVERIFY(!login.SureBtn->isEnabled());
     QCOMPARE(login.UserCmb->count(), 0);

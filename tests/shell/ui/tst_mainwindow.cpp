@@ -18,6 +18,7 @@
 #include "searchbar.h"
 #include "sessionprotocol.h"
 #include "shellfixture.h"
+#include "sofficeconvert.h"
 #include "stringcipher.h"
 #include "tfrmmain.h"
 #include "tfrmsendmessage.h"
@@ -112,6 +113,7 @@ private slots:
     void altZOpensTheConsumablesMenuOutsideTheSearchBar();
     void attachedListFollowsTheCurrentAsset();
     void exportsOfTheAssetAndAttachedLists();
+    void registerExportKeepsTheStoredValues();
     void laterCommandsSayNotProvided_data();
     void laterCommandsSayNotProvided();
     void windowsOfTheMenus_data();
@@ -536,6 +538,52 @@ void TestMainWindow::exportsOfTheAssetAndAttachedLists()
         QVERIFY(CommandTable::instance().contains(QString::fromLatin1(name)));
         QVERIFY(CommandTable::instance().permissionOf(QString::fromLatin1(name)).isEmpty());
     }
+}
+
+// The register's export writes the values as stored, four decimals, under the grid's display
+// format: summed in a sheet they give the stored totals, not those of the rounded figures.
+void TestMainWindow::registerExportKeepsTheStoredValues()
+{
+    m_fx.connectToPeer();
+    seedAssets();
+    Execute("UPDATE zcinfo SET yz = 6200.6098, ljzj = 1234.5678, jz = 4966.042 WHERE zcbh = 'Z1'");
+    TfrmMain main;
+    showMain(main);
+    main.Timer3->stop();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("register.xlsx"));
+    MessagesRecorder messages;
+    messages.setDefaultAnswer(QMessageBox::No);
+    messages.answerNext(QMessageBox::Yes);
+    DialogsRecorder dialogs;
+    dialogs.answerNext(file);
+    main.command(QStringLiteral("Menu_tjbb_toexcel"))->trigger();
+    const XlsxSheetContent sheet = ReadXlsxSheet(file);
+    QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
+    const QStringList headers = sheet.row(0);
+    const QHash<QString, QString> stored{{QStringLiteral("原值"), QStringLiteral("6200.6098")},
+                                         {QStringLiteral("累计折旧"), QStringLiteral("1234.5678")},
+                                         {QStringLiteral("净值"), QStringLiteral("4966.042")}};
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        const int column = int(headers.indexOf(it.key()));
+        QVERIFY2(column >= 0, qPrintable(headers.join(u',')));
+        const XlsxCell cell = sheet.cell(1, column);
+        QCOMPARE(sheet.cell(1, 0).value, QStringLiteral("Z1"));
+        QCOMPARE(cell.type, QStringLiteral("n"));
+        QCOMPARE(cell.value, it.value());
+        QCOMPARE(cell.style.numberFormat, QStringLiteral("0.000"));
+    }
+    // LibreOffice reads the stored values (the cells' contents, not as shown).
+    const std::optional<QString> csv =
+        test::SofficeConvert(file, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false"),
+                             dir.path());
+    if (!csv)
+        QSKIP("soffice (LibreOffice) is not installed");
+    QFile text(*csv);
+    QVERIFY(!csv->isEmpty() && text.open(QIODevice::ReadOnly));
+    const QString first = QString::fromUtf8(text.readAll()).split(u'\n').value(1);
+    for (const QString &value : stored)
+        QVERIFY2(first.split(u',').contains(value), qPrintable(first));
 }
 
 void TestMainWindow::laterCommandsSayNotProvided_data()

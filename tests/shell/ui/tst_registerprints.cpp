@@ -53,10 +53,11 @@ struct Situation {
 class ScratchAtPreview : public ReportPreviewRecorder {
 public:
     bool connected = false;
-    void show(const ReportDocument &document, const QString &title, QWidget *parent) override
+    void show(const ReportDocument &document, const QString &title, const QString &pdfName,
+              QWidget *parent) override
     {
         connected = TempDb().isOpen();
-        ReportPreviewRecorder::show(document, title, parent);
+        ReportPreviewRecorder::show(document, title, pdfName, parent);
     }
 };
 

@@ -93,7 +93,13 @@ private slots:
         QCOMPARE(bar.Cmbfield->itemText(0), QString());
         QCOMPARE(bar.Cmbfield->itemText(1), QString("资产编号"));
         QCOMPARE(bar.Cmbfield->itemText(26), QString("登记人"));
-        QCOMPARE(bar.Cmbfield->currentText(), QString());
+        // The first field is chosen from the start and again after a refresh.
+        QCOMPARE(bar.Cmbfield->currentText(), QString("资产编号"));
+        QCOMPARE(bar.Inputs->currentWidget(), bar.Pel_Edt);
+        bar.Cmbfield->setCurrentText("购置日期");
+        bar.pop_RefreshClick();
+        QCOMPARE(bar.Cmbfield->currentText(), QString("资产编号"));
+        QCOMPARE(bar.Inputs->currentWidget(), bar.Pel_Edt);
     }
 
     void dateFieldOffersTheLastThirtyDays()
@@ -246,8 +252,7 @@ private slots:
         bar.show();
         QVERIFY(QTest::qWaitForWindowActive(&bar));
         QSignalSpy searched(&bar, &SearchBar::registerQueryRequested);
-        if (!caption.isEmpty())
-            bar.Cmbfield->setCurrentText(caption);
+        bar.Cmbfield->setCurrentText(caption); // "no field chosen": the empty item picked by hand
         if (bar.visibleInput() == SearchInputKind::Number)
             bar.Edttj_value->setText(text); // pasted: the key filter never saw it
         else
@@ -259,6 +264,19 @@ private slots:
         QCOMPARE(messages.last().message.caption, messageCaption);
         QCOMPARE(int(messages.last().message.icon), icon);
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    }
+
+    // The first field is chosen from the start: a number typed and searched at once is found.
+    void searchesAtOnceByTheFirstField()
+    {
+        MessagesRecorder messages;
+        SearchBar bar;
+        QSignalSpy searched(&bar, &SearchBar::registerQueryRequested);
+        bar.Edtsearch->setText("XGD");
+        bar.BtnSearchClick();
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.texts().join(' ')));
+        QCOMPARE(searched.count(), 1);
+        QCOMPARE(numbers(searched.takeFirst().at(0).value<SqlCondition>()), QStringList({"XGD-010"}));
     }
 
     void enterSearches()
@@ -307,7 +325,7 @@ private slots:
         bar.Edtsearch->setText("椅");
         bar.BtnAll->click();
         QCOMPARE(bar.Edtsearch->text(), QString());
-        QCOMPARE(bar.Cmbfield->currentIndex(), 0);
+        QCOMPARE(bar.Cmbfield->currentText(), QString("资产编号"));
         QCOMPARE(bar.Inputs->currentWidget(), bar.Pel_Edt);
         QCOMPARE(searched.count(), 1);
         const SqlCondition condition = searched.first().at(0).value<SqlCondition>();

@@ -374,7 +374,9 @@ private slots:
         QStringList data = lines.mid(1, 3);
         data.sort();
         QCOMPARE(data, (QStringList{"01.电脑,3,30.00%", "02.家具,5,50.00%", "03.车辆,2,20.00%"}));
-        QCOMPARE(lines.last(), "记录数合计：," + window.DBGridEh1->footerText(1) + ",");
+        // The total row as the grid's footer shows it: the count beside its label, the sum.
+        QCOMPARE(lines.last(), window.DBGridEh1->footerText(0) + "," + window.DBGridEh1->footerText(1) + ",");
+        QCOMPARE(window.DBGridEh1->footerText(0), QString("记录数合计：3"));
     }
 
     void anEmptyTableIsNeitherExportedNorPrinted()

@@ -20,16 +20,21 @@
 #include "sofficeconvert.h"
 #include "stocktakesearchdialog.h"
 #include "testdatabase.h"
+#include "testimport.h"
 #include "tfrmzcpd.h"
 #include "tfrmzcpd_info.h"
+#include "tfrmzcpd_select_indata.h"
 #include "urlrecorder.h"
 #include "valuationgridsettings.h"
+#include "windowtesting.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -186,6 +191,34 @@ private slots:
         QCOMPARE(list ? list->currentText() : dialog->control<QLineEdit>(field)->text(), shown);
     }
 
+    // After a count import the red checking hint is gone before the success is said.
+    void countImportLeavesNoCheckingHint()
+    {
+        Tfrmzcpd window(nullptr);
+        window.show();
+        QTemporaryDir folder;
+        const QString path =
+            test::TestWorkbookIn(folder.path(), "counts.xlsx", test::TestSheetRows{{"资产编号", "盘点数量"}, {"A1", 2}});
+        QStringList said;
+        QStringList hints;
+        test::OnModal<Tfrmzcpd_select_indata>([&](Tfrmzcpd_select_indata *dialog) {
+            dialog->Rdo_Excel_1->setChecked(true);
+            dialog->EdtFilePath->setText(path);
+            MessagesRecorder messages;
+            messages.setOnMessage([&](const RecordedMessage &message) {
+                said << message.message.text;
+                hints << dialog->Lblhint->text();
+            });
+            dialog->Btnok->click();
+            hints << dialog->Lblhint->text();
+            dialog->reject();
+        });
+        window.BtnDrsj->click();
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(hints, (QStringList{"进度：", "进度："}));
+        QCOMPARE(CopyRow("A1").section(' ', 0, 0), QString("2"));
+    }
+
     void opensInImportModeWithTheCopy()
     {
         MessagesRecorder messages;
@@ -198,6 +231,11 @@ private slots:
         QCOMPARE(window.model()->rowCount(), 3);
         QCOMPARE(window.Cmbpdr->count(), 2);
         QCOMPARE(window.Edtpdsl->text(), QString("1"));
+        QStringList menu;
+        for (const QAction *action : window.DBGridEh1->popupMenu()->actions())
+            if (!action->isSeparator())
+                menu << action->text();
+        QCOMPARE(menu, (QStringList{"设置表格列显示", "保存表格的属性", "固定显示表格前X列", "取消表格固定"}));
         window.Opt2->click();
         QVERIFY(!window.Panel2->isHidden());
         QVERIFY(!window.BtnDrsj->isEnabled());
