@@ -16,6 +16,9 @@ const QString kListColumns =
     QStringLiteral("SELECT id, zcbh, zcmc, ggxh, zcfl, zcsl, pdsl, yksl, pdrq, pdr, sybm, "
                    "cfdd, sccj, ccrq, gzrq, yz, dj FROM tempzcpd");
 
+// Rows of the copy written by one statement (their values stay within SQLite's bound values).
+constexpr int kRowsPerInsert = 50;
+
 // The register's columns the copy takes, in the copy's order.
 const QStringList kCopied = {"zcbh", "zcmc", "ggxh", "zcfl", "zcsl", "sybm", "cfdd", "sccj", "ccrq",
                              "gzrq", "yz",   "dj",   "zjfs", "syqk", "bgry", "zjff", "xxpz"};
@@ -79,24 +82,48 @@ TransactionResult StocktakeCopy::rebuild()
                           m_db);
             read.raw().setForwardOnly(true);
             read.exec();
-            QStringList marks;
-            for (qsizetype i = 0; i < kCopied.size(); ++i)
-                marks << QStringLiteral("?");
-            SqlQuery insert(QStringLiteral("INSERT INTO tempzcpd (%1) VALUES (%2)")
-                                .arg(kCopied.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                            m_scratch);
+            // Many rows to a statement: a statement's own cost is paid once for all of them.
+            const auto insertOf = [&](int rows) {
+                QStringList marks;
+                for (qsizetype i = 0; i < kCopied.size(); ++i)
+                    marks << QStringLiteral("?");
+                const QString row = u'(' + marks.join(QStringLiteral(", ")) + u')';
+                QStringList values;
+                for (int r = 0; r < rows; ++r)
+                    values << row;
+                return std::make_unique<SqlQuery>(QStringLiteral("INSERT INTO tempzcpd (%1) VALUES %2")
+                                                      .arg(kCopied.join(QStringLiteral(", ")),
+                                                           values.join(QStringLiteral(", "))),
+                                                  m_scratch);
+            };
+            const std::unique_ptr<SqlQuery> full = insertOf(kRowsPerInsert);
+            std::unique_ptr<SqlQuery> rest;
+            const int columns = int(kCopied.size());
             const int quantity = int(kCopied.indexOf(QStringLiteral("zcsl")));
             const int firstMoney = int(kCopied.indexOf(QStringLiteral("yz")));
-            while (read.next()) {
-                for (int c = 0; c < kCopied.size(); ++c) {
-                    if (c == quantity)
-                        insert.raw().bindValue(c, read.value(c).toLongLong());
-                    else if (c == firstMoney || c == firstMoney + 1)
-                        insert.raw().bindValue(c, read.money(c).toSqlText());
-                    else
-                        insert.raw().bindValue(c, read.text(c));
-                }
+            QVariantList values;
+            values.reserve(kRowsPerInsert * columns);
+            const auto write = [&](SqlQuery &insert) {
+                for (int i = 0; i < values.size(); ++i)
+                    insert.raw().bindValue(i, values[i]);
                 insert.exec();
+                values.clear();
+            };
+            while (read.next()) {
+                for (int c = 0; c < columns; ++c) {
+                    if (c == quantity)
+                        values << read.value(c).toLongLong();
+                    else if (c == firstMoney || c == firstMoney + 1)
+                        values << read.money(c).toSqlText();
+                    else
+                        values << read.text(c);
+                }
+                if (values.size() == kRowsPerInsert * columns)
+                    write(*full);
+            }
+            if (!values.isEmpty()) {
+                rest = insertOf(int(values.size()) / columns);
+                write(*rest);
             }
         },
         m_scratch);
