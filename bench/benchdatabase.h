@@ -68,6 +68,28 @@ template <typename Values> double Median(Values values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// The ratio of each round (ours over the baseline, the two taken in turn within a round), then
+// their min / median / max: "by round 1.21 1.35 1.18; min 1.18 / median 1.21 / max 1.35". A drift
+// of the machine's speed during the run moves both sides of a round alike.
+template <typename Values> QString RatioRounds(const Values &ours, const Values &baseline)
+{
+    std::vector<double> ratios;
+    QStringList rounds;
+    for (qsizetype i = 0; i < qsizetype(ours.size()) && i < qsizetype(baseline.size()); ++i) {
+        const double ratio = baseline[i] > 0 ? ours[i] / baseline[i] : 0;
+        ratios.push_back(ratio);
+        rounds << QString::number(ratio, 'f', 2);
+    }
+    if (ratios.empty())
+        return QStringLiteral("no rounds");
+    const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    return QStringLiteral("by round %1; min %2 / median %3 / max %4")
+        .arg(rounds.join(u' '))
+        .arg(*low, 0, 'f', 2)
+        .arg(Median(ratios), 0, 'f', 2)
+        .arg(*high, 0, 'f', 2);
+}
+
 // A statement with its bound values written in, as an operator would type it into the client.
 inline QString LiteralSql(QString sql, const QVariantList &values)
 {

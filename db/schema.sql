@@ -25,7 +25,7 @@ CREATE TABLE IF NOT EXISTS `schema_version` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 INSERT INTO `schema_version` (`version`)
-SELECT 9 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
+SELECT 10 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
 
 -- One row per number series (asset numbers, each kind of document number). A save locks its
 -- series' row until it commits, so two workstations never check and store one number at once.
@@ -661,12 +661,13 @@ CREATE TABLE IF NOT EXISTS `zc_wx` (
 -- Depreciation and stock-take
 -- ---------------------------------------------------------------------------------------------
 
--- One asset of a workstation's latest depreciation result.
+-- One asset of a workstation's latest depreciation result, keyed by the workstation and the
+-- asset's id: a workstation's rows are one range of the key.
 CREATE TABLE IF NOT EXISTS `zc_zj` (
-  `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   -- the workstation that computed it
   `computer_name` VARCHAR(64) NOT NULL DEFAULT '',
-  `zcbh` VARCHAR(255) NOT NULL DEFAULT '',
+  -- zcinfo.id
+  `zcinfo_id` INT NOT NULL DEFAULT 0,
   -- months and year of service at the month computed
   `yf` INT NOT NULL DEFAULT 0,
   `nf` INT NOT NULL DEFAULT 0,
@@ -674,8 +675,7 @@ CREATE TABLE IF NOT EXISTS `zc_zj` (
   `ljzj` DECIMAL(19,4) NOT NULL DEFAULT 0,
   `jz` DECIMAL(19,4) NOT NULL DEFAULT 0,
   `cz` DECIMAL(19,4) NOT NULL DEFAULT 0,
-  KEY `ix_zc_zj_zcbh` (`zcbh`),
-  KEY `ix_zc_zj_computer_name` (`computer_name`, `zcbh`)
+  PRIMARY KEY (`computer_name`, `zcinfo_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- One asset of one saved stock-take.

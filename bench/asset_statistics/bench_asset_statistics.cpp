@@ -73,7 +73,7 @@ int main(int argc, char **argv)
         {window.Rdo_yzzyl, StatisticsMeasure::OriginalValue},
         {window.Rdo_jzzyl, StatisticsMeasure::NetValue}};
     out << "grouping / measure: groups; medians in ms: pie click, bar page, both charts, mariadb client; "
-           "ratio both/client; table-page click, ratio\n";
+           "table-page click; then the ratios of each round (rounds take the window and the client in turn)\n";
     for (const auto &[position, caption] : groupings) {
         for (const auto &[button, measure] : measures) {
             window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kPiePage);
@@ -101,16 +101,16 @@ int main(int argc, char **argv)
                 raws << bench::TimeClientQuery(client, sql, parser.value("out") + QStringLiteral("/asset_statistics.txt"), out);
             }
             const double raw = bench::Median(raws);
-            out << QStringLiteral("%1 / %2: %3 groups; %4, %5, %6, %7; %8; %9, %10\n")
+            out << QStringLiteral("%1 / %2: %3 groups; %4, %5, %6, %7; %8\n  both charts and the rows / client: %9\n"
+                                  "  table-page click / client: %10\n")
                        .arg(caption, AssetStatistics::texts(measure).sumCaption)
                        .arg(window.model()->rowCount())
                        .arg(bench::Median(pies), 0, 'f', 1)
                        .arg(bench::Median(bars), 0, 'f', 1)
                        .arg(bench::Median(both), 0, 'f', 1)
                        .arg(raw, 0, 'f', 1)
-                       .arg(bench::Median(both) / raw, 0, 'f', 2)
                        .arg(bench::Median(tables), 0, 'f', 1)
-                       .arg(bench::Median(tables) / raw, 0, 'f', 2);
+                       .arg(bench::RatioRounds(both, raws), bench::RatioRounds(tables, raws));
             out.flush();
         }
     }

@@ -1,7 +1,9 @@
 // bench_depreciation: a month's depreciation of a large register as the window runs it (the
-// computation into this workstation's rows, then the save into the register, each one
-// transaction) against one UPDATE of zcinfo whose CASE expressions compute the same figures in
-// the database, run by the mariadb client. Then how many assets the two leave apart.
+// computation into this workstation's rows, the list shown, the save into the register, each
+// step as the window takes it) against one set-based straight-line UPDATE of zcinfo run by the
+// mariadb client, on the register as seeded (the four methods) and then on the same register
+// turned straight-line. Rounds take the two in turn; every round's ratio is printed. Then how
+// many assets the program and the database's own CASE statement leave apart.
 //
 //   bench_depreciation --port <p> [--database lumora_bench] [--runs 3] [--month 2024-06-01]
 // The database must hold the schema, the delivered rows and the assets (run.sh seeds them).
@@ -9,9 +11,11 @@
 #include "depreciationcasesql.h"
 #include "depreciationrun.h"
 #include "lumoraconfig.h"
+#include "queryrowsmodel.h"
+#include "tfrmzcgl_zczjgl.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
 
@@ -22,6 +26,8 @@ namespace {
 QTextStream out(stdout);
 
 const QString kWorkstation = QStringLiteral("BENCH");
+// Another workstation's result stays in the table: the save must not slow down for it.
+const QString kOtherWorkstation = QStringLiteral("OTHER");
 
 // Ends the benchmark on a failed transaction.
 void Run(const char *step, const std::function<void()> &work)
@@ -33,11 +39,64 @@ void Run(const char *step, const std::function<void()> &work)
     }
 }
 
+// Different figures in the register before each side, so every save writes every row.
+void ClearFigures()
+{
+    Execute(QStringLiteral("UPDATE zcinfo SET ljzj = 0, jz = 0"));
+}
+
+struct Rounds {
+    QList<double> compute, list, save, computeAndSave, computeAndList, baseline;
+};
+
+Rounds Measure(const QString &label, Tfrmzcgl_zczjgl &window, const QStringList &client, const QString &update,
+               const QDate &month, int runs, const QString &outFile)
+{
+    Rounds rounds;
+    int computed = 0;
+    for (int run = 0; run < runs; ++run) {
+        ClearFigures();
+        QElapsedTimer clock;
+        clock.start();
+        Run("compute", [&] { computed = DepreciationRun::Compute(kWorkstation, month).computed; });
+        rounds.compute << bench::MsSince(clock);
+        clock.restart();
+        window.listRows({});
+        window.findChild<QueryRowsModel *>()->waitUntilLoaded();
+        rounds.list << bench::MsSince(clock);
+        clock.restart();
+        Run("save", [] { DepreciationRun::Save(kWorkstation); });
+        rounds.save << bench::MsSince(clock);
+        rounds.computeAndSave << rounds.compute.last() + rounds.save.last();
+        rounds.computeAndList << rounds.compute.last() + rounds.list.last();
+
+        ClearFigures();
+        rounds.baseline << bench::TimeClientQuery(client, update, outFile, out);
+    }
+    const int assets = DepreciationRun::AssetCount();
+    out << QStringLiteral("%1: %2 assets, %3 computed; medians of %4 rounds in ms: compute %5, list shown %6, "
+                          "save %7; straight-line UPDATE by the mariadb client %8\n")
+               .arg(label)
+               .arg(assets)
+               .arg(computed)
+               .arg(runs)
+               .arg(bench::Median(rounds.compute), 0, 'f', 1)
+               .arg(bench::Median(rounds.list), 0, 'f', 1)
+               .arg(bench::Median(rounds.save), 0, 'f', 1)
+               .arg(bench::Median(rounds.baseline), 0, 'f', 1);
+    out << QStringLiteral("  compute + save / UPDATE: %1\n").arg(bench::RatioRounds(rounds.computeAndSave, rounds.baseline));
+    out << QStringLiteral("  compute + list shown / UPDATE: %1\n")
+               .arg(bench::RatioRounds(rounds.computeAndList, rounds.baseline));
+    out << QStringLiteral("  list shown / UPDATE: %1\n").arg(bench::RatioRounds(rounds.list, rounds.baseline));
+    out.flush();
+    return rounds;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
     bench::AddDatabaseOptions(parser);
@@ -50,74 +109,35 @@ int main(int argc, char **argv)
         return 1;
     const int runs = std::max(1, parser.value("runs").toInt());
     const QDate month = QDate::fromString(parser.value("month"), Qt::ISODate);
-    const QStringList client{QStringLiteral("--no-defaults"),
-                             QStringLiteral("--host=127.0.0.1"),
-                             QStringLiteral("--port=") + parser.value("port"),
-                             QStringLiteral("--user=root"),
-                             QStringLiteral("--default-character-set=utf8mb4"),
-                             database};
-    const test::DepreciationCaseSql sql =
-        test::DepreciationCaseExpressions(u'\'' + month.toString(Qt::ISODate) + u'\'');
-    const QString update = QStringLiteral("UPDATE zcinfo SET ljzj = ") + sql.ljzj + QStringLiteral(", jz = ") + sql.jz +
-                           QStringLiteral(" WHERE zjff <> '不计提折旧'");
+    const QStringList client = bench::ClientArguments(parser);
+    const QString literalMonth = u'\'' + month.toString(Qt::ISODate) + u'\'';
+    const QString straightLine = test::StraightLineUpdate(literalMonth);
+    const QString outFile = parser.value("out") + QStringLiteral("/depreciation.txt");
 
-    const int assets = DepreciationRun::AssetCount();
-    QList<double> computes;
-    QList<double> saves;
-    QList<double> totals;
-    QList<double> clients;
-    int computed = 0;
-    int excluded = 0;
-    for (int run = 0; run < runs; ++run) {
-        // Different figures in the register before each, so every save writes every row.
-        Execute(QStringLiteral("UPDATE zcinfo SET ljzj = 0, jz = 0"));
-        QElapsedTimer clock;
-        clock.start();
-        Run("compute", [&] {
-            const DepreciationRunOutcome outcome = DepreciationRun::Compute(kWorkstation, month);
-            computed = outcome.computed;
-            excluded = int(outcome.excluded.size());
-        });
-        computes << bench::MsSince(clock);
-        clock.restart();
-        Run("save", [] { DepreciationRun::Save(kWorkstation); });
-        saves << bench::MsSince(clock);
-        totals << computes.last() + saves.last();
+    Run("other workstation", [&] { DepreciationRun::Compute(kOtherWorkstation, month); });
+    Tfrmzcgl_zczjgl window(nullptr, kWorkstation);
+    Measure(QStringLiteral("mixed register (four methods)"), window, client, straightLine, month, runs, outFile);
 
-        Execute(QStringLiteral("UPDATE zcinfo SET ljzj = 0, jz = 0"));
-        clients << bench::TimeClientQuery(client, update, parser.value("out") + QStringLiteral("/depreciation.txt"),
-                                          out);
-    }
-
-    // The client's figures are in the register now; the program's are in zc_zj.
-    const int apart = QueryValue(QStringLiteral("SELECT COUNT(*) FROM zcinfo JOIN zc_zj ON zc_zj.zcbh = zcinfo.zcbh"
-                                                " WHERE zc_zj.computer_name = ? AND (zcinfo.ljzj <> zc_zj.ljzj"
-                                                " OR zcinfo.jz <> zc_zj.jz)"),
-                                 {kWorkstation})
-                          .toInt();
-    const int farApart =
-        QueryValue(QStringLiteral("SELECT COUNT(*) FROM zcinfo JOIN zc_zj ON zc_zj.zcbh = zcinfo.zcbh"
-                                  " WHERE zc_zj.computer_name = ? AND (ABS(zcinfo.ljzj - zc_zj.ljzj) > 0.0001"
-                                  " OR ABS(zcinfo.jz - zc_zj.jz) > 0.0001)"),
-                   {kWorkstation})
+    // The program's figures against the database's CASE statement, on the mixed register.
+    const test::DepreciationCaseSql sql = test::DepreciationCaseExpressions(literalMonth);
+    bench::TimeClientQuery(client,
+                           QStringLiteral("UPDATE zcinfo SET ljzj = ") + sql.ljzj + QStringLiteral(", jz = ") + sql.jz +
+                               QStringLiteral(" WHERE zjff <> '不计提折旧'"),
+                           outFile, out);
+    const QString apartSql = QStringLiteral("SELECT COUNT(*) FROM zcinfo JOIN zc_zj ON zc_zj.zcinfo_id = zcinfo.id"
+                                            " WHERE zc_zj.computer_name = ? AND zcinfo.zjff <> '不计提折旧' AND ");
+    const int apart =
+        QueryValue(apartSql + QStringLiteral("(zcinfo.ljzj <> zc_zj.ljzj OR zcinfo.jz <> zc_zj.jz)"), {kWorkstation})
             .toInt();
-
-    const double total = bench::Median(totals);
-    const double raw = bench::Median(clients);
-    out << QStringLiteral("%1 assets, %2 computed, %3 left out; month %4; medians of %5 runs in ms:\n")
-               .arg(assets)
-               .arg(computed)
-               .arg(excluded)
-               .arg(month.toString(Qt::ISODate))
-               .arg(runs);
-    out << QStringLiteral("compute %1, save %2, compute + save %3; mariadb client UPDATE ... CASE %4; ratio %5\n")
-               .arg(bench::Median(computes), 0, 'f', 1)
-               .arg(bench::Median(saves), 0, 'f', 1)
-               .arg(total, 0, 'f', 1)
-               .arg(raw, 0, 'f', 1)
-               .arg(total / raw, 0, 'f', 2);
-    out << QStringLiteral("assets whose figures differ from the statement's: %1 (by more than 0.0001: %2)\n")
+    const int farApart = QueryValue(apartSql + QStringLiteral("(ABS(zcinfo.ljzj - zc_zj.ljzj) > 0.0001"
+                                                              " OR ABS(zcinfo.jz - zc_zj.jz) > 0.0001)"),
+                                    {kWorkstation})
+                             .toInt();
+    out << QStringLiteral("  assets whose figures differ from the CASE statement's: %1 (by more than 0.0001: %2)\n")
                .arg(apart)
                .arg(farApart);
+
+    Execute(QStringLiteral("UPDATE zcinfo SET zjff = '平均年限法'"));
+    Measure(QStringLiteral("straight-line register"), window, client, straightLine, month, runs, outFile);
     return 0;
 }

@@ -103,36 +103,14 @@ int main(int argc, char **argv)
     }
 
     QElapsedTimer clock;
-    clock.start();
     if (!parser.isSet("scans-only")) {
-        // (1) Open, import, save.
-        StocktakeCopy copy;
-        if (!copy.rebuild().ok())
-            return 1;
-        const double opened = bench::MsSince(clock);
-        clock.restart();
-        const StocktakeImportResult imported = ImportStocktakeText(
-            TextRowSource::FromFile(countFile), StocktakeImportForm::TextSimple, copy, QDate::currentDate());
-        const double import = bench::MsSince(clock);
-        clock.restart();
-        QList<qint64> ids;
-        {
-            SqlQuery all(QStringLiteral("SELECT id FROM tempzcpd ORDER BY id"), TempDb());
-            all.exec();
-            while (all.next())
-                ids << all.value(0).toLongLong();
-        }
-        const QList<StocktakeCountedRow> rows = copy.countedRows(ids);
-        StocktakeSaveResult saved;
-        if (!RunInTransaction([&] { saved = WriteStocktakeCounts(rows); }).ok())
-            return 1;
-        QList<qint64> savedIds;
-        for (const StocktakeCountedRow &row : rows)
-            savedIds << row.id;
-        copy.markSaved(savedIds);
-        const double save = bench::MsSince(clock);
-        const double ours = opened + import + save;
-
+        // (1) Open, import, save, against the mariadb client, in rounds that take the two in
+        // turn. Before each side every book quantity is moved off the counts, so both write every
+        // asset, and the records of the side before are gone.
+        const auto freshRegister = [] {
+            Execute(QStringLiteral("UPDATE zcinfo SET zcsl = zcsl + 10"));
+            Execute(QStringLiteral("DELETE FROM zc_pd_info"));
+        };
         const QString baseline =
             QStringLiteral(
                 "CREATE TEMPORARY TABLE c AS SELECT id, zcbh, zcmc, ggxh, zcfl, zcsl, sybm, cfdd, sccj, "
@@ -148,19 +126,61 @@ int main(int argc, char **argv)
                 "UPDATE zcinfo z JOIN t ON z.zcbh = t.zcbh SET z.zcsl = t.pdsl, z.yz = t.pdsl * z.dj, "
                 "z.jz = t.pdsl * z.dj - z.ljzj; COMMIT;")
                 .arg(countFile);
-        const double client = bench::TimeLoadData(parser.value("port").toInt(), database, baseline, out);
+        const int runs = std::max(1, parser.value("runs").toInt());
+        QList<double> opens, imports, saves, ours, clients;
+        StocktakeImportResult imported;
+        StocktakeSaveResult saved;
+        int changed = 0;
+        for (int run = 0; run < runs; ++run) {
+            freshRegister();
+            clock.restart();
+            StocktakeCopy copy;
+            if (!copy.rebuild().ok())
+                return 1;
+            opens << bench::MsSince(clock);
+            clock.restart();
+            imported = ImportStocktakeText(TextRowSource::FromFile(countFile), StocktakeImportForm::TextSimple, copy,
+                                           QDate::currentDate());
+            imports << bench::MsSince(clock);
+            clock.restart();
+            // As the window's save: the shown rows' ids, the counted ones, the save, the marks.
+            QList<qint64> ids;
+            {
+                SqlQuery all(QStringLiteral("SELECT id FROM tempzcpd ORDER BY id"), TempDb());
+                all.exec();
+                while (all.next())
+                    ids << all.value(0).toLongLong();
+            }
+            const QList<StocktakeCountedRow> rows = copy.countedRows(ids);
+            if (!RunInTransaction([&] { saved = WriteStocktakeCounts(rows); }).ok())
+                return 1;
+            QList<qint64> savedIds;
+            for (const StocktakeCountedRow &row : rows)
+                savedIds << row.id;
+            copy.markSaved(savedIds);
+            saves << bench::MsSince(clock);
+            ours << opens.last() + imports.last() + saves.last();
+            // Every asset was moved off its count before: those back within it were written.
+            changed = QueryValue(QStringLiteral("SELECT COUNT(*) FROM zcinfo WHERE zcsl < 10")).toInt();
+
+            freshRegister();
+            clients << bench::TimeLoadData(parser.value("port").toInt(), database, baseline, out);
+        }
         out << QStringLiteral(
-                   "open %1 ms, import %2 lines %3 ms (%4 applied), save %5 ms (%6 records): %7 ms; "
-                   "mariadb client %8 ms; ratio %9\n")
-                   .arg(opened, 0, 'f', 0)
+                   "%1 lines imported (%2 applied), %3 records, %4 assets changed by the last save; medians of %5 "
+                   "rounds in ms: open %6, import %7, save %8, together %9; mariadb client %10\n"
+                   "  ratio %11\n")
                    .arg(imported.dataRows)
-                   .arg(import, 0, 'f', 0)
                    .arg(imported.applied)
-                   .arg(save, 0, 'f', 0)
                    .arg(saved.saved)
-                   .arg(ours, 0, 'f', 0)
-                   .arg(client, 0, 'f', 0)
-                   .arg(ours / client, 0, 'f', 2);
+                   .arg(changed)
+                   .arg(runs)
+                   .arg(bench::Median(opens), 0, 'f', 0)
+                   .arg(bench::Median(imports), 0, 'f', 0)
+                   .arg(bench::Median(saves), 0, 'f', 0)
+                   .arg(bench::Median(ours), 0, 'f', 0)
+                   .arg(bench::Median(clients), 0, 'f', 0)
+                   .arg(bench::RatioRounds(ours, clients));
         out.flush();
     }
 

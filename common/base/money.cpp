@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <numeric>
 
 namespace lumora {
 
@@ -164,6 +165,10 @@ UInt128 magnitudeOf(Int128 value)
 UInt128 greatestCommonDivisor(UInt128 a, UInt128 b)
 {
     while (b != 0) {
+        // Within 64 bits the machine's own division does the rest, several times faster than
+        // the 128-bit routine; most amounts get there at once.
+        if ((a >> 64) == 0 && (b >> 64) == 0)
+            return std::gcd(std::uint64_t(a), std::uint64_t(b));
         const UInt128 rest = a % b;
         a = b;
         b = rest;

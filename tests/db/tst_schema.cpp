@@ -313,6 +313,7 @@ private slots:
         const auto cleanUp = qScopeGuard([] {
             Execute("DELETE FROM zc_ql");
             Execute("DELETE FROM qlzcinfo");
+            Execute("UPDATE schema_version SET version = ?", {test::TestDatabase::newestSchemaVersion()});
             QVERIFY(Db::database().transaction());
         });
         QString error;

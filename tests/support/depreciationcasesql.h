@@ -76,4 +76,16 @@ inline DepreciationCaseSql DepreciationCaseExpressions(const QString &chosenMont
     return {M, N, r, byzj, ljzj, jz};
 }
 
+// The straight-line method alone (its two branches and the fully depreciated rest), as one
+// UPDATE of every depreciable asset: what the simplest set-based month costs the database.
+inline QString StraightLineUpdate(const QString &chosenMonth)
+{
+    const DepreciationCaseSql sql = DepreciationCaseExpressions(chosenMonth);
+    const QString d = "(yz-" + sql.r + ")";
+    const QString value = "((" + d + "/yjsynx)/12)*" + sql.M;
+    const QString ljzj = "case when " + sql.N + ">0 and " + sql.N + "<=yjsynx then " + value + " when " + sql.N +
+                         "<=0 then 0 else " + d + " end";
+    return "UPDATE zcinfo SET ljzj = " + ljzj + ", jz = yz-(" + ljzj + ") WHERE zjff <> '不计提折旧'";
+}
+
 } // namespace lumora::test

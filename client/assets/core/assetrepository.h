@@ -28,7 +28,7 @@ public:
     // The series of asset numbers, for NumberSeriesGuard.
     static const NumberSeries &AssetNumbers();
     // The tables whose asset number follows a renumbering, in the order they are updated, with
-    // the column holding it. The depreciation scratch table `zc_zj` is not among them.
+    // the column holding it. The depreciation results (`zc_zj`) name their asset by id.
     static const QList<std::pair<QString, QString>> &RenumberedTables();
 
     // "zcinfo" or "qlzcinfo".

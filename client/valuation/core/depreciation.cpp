@@ -98,9 +98,34 @@ ServicePeriod ServicePeriodOfMonths(int months)
     return {months, year};
 }
 
+namespace {
+
+// "yyyy-mm-dd" of digits read by hand, anything else by the date text's own rule: every asset of
+// a run passes here, and the general date parser costs more than the asset's figures.
+QDate PurchaseDate(const QString &gzrq)
+{
+    if (gzrq.size() != 10 || gzrq[4] != u'-' || gzrq[7] != u'-')
+        return ParseDateText(gzrq);
+    int parts[3] = {0, 0, 0};
+    int part = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        if (i == 4 || i == 7) {
+            ++part;
+            continue;
+        }
+        const char16_t c = gzrq[i].unicode();
+        if (c < u'0' || c > u'9')
+            return ParseDateText(gzrq);
+        parts[part] = parts[part] * 10 + (c - u'0');
+    }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
+} // namespace
+
 std::optional<ServicePeriod> ServicePeriodOf(const QString &gzrq, const QDate &chosenMonth)
 {
-    const QDate purchase = ParseDateText(gzrq);
+    const QDate purchase = PurchaseDate(gzrq);
     if (!purchase.isValid() || !chosenMonth.isValid())
         return std::nullopt;
     return ServicePeriodOfMonths((chosenMonth.year() - purchase.year()) * 12 +

@@ -10,16 +10,22 @@ namespace {
 // Rows sent to the server at a time: one bulk execution each, well under the packet limit.
 constexpr int kRowsPerBatch = 5000;
 
+// The column that tells whose rows they are: every statement names it through here.
+const QString kOwnerColumn = QStringLiteral("computer_name");
+
+// A row is keyed by its workstation and its asset's id (the table's primary key), so one
+// workstation's rows are one range of the key, read and replaced without touching another's.
+const QString kJoinOnAsset = QStringLiteral(" JOIN zcinfo ON zcinfo.id = zc_zj.zcinfo_id");
+
 // The rows of a workstation with their assets, as the list, the save, the footer and the prints
 // see them: head + " FROM zc_zj JOIN zcinfo" + the condition + tail.
 BoundStatement OwnRows(const QString &head, const QString &workstation, const SqlCondition &search,
                        const QString &tail = {}, bool withFrom = true)
 {
-    const QString from =
-        withFrom ? QStringLiteral(" FROM zc_zj JOIN zcinfo ON zcinfo.zcbh = zc_zj.zcbh") : QString();
-    BoundStatement statement{
-        head + from + QStringLiteral(" WHERE zc_zj.computer_name = ? AND zcinfo.zjff <> '不计提折旧'"),
-        {workstation}};
+    const QString from = withFrom ? QStringLiteral(" FROM zc_zj") + kJoinOnAsset : QString();
+    BoundStatement statement{head + from + QStringLiteral(" WHERE zc_zj.") + kOwnerColumn +
+                                 QStringLiteral(" = ? AND zcinfo.zjff <> '不计提折旧'"),
+                             {workstation}};
     if (!search.isEmpty()) {
         statement.sql += QStringLiteral(" AND (") + search.sql + u')';
         statement.values += search.values;
@@ -80,25 +86,25 @@ DepreciationRunOutcome Compute(const QString &workstation, const QDate &chosenMo
 {
     ClearOwnRows(workstation, db);
 
-    SqlQuery inputs(QStringLiteral("SELECT zcbh, zjff, yz, jczl, yjsynx, gzrq FROM zcinfo"
+    SqlQuery inputs(QStringLiteral("SELECT id, zcbh, zjff, yz, jczl, yjsynx, gzrq FROM zcinfo"
                                    " WHERE zjff <> '不计提折旧' ORDER BY id"),
                     db);
     inputs.raw().setForwardOnly(true);
     inputs.exec();
 
     DepreciationRunOutcome outcome;
-    BulkInsert rows(QStringLiteral("zc_zj"),
-                    {"computer_name", "zcbh", "yf", "nf", "byzj", "ljzj", "jz", "cz"}, db);
+    // Rows in key order: each insert lands at the end of this workstation's range.
+    BulkInsert rows(QStringLiteral("zc_zj"), {kOwnerColumn, "zcinfo_id", "yf", "nf", "byzj", "ljzj", "jz", "cz"},
+                    db);
     while (inputs.next()) {
-        const QString zcbh = inputs.text(0);
-        const DepreciationInput input{inputs.money(2), inputs.money(3), inputs.integer(4)};
-        const AssetDepreciation asset = DepreciateAsset(inputs.text(1), input, inputs.text(5), chosenMonth);
+        const DepreciationInput input{inputs.money(3), inputs.money(4), inputs.integer(5)};
+        const AssetDepreciation asset = DepreciateAsset(inputs.text(2), input, inputs.text(6), chosenMonth);
         if (asset.exclusion != DepreciationExclusion::None) {
-            outcome.excluded.append({zcbh, asset.exclusion});
+            outcome.excluded.append({inputs.text(1), asset.exclusion});
             continue;
         }
         const DepreciationFigures &f = asset.figures;
-        rows.addRow({workstation, zcbh, QString::number(asset.period.months),
+        rows.addRow({workstation, inputs.text(0), QString::number(asset.period.months),
                      QString::number(asset.period.year), f.byzj.toSqlText(), f.ljzj.toSqlText(),
                      f.jz.toSqlText(), f.cz.toSqlText()});
         ++outcome.computed;
@@ -125,12 +131,13 @@ std::optional<MessageText> ExcludedAssetsMessage(const QList<ExcludedAsset> &exc
 void ClearOwnRows(const QString &workstation, const QSqlDatabase &db)
 {
     QueueOnResultTable(db);
-    Execute(QStringLiteral("DELETE FROM zc_zj WHERE computer_name = ?"), {workstation}, db);
+    Execute(QStringLiteral("DELETE FROM zc_zj WHERE %1 = ?").arg(kOwnerColumn), {workstation}, db);
 }
 
 int OwnRowCount(const QString &workstation, const QSqlDatabase &db)
 {
-    return QueryValue(QStringLiteral("SELECT COUNT(*) FROM zc_zj WHERE computer_name = ?"), {workstation}, db)
+    return QueryValue(QStringLiteral("SELECT COUNT(*) FROM zc_zj WHERE %1 = ?").arg(kOwnerColumn), {workstation},
+                      db)
         .toInt();
 }
 
@@ -141,11 +148,11 @@ MessageText NoResultMessage()
 
 BoundStatement ListStatement(const QString &workstation, const SqlCondition &search)
 {
-    return OwnRows(QStringLiteral("SELECT zc_zj.id, zcinfo.zcfl, zc_zj.zcbh, zcinfo.zcmc, zcinfo.ggxh, "
+    return OwnRows(QStringLiteral("SELECT zcinfo.id, zcinfo.zcfl, zcinfo.zcbh, zcinfo.zcmc, zcinfo.ggxh, "
                                   "zcinfo.zjff, zcinfo.yz, zcinfo.jczl, zcinfo.yjsynx, zcinfo.gzrq, "
                                   "zc_zj.byzj, zc_zj.ljzj, zc_zj.jz, zc_zj.cz, zcinfo.sybm, zcinfo.zjfs, "
                                   "zcinfo.zcsl, zcinfo.jldw, zc_zj.yf, zc_zj.nf"),
-                   workstation, search, QStringLiteral(" ORDER BY zcinfo.id"));
+                   workstation, search, QStringLiteral(" ORDER BY zc_zj.zcinfo_id"));
 }
 
 FooterFigures ReadFooter(const QString &workstation, const SqlCondition &search, const QSqlDatabase &db)
@@ -194,8 +201,8 @@ QString SavedMessage(const QDate &computedMonth)
 int Save(const QString &workstation, const SqlCondition &search, const QSqlDatabase &db)
 {
     const BoundStatement update =
-        OwnRows(QStringLiteral("UPDATE zcinfo JOIN zc_zj ON zcinfo.zcbh = zc_zj.zcbh"
-                               " SET zcinfo.ljzj = zc_zj.ljzj, zcinfo.jz = zc_zj.jz"),
+        OwnRows(QStringLiteral("UPDATE zc_zj") + kJoinOnAsset +
+                    QStringLiteral(" SET zcinfo.ljzj = zc_zj.ljzj, zcinfo.jz = zc_zj.jz"),
                 workstation, search, {}, false);
     SqlQuery query(update.sql, db);
     for (const QVariant &value : update.values)
@@ -209,15 +216,15 @@ BoundStatement PrintListStatement(const QString &workstation)
     return OwnRows(QStringLiteral("SELECT zcinfo.zcmc, zcinfo.zcfl, zcinfo.ggxh, zcinfo.sybm, zcinfo.yjsynx, "
                                   "zcinfo.gzrq, zcinfo.zjfs, zcinfo.dj, zcinfo.zcsl, zcinfo.zjff, zcinfo.yz, "
                                   "zcinfo.jczl, zcinfo.jldw, zc_zj.byzj, zc_zj.ljzj, zc_zj.jz, zc_zj.cz, "
-                                  "zc_zj.zcbh"),
-                   workstation, {}, QStringLiteral(" ORDER BY zcinfo.id"));
+                                  "zcinfo.zcbh"),
+                   workstation, {}, QStringLiteral(" ORDER BY zc_zj.zcinfo_id"));
 }
 
 BoundStatement PrintDetailStatement(const QString &workstation, DepreciationGroup group)
 {
     return OwnRows(
         QStringLiteral("SELECT zcinfo.zcfl, zcinfo.zcmc, zcinfo.zjff, zcinfo.yz, zcinfo.jczl, "
-                       "zcinfo.yjsynx, zcinfo.sybm, zcinfo.gzrq, zcinfo.zcsl, zc_zj.zcbh, zc_zj.cz, "
+                       "zcinfo.yjsynx, zcinfo.sybm, zcinfo.gzrq, zcinfo.zcsl, zcinfo.zcbh, zc_zj.cz, "
                        "zc_zj.byzj, zc_zj.ljzj, zc_zj.jz"),
         workstation, {}, QStringLiteral(" ORDER BY %1, zcinfo.id").arg(GroupColumn(group)));
 }

@@ -1,7 +1,8 @@
-// The depreciation of one month over the whole register, kept per workstation in zc_zj: the
-// computation replaces this workstation's rows, the window lists them with their assets, the
-// save writes the listed rows' figures into the register, and the prints read them. Another
-// workstation's computation or window never touches these rows.
+// The depreciation of one month over the whole register, kept per workstation in zc_zj (one row
+// per asset, keyed by the workstation and the asset's id): the computation replaces this
+// workstation's rows, the window lists them with their assets, the save writes the listed rows'
+// figures into the register, and the prints read them. Another workstation's computation or
+// window never touches these rows.
 #pragma once
 
 #include "db.h"
@@ -62,7 +63,7 @@ int OwnRowCount(const QString &workstation, const QSqlDatabase &db = Db::databas
 MessageText NoResultMessage();
 
 // The window's list: this workstation's rows with their depreciable assets, in register order,
-// under the search's condition (empty: all of them). Its `id` is zc_zj's.
+// under the search's condition (empty: all of them). Its `id` is the asset's.
 BoundStatement ListStatement(const QString &workstation, const SqlCondition &search = {});
 // The footer's count and sums over the same rows.
 struct FooterFigures {

@@ -38,7 +38,7 @@ QStringList SearchedColumns()
 const QList<DepreciationCriterion> &DepreciationSearchCriteria()
 {
     static const QList<DepreciationCriterion> criteria{
-        TextCriterion("Edtzcbh", "zc_zj.zcbh", "资产编号"),
+        TextCriterion("Edtzcbh", "zcinfo.zcbh", "资产编号"),
         TextCriterion("Cmbzcmc", "zcinfo.zcmc", "资产名称"),
         TextCriterion("Edtggxh", "zcinfo.ggxh", "规格型号"),
         TextCriterion("Cmbzjff", "zcinfo.zjff", "折旧方法"),

@@ -33,6 +33,24 @@ struct StocktakeCount {
     bool setsPerson = true; // the simple import forms leave the person as it was
 };
 
+// The copy's asset numbers, each to the first row that holds it, matched as find() matches
+// them: letter case aside (the column's NOCASE, which folds the ASCII letters only).
+class StocktakeNumbers {
+public:
+    std::optional<qint64> idOf(const QString &number) const;
+    void add(const QString &number, qint64 id);
+
+private:
+    static QString key(const QString &number);
+    QHash<QString, qint64> m_ids;
+};
+
+// A count for a row found by its id.
+struct StocktakeRowCount {
+    qint64 id = 0;
+    StocktakeCount count;
+};
+
 // A counted row as the save writes it, in the list's order.
 struct StocktakeCountedRow {
     qint64 id = 0;
@@ -63,11 +81,17 @@ public:
     // nullopt when no row holds the number. Throws DbError.
     std::optional<qint64> count(const StocktakeCount &count);
 
+    // Every number of the copy, read at once (an import looks each of its lines up here).
+    StocktakeNumbers numbers() const;
+    // Writes many counts in one statement, as count() writes each; of two counts of one row the
+    // later wins. Inside the caller's scratch transaction; throws DbError.
+    void countRows(const QList<StocktakeRowCount> &counts);
+
     // Of the rows shown (ids in list order), those counted (a date in pdrq) and not saved since
     // their last count, in the same order.
     QList<StocktakeCountedRow> countedRows(const QList<qint64> &shownIds) const;
-    // Marks rows written by a committed save, in one scratch transaction: skipped by the next
-    // save until counted again.
+    // Marks rows written by a committed save, in one scratch transaction and one statement:
+    // skipped by the next save until counted again.
     TransactionResult markSaved(const QList<qint64> &ids);
 
     int rowCount() const;

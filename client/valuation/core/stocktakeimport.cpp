@@ -71,16 +71,24 @@ QList<ImportField> StocktakeImportRules::fields() const
 void StocktakeImportRules::insertRows(const ImportRows &rows, int first, int count)
 {
     const bool full = IsFull(m_form);
+    if (!m_numbers)
+        m_numbers = m_copy.numbers();
+    QList<StocktakeRowCount> counts;
     for (int row = first; row < first + count; ++row) {
+        const QString number = rows.value(row, Number);
+        const std::optional<qint64> id = m_numbers->idOf(number);
+        if (!id)
+            continue;
         StocktakeCount counted;
-        counted.number = rows.value(row, Number);
+        counted.number = number;
         counted.quantity = rows.value(row, Quantity).toInt();
         counted.date = full ? DateText(ImportDate(rows.value(row, Date))) : m_today;
         counted.person = full ? rows.value(row, Person) : QString();
         counted.setsPerson = full;
-        if (m_copy.count(counted))
-            ++m_applied;
+        counts.append({*id, counted});
     }
+    m_copy.countRows(counts);
+    m_applied += int(counts.size());
 }
 
 StocktakeImportResult ImportStocktakeSheet(const ImportRowSource &sheet, StocktakeImportForm form,
@@ -111,9 +119,12 @@ StocktakeImportResult ImportStocktakeText(const TextRowSource &text, StocktakeIm
     const int needed = full ? 4 : 2;
     const TransactionResult outcome = RunInTransaction(
         [&] {
+            const StocktakeNumbers numbers = copy.numbers();
+            QList<StocktakeRowCount> counts;
             for (int line = 0; line < text.rowCount(); ++line) {
                 const QString number = text.cell(line, 0);
-                if (!copy.find(number))
+                const std::optional<qint64> id = numbers.idOf(number);
+                if (!id)
                     continue;
                 const QString prefix = text.messagePrefix() + QString::number(text.displayRow(line));
                 if (text.fieldCount(line) < needed)
@@ -131,11 +142,12 @@ StocktakeImportResult ImportStocktakeText(const TextRowSource &text, StocktakeIm
                     throw CheckFailed(HintMessage(
                         prefix + QStringLiteral("行的盘点日期格式不是日期型，日期格式为“yyyy-mm-dd”！"),
                         MessageIcon::Warning));
-                StocktakeCount counted{number, *quantity, full ? text.cell(line, 2) : DateText(today),
-                                       full ? text.cell(line, 3) : QString(), full};
-                copy.count(counted);
-                ++result.applied;
+                counts.append({*id, StocktakeCount{number, *quantity, full ? text.cell(line, 2) : DateText(today),
+                                                   full ? text.cell(line, 3) : QString(), full}});
             }
+            // Every line checked first, then all written at once.
+            copy.countRows(counts);
+            result.applied = int(counts.size());
         },
         copy.scratch());
     if (outcome.status == TransactionResult::Status::CheckFailed) {

@@ -35,6 +35,7 @@ public:
 private:
     StocktakeImportForm m_form;
     StocktakeCopy &m_copy;
+    std::optional<StocktakeNumbers> m_numbers; // read at the first rows written
     QString m_today;
     int m_applied = 0;
 };

@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QListWidget>
+#include <QLocale>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -39,6 +40,7 @@
 #include <QValueAxis>
 
 #include <cmath>
+#include <numeric>
 
 namespace lumora {
 
@@ -68,10 +70,13 @@ QFont TitleFont()
     return font;
 }
 
-// Pie slices carry their label on the chart while it stays readable; the legend while it fits.
-constexpr int kLabelledSlices = 12;
+// A pie shows this many slices at most: beyond, the largest keep their slices and the rest are
+// gathered into one "其他" (the table still lists every group). Bars carry their value and a
+// whole category label while there are few enough; more take the axis's scale alone.
+constexpr int kPieSlices = 12;
 constexpr int kLabelledBars = 24;
-constexpr int kLegendLines = 100;
+// Money is drawn on the bar chart's axis in ten thousands of yuan.
+constexpr double kYuanPerAxisUnit = 10000.0;
 
 QChart *NewChart()
 {
@@ -86,16 +91,58 @@ QChart *NewChart()
 QBarSeries *NewBarSeries()
 {
     auto *series = new QBarSeries;
-    series->setBarWidth(0.9);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+    series->setBarWidth(0.8);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     series->setLabelsFormat(QStringLiteral("@value"));
+    // Wide enough that no value is written with an exponent.
+    series->setLabelsPrecision(15);
     return series;
 }
 
-QString ValueText(StatisticsMeasure measure, Money value)
+// A figure as an accountant reads it: thousands separated, money with two decimals.
+QString FigureText(StatisticsMeasure measure, Money value)
 {
-    return measure == StatisticsMeasure::Quantity ? QString::number(value.units() / Money::kScale)
-                                                  : value.toDisplayText();
+    const QLocale locale(QLocale::Chinese, QLocale::China);
+    if (measure == StatisticsMeasure::Quantity)
+        return locale.toString(qlonglong(value.units() / Money::kScale));
+    return locale.toString(value.toDouble(), 'f', 2);
+}
+
+// One pie slice: a group, or the groups gathered.
+struct PieSliceRows {
+    QString label;
+    Money value;
+    int colour = 0; // in the palette; -1: the gathered rest
+};
+
+// The slices of the pie for the groups' labels and values, in the groups' order: all of them
+// while they fit, else the largest kPieSlices − 1 and "其他" with the rest, last.
+QList<PieSliceRows> PieSlicesOf(const QStringList &labels, const QList<Money> &values)
+{
+    QList<PieSliceRows> slices;
+    const qsizetype count = values.size();
+    QList<bool> own(count, count <= kPieSlices);
+    if (count > kPieSlices) {
+        QList<qsizetype> order(count);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype a, qsizetype b) { return values[b] < values[a]; });
+        for (qsizetype i = 0; i < kPieSlices - 1; ++i)
+            own[order[i]] = true;
+    }
+    Money rest;
+    qsizetype gathered = 0;
+    for (qsizetype k = 0; k < count; ++k) {
+        if (own[k]) {
+            slices.append({labels[k], values[k], int(k)});
+        } else {
+            rest = rest + values[k];
+            ++gathered;
+        }
+    }
+    if (gathered > 0)
+        slices.append({QStringLiteral("其他（%1项）").arg(gathered), rest, -1});
+    return slices;
 }
 
 } // namespace
@@ -321,65 +368,73 @@ void Tfrmzcsltjfx::LoadChartSeries()
 
     // Point k is the k-th row of the statement, whatever order the table is sorted in.
     const int count = m_model->rowCount();
-    QList<QPieSlice *> slices;
-    QList<QBarSet *> bars;
-    slices.reserve(count);
-    bars.reserve(count);
-    double highest = 0;
+    QStringList labels;
+    QList<Money> values;
+    labels.reserve(count);
+    values.reserve(count);
     for (int k = 0; k < count; ++k) {
         const int row = m_model->rowOfKey(k);
         if (row < 0)
             continue;
-        const QString label = m_model->value(row, groupColumn).toString();
-        const Money value = m_model->money(row, sumColumn);
-        const QString legend = label + QStringLiteral("  ") + ValueText(chosen, value);
-        const QColor colour = Palette().at(k % Palette().size());
-
-        auto *slice = new QPieSlice(legend, value.toDouble());
-        slice->setBrush(colour);
-        slice->setPen(QPen(Qt::black, 0.5));
-        slice->setLabelVisible(count <= kLabelledSlices);
-        slices << slice;
-
-        auto *set = new QBarSet(legend);
-        *set << value.toDouble();
-        QLinearGradient gradient(0, 0, 1, 0);
-        gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-        gradient.setColorAt(0, colour.lighter(170));
-        gradient.setColorAt(0.5, colour);
-        gradient.setColorAt(1, colour.darker(150));
-        set->setBrush(QBrush(gradient));
-        set->setPen(QPen(colour.darker(200), 0.5));
-        set->setLabelColor(Qt::black);
-        bars << set;
-        highest = std::max(highest, value.toDouble());
+        labels << m_model->value(row, groupColumn).toString();
+        values << m_model->money(row, sumColumn);
     }
-    // New series, filled before they join their charts: the legends take all their lines at once,
-    // where clearing and refilling a shown series redoes the legend for every slice and bar. A
-    // legend of more lines than it can show costs seconds to lay out and shows nothing useful.
-    const bool withLegend = count <= kLegendLines;
+    // New series, filled before they join their charts: the legend takes its lines at once,
+    // where clearing and refilling a shown series redoes it for every slice.
     if (pieNow) {
         m_pieDue = false;
         auto *pie = new QPieSeries;
+        QList<QPieSlice *> slices;
+        for (const PieSliceRows &rows : PieSlicesOf(labels, values)) {
+            auto *slice = new QPieSlice(rows.label + QStringLiteral("  ") + FigureText(chosen, rows.value),
+                                        rows.value.toDouble());
+            slice->setBrush(rows.colour < 0 ? QColor(0xE0, 0xE0, 0xE0)
+                                            : Palette().at(rows.colour % Palette().size()));
+            slice->setPen(QPen(Qt::black, 0.5));
+            slices << slice;
+        }
         pie->append(slices);
+        // The legend lists every slice with its label whole; labels beside the slices would be
+        // cut at the chart's edge.
         QChart *pieChart = DBChart1->chart();
         pieChart->legend()->hide(); // laid out once, below
         pieChart->removeSeries(m_pie);
         delete m_pie;
         m_pie = pie;
         pieChart->addSeries(m_pie);
-        pieChart->legend()->setVisible(withLegend);
-    } else {
-        qDeleteAll(slices);
+        pieChart->legend()->show();
     }
-    if (!barsNow) {
-        qDeleteAll(bars);
+    if (!barsNow)
         return;
-    }
     m_barsDue = false;
+
+    // One set of all the values, one category each: the chart's cost does not grow with a
+    // series per group. Money in ten thousands of yuan, so the scale stays readable.
+    const bool money = chosen != StatisticsMeasure::Quantity;
+    auto *set = new QBarSet(AssetStatistics::texts(chosen).sumCaption);
+    QList<qreal> heights;
+    heights.reserve(values.size());
+    double highest = 0;
+    for (const Money &value : std::as_const(values)) {
+        const double height = money ? std::round(value.toDouble() / kYuanPerAxisUnit * 100.0) / 100.0
+                                    : value.toDouble();
+        heights << height;
+        highest = std::max(highest, height);
+    }
+    set->append(heights);
+    const QColor colour = Palette().at(3);
+    QLinearGradient gradient(0, 0, 1, 0);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0, colour.lighter(170));
+    gradient.setColorAt(0.5, colour);
+    gradient.setColorAt(1, colour.darker(150));
+    set->setBrush(QBrush(gradient));
+    set->setPen(QPen(colour.darker(200), 0.5));
+    set->setLabelColor(Qt::black);
+    const bool labelled = values.size() <= kLabelledBars;
     auto *barSeries = NewBarSeries();
-    barSeries->setLabelsVisible(count <= kLabelledBars);
-    barSeries->append(bars);
+    barSeries->setLabelsVisible(labelled);
+    barSeries->append(set);
     QChart *barChart = DBChart2->chart();
     barChart->legend()->hide();
     barChart->removeSeries(m_bars);
@@ -388,18 +443,24 @@ void Tfrmzcsltjfx::LoadChartSeries()
     barChart->addSeries(m_bars);
     for (QAbstractAxis *axis : barChart->axes())
         m_bars->attachAxis(axis);
-    if (auto *axis = qobject_cast<QBarCategoryAxis *>(barChart->axes(Qt::Horizontal).value(0)))
-        axis->setCategories({m_rowsCaption});
-    barChart->legend()->setVisible(withLegend);
+    if (auto *axis = qobject_cast<QBarCategoryAxis *>(barChart->axes(Qt::Horizontal).value(0))) {
+        axis->clear();
+        // Categories must differ from each other; the group values of one statement do. Whole
+        // labels, slanted when many share the width.
+        if (labelled)
+            axis->append(labels);
+        axis->setTruncateLabels(false);
+        axis->setLabelsAngle(labels.size() > 6 ? -45 : 0);
+    }
 
-    // Left axis labels as "0.#": whole numbers while the steps are whole.
-    auto *axis = qobject_cast<QValueAxis *>(DBChart2->chart()->axes(Qt::Vertical).value(0));
+    auto *axis = qobject_cast<QValueAxis *>(barChart->axes(Qt::Vertical).value(0));
     if (axis) {
+        axis->setTitleText(money ? QStringLiteral("万元") : QString());
         axis->setRange(0, highest > 0 ? highest * 1.1 : 1);
         axis->applyNiceNumbers();
         const double step = (axis->max() - axis->min()) / std::max(1, axis->tickCount() - 1);
-        axis->setLabelFormat(std::abs(step - std::round(step)) < 1e-9 ? QStringLiteral("%.0f")
-                                                                      : QStringLiteral("%.1f"));
+        const bool whole = std::abs(step - std::round(step)) < 1e-9;
+        axis->setLabelFormat(whole ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
     }
 }
 

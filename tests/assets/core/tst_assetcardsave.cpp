@@ -42,7 +42,7 @@ qint64 insertAsset(const QString &number)
     return repository.insert(recordOf(test::ValidAssetCard(number)));
 }
 
-// Every table whose asset number follows a renumbering, plus the depreciation scratch table.
+// Every table whose asset number follows a renumbering.
 const QStringList kReferringTables = {"zc_fssb", "zctp",  "zc_pd_info", "zc_wx", "zc_jc",
                                       "zc_gh",   "zc_db", "zc_ql",      "qlzcinfo"};
 
@@ -53,7 +53,7 @@ QString numberColumn(const QString &table)
 
 void addReferringRows(const QString &number)
 {
-    for (const QString &table : kReferringTables + QStringList{"zc_zj"})
+    for (const QString &table : kReferringTables)
         Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, numberColumn(table)), {number});
 }
 
@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(AssetRepository().read(id)->zcmc, QString::fromUtf8("笔记本电脑"));
     }
 
-    void newNumberMovesEveryReferringTableButDepreciation()
+    void newNumberMovesEveryReferringTable()
     {
         const qint64 id = insertAsset("ZC0001");
         insertAsset("ZC0002");
@@ -224,8 +224,6 @@ private slots:
             QCOMPARE(referringRows(table, "ZC0001"), 0);
             QCOMPARE(referringRows(table, "ZC0002"), 1);
         }
-        QCOMPARE(referringRows("zc_zj", "ZC0001"), 1);
-        QCOMPARE(referringRows("zc_zj", "ZC0100"), 0);
     }
 
     void failedFinalUpdateLeavesAllTenTablesUnchanged()
@@ -239,7 +237,7 @@ private slots:
         QCOMPARE(result.status, TransactionResult::Status::Error);
         QVERIFY(result.message.text.contains("update refused by test"));
         QCOMPARE(count("SELECT COUNT(*) FROM zcinfo WHERE zcbh = 'ZC0001'"), 1);
-        for (const QString &table : kReferringTables + QStringList{"zc_zj"})
+        for (const QString &table : kReferringTables)
             QCOMPARE(referringRows(table, "ZC0001"), 1);
     }
 

@@ -89,6 +89,15 @@ private slots:
         QCOMPARE(ServicePeriodOf("2021-02-28", QDate(2019, 3, 1))->months, -23);
         QVERIFY(!ServicePeriodOf("", QDate(2019, 3, 1)));
         QVERIFY(!ServicePeriodOf("2019-13-01", QDate(2019, 3, 1)));
+        // Read as the register's date text is read everywhere else.
+        for (const char *text : {"2019-02-29", "2020-02-29", "0000-01-01", "2019-00-10", "2019-1-011", " 2019-1-01",
+                                 "2019/01/01", "2019-01-0x", "+019-01-01", "２０１９-01-01"}) {
+            const QDate read = ParseDateText(QString::fromUtf8(text));
+            const std::optional<ServicePeriod> period = ServicePeriodOf(QString::fromUtf8(text), QDate(2021, 3, 1));
+            QVERIFY2(period.has_value() == read.isValid(), text);
+            if (period)
+                QCOMPARE(period->months, (2021 - read.year()) * 12 + (3 - read.month()));
+        }
     }
 
     void depreciation_data()

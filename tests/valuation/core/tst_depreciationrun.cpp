@@ -147,7 +147,8 @@ private slots:
                                               {"A010", "190/1330/10670"}};
         QCOMPARE(listed, expected);
         QCOMPARE(DepreciationRun::OwnRowCount(kHere), 5);
-        QCOMPARE(QueryValue("SELECT CONCAT(yf, '/', nf) FROM zc_zj WHERE zcbh = 'Z03'").toString(),
+        QCOMPARE(QueryValue("SELECT CONCAT(yf, '/', nf) FROM zc_zj JOIN zcinfo ON zcinfo.id = zc_zj.zcinfo_id "
+                            "WHERE zcbh = 'Z03'").toString(),
                  QStringLiteral("12/1"));
     }
 
@@ -355,11 +356,15 @@ private slots:
         QCOMPARE(std::get<DepreciationSearchRefusal>(outcome).control, focus);
     }
 
-    void upgradeAppliesTwice()
+    // From the shared result of the first schema, through the per-workstation rows, to the rows
+    // keyed by workstation and asset id: each step applies twice and the old rows go.
+    void upgradesApplyTwice()
     {
-        Execute(
-            "ALTER TABLE zc_zj DROP INDEX ix_zc_zj_computer_name, DROP COLUMN computer_name, DROP COLUMN yf, "
-            "DROP COLUMN nf");
+        Execute("DROP TABLE zc_zj");
+        Execute("CREATE TABLE zc_zj (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, "
+                "zcbh VARCHAR(255) NOT NULL DEFAULT '', byzj DECIMAL(19,4) NOT NULL DEFAULT 0, "
+                "ljzj DECIMAL(19,4) NOT NULL DEFAULT 0, jz DECIMAL(19,4) NOT NULL DEFAULT 0, "
+                "cz DECIMAL(19,4) NOT NULL DEFAULT 0, KEY ix_zc_zj_zcbh (zcbh))");
         Execute("INSERT INTO zc_zj (zcbh, byzj) VALUES ('Z01', 1)");
         Execute("UPDATE schema_version SET version = 6");
         QString error;
@@ -368,8 +373,22 @@ private slots:
                  qPrintable(error));
         QCOMPARE(QueryValue("SELECT version FROM schema_version").toInt(), 7);
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM zc_zj").toInt(), 0);
+        Execute("INSERT INTO zc_zj (computer_name, zcbh, byzj) VALUES ('PC-1', 'Z01', 1)");
+        Execute("UPDATE schema_version SET version = 9");
+        QVERIFY2(test::TestDatabase::applyUpgradeTwice(m_database.name(), "0010_depreciation_result_key.sql",
+                                                       &error),
+                 qPrintable(error));
+        QCOMPARE(QueryValue("SELECT version FROM schema_version").toInt(), 10);
+        QCOMPARE(QueryValue("SELECT COUNT(*) FROM zc_zj").toInt(), 0);
+        QCOMPARE(QueryValue("SELECT GROUP_CONCAT(column_name ORDER BY seq_in_index) FROM "
+                            "information_schema.statistics WHERE table_schema = DATABASE() AND "
+                            "table_name = 'zc_zj'")
+                     .toString(),
+                 QStringLiteral("computer_name,zcinfo_id"));
         ComputeIn(kHere, kMarch);
         QCOMPARE(DepreciationRun::OwnRowCount(kHere), 5);
+        QCOMPARE(StatementFigures(DepreciationRun::ListStatement(kHere)).value("Z01"),
+                 QStringLiteral("190/1330/10670"));
     }
 };
 

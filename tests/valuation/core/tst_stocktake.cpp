@@ -525,6 +525,9 @@ private slots:
         QTest::newRow("short headers, any order, unknown skipped")
             << simple << test::TestSheetRows{{"数量", "x", "编号"}, {5, "", "A001"}, {2, "", "ZZ"}} << "" << 1
             << QStringList{"A001 5 2 2024-07-01 ", "B002 -"};
+        QTest::newRow("the later row wins, letter case aside")
+            << simple << test::TestSheetRows{{"资产编号", "盘点数量"}, {"A001", 5}, {"B002", 2}, {"a001", 1}} << ""
+            << 3 << QStringList{"A001 1 -2 2024-07-01 ", "B002 2 1 2024-07-01 "};
         QTest::newRow("simple form ignores the date")
             << simple << test::TestSheetRows{{"资产编号", "盘点数量", "盘点日期"}, {"B002", 4, "bad"}} << ""
             << 1 << QStringList{"A001 -", "B002 4 3 2024-07-01 "};

@@ -399,7 +399,7 @@ private slots:
         Tfrmzcgl_zczjgl window(nullptr, kHere);
         window.show();
         Compute(window, "2019", "3");
-        QVERIFY(window.listRows({QStringLiteral("zc_zj.zcbh LIKE ?"), {QStringLiteral("%01%")}}));
+        QVERIFY(window.listRows({QStringLiteral("zcinfo.zcbh LIKE ?"), {QStringLiteral("%01%")}}));
         ReportPreviewRecorder previews;
         window.print(Print::List1);
         QCOMPARE(previews.shown().size(), 1);

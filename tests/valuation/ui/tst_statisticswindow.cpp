@@ -98,7 +98,8 @@ class TestStatisticsWindow : public QObject {
     test::TestDatabase m_database;
 
     // The charts, each once shown, hold one point per row of the statement, in its order, with
-    // its label and sum.
+    // its label and sum: a slice each (few rows here), and one bar set of a value each (money in
+    // ten thousands of yuan, rounded to two decimals).
     static void chartsMatchTheRows(Tfrmzcsltjfx &window)
     {
         const int page = window.PageControl1->currentIndex();
@@ -106,19 +107,19 @@ class TestStatisticsWindow : public QObject {
             window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kPiePage);
         window.PageControl1->setCurrentIndex(window.PageControl1->currentIndex() == 0 ? 1 : 0);
         const QueryRowsModel *model = window.model();
+        const bool money = !window.Rdo_zcsl->isChecked();
         const QList<QPieSlice *> slices = window.pieSeries()->slices();
-        const QList<QBarSet *> bars = window.barSeries()->barSets();
+        QCOMPARE(window.barSeries()->barSets().size(), 1);
+        const QBarSet *bars = window.barSeries()->barSets().first();
         QCOMPARE(slices.size(), model->rowCount());
-        QCOMPARE(bars.size(), model->rowCount());
+        QCOMPARE(bars->count(), model->rowCount());
         for (int k = 0; k < model->rowCount(); ++k) {
             const int row = model->rowOfKey(k);
             const QString group = model->value(row, 0).toString();
             const double sum = model->money(row, 1).toDouble();
             QVERIFY2(slices[k]->label().startsWith(group + "  "), qPrintable(slices[k]->label()));
             QCOMPARE(slices[k]->value(), sum);
-            QCOMPARE(bars[k]->label(), slices[k]->label());
-            QCOMPARE(bars[k]->count(), 1);
-            QCOMPARE(bars[k]->at(0), sum);
+            QCOMPARE(bars->at(k), money ? std::round(sum / 100) / 100 : sum);
         }
         window.PageControl1->setCurrentIndex(page);
     }
@@ -255,11 +256,11 @@ private slots:
         window.Rdo_jzzyl->click();
         QCOMPARE(window.DBChart2->chart()->title(), QString("按资产分类统计资产净值"));
         chartsMatchTheRows(window);
-        QStringList bars;
-        for (const QBarSet *set : window.barSeries()->barSets())
-            bars << set->label();
-        bars.sort();
-        QCOMPARE(bars, (QStringList{"01.电脑  1300.5", "02.家具  100", "03.车辆  0"}));
+        QStringList slices;
+        for (const QPieSlice *slice : window.pieSeries()->slices())
+            slices << slice->label();
+        slices.sort();
+        QCOMPARE(slices, (QStringList{"01.电脑  1,300.50", "02.家具  100.00", "03.车辆  0.00"}));
 
         // The table, once shown, reads the rows of the choice again.
         Execute("UPDATE zcinfo SET jz = 200 WHERE zcbh = 'A4'");
@@ -319,7 +320,40 @@ private slots:
         QCOMPARE(window.pieSeries()->count(), 3);
         QVERIFY(window.pieSeries()->slices().first()->label().contains("."));
         window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kBarPage);
-        QCOMPARE(window.barSeries()->count(), 3);
+        QCOMPARE(window.barSeries()->barSets().first()->count(), 3);
+    }
+
+    // 2,000 groups: the pie shows the eleven largest and gathers the rest into "其他", the bars
+    // are one set of 2,000 values, and the table lists every group.
+    void manyGroupsGatherIntoOneSliceAndOneBarSet()
+    {
+        Execute("INSERT INTO zcinfo (zcbh, zcmc, zcsl, yz, jz) "
+                "SELECT CONCAT('N', seq), CONCAT('名称', seq), 1, seq, seq FROM seq_1_to_1999");
+        Tfrmzcsltjfx window;
+        window.show();
+        window.Rdo_yzzyl->click();
+        window.ListBox->setCurrentRow(7); // 资产名称: 1,999 names and the fixture's empty one
+        QCOMPARE(window.model()->rowCount(), 2000);
+        const QList<QPieSlice *> slices = window.pieSeries()->slices();
+        QCOMPARE(slices.size(), 12);
+        QStringList shown;
+        double total = 0;
+        for (const QPieSlice *slice : slices) {
+            shown << slice->label();
+            total += slice->value();
+        }
+        QVERIFY2(shown.last().startsWith("其他（1989项）  "), qPrintable(shown.last()));
+        QCOMPARE(total, 1999.0 * 2000 / 2 + 1750.75);
+        // The largest, in the statement's order.
+        QStringList largest = shown.mid(0, 11);
+        largest.sort();
+        QCOMPARE(largest.first(), QString("名称1989  1,989.00"));
+        QCOMPARE(largest.last(), QString("名称1999  1,999.00"));
+        window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kBarPage);
+        QCOMPARE(window.barSeries()->barSets().size(), 1);
+        QCOMPARE(window.barSeries()->barSets().first()->count(), 2000);
+        window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kTablePage);
+        QCOMPARE(window.model()->rowCount(), 2000);
     }
 
     // A chart not shown waits for its page before it takes the rows.
@@ -332,11 +366,11 @@ private slots:
         window.ListBox->setCurrentRow(2);
         QCOMPARE(window.pieSeries()->count(), 2);
         window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kBarPage);
-        QCOMPARE(window.barSeries()->count(), 2);
+        QCOMPARE(window.barSeries()->barSets().first()->count(), 2);
         QCOMPARE(window.DBChart2->chart()->title(), QString("按使用部门统计资产数量"));
         window.Rdo_yzzyl->click();
-        QCOMPARE(window.barSeries()->barSets().first()->at(0) + window.barSeries()->barSets().last()->at(0),
-                 1750.75);
+        // 1500.5 and 250.25 yuan, in ten thousands on the axis.
+        QCOMPARE(window.barSeries()->barSets().first()->sum(), 0.15 + 0.03);
     }
 
     void exportReadBackByLibreOffice()
@@ -447,14 +481,18 @@ private slots:
         window.BtnPrint->click();
         QCOMPARE(messages.texts(), QStringList{"没有安装打印机，不能打印图表！"});
 
-        // The pie to a PDF file: one page that carries the chart.
-        const QString pdf = dir.filePath("pie.pdf");
-        {
+        // The chart shown to a PDF file.
+        const auto printed = [&](const QString &name) {
+            const QString file = dir.filePath(name);
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
+            printer.setOutputFileName(file);
             window.printChart(printer);
-        }
+            return file;
+        };
+
+        // The pie: one page that carries the chart.
+        const QString pdf = printed("pie.pdf");
         QVERIFY(QFileInfo(pdf).size() > 10000);
         const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
         if (!pdftoppm.isEmpty()) {
@@ -477,6 +515,24 @@ private slots:
             const QString text = test::PdfText(pdftotext, pdf).normalized(QString::NormalizationForm_KC);
             for (const QString expected : {"按资产分类统计资产数量", "01.电脑 3", "02.家具 5", "03.车辆 2"})
                 QVERIFY2(text.contains(expected.normalized(QString::NormalizationForm_KC)), qPrintable(text));
+        }
+
+        // The bar chart of a large value: its figures read back as the grid writes them, never
+        // with an exponent, the axis in ten thousands of yuan.
+        Execute("UPDATE zcinfo SET yz = 4289550.25 WHERE zcbh = 'A4'");
+        window.Rdo_yzzyl->click();
+        window.PageControl1->setCurrentIndex(1);
+        const QString barsPdf = printed("bars.pdf");
+        window.PageControl1->setCurrentIndex(0);
+        const QString piePdf = printed("pie-values.pdf");
+        if (!pdftotext.isEmpty()) {
+            const QString bars = test::PdfText(pdftotext, barsPdf).normalized(QString::NormalizationForm_KC);
+            for (const QString expected : {"按资产分类统计资产原值", "万元", "01.电脑", "03.车辆", "428.96"})
+                QVERIFY2(bars.contains(expected.normalized(QString::NormalizationForm_KC)), qPrintable(bars));
+            const QString pie = test::PdfText(pdftotext, piePdf).normalized(QString::NormalizationForm_KC);
+            QVERIFY2(pie.contains("03.车辆 4,289,550.25"), qPrintable(pie));
+            for (const QString &text : {bars, pie})
+                QVERIFY2(!text.contains("e+"), qPrintable(text));
         }
 
         // The bar chart as a bitmap at the chart's size.
