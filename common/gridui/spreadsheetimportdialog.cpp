@@ -131,6 +131,8 @@ void SpreadsheetImportDialog::BitBtn1Click()
             showCount(source.rowCount());
     } catch (const SpreadsheetError &error) {
         Messages::databaseError(error.message(), this);
+    } catch (const std::exception &error) {
+        Messages::databaseError(SpreadsheetReader::CannotRead(path.trimmed(), error).message(), this);
     }
 }
 
@@ -154,6 +156,10 @@ void SpreadsheetImportDialog::BtnokClick()
     } catch (const SpreadsheetError &error) {
         cursor.restore();
         Messages::databaseError(error.message(), this);
+        return;
+    } catch (const std::exception &error) {
+        cursor.restore();
+        Messages::databaseError(SpreadsheetReader::CannotRead(path, error).message(), this);
         return;
     }
     const int rows = source->rowCount();
@@ -180,6 +186,11 @@ void SpreadsheetImportDialog::BtnokClick()
         cursor.restore();
         ProgressBar1->setValue(0);
         ShowDatabaseError(error, DatabaseAction::Read, this);
+        return;
+    } catch (const std::exception &error) {
+        cursor.restore();
+        ProgressBar1->setValue(0);
+        Messages::databaseError(SpreadsheetReader::CannotRead(path, error).message(), this);
         return;
     }
 

@@ -7,112 +7,140 @@ namespace lumora {
 namespace {
 
 constexpr quint32 LastRegularSector = 0xFFFFFFF9; // above: end of chain, free, FAT, DIFAT
+constexpr qint64 HeaderSize = 512;
+constexpr qint64 EntrySize = 128;
+constexpr int MiniSectorShift = 6;
 
-quint16 U16(const QByteArray &bytes, qsizetype at)
+[[noreturn]] void Refuse(const char16_t *reason)
 {
-    return LittleEndian16(bytes.constData() + at);
-}
-
-quint32 U32(const QByteArray &bytes, qsizetype at)
-{
-    return LittleEndian32(bytes.constData() + at);
+    throw CompoundFileDamaged{QString::fromUtf16(reason)};
 }
 
 class CompoundFile {
 public:
     explicit CompoundFile(const QByteArray &file) : m_file(file) {}
 
-    std::optional<StreamPlace> workbook()
+    CompoundWorkbook workbook()
     {
-        if (m_file.size() < 512)
-            return std::nullopt;
-        const int shift = U16(m_file, 0x1E);
+        if (m_file.size() < HeaderSize || !m_file.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")))
+            Refuse(u"文件头无效");
+        const int shift = u16(0x1E);
         if (shift != 9 && shift != 12)
-            return std::nullopt;
+            Refuse(u"扇区大小无效");
+        if (u16(0x20) != MiniSectorShift)
+            Refuse(u"小扇区大小无效");
         m_sectorSize = qint64(1) << shift;
-        if (!readFat())
-            return std::nullopt;
-        const std::vector<qint64> directory = sectorOffsets(chain(U32(m_file, 0x30), m_fat));
-        std::optional<StreamPlace> root;
-        std::optional<StreamPlace> book;
+        // The header takes the whole first sector; sector n follows at (n + 1) * size.
+        m_sectors = m_file.size() / m_sectorSize - 1;
+        if (m_sectors <= 0)
+            Refuse(u"文件头无效");
+        readFat();
+
+        struct Found {
+            quint32 start = 0;
+            qint64 size = -1;
+        };
+        Found root, book, olderBook, encrypted;
+        const std::vector<qint64> directory = sectorOffsets(chain(u32(0x30), m_fat));
+        if (directory.empty())
+            Refuse(u"目录无效");
         for (const qint64 sector : directory) {
-            for (qint64 entry = sector; entry < sector + m_sectorSize; entry += 128) {
-                const int nameBytes = qMin<int>(U16(m_file, entry + 0x40), 64);
+            for (qint64 entry = sector; entry < sector + m_sectorSize; entry += EntrySize) {
+                const int type = uchar(m_file[entry + 0x42]);
+                if (type != 2 && type != 5)
+                    continue;
+                const int nameBytes = u16(entry + 0x40);
+                if (nameBytes > 64 || nameBytes % 2 != 0)
+                    Refuse(u"目录无效");
                 const QString name =
                     QString::fromUtf16(reinterpret_cast<const char16_t *>(m_file.constData() + entry),
                                        qMax(nameBytes / 2 - 1, 0));
-                const int type = uchar(m_file[entry + 0x42]);
-                const quint32 start = U32(m_file, entry + 0x74);
-                const quint32 size = U32(m_file, entry + 0x78);
+                // Sizes above 4 GB exist only in the 4,096-byte version, and no file here holds one.
+                const qint64 size = qint64(u32(entry + 0x78)) | (shift == 12 ? qint64(u32(entry + 0x7C)) << 32 : 0);
+                if (size < 0 || size > m_file.size())
+                    Refuse(u"数据流超出文件范围");
+                const Found found{u32(entry + 0x74), size};
                 if (type == 5) {
-                    root = StreamPlace{sectorOffsets(chain(start, m_fat)), m_sectorSize, size};
-                } else if (type == 2 && (name == u"Workbook" || (name == u"Book" && !book))) {
-                    // BIFF8 names it Workbook, older versions Book.
-                    book = StreamPlace{{}, 0, size};
-                    m_bookStart = start;
+                    if (root.size < 0)
+                        root = found;
+                } else if (name.compare(u"Workbook", Qt::CaseInsensitive) == 0) {
+                    book = found;
+                } else if (name.compare(u"Book", Qt::CaseInsensitive) == 0) {
+                    olderBook = found;
+                } else if (name.compare(u"EncryptedPackage", Qt::CaseInsensitive) == 0) {
+                    encrypted = found;
                 }
             }
         }
-        if (!book || !root)
-            return std::nullopt;
-        if (book->size >= U32(m_file, 0x38)) {
-            book->units = sectorOffsets(chain(m_bookStart, m_fat));
-            book->unitSize = m_sectorSize;
-        } else {
-            // A small stream lives in 64-byte mini sectors inside the root entry's stream.
-            std::vector<quint32> miniFat;
-            for (const qint64 sector : sectorOffsets(chain(U32(m_file, 0x3C), m_fat))) {
-                for (qint64 at = sector; at < sector + m_sectorSize; at += 4)
-                    miniFat.push_back(U32(m_file, at));
-            }
-            const qint64 miniSize = qint64(1) << U16(m_file, 0x20);
-            for (const quint32 mini : chain(m_bookStart, miniFat)) {
-                const qint64 at = qint64(mini) * miniSize;
-                if (at / m_sectorSize >= qint64(root->units.size()))
-                    return std::nullopt;
-                book->units.push_back(root->units[size_t(at / m_sectorSize)] + at % m_sectorSize);
-            }
-            book->unitSize = miniSize;
+        if (root.size < 0)
+            Refuse(u"目录无效");
+        CompoundWorkbook result;
+        if (encrypted.size >= 0) {
+            result.content = CompoundContent::EncryptedPackage;
+            return result;
         }
-        if (qint64(book->units.size()) * book->unitSize < book->size)
-            return std::nullopt;
-        return book;
+        const Found &chosen = book.size >= 0 ? book : olderBook;
+        if (chosen.size < 0)
+            return result;
+        result.content = book.size >= 0 ? CompoundContent::Workbook : CompoundContent::OlderWorkbook;
+        result.place = place(chosen.start, chosen.size, root.start, root.size);
+        return result;
     }
 
 private:
-    bool readFat()
+    quint16 u16(qint64 at) const { return LittleEndian16(m_file.constData() + at); }
+    quint32 u32(qint64 at) const { return LittleEndian32(m_file.constData() + at); }
+
+    // The FAT, as far as it covers the file's sectors: entries for sectors past the end could
+    // only name sectors that are not there.
+    void readFat()
     {
+        const qint64 perSector = m_sectorSize / 4;
+        const qint64 fatSectorsNeeded = (m_sectors + perSector - 1) / perSector;
+        const qint64 declared = qMin<qint64>(u32(0x2C), fatSectorsNeeded);
         std::vector<quint32> fatSectors;
-        for (int i = 0; i < 109; ++i)
-            fatSectors.push_back(U32(m_file, 0x4C + i * 4));
-        quint32 difat = U32(m_file, 0x44);
-        for (quint32 guard = 0; difat <= LastRegularSector && guard < U32(m_file, 0x48); ++guard) {
+        for (int i = 0; i < 109 && qint64(fatSectors.size()) < declared; ++i)
+            fatSectors.push_back(u32(0x4C + i * 4));
+        std::vector<bool> seen(size_t(m_sectors), false);
+        quint32 difat = u32(0x44);
+        while (qint64(fatSectors.size()) < declared && difat <= LastRegularSector) {
+            if (difat >= m_sectors)
+                Refuse(u"扇区分配表无效");
+            if (seen[difat])
+                Refuse(u"扇区链循环");
+            seen[difat] = true;
             const qint64 at = (qint64(difat) + 1) * m_sectorSize;
-            if (at + m_sectorSize > m_file.size())
-                return false;
-            for (qint64 i = 0; i + 4 < m_sectorSize; i += 4)
-                fatSectors.push_back(U32(m_file, at + i));
-            difat = U32(m_file, at + m_sectorSize - 4);
+            for (qint64 i = 0; i + 4 < m_sectorSize && qint64(fatSectors.size()) < declared; i += 4)
+                fatSectors.push_back(u32(at + i));
+            difat = u32(at + m_sectorSize - 4);
         }
         for (const quint32 sector : fatSectors) {
             if (sector > LastRegularSector)
                 continue;
+            if (sector >= m_sectors)
+                Refuse(u"扇区分配表无效");
             const qint64 at = (qint64(sector) + 1) * m_sectorSize;
-            if (at + m_sectorSize > m_file.size())
-                return false;
             for (qint64 i = 0; i < m_sectorSize; i += 4)
-                m_fat.push_back(U32(m_file, at + i));
+                m_fat.push_back(u32(at + i));
         }
-        return !m_fat.empty();
+        if (m_fat.empty())
+            Refuse(u"扇区分配表无效");
     }
 
+    // The sectors of a chain in order; a chain that comes back on itself, or leads outside the
+    // table, is refused.
     static std::vector<quint32> chain(quint32 start, const std::vector<quint32> &table)
     {
         std::vector<quint32> sectors;
-        for (quint32 sector = start; sector <= LastRegularSector && sector < table.size();
-             sector = table[sector]) {
-            if (sectors.size() > table.size())
-                return {}; // a loop
+        std::vector<bool> seen;
+        for (quint32 sector = start; sector <= LastRegularSector; sector = table[sector]) {
+            if (sector >= table.size())
+                Refuse(u"扇区链无效");
+            if (seen.empty())
+                seen.resize(table.size(), false);
+            if (seen[sector])
+                Refuse(u"扇区链循环");
+            seen[sector] = true;
             sectors.push_back(sector);
         }
         return sectors;
@@ -121,26 +149,71 @@ private:
     std::vector<qint64> sectorOffsets(const std::vector<quint32> &sectors) const
     {
         std::vector<qint64> offsets;
+        offsets.reserve(sectors.size());
         for (const quint32 sector : sectors) {
-            const qint64 at = (qint64(sector) + 1) * m_sectorSize;
-            if (at + m_sectorSize > m_file.size())
-                return {};
-            offsets.push_back(at);
+            if (sector >= m_sectors)
+                Refuse(u"数据流超出文件范围");
+            offsets.push_back((qint64(sector) + 1) * m_sectorSize);
         }
         return offsets;
     }
 
+    // Where a stream of `size` bytes starting at `start` lies: in the FAT's sectors from the
+    // cutoff up, else in mini sectors inside the root entry's stream.
+    StreamPlace place(quint32 start, qint64 size, quint32 rootStart, qint64 rootSize) const
+    {
+        StreamPlace place;
+        place.size = size;
+        if (size >= qint64(u32(0x38))) {
+            place.units = sectorOffsets(chain(start, m_fat));
+            place.unitSize = m_sectorSize;
+        } else if (size > 0) {
+            const std::vector<qint64> root = sectorOffsets(chain(rootStart, m_fat));
+            std::vector<quint32> miniFat;
+            for (const qint64 sector : sectorOffsets(chain(u32(0x3C), m_fat))) {
+                for (qint64 at = sector; at < sector + m_sectorSize; at += 4)
+                    miniFat.push_back(u32(at));
+            }
+            const qint64 miniSize = qint64(1) << MiniSectorShift;
+            const qint64 miniStream = qMin(rootSize, qint64(root.size()) * m_sectorSize);
+            for (const quint32 mini : chain(start, miniFat)) {
+                const qint64 at = qint64(mini) * miniSize;
+                if (at + miniSize > miniStream)
+                    Refuse(u"数据流超出文件范围");
+                place.units.push_back(root[size_t(at / m_sectorSize)] + at % m_sectorSize);
+                if (qint64(place.units.size()) * miniSize >= size)
+                    break;
+            }
+            place.unitSize = miniSize;
+        }
+        if (qint64(place.units.size()) * place.unitSize < size)
+            Refuse(u"数据流不完整");
+        place.units.resize(size_t((size + place.unitSize - 1) / qMax<qint64>(place.unitSize, 1)));
+        return place;
+    }
+
     const QByteArray &m_file;
     qint64 m_sectorSize = 512;
+    qint64 m_sectors = 0;
     std::vector<quint32> m_fat;
-    quint32 m_bookStart = 0;
 };
 
 } // namespace
 
-std::optional<StreamPlace> FindWorkbookStream(const QByteArray &file)
+CompoundWorkbook LocateWorkbook(const QByteArray &file)
 {
     return CompoundFile(file).workbook();
+}
+
+std::optional<StreamPlace> FindWorkbookStream(const QByteArray &file)
+{
+    try {
+        CompoundWorkbook found = LocateWorkbook(file);
+        if (found.content == CompoundContent::Workbook || found.content == CompoundContent::OlderWorkbook)
+            return std::move(found.place);
+    } catch (const CompoundFileDamaged &) {
+    }
+    return std::nullopt;
 }
 
 QByteArray ReadStream(const QByteArray &file, const StreamPlace &place)

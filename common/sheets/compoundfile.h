@@ -1,9 +1,11 @@
 // The workbook stream of a binary .xls: where it lies in the compound document (the FAT chains of
 // 512- or 4,096-byte sectors, or 64-byte mini sectors inside the root entry's stream for a stream
-// below the cutoff), read out whole or written back in place.
+// below the cutoff), read out whole or written back in place. Every shift, count, chain and entry
+// the file declares is checked against the file itself before it is followed.
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <optional>
 #include <vector>
@@ -22,15 +24,37 @@ inline quint32 LittleEndian32(const char *at)
 }
 
 // Where one stream lies in the file: the file offset of each of its sectors (or mini sectors) in
-// order; every unit lies wholly inside the file.
+// order; every unit lies wholly inside the file, and no unit twice.
 struct StreamPlace {
     std::vector<qint64> units;
     qint64 unitSize = 0;
     qint64 size = 0;
 };
 
+// What the document holds for a spreadsheet reader.
+enum class CompoundContent {
+    Workbook,         // "Workbook": Excel 97 and later
+    OlderWorkbook,    // only "Book": Excel 5.0/95
+    EncryptedPackage, // "EncryptedPackage": an .xlsx saved with a password
+    Nothing,
+};
+
+struct CompoundWorkbook {
+    CompoundContent content = CompoundContent::Nothing;
+    StreamPlace place; // of the workbook stream, for the two workbook kinds
+};
+
+// The document's header, tables or chains do not hold together; reason says how, in the
+// operator's words.
+struct CompoundFileDamaged {
+    QString reason;
+};
+
+// Stream names are compared without case. Throws CompoundFileDamaged.
+CompoundWorkbook LocateWorkbook(const QByteArray &file);
+
 // The "Workbook" stream (BIFF8), else the "Book" stream of older workbooks; nullopt when the
-// document's tables do not lead to one.
+// document is damaged or holds neither.
 std::optional<StreamPlace> FindWorkbookStream(const QByteArray &file);
 
 QByteArray ReadStream(const QByteArray &file, const StreamPlace &place);

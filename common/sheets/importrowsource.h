@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace lumora {
 
 class ImportRowSource {
@@ -46,30 +48,35 @@ private:
 };
 
 // The lines of a text file, each split at every comma into its fields; no header line, so the
-// fields stand by position. Read as UTF-8 (with or without its byte-order mark) or UTF-16 with
-// its mark; any other text is the legacy Chinese code page (GB18030).
+// fields stand by position. Read as UTF-8 with its byte-order mark, UTF-16 with its mark, or,
+// without a mark, as the file's own encoding: UTF-8 or the legacy Chinese code page (GB18030),
+// told by its first line that is not plain ASCII. Every line must be valid in that encoding: the
+// first that is not (a UTF-8 line in a GB18030 file, a broken sequence, a lone surrogate) refuses
+// the file by its number. The text is kept whole and split on demand, so a line of a million
+// commas costs its characters and no more.
 class TextRowSource : public ImportRowSource {
 public:
-    explicit TextRowSource(const QByteArray &bytes);
+    // Throws SpreadsheetError naming `fileName` when the text cannot be decoded.
+    explicit TextRowSource(const QByteArray &bytes, const QString &fileName = QString());
     // Reads the file; throws SpreadsheetError naming it when it cannot be read.
     static TextRowSource FromFile(const QString &path);
 
-    int rowCount() const override { return int(m_lines.size()); }
+    int rowCount() const override { return int(m_lineEnds.size()); }
     QStringList headers() const override { return {}; }
     int columnCount() const override { return m_columns; }
     // Empty beyond the line's last field.
     QStringView cellView(int row, int column) const override;
     // How many fields the line has.
-    int fieldCount(int row) const { return int(m_lines.value(row).size()); }
+    int fieldCount(int row) const;
     int displayRow(int row) const override { return row + 1; }
     QString messagePrefix() const override { return QStringLiteral("要导入的Txt数据中，第"); }
 
 private:
-    QList<QStringList> m_lines;
+    QStringView line(int row) const;
+
+    QString m_text;
+    std::vector<quint32> m_lineEnds; // where each line ends in m_text, its line break left out
     int m_columns = 0;
 };
-
-// Text bytes as TextRowSource reads them.
-QString DecodeImportText(const QByteArray &bytes);
 
 } // namespace lumora

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <new>
+
 namespace lumora {
 
 SpreadsheetError::SpreadsheetError(const QString &message)
@@ -20,10 +23,19 @@ QStringView SheetCells::cellView(int row, int column) const
         if (later != cells.later.end())
             return later->second;
     }
-    if (size_t(row) >= cells.ends.size())
-        return {};
-    const quint32 start = row > 0 ? cells.ends[size_t(row) - 1] : 0;
-    return QStringView(cells.text).sliced(start, cells.ends[size_t(row)] - start);
+    const auto wanted = quint32(row);
+    size_t index = cells.hint;
+    if (index < cells.rows.size() && cells.rows[index] != wanted)
+        ++index;
+    if (index >= cells.rows.size() || cells.rows[index] != wanted) {
+        const auto found = std::lower_bound(cells.rows.begin(), cells.rows.end(), wanted);
+        if (found == cells.rows.end() || *found != wanted)
+            return {};
+        index = size_t(found - cells.rows.begin());
+    }
+    cells.hint = index;
+    const quint32 start = index > 0 ? cells.ends[index - 1] : 0;
+    return QStringView(cells.text).sliced(start, cells.ends[index] - start);
 }
 
 QStringList SheetCells::row(int row) const
@@ -44,12 +56,11 @@ void SheetCells::setCell(int row, int column, QStringView text)
     if (size_t(column) >= m_columns.size())
         m_columns.resize(size_t(column) + 1);
     Column &cells = m_columns[size_t(column)];
-    if (size_t(row) < cells.ends.size()) {
+    if (!cells.rows.empty() && quint32(row) <= cells.rows.back()) {
         cells.later[row] = text.toString();
     } else {
-        // The rows between the column's last set row and this one are empty.
-        cells.ends.resize(size_t(row), quint32(cells.text.size()));
         cells.text.append(text);
+        cells.rows.push_back(quint32(row));
         cells.ends.push_back(quint32(cells.text.size()));
     }
     m_rowCount = qMax(m_rowCount, row + 1);
@@ -72,7 +83,40 @@ SpreadsheetError SpreadsheetReader::NotWorkbook(const QString &path)
         QStringLiteral("文件“%1”不是Excel工作簿（.xls或.xlsx）。").arg(QFileInfo(path).fileName()));
 }
 
+SpreadsheetError SpreadsheetReader::OlderFormat(const QString &path)
+{
+    return SpreadsheetError(QStringLiteral("Excel文件“%1”是Excel 5.0/95格式，无法读取；请在Excel中把它另存为"
+                                           "“Excel 97-2003 工作簿（.xls）”或“Excel 工作簿（.xlsx）”后再导入。")
+                                .arg(QFileInfo(path).fileName()));
+}
+
+SpreadsheetError SpreadsheetReader::PasswordProtected(const QString &path)
+{
+    return SpreadsheetError(QStringLiteral("Excel文件“%1”设有密码，无法读取；请在Excel中打开它，取消密码后"
+                                           "另存，再导入。")
+                                .arg(QFileInfo(path).fileName()));
+}
+
+SpreadsheetError SpreadsheetReader::CannotRead(const QString &path, const std::exception &error)
+{
+    const bool memory = dynamic_cast<const std::bad_alloc *>(&error) != nullptr;
+    return SpreadsheetError(QStringLiteral("文件“%1”无法读取（%2）。")
+                                .arg(QFileInfo(path).fileName(),
+                                     memory ? QStringLiteral("文件太大，内存不足") : QStringLiteral("文件内容异常")));
+}
+
 SheetCells SpreadsheetReader::ReadFirstSheet(const QString &path)
+{
+    try {
+        return ReadFirstSheetOf(path);
+    } catch (const SpreadsheetError &) {
+        throw;
+    } catch (const std::exception &error) {
+        throw CannotRead(path, error);
+    }
+}
+
+SheetCells SpreadsheetReader::ReadFirstSheetOf(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

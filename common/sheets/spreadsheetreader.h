@@ -41,11 +41,16 @@ public:
     void setCell(int row, int column, QStringView text);
 
 private:
+    // Only the cells set cost memory: a cell far below or right of the rest leaves no trace of
+    // the empty area between.
     struct Column {
         QString text;
-        std::vector<quint32> ends; // where each row's text ends in `text`, down to the last set row
+        std::vector<quint32> rows; // the rows set, going down
+        std::vector<quint32> ends; // where each of those rows' text ends in `text`
         // A cell set again, or set above a row already set (readers go down the sheet, so rarely).
         std::map<int, QString> later;
+        // Where the last look-up found its row: an import reads a column from top to bottom.
+        mutable size_t hint = 0;
     };
     std::vector<Column> m_columns;
     int m_rowCount = 0;
@@ -66,6 +71,13 @@ public:
     static SpreadsheetError CannotOpen(const QString &path);
     static SpreadsheetError NotWorkbook(const QString &path);
     static SpreadsheetError Damaged(const QString &path, const QString &detail);
+    static SpreadsheetError OlderFormat(const QString &path);
+    static SpreadsheetError PasswordProtected(const QString &path);
+    // Anything else reading threw (memory ran out): the file is refused all the same.
+    static SpreadsheetError CannotRead(const QString &path, const std::exception &error);
+
+private:
+    static SheetCells ReadFirstSheetOf(const QString &path);
 };
 
 } // namespace lumora

@@ -4,6 +4,7 @@
 // time from 1900, which made it the slow part of an import.
 #include "biff8cells.h"
 #include "cellformat.h"
+#include "compoundfile.h"
 #include "spreadsheetreader.h"
 #include "xlsemptystrings.h"
 
@@ -22,8 +23,7 @@ QString FreexlReason(int code)
     case FREEXL_INSUFFICIENT_MEMORY: return QStringLiteral("内存不足");
     case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return QStringLiteral("文件中没有工作簿");
     case FREEXL_BIFF_ILLEGAL_SHEET_INDEX: return QStringLiteral("文件中没有工作表");
-    case FREEXL_CRAFTED_FILE: return QStringLiteral("文件结构异常");
-    default: return QStringLiteral("错误代码 %1").arg(code);
+    default: return QStringLiteral("文件结构异常");
     }
 }
 
@@ -101,12 +101,58 @@ QString CellText(const FreeXL_CellValue &value)
 
 } // namespace
 
+namespace {
+
+// Whether the workbook globals hold a FILEPASS record: the workbook is encrypted under a password.
+bool HasFilePass(const QByteArray &stream)
+{
+    constexpr quint16 Eof = 0x000A;
+    constexpr quint16 FilePass = 0x002F;
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const quint16 type = LittleEndian16(stream.constData() + at);
+        if (type == FilePass)
+            return true;
+        if (type == Eof)
+            return false;
+        at += 4 + LittleEndian16(stream.constData() + at + 2);
+    }
+    return false;
+}
+
+} // namespace
+
 SheetCells SpreadsheetReader::ReadXls(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw CannotOpen(path);
-    if (std::optional<SheetCells> cells = ReadBiff8Cells(file.readAll()))
+    const QByteArray bytes = file.readAll();
+    file.close();
+    // The container is settled here, so freexl is handed only documents whose tables hold.
+    CompoundWorkbook found;
+    try {
+        found = LocateWorkbook(bytes);
+    } catch (const CompoundFileDamaged &damaged) {
+        throw Damaged(path, damaged.reason);
+    }
+    switch (found.content) {
+    case CompoundContent::Nothing:
+        throw NotWorkbook(path);
+    case CompoundContent::EncryptedPackage:
+        throw PasswordProtected(path);
+    case CompoundContent::OlderWorkbook:
+        throw OlderFormat(path);
+    case CompoundContent::Workbook:
+        break;
+    }
+    const QByteArray stream = ReadStream(bytes, found.place);
+    // BIFF8 starts with a BOF of version 0x0600; Excel 5.0/95 wrote 0x0500 under either name.
+    if (stream.size() >= 8 && LittleEndian16(stream.constData()) == 0x0809 &&
+        LittleEndian16(stream.constData() + 4) != 0x0600)
+        throw OlderFormat(path);
+    if (HasFilePass(stream))
+        throw PasswordProtected(path);
+    if (std::optional<SheetCells> cells = ReadBiff8Cells(bytes))
         return std::move(*cells);
     return ReadXlsThroughFreexl(path);
 }

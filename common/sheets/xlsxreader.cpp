@@ -22,6 +22,42 @@ namespace lumora {
 
 namespace {
 
+// Beyond any sheet an import takes: a part that unpacks to more is refused before anything is
+// allocated for it.
+constexpr zip_uint64_t MaxPartSize = zip_uint64_t(1) << 30;
+
+// libzip's error, in the operator's words.
+QString ZipReason(int code)
+{
+    switch (code) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("不是有效的压缩包");
+    case ZIP_ER_INCONS:
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("压缩包的目录不完整或不一致");
+    case ZIP_ER_CRC:
+        return QStringLiteral("压缩数据校验不符");
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_EOF:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("压缩数据不完整");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("压缩方式不受支持");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("压缩包设有密码");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("内存不足");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+        return QStringLiteral("读取文件失败");
+    default:
+        return QStringLiteral("压缩包结构异常");
+    }
+}
+
 class ZipPackage {
 public:
     explicit ZipPackage(const QString &path) : m_path(path)
@@ -29,22 +65,19 @@ public:
         int error = 0;
         m_archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
         if (!m_archive) {
-            if (error == ZIP_ER_OPEN || error == ZIP_ER_NOENT || error == ZIP_ER_READ)
+            if (error == ZIP_ER_OPEN || error == ZIP_ER_NOENT)
                 throw SpreadsheetReader::CannotOpen(path);
-            zip_error_t zipError;
-            zip_error_init_with_code(&zipError, error);
-            const QString detail = QString::fromUtf8(zip_error_strerror(&zipError));
-            zip_error_fini(&zipError);
-            throw SpreadsheetReader::Damaged(path, detail);
+            throw SpreadsheetReader::Damaged(path, ZipReason(error));
         }
     }
     ~ZipPackage() { zip_discard(m_archive); }
     ZipPackage(const ZipPackage &) = delete;
     ZipPackage &operator=(const ZipPackage &) = delete;
 
+    // Part names are compared without case, as the package format has them.
     bool contains(const QString &name) const
     {
-        return zip_name_locate(m_archive, name.toUtf8().constData(), 0) >= 0;
+        return zip_name_locate(m_archive, name.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
     }
 
     // The part's bytes; a missing part is empty when optional, a damaged one always fails.
@@ -64,19 +97,25 @@ public:
         return data;
     }
 
-    // The part opened for reading, its unpacked size in `size`; nullptr for a missing optional part.
+    // The part opened for reading, its unpacked size (checked against the cap) in `size`;
+    // nullptr for a missing optional part.
     zip_file_t *open(const QString &name, bool optional, zip_uint64_t &size) const
     {
         const QByteArray entry = name.toUtf8();
         zip_stat_t stat;
-        if (zip_stat(m_archive, entry.constData(), 0, &stat) != 0) {
+        if (zip_stat(m_archive, entry.constData(), ZIP_FL_NOCASE, &stat) != 0) {
             if (optional)
                 return nullptr;
             throw SpreadsheetReader::Damaged(m_path, QStringLiteral("缺少%1").arg(name));
         }
-        zip_file_t *file = zip_fopen(m_archive, entry.constData(), 0);
+        if (!(stat.valid & ZIP_STAT_SIZE))
+            throw SpreadsheetReader::Damaged(m_path, QStringLiteral("%1的大小未知").arg(name));
+        if (stat.size > MaxPartSize)
+            throw SpreadsheetReader::Damaged(
+                m_path, QStringLiteral("%1解压后超过%2 MB，文件过大").arg(name).arg(MaxPartSize >> 20));
+        zip_file_t *file = zip_fopen_index(m_archive, stat.index, 0);
         if (!file)
-            throw SpreadsheetReader::Damaged(m_path, QString::fromUtf8(zip_strerror(m_archive)));
+            throw SpreadsheetReader::Damaged(m_path, ZipReason(zip_error_code_zip(zip_get_error(m_archive))));
         size = stat.size;
         return file;
     }
@@ -86,8 +125,9 @@ public:
     {
         if (read == zip_int64_t(size))
             return {};
-        const QString detail = read < 0 ? QString::fromUtf8(zip_file_strerror(file)) : QString();
-        return detail.isEmpty() ? QStringLiteral("%1不完整").arg(name) : detail;
+        if (read < 0)
+            return QStringLiteral("%1：%2").arg(name, ZipReason(zip_error_code_zip(zip_file_get_error(file))));
+        return QStringLiteral("%1不完整").arg(name);
     }
 
     const QString &path() const { return m_path; }
@@ -193,7 +233,8 @@ private:
 void CheckXml(const QXmlStreamReader &xml, const ZipPackage &package, const QString &part)
 {
     if (xml.hasError())
-        throw SpreadsheetReader::Damaged(package.path(), QStringLiteral("%1：%2").arg(part, xml.errorString()));
+        throw SpreadsheetReader::Damaged(
+            package.path(), QStringLiteral("%1的第%2行不是有效的XML").arg(part).arg(xml.lineNumber()));
 }
 
 // "_x000D_" and the like stand for characters XML cannot carry.
@@ -294,11 +335,54 @@ struct WorkbookParts {
     bool date1904 = false;
 };
 
-WorkbookParts ReadWorkbook(const ZipPackage &package)
+struct Relationship {
+    QString id;
+    QString type;
+    QString target; // the part's name, resolved
+};
+
+// The relationships of a part ("" for the package itself), from its .rels part beside it.
+std::vector<Relationship> ReadRelationships(const ZipPackage &package, const QString &part)
+{
+    const qsizetype slash = part.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QString() : part.left(slash);
+    const QString rels = (folder.isEmpty() ? QString() : folder + u'/') + QStringLiteral("_rels/") +
+                         part.mid(slash + 1) + QStringLiteral(".rels");
+    std::vector<Relationship> relationships;
+    const QByteArray bytes = package.read(rels, true);
+    if (bytes.isEmpty())
+        return relationships;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != u"Relationship")
+            continue;
+        // An external target (a link to a web page) is no part of the package.
+        if (Attribute(xml, QLatin1StringView("TargetMode")) == u"External")
+            continue;
+        relationships.push_back({Attribute(xml, QLatin1StringView("Id")), Attribute(xml, QLatin1StringView("Type")),
+                                 ResolveTarget(folder, Attribute(xml, QLatin1StringView("Target")))});
+    }
+    CheckXml(xml, package, rels);
+    return relationships;
+}
+
+// The workbook part: where the package's officeDocument relationship points, else its usual name.
+QString FindWorkbookPart(const ZipPackage &package)
+{
+    for (const Relationship &relationship : ReadRelationships(package, QString())) {
+        if (relationship.type.endsWith(QStringLiteral("/officeDocument")) && package.contains(relationship.target))
+            return relationship.target;
+    }
+    const QString usual = QStringLiteral("xl/workbook.xml");
+    return package.contains(usual) ? usual : QString();
+}
+
+WorkbookParts ReadWorkbook(const ZipPackage &package, const QString &workbookPart)
 {
     WorkbookParts parts;
-    QString firstSheetId;
-    QXmlStreamReader workbook(package.read(QStringLiteral("xl/workbook.xml")));
+    QStringList sheetIds;
+    QXmlStreamReader workbook(package.read(workbookPart));
     while (!workbook.atEnd()) {
         workbook.readNext();
         if (!workbook.isStartElement())
@@ -306,32 +390,33 @@ WorkbookParts ReadWorkbook(const ZipPackage &package)
         if (workbook.name() == u"workbookPr") {
             const QString value = Attribute(workbook, QLatin1StringView("date1904"));
             parts.date1904 = value == u"1" || value == u"true";
-        } else if (workbook.name() == u"sheet" && firstSheetId.isEmpty()) {
+        } else if (workbook.name() == u"sheet") {
             for (const QXmlStreamAttribute &attribute : workbook.attributes()) {
                 if (attribute.name() == u"id")
-                    firstSheetId = attribute.value().toString();
+                    sheetIds << attribute.value().toString();
             }
         }
     }
-    CheckXml(workbook, package, QStringLiteral("xl/workbook.xml"));
-    if (firstSheetId.isEmpty())
+    CheckXml(workbook, package, workbookPart);
+    if (sheetIds.isEmpty())
         throw SpreadsheetReader::Damaged(package.path(), QStringLiteral("文件中没有工作表"));
 
-    QXmlStreamReader rels(package.read(QStringLiteral("xl/_rels/workbook.xml.rels")));
-    while (!rels.atEnd()) {
-        rels.readNext();
-        if (!rels.isStartElement() || rels.name() != u"Relationship")
-            continue;
-        const QString target = ResolveTarget(QStringLiteral("xl"), Attribute(rels, QLatin1StringView("Target")));
-        const QString type = Attribute(rels, QLatin1StringView("Type"));
-        if (Attribute(rels, QLatin1StringView("Id")) == firstSheetId)
-            parts.firstSheet = target;
-        else if (type.endsWith(QStringLiteral("/sharedStrings")))
-            parts.sharedStrings = target;
-        else if (type.endsWith(QStringLiteral("/styles")))
-            parts.styles = target;
+    const std::vector<Relationship> relationships = ReadRelationships(package, workbookPart);
+    // The first sheet that is a worksheet: a chart sheet may stand before it.
+    for (const QString &id : std::as_const(sheetIds)) {
+        for (const Relationship &relationship : relationships) {
+            if (relationship.id == id && relationship.type.endsWith(QStringLiteral("/worksheet")))
+                parts.firstSheet = relationship.target;
+        }
+        if (!parts.firstSheet.isEmpty())
+            break;
     }
-    CheckXml(rels, package, QStringLiteral("xl/_rels/workbook.xml.rels"));
+    for (const Relationship &relationship : relationships) {
+        if (relationship.type.endsWith(QStringLiteral("/sharedStrings")))
+            parts.sharedStrings = relationship.target;
+        else if (relationship.type.endsWith(QStringLiteral("/styles")))
+            parts.styles = relationship.target;
+    }
     if (parts.firstSheet.isEmpty())
         throw SpreadsheetReader::Damaged(package.path(), QStringLiteral("找不到第一个工作表"));
     return parts;
@@ -362,7 +447,10 @@ QStringList ReadCellFormats(const ZipPackage &package, const QString &part)
         return formats;
     QHash<int, QString> codes;
     bool inCellXfs = false;
-    QXmlStreamReader xml(package.read(part, true));
+    const QByteArray bytes = package.read(part, true);
+    if (bytes.isEmpty())
+        return formats;
+    QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
@@ -382,30 +470,26 @@ QStringList ReadCellFormats(const ZipPackage &package, const QString &part)
     return formats;
 }
 
-// "B12" -> column 1; -1 when the reference names no column.
-int ColumnOf(QStringView reference)
-{
-    int column = 0;
-    qsizetype i = 0;
-    for (; i < reference.size() && reference[i].isLetter(); ++i)
-        column = column * 26 + (reference[i].toUpper().unicode() - 'A' + 1);
-    return i == 0 ? -1 : column - 1;
-}
+constexpr int MaxRows = 1048576;
+constexpr int MaxColumns = 16384;
+constexpr int NoColumn = -1;
+constexpr int BadColumn = -2;
 
-// The same over the UTF-8 of the reference, without a conversion while its letters are ASCII.
+// "B12" -> column 1; NoColumn when the reference names no column, BadColumn when it names one
+// beyond the largest sheet.
 int ColumnOf(QByteArrayView reference)
 {
     int column = 0;
     qsizetype i = 0;
     for (; i < reference.size(); ++i) {
         const char c = reference[i];
-        if (uchar(c) >= 0x80)
-            return ColumnOf(QString::fromUtf8(reference));
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
             break;
         column = column * 26 + ((c & ~0x20) - 'A' + 1);
+        if (column > MaxColumns)
+            return BadColumn;
     }
-    return i == 0 ? -1 : column - 1;
+    return i == 0 ? NoColumn : column - 1;
 }
 
 // Whether General shows the stored number just as written: a plain decimal fraction ("-12.25",
@@ -466,9 +550,10 @@ struct StyleFormat {
 SheetCells SpreadsheetReader::ReadXlsx(const QString &path)
 {
     ZipPackage package(path);
-    if (!package.contains(QStringLiteral("xl/workbook.xml")))
+    const QString workbookPart = FindWorkbookPart(package);
+    if (workbookPart.isEmpty())
         throw NotWorkbook(path);
-    const WorkbookParts parts = ReadWorkbook(package);
+    const WorkbookParts parts = ReadWorkbook(package, workbookPart);
     const QStringList strings = ReadSharedStrings(package, parts.sharedStrings);
     // Most numbers stand under General: spare them the reading of a format code.
     std::vector<StyleFormat> formats;
@@ -495,10 +580,20 @@ SheetCells SpreadsheetReader::ReadXlsx(const QString &path)
             const QByteArrayView name = xml.name();
             if (name == "row") {
                 const QByteArrayView r = xml.attributeUtf8("r");
-                row = r.isEmpty() ? row + 1 : r.toInt() - 1;
+                if (r.isEmpty()) {
+                    ++row;
+                } else {
+                    bool ok = false;
+                    const qlonglong number = r.toLongLong(&ok);
+                    if (!ok || number < 1 || number > MaxRows)
+                        throw Damaged(path, QStringLiteral("单元格位置无效"));
+                    row = int(number - 1);
+                }
                 column = -1;
             } else if (name == "c") {
                 const int named = ColumnOf(xml.attributeUtf8("r"));
+                if (named == BadColumn)
+                    throw Damaged(path, QStringLiteral("单元格位置无效"));
                 column = named >= 0 ? named : column + 1;
                 type = CellTypeOf(xml.attributeUtf8("t"));
                 const QByteArrayView styleIndex = xml.attributeUtf8("s");
@@ -561,7 +656,7 @@ SheetCells SpreadsheetReader::ReadXlsx(const QString &path)
             }
             }
             // Beyond the largest sheet a spreadsheet program makes.
-            if (row < 0 || column < 0 || row >= 1048576 || column >= 16384)
+            if (row < 0 || column < 0 || row >= MaxRows || column >= MaxColumns)
                 throw Damaged(path, QStringLiteral("单元格位置无效"));
             sheet.setCell(row, column, text);
         }

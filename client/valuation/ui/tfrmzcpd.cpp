@@ -163,7 +163,13 @@ Tfrmzcpd::Tfrmzcpd(RegisterView *registerView, QWidget *parent)
     });
 }
 
-Tfrmzcpd::~Tfrmzcpd() = default;
+Tfrmzcpd::~Tfrmzcpd()
+{
+    // The edits outlive this part of the window while it is torn down, and leaving one emits
+    // editingFinished: no handler of a window already gone may run.
+    Edtpdsl->disconnect(this);
+    Edtid->disconnect(this);
+}
 
 void Tfrmzcpd::showEvent(QShowEvent *event)
 {

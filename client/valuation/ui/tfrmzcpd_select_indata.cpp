@@ -162,6 +162,12 @@ void Tfrmzcpd_select_indata::BtnokClick()
             wait.restore();
             Messages::databaseError(error.message(), this);
             return;
+        } catch (const std::exception &error) {
+            // Memory ran out reading or checking: the scratch transaction rolled back.
+            setBusy(false);
+            wait.restore();
+            Messages::databaseError(SpreadsheetReader::CannotRead(path, error).message(), this);
+            return;
         }
         setBusy(false);
     }

@@ -413,13 +413,20 @@ void TestBiff8Cells::unreadableFiles_data()
                           {XlsSheet{QStringLiteral("S"), {Dimensions(1, 1), Label(0, 0, 0, "a")}}}));
 }
 
-// The message is freexl's own, word for word; a file that still reads must read alike.
+// A file that still reads must read alike. The container and an encryption are judged before
+// freexl sees the file, so a refusal says what is wrong in words of its own (a document cut
+// inside its directory is refused, though freexl finds the workbook's entry before the cut).
 void TestBiff8Cells::unreadableFiles()
 {
     QFETCH(QByteArray, bytes);
     const QString path = write(bytes);
     const QStringList freexl = Outcome([&] { return SpreadsheetReader::ReadXlsThroughFreexl(path); });
-    QCOMPARE(Outcome([&] { return SpreadsheetReader::ReadFirstSheet(path); }), freexl);
+    const QStringList ours = Outcome([&] { return SpreadsheetReader::ReadFirstSheet(path); });
+    if (ours.size() == 1 && ours[0].startsWith(QStringLiteral("error: ")))
+        QVERIFY2(ours[0].contains(QStringLiteral("已损坏")) || ours[0].contains(QStringLiteral("设有密码")),
+                 qPrintable(ours[0]));
+    else
+        QCOMPARE(ours, freexl);
 }
 
 QTEST_GUILESS_MAIN(TestBiff8Cells)
