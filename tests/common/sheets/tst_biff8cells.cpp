@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -121,19 +122,20 @@ void TestBiff8Cells::shippedWorkbooks_data()
         QTest::newRow(qPrintable(QDir(root).relativeFilePath(file))) << file;
 }
 
-// One sheet, one reading: the workbook saved again as .xlsx by LibreOffice reads alike.
+// One sheet, one reading: a workbook with an .xlsx twin beside it (both saved by LibreOffice
+// from one sheet) reads as its twin; the templates, texts and General numbers, read as freexl
+// reads them.
 void TestBiff8Cells::shippedWorkbooks()
 {
     QFETCH(QString, path);
     const auto cells = ReadBiff8Cells(ReadFileBytes(path));
     QVERIFY2(cells, "left to freexl");
     QCOMPARE(Lines(SpreadsheetReader::ReadXls(path)), Lines(*cells));
-    const QString copy = write(ReadFileBytes(path));
-    const std::optional<QString> xlsx = SofficeConvert(copy, QStringLiteral("xlsx"), m_dir.path());
-    if (!xlsx)
-        QSKIP("soffice (LibreOffice) is not installed");
-    QVERIFY(!xlsx->isEmpty());
-    QCOMPARE(Lines(*cells), Lines(SpreadsheetReader::ReadXlsx(*xlsx)));
+    const QString twin = path.chopped(4) + QStringLiteral(".xlsx");
+    if (QFileInfo::exists(twin))
+        QCOMPARE(Lines(*cells), Lines(SpreadsheetReader::ReadXlsx(twin)));
+    else
+        QCOMPARE(Lines(*cells), Lines(SpreadsheetReader::ReadXlsThroughFreexl(path)));
 }
 
 void TestBiff8Cells::writtenBooks_data()
