@@ -1,7 +1,6 @@
 // One pass over the workbook stream: the globals give the date system, the number format of each
 // XF, the shared strings and where the first sheet starts; the sheet's cell records then become
-// texts. Anything unexpected ends the pass (NotUnderstood) and leaves the file to freexl, so a
-// file reads here exactly as it did there or not at all.
+// texts. Anything unexpected ends the pass (NotUnderstood) and leaves the file to freexl.
 #include "biff8cells.h"
 
 #include "cellformat.h"
@@ -204,131 +203,9 @@ std::vector<QString> SharedStrings(Pieces &table)
     return strings;
 }
 
-// How a number under an XF shows: which formats count as dates and times follows freexl, so that
-// every cell reads as it did through it.
-enum class Shown { Number, Date, Time, DateTime };
-
-Shown ShownByBuiltIn(int id)
+QString BooleanText(char value)
 {
-    if (id >= 14 && id <= 17)
-        return Shown::Date;
-    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
-        return Shown::Time;
-    if (id == 22)
-        return Shown::DateTime;
-    return Shown::Number;
-}
-
-// A format code counts as a date when it holds the letter m with a y or d, as a time when it
-// holds m with an h or s, and as both only with all of y, m, d and h; letters count wherever
-// they stand, in quotes and brackets too, in either case.
-Shown ShownByCode(const QString &code)
-{
-    bool y = false, m = false, d = false, h = false, s = false;
-    for (const QChar c : code) {
-        if (c.unicode() >= 0x80)
-            continue;
-        switch (c.unicode() | 0x20) {
-        case u'y':
-            y = true;
-            break;
-        case u'm':
-            m = true;
-            break;
-        case u'd':
-            d = true;
-            break;
-        case u'h':
-            h = true;
-            break;
-        case u's':
-            s = true;
-            break;
-        default:
-            break;
-        }
-    }
-    if (y && m && d && h)
-        return Shown::DateTime;
-    if (m && (y || d))
-        return Shown::Date;
-    if (m && (h || s))
-        return Shown::Time;
-    return Shown::Number;
-}
-
-void PutDigits(char16_t *out, qint64 value, int width)
-{
-    for (int i = width - 1; i >= 0; --i) {
-        out[i] = char16_t(u'0' + value % 10);
-        value /= 10;
-    }
-}
-
-// Day 1 is 1900-01-01 (1904-01-02 in the 1904 system), every fourth year has a 29 February
-// (1900 too, as the 1900 system counts it) and days before the first show as the first.
-QString DayText(double whole, bool date1904)
-{
-    qint64 days = whole < 1 ? 0 : qint64(whole) - 1;
-    if (date1904)
-        days += 1462;
-    qint64 year = 1900 + 4 * (days / 1461);
-    int rest = int(days % 1461);
-    const bool leap = rest < 366;
-    if (!leap) {
-        rest -= 366;
-        year += 1 + rest / 365;
-        rest %= 365;
-    }
-    static constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int month = 0;
-    while (rest >= lengths[month] + (month == 1 && leap ? 1 : 0)) {
-        rest -= lengths[month] + (month == 1 && leap ? 1 : 0);
-        ++month;
-    }
-    if (year > 9999)
-        return QStringLiteral("%1-%2-%3")
-            .arg(year)
-            .arg(month + 1, 2, 10, QLatin1Char('0'))
-            .arg(rest + 1, 2, 10, QLatin1Char('0'));
-    char16_t text[10] = {};
-    PutDigits(text, year, 4);
-    text[4] = u'-';
-    PutDigits(text + 5, month + 1, 2);
-    text[7] = u'-';
-    PutDigits(text + 8, rest + 1, 2);
-    return QString(reinterpret_cast<const QChar *>(text), 10);
-}
-
-// The day's fraction to the nearest second; a fraction that rounds up to the next day shows as
-// "24:00:00".
-QString TimeText(double value, double whole)
-{
-    const auto seconds = qint64(std::floor((value - whole) * 86400.0 + 0.5));
-    char16_t text[8] = {};
-    PutDigits(text, seconds / 3600, 2);
-    text[2] = u':';
-    PutDigits(text + 3, seconds / 60 % 60, 2);
-    text[5] = u':';
-    PutDigits(text + 6, seconds % 60, 2);
-    return QString(reinterpret_cast<const QChar *>(text), 8);
-}
-
-QString NumberText(double value, Shown shown, bool date1904)
-{
-    const double whole = std::floor(value);
-    // Beyond any calendar a sheet holds (and not a number at all): the value itself.
-    if (shown == Shown::Number || !std::isfinite(value) || whole > 1e9)
-        return GeneralNumberText(value);
-    if (shown == Shown::Date)
-        return DayText(whole, date1904);
-    if (shown == Shown::Time)
-        return TimeText(value, whole);
-    const QString time = TimeText(value, whole);
-    // Midnight shows as the date alone.
-    if (time == u"00:00:00")
-        return DayText(whole, date1904);
-    return DayText(whole, date1904) + u' ' + time;
+    return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
 }
 
 double RkValue(quint32 rk)
@@ -355,7 +232,7 @@ double DoubleAt(const char *at)
 
 struct Globals {
     bool date1904 = false;
-    std::vector<Shown> xfShown;
+    std::vector<NumberFormat> xfFormats; // each XF's number format, by the XF's index
     std::vector<QString> strings;
     qint64 firstSheet = -1;
 };
@@ -410,15 +287,14 @@ Globals ReadGlobals(Records &records)
         }
     }
     Require(sawSheet);
-    globals.xfShown.reserve(xfFormats.size());
+    // A code the workbook gives for an id wins over the id's built-in one, as in an .xlsx.
+    QHash<int, NumberFormat> byId;
+    globals.xfFormats.reserve(xfFormats.size());
     for (const int id : xfFormats) {
-        Shown shown = ShownByBuiltIn(id);
-        if (shown == Shown::Number) {
-            const auto code = formats.constFind(id);
-            if (code != formats.constEnd())
-                shown = ShownByCode(*code);
-        }
-        globals.xfShown.push_back(shown);
+        auto known = byId.constFind(id);
+        if (known == byId.constEnd())
+            known = byId.insert(id, NumberFormat(formats.value(id, BuiltInNumberFormat(id))));
+        globals.xfFormats.push_back(*known);
     }
     return globals;
 }
@@ -492,9 +368,8 @@ private:
             formula(record);
             break;
         case BoolErr:
-            // A boolean or an error code, shown as 1 when not zero.
             Require(record.size >= 8);
-            put(data, data[6] ? QStringLiteral("1") : QStringLiteral("0"));
+            put(data, data[7] ? CellErrorText(uchar(data[6])) : BooleanText(data[6]));
             break;
         case Blank:
             Require(record.size >= 6);
@@ -521,8 +396,8 @@ private:
     }
 
     // The cached result of a formula: a number, a text in the STRING record that follows (after
-    // the shared or array formula it may define), a boolean; an error or an empty text shows
-    // nothing.
+    // the shared or array formula it may define), a boolean, an error ("#DIV/0!"), or an empty
+    // text.
     void formula(const RecordView &record)
     {
         Require(record.size >= 14);
@@ -543,7 +418,10 @@ private:
             break;
         }
         case 1:
-            put(data, data[8] ? QStringLiteral("1") : QStringLiteral("0"));
+            put(data, BooleanText(data[8]));
+            break;
+        case 2:
+            put(data, CellErrorText(uchar(data[8])));
             break;
         default:
             put(data, QString());
@@ -562,9 +440,9 @@ private:
 
     QString number(double value, int xf) const
     {
-        const Shown shown =
-            size_t(xf) < m_globals.xfShown.size() ? m_globals.xfShown[size_t(xf)] : Shown::Number;
-        return NumberText(value, shown, m_globals.date1904);
+        if (size_t(xf) >= m_globals.xfFormats.size() || m_globals.xfFormats[size_t(xf)].isGeneral())
+            return GeneralNumberText(value);
+        return m_globals.xfFormats[size_t(xf)].display(value, m_globals.date1904);
     }
 
     void put(const char *cell, const QString &text)

@@ -1,6 +1,7 @@
 // The cells of a BIFF8 workbook (Excel 97-2003 .xls) read straight from its records, each shown
-// as the freexl path shows it: numbers as General, dates "yyyy-MM-dd", times "HH:mm:ss", booleans
-// 1 and 0. freexl stays for older workbooks and anything this reader does not know.
+// as the .xlsx reader shows it: numbers under their XF's number format (cellformat.h), booleans
+// TRUE and FALSE, errors as their text ("#DIV/0!"). freexl stays for older workbooks and anything
+// this reader does not know.
 #pragma once
 
 #include "spreadsheetreader.h"

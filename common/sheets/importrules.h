@@ -3,6 +3,7 @@
 #pragma once
 
 #include "importrowsource.h"
+#include "money.h"
 
 #include <QDate>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace lumora {
 
@@ -17,9 +19,9 @@ struct ImportCheck {
     enum class Kind {
         NotEmpty,
         NoQuote,
-        Date,       // "yyyy-mm-dd" (one-digit month and day allowed)
-        Integer,    // a 32-bit integer
-        Currency,   // a fixed-point amount
+        Date,       // DisplayedDate
+        Integer,    // DisplayedWholeNumber
+        Currency,   // DisplayedAmount
         Accepts,    // the predicate says yes
         NotInTable, // the table's column does not hold it yet (compared as the database compares)
         NotRepeated // no earlier row of the column that gives the value holds it
@@ -106,8 +108,16 @@ public:
     virtual int rowsPerInsert() const { return 500; }
 };
 
-// A date cell as the imports accept it: four-digit year, month and day joined by "-".
+// A date as the imports accept it: four-digit year, month and day joined by "-".
 // Invalid for anything else.
 QDate ImportDate(QStringView text);
+
+// What a sheet's cell shows, read as the value it shows: a date (ImportDate's form, with or without
+// a time after it, "2024-03-05 08:30:00"); an amount, its digits grouped by "," or not, after an
+// optional sign and "¥" or "￥" ("¥1,234.50", "-￥2,469.00"); a 32-bit whole number, grouped or
+// not ("1,200"; "3.00" is no whole number).
+QDate DisplayedDate(QStringView text);
+std::optional<Money> DisplayedAmount(QStringView text);
+std::optional<int> DisplayedWholeNumber(QStringView text);
 
 } // namespace lumora

@@ -2,7 +2,6 @@
 
 #include "columnlengths.h"
 #include "importkeylookup.h"
-#include "money.h"
 #include "quotecheck.h"
 #include "textlength.h"
 
@@ -46,14 +45,11 @@ bool PassesLocally(const ImportCheck &check, QStringView value)
     case ImportCheck::Kind::NoQuote:
         return !HasQuote(value);
     case ImportCheck::Kind::Date:
-        return ImportDate(value).isValid();
-    case ImportCheck::Kind::Integer: {
-        bool ok = false;
-        (void)value.toInt(&ok);
-        return ok;
-    }
+        return DisplayedDate(value).isValid();
+    case ImportCheck::Kind::Integer:
+        return DisplayedWholeNumber(value).has_value();
     case ImportCheck::Kind::Currency:
-        return Money::parse(value).has_value();
+        return DisplayedAmount(value).has_value();
     case ImportCheck::Kind::Accepts:
         return check.accepts(value.toString());
     case ImportCheck::Kind::NotInTable:
@@ -203,6 +199,11 @@ ImportRun::Failure ImportRun::checkColumn(int column, const ImportField &field, 
 
 int ImportRun::maxLength(const ImportField &field) const
 {
+    // A checked date is stored as the day it shows, without the time the cell may show with it.
+    for (const ImportCheck &check : field.checks) {
+        if (check.kind == ImportCheck::Kind::Date)
+            return 0;
+    }
     const QString table = m_rules.table();
     return table.isEmpty() ? 0 : ColumnLengths::maxLength(table, field.name);
 }

@@ -53,7 +53,8 @@ private:
     };
     // column -1: a field without a column whose cells count as empty.
     Failure checkColumn(int column, const ImportField &field, bool givesValue) const;
-    // The characters the field's column keeps; 0 when unknown or not a text column.
+    // The characters the field's column keeps; 0 when unknown, not a text column, or a checked
+    // date (stored as its day alone).
     int maxLength(const ImportField &field) const;
     MessageText refusal(const Failure &failure) const;
 

@@ -538,12 +538,18 @@ CellType CellTypeOf(QByteArrayView type)
     return CellType::Number;
 }
 
-// How a style shows numbers, worked out once per style rather than once per cell.
-struct StyleFormat {
-    QString code;
-    bool general = true;
-    CellFormatKind kind = CellFormatKind::Number;
-};
+// What a cell holding an ISO date shows: the date under its style's date or time format, else
+// the date with its time (when it has one) as a full-date format shows it.
+QString IsoDateText(const QString &iso, const NumberFormat *style, bool date1904)
+{
+    double serial = 0;
+    CellFormatKind kind = CellFormatKind::Date;
+    if (!IsoDateSerial(iso, date1904, serial, kind))
+        return iso;
+    if (style && style->kind() != CellFormatKind::Number && style->kind() != CellFormatKind::Text)
+        return style->display(serial, date1904);
+    return DateTimeText(serial, kind, date1904);
+}
 
 } // namespace
 
@@ -555,12 +561,10 @@ SheetCells SpreadsheetReader::ReadXlsx(const QString &path)
         throw NotWorkbook(path);
     const WorkbookParts parts = ReadWorkbook(package, workbookPart);
     const QStringList strings = ReadSharedStrings(package, parts.sharedStrings);
-    // Most numbers stand under General: spare them the reading of a format code.
-    std::vector<StyleFormat> formats;
-    for (const QString &code : ReadCellFormats(package, parts.styles)) {
-        const bool general = code.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0;
-        formats.push_back({code, general, general ? CellFormatKind::Number : FormatKind(code)});
-    }
+    // Each style's format read once, not once per cell.
+    std::vector<NumberFormat> formats;
+    for (const QString &code : ReadCellFormats(package, parts.styles))
+        formats.emplace_back(code);
 
     SheetCells sheet;
     UnpackingPart unpacking(package, parts.firstSheet);
@@ -635,11 +639,13 @@ SheetCells SpreadsheetReader::ReadXlsx(const QString &path)
                 text = valueText() == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
                 break;
             case CellType::Date:
-                text = valueText().left(10);
+                text = IsoDateText(valueText().trimmed(),
+                                   style >= 0 && size_t(style) < formats.size() ? &formats[size_t(style)] : nullptr,
+                                   parts.date1904);
                 break;
             case CellType::Number: {
                 const bool general =
-                    style < 0 || size_t(style) >= formats.size() || formats[size_t(style)].general;
+                    style < 0 || size_t(style) >= formats.size() || formats[size_t(style)].isGeneral();
                 if (general && !isInline && ShowsAsStored(value)) {
                     text = QString::fromLatin1(value);
                     break;
@@ -650,8 +656,7 @@ SheetCells SpreadsheetReader::ReadXlsx(const QString &path)
                 else if (general)
                     text = GeneralNumberText(number);
                 else
-                    text = DisplayedNumber(number, formats[size_t(style)].code, formats[size_t(style)].kind,
-                                           parts.date1904);
+                    text = formats[size_t(style)].display(number, parts.date1904);
                 break;
             }
             }

@@ -40,12 +40,20 @@ XmlScanner::Token XmlScanner::fail(const QString &error)
 QByteArrayView XmlScanner::resolve(qsizetype from, qsizetype to, QByteArray &buffer)
 {
     const char *data = m_data.constData();
+    // Line ends read as XML reads them: CR LF and a lone CR are one LF (a CR kept as such is
+    // written "&#13;" or, in a sheet's strings, "_x000D_").
     const void *amp = std::memchr(data + from, '&', size_t(to - from));
-    if (!amp)
+    if (!amp && !std::memchr(data + from, '\r', size_t(to - from)))
         return QByteArrayView(data + from, to - from);
     QByteArray &out = buffer;
     out.resize(0);
     for (qsizetype i = from; i < to; ++i) {
+        if (data[i] == '\r') {
+            out += '\n';
+            if (i + 1 < to && data[i + 1] == '\n')
+                ++i;
+            continue;
+        }
         if (data[i] != '&') {
             out += data[i];
             continue;

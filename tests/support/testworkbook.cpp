@@ -33,7 +33,12 @@ bool WriteTestWorkbook(const QString &path, const TestSheetRows &rows)
                 break;
             }
             default:
-                if (!cell.toString().isEmpty())
+                if (cell.metaType() == QMetaType::fromType<ShownNumber>()) {
+                    const ShownNumber shown = cell.value<ShownNumber>();
+                    lxw_format *format = workbook_add_format(book);
+                    format_set_num_format(format, shown.format.toUtf8().constData());
+                    worksheet_write_number(sheet, r, lxw_col_t(c), shown.value, format);
+                } else if (!cell.toString().isEmpty())
                     worksheet_write_string(sheet, r, lxw_col_t(c), cell.toString().toUtf8().constData(), nullptr);
             }
         }

@@ -61,11 +61,11 @@ ImportField Plain(const QString &name, QStringList headers)
     return ImportField{name, std::move(headers)};
 }
 
-// "yyyy-mm-dd" for a cell that holds a date, else "" (the column's default). A date cell already
-// reads "yyyy-mm-dd"; only a typed "2019-5-1" needs writing again.
+// "yyyy-mm-dd" for a cell that shows a date, else "" (the column's default). A date cell already
+// reads "yyyy-mm-dd"; only a typed "2019-5-1" or a date with its time needs writing again.
 QString DateOrEmpty(const QString &text)
 {
-    const QDate date = ImportDate(text);
+    const QDate date = DisplayedDate(text);
     if (!date.isValid())
         return QStringLiteral("");
     return text.size() == 10 ? text : DateText(date);
@@ -169,8 +169,8 @@ const QStringList &AssetImportRules::Columns()
 bool AssetImportRules::StoredValues(const ImportRows &rows, int row, QStringList &values)
 {
     const auto value = [&rows, row](int field) { return rows.value(row, field); };
-    const int quantity = value(Zcsl).toInt();
-    const Money price = Money::parse(value(Dj)).value_or(Money());
+    const int quantity = DisplayedWholeNumber(value(Zcsl)).value_or(0);
+    const Money price = DisplayedAmount(value(Dj)).value_or(Money());
     const std::optional<Money> gross = GrossValue(quantity, price);
     if (!gross)
         return false;
@@ -183,15 +183,15 @@ bool AssetImportRules::StoredValues(const ImportRows &rows, int row, QStringList
         values << value(field);
     values << DateOrEmpty(value(Gzrq)) << QString::number(quantity) << value(Jldw) << price.toSqlText()
            << gross->toSqlText() << Money().toSqlText() << gross->toSqlText()
-           << Money::parse(value(Jczl)).value_or(Money()).toSqlText() << value(Zjff)
-           << QString::number(value(Yjsynx).toInt()) << value(Bz) << DateOrEmpty(value(Djrq)) << value(Djr);
+           << DisplayedAmount(value(Jczl)).value_or(Money()).toSqlText() << value(Zjff)
+           << QString::number(DisplayedWholeNumber(value(Yjsynx)).value_or(0)) << value(Bz) << DateOrEmpty(value(Djrq)) << value(Djr);
     for (int i = 0; i < 4; ++i)
         values << value(Zdylb1 + i);
     for (int i = 0; i < 4; ++i)
         values << value(Zdywb1 + i);
     // A custom number that is no amount is stored as 0.
     for (int i = 0; i < 4; ++i)
-        values << Money::parse(value(Zdysz1 + i)).value_or(Money()).toSqlText();
+        values << DisplayedAmount(value(Zdysz1 + i)).value_or(Money()).toSqlText();
     for (int i = 0; i < 3; ++i)
         values << DateOrEmpty(value(Zdyrq1 + i));
     return true;

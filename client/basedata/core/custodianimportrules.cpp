@@ -16,7 +16,7 @@ const QString kDateFailure = QStringLiteral("格式不是日期型，日期格�
 
 QString DateValue(const QString &text)
 {
-    return text.isEmpty() ? text : DateText(ImportDate(text));
+    return text.isEmpty() ? text : DateText(DisplayedDate(text));
 }
 
 } // namespace

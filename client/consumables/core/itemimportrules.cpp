@@ -15,6 +15,12 @@ enum Field { Code, Name, Barcode, Category, Model, Unit, Origin, Price, Upper, L
 
 const QString kCodeInTable = QStringLiteral("行的编号在数据库中重复，请检查！");
 
+// A checked whole number as the column stores it ("1,200" shows 1200).
+QString WholeNumberText(const QString &shown)
+{
+    return QString::number(DisplayedWholeNumber(shown).value_or(0));
+}
+
 ImportField Required(const char *column, QStringList headers, const QString &caption, ImportCheck converts)
 {
     ImportField field{
@@ -95,8 +101,8 @@ void ItemImportRules::insertRows(const ImportRows &rows, int first, int count)
         const QString name = value(Name);
         insert.addRow({value(Code), name, GetPY(name).toUpper(), value(Barcode), value(Category),
                        value(Model), value(Unit), value(Origin),
-                       Money::parse(value(Price)).value_or(Money()).toSqlText(), QStringLiteral("0"),
-                       value(Upper), value(Lower), value(Remark)});
+                       DisplayedAmount(value(Price)).value_or(Money()).toSqlText(), QStringLiteral("0"),
+                       WholeNumberText(value(Upper)), WholeNumberText(value(Lower)), value(Remark)});
     }
     insert.exec();
 }

@@ -53,7 +53,7 @@ QList<ImportField> StocktakeImportRules::fields() const
         QStringLiteral("pdsl"), {QStringLiteral("盘点数量"), QStringLiteral("数量")},
         {ImportCheck::notEmpty(QStringLiteral("行的盘点数量栏为空，不能导入！")),
          ImportCheck::integer(QStringLiteral("行的盘点数量格式不是整数型数据！")),
-         ImportCheck::matches([](const QString &value) { return value.trimmed().toInt() >= 0; },
+         ImportCheck::matches([](const QString &value) { return DisplayedWholeNumber(value).value_or(0) >= 0; },
                               QStringLiteral("行的盘点数量小于0，不能导入！"))});
     quantity.missingText = QStringLiteral("要导入的EXCEL数据中没有“盘点数量”栏，不能导入！");
     QList<ImportField> fields{number, quantity};
@@ -81,8 +81,8 @@ void StocktakeImportRules::insertRows(const ImportRows &rows, int first, int cou
             continue;
         StocktakeCount counted;
         counted.number = number;
-        counted.quantity = rows.value(row, Quantity).toInt();
-        counted.date = full ? DateText(ImportDate(rows.value(row, Date))) : m_today;
+        counted.quantity = DisplayedWholeNumber(rows.value(row, Quantity)).value_or(0);
+        counted.date = full ? DateText(DisplayedDate(rows.value(row, Date))) : m_today;
         counted.person = full ? rows.value(row, Person) : QString();
         counted.setsPerson = full;
         counts.append({*id, counted});

@@ -5,6 +5,7 @@
 #include "db.h"
 #include "importrun.h"
 #include "testdatabase.h"
+#include "sofficeconvert.h"
 #include "testimport.h"
 #include "workstations.h"
 
@@ -137,6 +138,36 @@ QStringList GoodRowsWith(const QList<StoredChange> &changes)
     return rows;
 }
 
+QVariant Shown(double value, const char *format)
+{
+    return QVariant::fromValue(ShownNumber{value, QString::fromUtf8(format)});
+}
+
+// Amounts with group separators and a yuan sign, a grouped count, a date with its time.
+SheetChanges ShownSheet()
+{
+    return {SetCell("单价", 2, Shown(1234.5, "#,##0.00")),
+            SetCell("单价", 3, Shown(2469, "\"¥\"#,##0.00;\"¥\"\\-#,##0.00")),
+            SetCell("净残值率", 4, Shown(3, "[$¥-804]#,##0.00")),
+            SetCell("资产数量", 4, Shown(1200, "#,##0")),
+            SetCell("购置日期", 2, Shown(43586.5, "yyyy-mm-dd hh:mm:ss")),
+            SetCell("数字项一", 2, Shown(-12.5, "\"¥\"#,##0.00;\"¥\"\\-#,##0.00"))};
+}
+
+QStringList ShownRows()
+{
+    return GoodRowsWith({{0, 9, "1234.5000"},
+                         {0, 10, "2469.0000"},
+                         {0, 12, "2469.0000"},
+                         {0, 18, "-12.5000"},
+                         {1, 9, "2469.0000"},
+                         {1, 10, "7407.0000"},
+                         {1, 12, "7407.0000"},
+                         {2, 8, "1200"},
+                         {2, 10, "960000.0000"},
+                         {2, 12, "960000.0000"}});
+}
+
 void AddAsset(const QString &number)
 {
     Execute("INSERT INTO zcinfo (zcbh, zcmc) VALUES (?, '在册资产')", {number});
@@ -226,6 +257,13 @@ private slots:
             "4行的登记日期格式不是日期型，日期格式为“yyyy-mm-dd”！");
         row("service life empty", {SetCell("使用年限", 2, "")}, "2行的使用年限栏为空，不能导入！");
         row("service life not whole", {SetCell("使用年限", 2, "五年")}, "2行的使用年限格式不是整数型数据！");
+        // What the cell shows is what is checked.
+        row("quantity shown with decimals", {SetCell("资产数量", 4, Shown(3, "0.00"))},
+            "4行的资产数量格式不是整数型数据！");
+        row("purchase date shown without its day", {SetCell("购置日期", 3, Shown(43586, "yyyy-mm"))},
+            "3行的购置日期格式不是日期型，日期格式为“yyyy-mm-dd”！");
+        row("a time under a date format", {SetCell("登记日期", 2, Shown(0.5, "yyyy-mm-dd"))},
+            "2行的登记日期格式不是日期型，日期格式为“yyyy-mm-dd”！");
         // A missing required column counts as empty in every row, before any column speaks.
         row("no quantity column", {DropColumn("资产数量"), SetCell("资产名称", 2, "")},
             "2行的资产数量栏为空，不能导入！");
@@ -302,6 +340,7 @@ private slots:
         QTest::newRow("the right one of two name columns stored")
             << SheetChanges{AddColumn("名称", {"右一", "右二", "右三"})}
             << GoodRowsWith({{0, 1, "右一"}, {1, 1, "右二"}, {2, 1, "右三"}});
+        QTest::newRow("amounts, counts and dates as the cells show them") << ShownSheet() << ShownRows();
         QTest::newRow("cells trimmed")
             << SheetChanges{SetCell("资产名称", 2, "  台式计算机 "), SetCell("资产数量", 3, " 3 ")}
             << GoodRows();
@@ -323,6 +362,20 @@ private slots:
         const auto message = import({GoodSheet().first()});
         QVERIFY(!message);
         QCOMPARE(StoredRows(), QStringList());
+    }
+
+    // LibreOffice saves the sheet of formatted cells as .xls: the same texts, the same rows.
+    void shownCellsReadAlikeFromXls()
+    {
+        const QString xlsx = TestWorkbookIn(m_dir.path(), QStringLiteral("shown.xlsx"), Changed(ShownSheet()));
+        const std::optional<QString> xls = SofficeConvert(xlsx, QStringLiteral("xls"), m_dir.path());
+        if (!xls)
+            QSKIP("soffice (LibreOffice) is not installed");
+        QVERIFY(!xls->isEmpty());
+        AssetImportRules rules;
+        const auto message = ImportTestWorkbook(*xls, rules);
+        QVERIFY2(!message, message ? qPrintable(message->text) : "");
+        QCOMPARE(StoredRows(), ShownRows());
     }
 
     // The fixture is the good sheet as WriteTestWorkbook writes it, converted once to .xls by

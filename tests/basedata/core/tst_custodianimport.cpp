@@ -152,6 +152,11 @@ private slots:
             << TestSheetRows{{"姓名", "录用时间", "离职时间", "是否离职"},
                              {"甲", "2020-3-5", QDate(2023, 12, 31), "是"}, {"乙", QDate(2019, 1, 2), "", "否"}}
             << QStringList{"|甲|||2020-03-05|1|2023-12-31|J", "|乙|||2019-01-02|0||Y"};
+        QTest::newRow("dates shown with their time")
+            << TestSheetRows{{"姓名", "录用时间", "离职时间", "是否离职"},
+                             {"甲", QVariant::fromValue(ShownNumber{43895.5, "yyyy-mm-dd hh:mm:ss"}),
+                              "2023-12-31 08:30:00", "是"}}
+            << QStringList{"|甲|||2020-03-05|1|2023-12-31|J"};
         QTest::newRow("rightmost of two columns stored; sex and blanks trimmed")
             << TestSheetRows{{"部门", "姓名", "工作部门", "性别"}, {"左", " 李雷 ", "右", "男"}}
             << QStringList{"|李雷|男|右||0||LL"};

@@ -1,7 +1,10 @@
-// The BIFF8 reader against freexl: every .xls the project ships and books written record by
-// record read the same through both, the reader takes them itself (not through its fallback), and
-// a file it does not understand gets freexl's answer, message included.
+// The BIFF8 reader against freexl: texts and General numbers of every .xls the project ships and
+// of books written record by record read the same through both, the reader takes them itself (not
+// through its fallback), and a file it does not understand gets freexl's answer, message included.
+// Numbers under a format show as the .xlsx reader shows them (cellformat.h); booleans and errors
+// as their words.
 #include "biff8cells.h"
+#include "cellformat.h"
 #include "filecontent.h"
 #include "sofficeconvert.h"
 #include "spreadsheetreader.h"
@@ -10,6 +13,8 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,9 +76,12 @@ private slots:
     void shippedWorkbooks();
     void writtenBooks_data();
     void writtenBooks();
+    void formattedNumbers_data();
+    void formattedNumbers();
     void dates1904_data();
     void dates1904();
     void sharedStringsOverContinue();
+    void booleansAndErrors();
     void formulaResults();
     void readsWhatFreexlRefused_data();
     void readsWhatFreexlRefused();
@@ -114,13 +122,20 @@ void TestBiff8Cells::shippedWorkbooks_data()
         QTest::newRow(qPrintable(QDir(root).relativeFilePath(file))) << file;
 }
 
+// One sheet, one reading: a workbook with an .xlsx twin beside it (both saved by LibreOffice
+// from one sheet) reads as its twin; the templates, texts and General numbers, read as freexl
+// reads them.
 void TestBiff8Cells::shippedWorkbooks()
 {
     QFETCH(QString, path);
     const auto cells = ReadBiff8Cells(ReadFileBytes(path));
     QVERIFY2(cells, "left to freexl");
-    QCOMPARE(Lines(*cells), Lines(SpreadsheetReader::ReadXlsThroughFreexl(path)));
     QCOMPARE(Lines(SpreadsheetReader::ReadXls(path)), Lines(*cells));
+    const QString twin = path.chopped(4) + QStringLiteral(".xlsx");
+    if (QFileInfo::exists(twin))
+        QCOMPARE(Lines(*cells), Lines(SpreadsheetReader::ReadXlsx(twin)));
+    else
+        QCOMPARE(Lines(*cells), Lines(SpreadsheetReader::ReadXlsThroughFreexl(path)));
 }
 
 void TestBiff8Cells::writtenBooks_data()
@@ -128,100 +143,13 @@ void TestBiff8Cells::writtenBooks_data()
     QTest::addColumn<QByteArray>("book");
     using namespace xls;
 
-    // Every built-in format id over a date, a time of day, a negative number and RK values.
-    QList<int> builtIns;
-    QList<XlsRecord> cells;
-    for (int id = 0; id <= 60; ++id) {
-        builtIns << id;
-        cells << Number(id, 0, id, 45356.25) << Rk(id, 1, id, RkInteger(45356)) << Number(id, 2, id, 0.75)
-              << Number(id, 3, id, -1.5) << Rk(id, 4, id, RkInteger(4535625, true))
-              << Rk(id, 5, id, RkDouble(2.5));
-    }
-    QTest::newRow("built-in formats") << XlsBook(cells, builtIns);
-
-    // Codes of the workbook's own: letters count wherever they stand, in either case.
-    const QStringList codes{"yyyy-mm-dd",
-                            "yyyy/m/d",
-                            "d-mmm-yy",
-                            "mmm-yy",
-                            "M/D",
-                            "ge.m.d",
-                            "yyyy\"年\"m\"月\"d\"日\"",
-                            "[$-804]yyyy\"年\"m\"月\"d\"日\"",
-                            "[$-F800]dddd, mmmm dd, yyyy",
-                            "dd.mm.yyyy",
-                            "h:mm",
-                            "hh:mm:ss",
-                            "[h]:mm:ss",
-                            "mm:ss",
-                            "m:s",
-                            "AM/PM h",
-                            "[$-F400]h:mm:ss AM/PM",
-                            "yyyy-mm-dd hh:mm:ss",
-                            "mm/dd/yyyy hh:mm",
-                            "d/m h:s",
-                            "m-d h",
-                            "yyyy hh",
-                            "0.00",
-                            "#,##0",
-                            "0%",
-                            "@",
-                            "General",
-                            "d",
-                            "m",
-                            "yy",
-                            "hh",
-                            "ss.0",
-                            "mmmmm",
-                            "\"Today\"",
-                            "\"d\"m",
-                            "[Red]0.00",
-                            "[Green]d",
-                            "[Magenta]0.00 \"days\"",
-                            "0.00 \"h\"",
-                            "mm;yy",
-                            "0;dd/mm",
-                            "d;@",
-                            "y m",
-                            "h s",
-                            "ms"};
-    QList<XlsRecord> formats;
-    QList<int> ids;
-    cells.clear();
-    for (int i = 0; i < codes.size(); ++i) {
-        formats << Format(164 + i, codes[i]);
-        ids << 164 + i;
-        cells << Number(i, 0, i, 45356.25) << Rk(i, 1, i, RkInteger(45356));
-    }
-    // A code given for a built-in id: the id's own kind wins where it has one.
-    formats << Format(14, "0.00") << Format(2, "yyyy-mm-dd") << Format(22, "0") << Format(18, "yyyy-mm-dd");
-    for (const int id : {14, 2, 22, 18, 200}) {
-        ids << id;
-        cells << Number(int(ids.size()), 0, int(ids.size()) - 1, 45356.25);
-    }
-    cells << Number(int(ids.size()) + 1, 0, 5000, 45356.25); // an XF the workbook lacks
-    QTest::newRow("format codes") << XlsBook(cells, ids, formats);
-
-    for (const bool date1904 : {false, true}) {
-        cells.clear();
-        int row = 0;
-        for (const double value : DateValues()) {
-            cells << Number(row, 0, 0, value) << Number(row, 1, 1, value) << Number(row, 2, 2, value)
-                  << Number(row, 3, 3, value);
-            ++row;
-        }
-        QTest::addRow("dates and times, %s system", date1904 ? "1904" : "1900")
-            << XlsBook(cells, {14, 22, 21, 0}, {}, {}, date1904);
-    }
-
-    QTest::newRow("numbers, booleans, errors") << XlsBook(
+    QTest::newRow("numbers") << XlsBook(
         {Number(0, 0, 0, 42), Number(0, 1, 0, 1234567.25), Number(0, 2, 0, 0.1 + 0.2),
          Number(0, 3, 0, 1.5e20), Number(0, 4, 0, -0.00001), Number(0, 5, 0, 1.0 / 0.0),
          Rk(1, 0, 0, RkInteger(-5)), Rk(1, 1, 0, RkInteger(-5, true)), Rk(1, 2, 0, RkDouble(-0.5, true)),
          Rk(1, 3, 0, RkInteger(0x1FFFFFFF)), Rk(1, 4, 1, RkInteger(45356, true)),
          MulRk(2, 1, {{0, RkInteger(1)}, {1, RkInteger(45356)}, {0, RkDouble(0.5)}}), MulBlank(3, 0, {0, 1}),
-         Blank(3, 4, 1), BoolErr(4, 0, 0, 0, false), BoolErr(4, 1, 0, 1, false), BoolErr(4, 2, 0, 0x00, true),
-         BoolErr(4, 3, 0, 0x2A, true), BoolErr(4, 4, 0, 0x07, true)},
+         Blank(3, 4, 1)},
         {0, 14});
 
     const QList<XlsSharedString> strings{{QStringLiteral("é")},
@@ -237,7 +165,7 @@ void TestBiff8Cells::writtenBooks_data()
     // Strings cut over CONTINUE records at every kind of place: in the characters (each piece
     // with its own byte width), in the formatting runs, in the phonetic text.
     QList<XlsSharedString> split;
-    cells.clear();
+    QList<XlsRecord> cells;
     const QList<QChar> letters{u'x', u'中', u'é'};
     for (int i = 0; i < 400; ++i) {
         QString text = QStringLiteral("行%1-").arg(i) + QString(i % 50, letters[i % 3]);
@@ -268,17 +196,122 @@ void TestBiff8Cells::writtenBooks()
     QCOMPARE(Lines(*cells), Lines(SpreadsheetReader::ReadXlsThroughFreexl(path)));
 }
 
+// Numbers under every built-in format and under codes of the workbook's own show as the shared
+// formatter shows them: the reader finds each cell's XF, its format and the date system.
+void TestBiff8Cells::formattedNumbers_data()
+{
+    QTest::addColumn<QByteArray>("book");
+    QTest::addColumn<QStringList>("expected");
+    using namespace xls;
+
+    // Each row's cells under one format (XF i uses ids[i]); codes maps the workbook's own ids.
+    const auto add = [](const char *name, const QList<int> &ids, const QHash<int, QString> &codes,
+                        const QList<double> &values, bool date1904) {
+        QList<XlsRecord> formats;
+        for (auto it = codes.begin(); it != codes.end(); ++it)
+            formats << Format(it.key(), it.value());
+        QList<XlsRecord> cells;
+        QStringList expected;
+        for (int row = 0; row < ids.size(); ++row) {
+            const NumberFormat format(codes.value(ids[row], BuiltInNumberFormat(ids[row])));
+            QStringList line;
+            for (int column = 0; column < values.size(); ++column) {
+                cells << Number(row, column, row, values[column]);
+                line << format.display(values[column], date1904);
+            }
+            expected << line.join(u'|');
+        }
+        QTest::newRow(name) << XlsBook(cells, ids, formats, {}, date1904) << expected;
+    };
+
+    const QList<double> values{45356.25, 45356, 0.75, -1.5, 2.5, 0, 1234567.891, -0.004, 60, 1.5};
+    QList<int> builtIns;
+    for (int id = 0; id <= 60; ++id)
+        builtIns << id;
+    add("built-in formats", builtIns, {}, values, false);
+
+    const QStringList codes{"yyyy-mm-dd",
+                            "yyyy/m/d",
+                            "d-mmm-yy",
+                            "mmm-yy",
+                            "M/D",
+                            "yyyy\"年\"m\"月\"d\"日\"",
+                            "[$-804]yyyy\"年\"m\"月\"d\"日\"",
+                            "[$-F800]dddd, mmmm dd, yyyy",
+                            "h:mm",
+                            "hh:mm:ss",
+                            "[h]:mm:ss",
+                            "mm:ss",
+                            "AM/PM h",
+                            "yyyy-mm-dd hh:mm:ss",
+                            "d/m h:s",
+                            "0.00",
+                            "#,##0",
+                            "0%",
+                            "@",
+                            "General",
+                            "d",
+                            "yy",
+                            "\"Today\"",
+                            "[Red]0.00",
+                            "0;dd/mm",
+                            "[>999999]#,,\"M\";#,##0",
+                            "[<=-25]General;[>=25]General;0.0",
+                            "\"¥\"#,##0.00;\"¥\"\\-#,##0.00",
+                            "[$¥-804]#,##0.00;[RED]-[$¥-804]#,##0.00",
+                            "#,##0.00_);(#,##0.00)"};
+    QHash<int, QString> own;
+    QList<int> ids;
+    for (int i = 0; i < codes.size(); ++i) {
+        own.insert(164 + i, codes[i]);
+        ids << 164 + i;
+    }
+    // A code the workbook gives for a built-in id replaces the built-in one; an XF without a
+    // format record of its own falls back on the built-in one.
+    own.insert(14, QStringLiteral("0.00"));
+    own.insert(2, QStringLiteral("yyyy-mm-dd"));
+    ids << 14 << 2 << 22 << 200;
+    add("format codes", ids, own, values, false);
+
+    for (const bool date1904 : {false, true}) {
+        const QList<int> dateIds{14, 22, 21, 46, 0};
+        QList<double> dates = DateValues();
+        add(date1904 ? "dates and times, 1904 system" : "dates and times, 1900 system", dateIds, {}, dates,
+            date1904);
+    }
+}
+
+void TestBiff8Cells::formattedNumbers()
+{
+    QFETCH(QByteArray, book);
+    QFETCH(QStringList, expected);
+    const auto cells = ReadBiff8Cells(book);
+    QVERIFY2(cells, "left to freexl");
+    const QStringList lines = Lines(*cells);
+    QCOMPARE(lines.size(), expected.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        // Trailing empty cells are not stored.
+        QString wanted = expected[i];
+        while (wanted.endsWith(u'|'))
+            wanted.chop(1);
+        QString read = lines[i];
+        while (read.endsWith(u'|'))
+            read.chop(1);
+        QCOMPARE(read, wanted);
+    }
+}
+
 void TestBiff8Cells::dates1904_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("day 0 shows as day 1") << 0.0 << 14 << "1904-01-02";
+    QTest::newRow("day 0") << 0.0 << 14 << "1904-01-01";
     QTest::newRow("day 1") << 1.0 << 14 << "1904-01-02";
     QTest::newRow("leap day") << 59.0 << 14 << "1904-02-29";
     QTest::newRow("this century") << 45356.0 << 14 << "2028-03-06";
     QTest::newRow("date and time") << 45356.75 << 22 << "2028-03-06 18:00:00";
-    QTest::newRow("midnight shows the date alone") << 45356.0 << 22 << "2028-03-06";
+    QTest::newRow("midnight") << 45356.0 << 22 << "2028-03-06 00:00:00";
     QTest::newRow("time alone") << 45356.75 << 21 << "18:00:00";
 }
 
@@ -291,7 +324,27 @@ void TestBiff8Cells::dates1904()
     const auto cells = ReadBiff8Cells(book);
     QVERIFY(cells);
     QCOMPARE(cells->cell(0, 0), expected);
-    QCOMPARE(SpreadsheetReader::ReadXlsThroughFreexl(write(book)).cell(0, 0), expected);
+}
+
+// A BOOLERR cell shows TRUE or FALSE, or its error's text, as an .xlsx shows them: an amount cell
+// holding "#DIV/0!" is then refused by the import's check rather than read as 1.
+void TestBiff8Cells::booleansAndErrors()
+{
+    using namespace xls;
+    const QList<std::pair<int, QString>> errors{{0x00, "#NULL!"}, {0x07, "#DIV/0!"}, {0x0F, "#VALUE!"},
+                                                {0x17, "#REF!"},  {0x1D, "#NAME?"},  {0x24, "#NUM!"},
+                                                {0x2A, "#N/A"}};
+    QList<XlsRecord> cells{BoolErr(0, 0, 0, 1, false), BoolErr(0, 1, 0, 0, false)};
+    QStringList expected{"TRUE", "FALSE"};
+    for (int i = 0; i < errors.size(); ++i) {
+        cells << BoolErr(1, i, 0, errors[i].first, true) << FormulaResult(2, i, 0, 2, errors[i].first);
+        expected << errors[i].second;
+    }
+    const auto read = ReadBiff8Cells(XlsBook(cells));
+    QVERIFY(read);
+    QCOMPARE(read->row(0).mid(0, 2), expected.mid(0, 2));
+    QCOMPARE(read->row(1), expected.mid(2));
+    QCOMPARE(read->row(2), expected.mid(2));
 }
 
 // LibreOffice's own long table: its shared strings run over many CONTINUE records.
@@ -353,8 +406,8 @@ void TestBiff8Cells::formulaResults()
           << XlsRecord{0x003C, QByteArray(1, '\0') + QByteArray(100, 'x')};
     const auto read = ReadBiff8Cells(XlsBook(cells, {0, 22}));
     QVERIFY(read);
-    // An error or an empty text shows nothing: the row ends at the boolean.
-    QCOMPARE(read->row(0), (QStringList{"6", "2024-03-05 12:00:00", "abcd", "1", "0"}));
+    // An error shows its text, an empty text nothing.
+    QCOMPARE(read->row(0), (QStringList{"6", "2024-03-05 12:00:00", "abcd", "TRUE", "FALSE", "#DIV/0!"}));
     QCOMPARE(read->cell(1, 0), "after a shared formula");
     QCOMPARE(read->cell(1, 1), longText);
 }

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <xlsxwriter.h>
+#include <zip.h>
 
 using namespace lumora;
 
@@ -44,6 +45,8 @@ private slots:
     void unreadableFiles();
     void numberFormats_data();
     void numberFormats();
+    void sheetXmlValues_data();
+    void sheetXmlValues();
     void xmlScanner_data();
     void xmlScanner();
     void xmlElementText_data();
@@ -65,7 +68,8 @@ void TestSpreadsheetReader::libreOfficeCells_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("expected");
 
-    // Cells the two formats show alike: text, whole numbers, dates in any date format.
+    // Cells the two formats show alike: text, whole numbers, dates in any date format, numbers
+    // under their formats.
     const struct {
         const char *name;
         int row;
@@ -86,17 +90,16 @@ void TestSpreadsheetReader::libreOfficeCells_data()
         {"decimals as stored", 4, 2, "1234567.25"},
         {"blanks kept", 4, 5, "  留空格 "},
         {"outside the sheet", 9, 20, ""},
+        // Both apply the number formats.
+        {"fixed decimals", 1, 3, "3.50"},
+        {"zero padding", 1, 6, "000007"},
+        {"percent", 1, 7, "25%"},
+        {"grouping", 4, 3, "1,234.50"},
     };
     for (const QString &file : {QStringLiteral("reader.xlsx"), QStringLiteral("reader.xls")}) {
         for (const auto &c : common)
             QTest::addRow("%s: %s", qPrintable(file), c.name) << file << c.row << c.column << QString::fromUtf8(c.text);
     }
-    // The .xlsx reader applies the number formats; freexl hands out the bare value.
-    QTest::addRow("xlsx: fixed decimals") << "reader.xlsx" << 1 << 3 << "3.50";
-    QTest::addRow("xlsx: zero padding") << "reader.xlsx" << 1 << 6 << "000007";
-    QTest::addRow("xlsx: percent") << "reader.xlsx" << 1 << 7 << "25%";
-    QTest::addRow("xlsx: grouping") << "reader.xlsx" << 4 << 3 << "1,234.50";
-    QTest::addRow("xls: value of fixed decimals") << "reader.xls" << 1 << 3 << "3.5";
 }
 
 void TestSpreadsheetReader::libreOfficeCells()
@@ -336,6 +339,47 @@ void TestSpreadsheetReader::numberFormats_data()
     QTest::newRow("after the 1900 leap day") << 61.0 << "yyyy-mm-dd" << false << "1900-03-01";
     QTest::newRow("1904 system") << 1.0 << "yyyy-mm-dd" << true << "1904-01-02";
     QTest::newRow("minutes beside hours") << 0.5 << "[h]:mm" << false << "12:00:00";
+    // Conditions choose the section; a section chosen by a condition other than "below zero"
+    // keeps the minus.
+    const QString millions = QStringLiteral("[>999999]#,,\"M\";#,##0");
+    QTest::newRow("condition met, scaled") << 1234567.0 << millions << false << "1M";
+    QTest::newRow("condition not met") << 5000.0 << millions << false << "5,000";
+    QTest::newRow("negative under the other section") << -1234567.0 << millions << false << "-1,234,567";
+    const QString bands = QStringLiteral("[<=-25]General;[>=25]General;0.0");
+    QTest::newRow("first condition keeps the sign") << -30.0 << bands << false << "-30";
+    QTest::newRow("second condition") << 30.0 << bands << false << "30";
+    QTest::newRow("neither condition") << 5.0 << bands << false << "5.0";
+    QTest::newRow("neither condition, negative") << -5.0 << bands << false << "-5.0";
+    QTest::newRow("below zero by condition") << -5.0 << "[<0]0;0" << false << "5";
+    QTest::newRow("rest after zero and up") << -5.0 << "[>=0]0;0" << false << "5";
+    QTest::newRow("one section, condition not met") << -5.0 << "[>0]0.00" << false << "-5";
+    QTest::newRow("empty negative section") << -5.0 << "0;;0" << false << "";
+    QTest::newRow("thousands scaled") << 1234567.0 << "#,##0," << false << "1,235";
+    QTest::newRow("millions scaled") << 1234567.0 << "0.0,," << false << "1.2";
+    QTest::newRow("yuan in quotes, negative") << -2469.0 << "\"¥\"#,##0.00;\"¥\"\\-#,##0.00" << false << "¥-2,469.00";
+    QTest::newRow("currency bracket") << 2469.0 << "[$¥-804]#,##0.00;[RED]-[$¥-804]#,##0.00" << false << "¥2,469.00";
+    QTest::newRow("currency bracket, negative") << -2469.0 << "[$¥-804]#,##0.00;[RED]-[$¥-804]#,##0.00" << false << "-¥2,469.00";
+    QTest::newRow("percent with decimals") << 0.1234 << "0.00%" << false << "12.34%";
+    // Elapsed time goes past a day; a time of day wraps.
+    QTest::newRow("elapsed hours") << 1.5 << "[h]:mm:ss" << false << "36:00:00";
+    QTest::newRow("elapsed minutes") << 1.5 << "[mm]:ss" << false << "36:00:00";
+    QTest::newRow("time of day wraps") << 1.5 << "h:mm:ss" << false << "12:00:00";
+    // Formats without a whole date show what they show.
+    QTest::newRow("year alone") << 45356.5 << "yy" << false << "24";
+    QTest::newRow("day alone") << 45356.5 << "d" << false << "5";
+    QTest::newRow("month and year") << 45356.0 << "mmm-yy" << false << "Mar-24";
+    QTest::newRow("month and day") << 45356.0 << "m/d" << false << "3/5";
+    QTest::newRow("weekday") << 45356.0 << "dddd" << false << "Tuesday";
+    QTest::newRow("month, day and twelve-hour time") << 45356.5 << "m/d h:mm AM/PM" << false << "3/5 12:00 PM";
+    // Below 1 a date format shows day 0 of January 1900, which is no date.
+    QTest::newRow("zero as a date") << 0.0 << "yyyy-mm-dd" << false << "1900-01-00";
+    QTest::newRow("a time as a date and time") << 0.25 << "yyyy-mm-dd hh:mm" << false << "1900-01-00 06:00:00";
+    QTest::newRow("the 1900 leap day") << 60.0 << "yyyy-mm-dd" << false << "1900-02-29";
+    QTest::newRow("1904 day 0") << 0.0 << "yyyy-mm-dd" << true << "1904-01-01";
+    QTest::newRow("late in the day, date alone") << 45356.999999 << "yyyy-mm-dd" << false << "2024-03-05";
+    QTest::newRow("rounds into the next day") << 45356.99999999 << "yyyy-mm-dd h:mm:ss" << false << "2024-03-06 00:00:00";
+    QTest::newRow("beyond 9999") << 2958466.0 << "yyyy-mm-dd" << false << "2958466";
+    QTest::newRow("negative date") << -1.0 << "yyyy-mm-dd" << false << "-1";
 }
 
 void TestSpreadsheetReader::numberFormats()
@@ -345,6 +389,64 @@ void TestSpreadsheetReader::numberFormats()
     QFETCH(bool, date1904);
     QFETCH(QString, expected);
     QCOMPARE(DisplayedNumber(value, format, date1904), expected);
+}
+
+// Cells as a program other than libxlsxwriter writes them into the sheet's XML: ISO dates
+// (t="d"), carriage returns escaped as "_x000D_" before the line end, errors.
+void TestSpreadsheetReader::sheetXmlValues_data()
+{
+    QTest::addColumn<QByteArray>("cell"); // the <c> element of A1
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("ISO date") << QByteArray("<c r=\"A1\" t=\"d\"><v>2024-03-05</v></c>") << "2024-03-05";
+    QTest::newRow("ISO date keeps its time")
+        << QByteArray("<c r=\"A1\" t=\"d\"><v>2024-03-05T08:30:00</v></c>") << "2024-03-05 08:30:00";
+    QTest::newRow("ISO date at midnight, zone mark")
+        << QByteArray("<c r=\"A1\" t=\"d\"><v>2024-03-05T00:00:00Z</v></c>") << "2024-03-05";
+    QTest::newRow("ISO date under a date-and-time style")
+        << QByteArray("<c r=\"A1\" t=\"d\" s=\"1\"><v>2024-03-05</v></c>") << "2024-03-05 00:00:00";
+    QTest::newRow("ISO date under a year style") << QByteArray("<c r=\"A1\" t=\"d\" s=\"2\"><v>2024-03-05</v></c>")
+                                                 << "24";
+    QTest::newRow("ISO time") << QByteArray("<c r=\"A1\" t=\"d\"><v>08:30:00</v></c>") << "08:30:00";
+    QTest::newRow("not an ISO date kept as written")
+        << QByteArray("<c r=\"A1\" t=\"d\"><v>2024-13-05</v></c>") << "2024-13-05";
+    QTest::newRow("escaped carriage return before a line end")
+        << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><t>ABC_x000D_\r\nDEF</t></is></c>") << "ABC\r\nDEF";
+    QTest::newRow("bare line ends read as XML reads them")
+        << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><t>A\r\nB\rC</t></is></c>") << "A\nB\nC";
+    QTest::newRow("a character reference keeps its carriage return")
+        << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><t>A&#13;\nB</t></is></c>") << "A\r\nB";
+    QTest::newRow("error") << QByteArray("<c r=\"A1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>") << "#DIV/0!";
+    QTest::newRow("boolean") << QByteArray("<c r=\"A1\" t=\"b\"><v>0</v></c>") << "FALSE";
+    QTest::newRow("number under a condition")
+        << QByteArray("<c r=\"A1\" s=\"3\"><v>-1234567</v></c>") << "-1,234,567";
+}
+
+void TestSpreadsheetReader::sheetXmlValues()
+{
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, expected);
+    // libxlsxwriter writes the package and the styles (1: date and time, 2: year alone,
+    // 3: millions by condition); the sheet's XML is then put in by hand.
+    const QString path = m_dir.filePath(QStringLiteral("values.xlsx"));
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    int column = 0;
+    for (const char *code : {"yyyy-mm-dd hh:mm:ss", "yy", "[>999999]#,,\"M\";#,##0"}) {
+        lxw_format *format = workbook_add_format(book);
+        format_set_num_format(format, code);
+        worksheet_write_number(sheet, 1, lxw_col_t(column++), 1, format);
+    }
+    QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+                           "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                           "<row r=\"1\">" + cell + "</row></sheetData></worksheet>";
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), 0, &error);
+    QVERIFY(zip);
+    zip_source_t *source = zip_source_buffer(zip, xml.constData(), zip_uint64_t(xml.size()), 0);
+    QVERIFY(zip_file_add(zip, "xl/worksheets/sheet1.xml", source, ZIP_FL_OVERWRITE) >= 0);
+    QCOMPARE(zip_close(zip), 0);
+    QCOMPARE(SpreadsheetReader::ReadFirstSheet(path).cell(0, 0), expected);
 }
 
 // The sheet's own XML scanner: what it hands out as "name[attribute=value]" and texts, or why it stops.

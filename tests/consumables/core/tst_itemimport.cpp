@@ -83,6 +83,9 @@ private slots:
                                          << prefix + "2行的预设单价格式不是货币型数据！";
         QTest::newRow("upper empty") << TestSheetRows{head, {"1", "甲", "1", "", "0"}}
                                      << prefix + "2行的库存上限栏为空，不能导入！";
+        QTest::newRow("upper shown with decimals")
+            << TestSheetRows{head, {"1", "甲", "1", QVariant::fromValue(ShownNumber{3, "0.00"}), "0"}}
+            << prefix + "2行的库存上限格式不是整数型数据！";
         QTest::newRow("upper not whole") << TestSheetRows{head, {"1", "甲", "1", "1.5", "0"}}
                                          << prefix + "2行的库存上限格式不是整数型数据！";
         QTest::newRow("lower empty") << TestSheetRows{head, {"1", "甲", "1", "0", ""}}
@@ -128,6 +131,14 @@ private slots:
         QTest::newRow("two empty codes")
             << TestSheetRows{{"名称", "单价", "上限", "下限"}, {"甲", "1", "0", "0"}, {"乙", "1", "0", "0"}}
             << QStringList{"|甲|J||1|0|0|0", "|乙|Y||1|0|0|0"};
+        // As the cells show them: a price with a yuan sign and group separators, grouped limits.
+        const auto shown = [](double value, const char *format) {
+            return QVariant::fromValue(ShownNumber{value, QString::fromUtf8(format)});
+        };
+        QTest::newRow("amounts and limits as shown")
+            << TestSheetRows{{"名称", "单价", "上限", "下限"},
+                             {"甲", shown(1234.5, "\"¥\"#,##0.00"), shown(12000, "#,##0"), shown(1500, "#,##0")}}
+            << QStringList{"|甲|J||1234.5|0|12000|1500"};
     }
     void imports()
     {
