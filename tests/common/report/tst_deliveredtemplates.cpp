@@ -302,6 +302,8 @@ private slots:
         data.bind(QStringLiteral("RMDBDataSet1"), rows);
         const ReportDocument document = ReportDocument::layOut(report, data, QDate(2026, 1, 5));
         QCOMPARE(document.pageCount(), 1);
+        if (const QString folder = qEnvironmentVariable("LUMORA_SCREENSHOT_DIR"); !folder.isEmpty())
+            QVERIFY(WriteReportPdf(document, folder + u'/' + QString(file).replace(".rmf", "-totals.pdf")));
         QStringList printed;
         for (const ReportPageText &item : document.pageTextItems(0))
             printed << item.text;

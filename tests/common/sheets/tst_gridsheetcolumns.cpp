@@ -130,7 +130,9 @@ private slots:
                                         {"资产原值", true, 100},
                                         {"bz", true, 90}});
         QCOMPARE(layout.totals.size(), 3);
-        QCOMPARE(layout.totals.value(model.columnOf("zcmc")).toString(), QString("记录数合计："));
+        // The count of rows beside the label, as the grid's footer shows it.
+        QCOMPARE(layout.totals.value(model.columnOf("zcmc")).toString(),
+                 QString("记录数合计：%1").arg(model.rowCount()));
         QCOMPARE(layout.totals.value(model.columnOf("sumzcsl")).value<Money>(), Money::fromInt(6));
         QCOMPARE(layout.totals.value(model.columnOf("sumzcyz")).value<Money>(), Money::fromUnits(79807500));
     }
