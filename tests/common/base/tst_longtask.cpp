@@ -151,16 +151,28 @@ private slots:
         QCOMPARE(task->result().error, QStringLiteral("文件不完整。"));
         QCOMPARE(seen, (QStringList{"ok", "failed"}));
 
-        // A failed program keeps its own text; the completion still runs (to clean up).
+        // A failed program keeps its own text while a completion only cleans up, and every
+        // completion still runs; one that words the failure in the system's words replaces it.
         int cleaned = 0;
         LongTask *failing = LongTask::process(shell(QStringLiteral("echo broken >&2; exit 1")), this);
         failing->addCompletion([&](const LongTask::Result &) {
             ++cleaned;
-            return QStringLiteral("其他");
+            return QString();
         });
         QVERIFY(!failing->waitForFinished());
         QCOMPARE(failing->result().error, QStringLiteral("broken"));
         QCOMPARE(cleaned, 1);
+        LongTask *worded = LongTask::process(shell(QStringLiteral("echo 'Got errno 28 on write' >&2; exit 1")), this);
+        worded->addCompletion([&](const LongTask::Result &result) {
+            return result.error.contains(QStringLiteral("errno 28")) ? QStringLiteral("磁盘空间已满。") : QString();
+        });
+        worded->addCompletion([&](const LongTask::Result &) {
+            ++cleaned;
+            return QString();
+        });
+        QVERIFY(!worded->waitForFinished());
+        QCOMPARE(worded->result().error, QStringLiteral("磁盘空间已满。"));
+        QCOMPARE(cleaned, 2);
     }
 
     void chunkedJob()
