@@ -236,5 +236,6 @@ int main(int argc, char *argv[])
     out << "  same INSERTs by the mariadb client, one transaction: " << bench::Median(client) << " ms"
         << Qt::endl;
     out << "  ratio card / client (median of pairs):             " << bench::Median(ratios) << Qt::endl;
+    out << "  " << bench::RatioRounds(card, client) << Qt::endl;
     return 0;
 }

@@ -240,6 +240,7 @@ int main(int argc, char **argv)
     out << "bare QSqlQuery loop        median " << QString::number(raw, 'f', 1) << " ms" << Qt::endl;
     out << "ratio                      " << QString::number(raw > 0 ? command / raw : 0, 'f', 2)
         << "× (target: within 2×)" << Qt::endl;
+    out << "  " << bench::RatioRounds(commandRuns, rawRuns) << Qt::endl;
     CommandTable::instance().withdraw<BatchBasketRequest>();
     return 0;
 }

@@ -99,7 +99,7 @@ int main(int argc, char **argv)
     out << targets.size() << " selected assets of " << assets << "\n"
         << "batch edit (one statement per asset, one transaction): " << qRound(editMedian) << " ms\n"
         << "one UPDATE of the same ids (mariadb client):          " << qRound(clientMedian) << " ms\n"
-        << "ratio " << QString::number(editMedian / clientMedian, 'f', 2) << " (target: within 3)"
-        << Qt::endl;
+        << "ratio " << QString::number(editMedian / clientMedian, 'f', 2) << " (target: within 3)\n"
+        << "  " << bench::RatioRounds(editMs, clientMs) << Qt::endl;
     return editMedian <= 3 * clientMedian ? 0 : 2;
 }

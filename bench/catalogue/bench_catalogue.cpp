@@ -87,6 +87,7 @@ void writeLoadFile(const ImportRun &run, const QString &path)
 struct Ratio {
     double ours = 0;
     double client = 0;
+    QString rounds; // every round's ratio
 };
 
 Ratio benchImport(int port, const QString &database, int runs, const QString &workbook,
@@ -130,7 +131,7 @@ Ratio benchImport(int port, const QString &database, int runs, const QString &wo
     }
     removeImported();
     out << rows << " items imported into a catalogue of " << present << Qt::endl;
-    return {Median(importMs), Median(loadMs)};
+    return {Median(importMs), Median(loadMs), bench::RatioRounds(importMs, loadMs)};
 }
 
 Ratio benchList(int port, const QString &database, int runs, const QString &file)
@@ -156,7 +157,7 @@ Ratio benchList(int port, const QString &database, int runs, const QString &file
             client, ConsumableItems::ListSelect() + QStringLiteral(" ORDER BY id"), file, out));
     }
     out << window.model()->rowCount() << " items listed" << Qt::endl;
-    return {Median(listMs), Median(clientMs)};
+    return {Median(listMs), Median(clientMs), bench::RatioRounds(listMs, clientMs)};
 }
 
 } // namespace
@@ -201,9 +202,10 @@ int main(int argc, char **argv)
     out << "import (read .xlsx, check, insert):  " << qRound(import.ours) << " ms\n"
         << "LOAD DATA LOCAL INFILE (mariadb):    " << qRound(import.client) << " ms\n"
         << "import ratio " << QString::number(import.ours / import.client, 'f', 2) << " (target: within 2)\n"
+        << "  " << import.rounds << "\n"
         << "catalogue list, every row held:      " << qRound(list.ours) << " ms\n"
         << "the same SELECT by mariadb to a file: " << qRound(list.client) << " ms\n"
-        << "list ratio " << QString::number(list.ours / list.client, 'f', 2) << " (target: within 1.5)"
-        << Qt::endl;
+        << "list ratio " << QString::number(list.ours / list.client, 'f', 2) << " (target: within 1.5)\n"
+        << "  " << list.rounds << Qt::endl;
     return import.ours <= 2 * import.client && list.ours <= 1.5 * list.client ? 0 : 2;
 }

@@ -266,6 +266,8 @@ int main(int argc, char **argv)
                    .arg(first / raw, 0, 'f', 2)
                    .arg(all, 0, 'f', 1)
                    .arg(all / raw, 0, 'f', 2);
+        out << QStringLiteral("  first rows: %1\n  every row: %2\n")
+                   .arg(bench::RatioRounds(firstRows, raws), bench::RatioRounds(listed, raws));
     }
     out.flush();
 

@@ -167,11 +167,12 @@ int main(int argc, char **argv)
     }
     const double ours = Median(oursMs);
     const double base = Median(clientMs);
-    out << QStringLiteral("batch disposal of %1: %2 ms, mariadb client %3 ms, ratio %4 (target 2)\n")
+    out << QStringLiteral("batch disposal of %1: %2 ms, mariadb client %3 ms, ratio %4 (target 2)\n  %5\n")
                .arg(batch)
                .arg(ours, 0, 'f', 1)
                .arg(base, 0, 'f', 1)
-               .arg(ours / base, 0, 'f', 2);
+               .arg(ours / base, 0, 'f', 2)
+               .arg(bench::RatioRounds(oursMs, clientMs));
     out << QStringLiteral("register %1 assets, archive %2 cards\n")
                .arg(QueryValue(QStringLiteral("SELECT COUNT(*) FROM zcinfo")).toInt())
                .arg(QueryValue(QStringLiteral("SELECT COUNT(*) FROM qlzcinfo")).toInt());

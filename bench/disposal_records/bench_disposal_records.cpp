@@ -80,7 +80,7 @@ int main(int argc, char **argv)
         const double base = Median(timing.client);
         out << what << " (" << timing.rows << " rows): " << QString::number(ours, 'f', 1) << " ms vs "
             << QString::number(base, 'f', 1) << " ms, ratio " << QString::number(ours / base, 'f', 2)
-            << " (target: within " << target << ")\n";
+            << " (target: within " << target << ")\n  " << bench::RatioRounds(timing.ours, timing.client) << "\n";
         return ours <= target * base;
     };
     bool met = line("disposal list (model, all rows) vs mariadb to a file", disposals, 1.5);

@@ -163,7 +163,8 @@ int main(int argc, char **argv)
         << QFileInfo(exportPath).size() / 1024 << " KiB\n"
         << "bare libxlsxwriter loop:   " << qRound(bareMedian) << " ms, "
         << QFileInfo(barePath).size() / 1024 << " KiB\n"
-        << "ratio " << QString::number(exportMedian / bareMedian, 'f', 2) << " (target: within 2)" << Qt::endl;
+        << "ratio " << QString::number(exportMedian / bareMedian, 'f', 2) << " (target: within 2)\n"
+        << "  " << bench::RatioRounds(exportMs, bareMs) << Qt::endl;
     QFile::remove(exportPath);
     QFile::remove(barePath);
     return exportMedian <= 2 * bareMedian ? 0 : 2;

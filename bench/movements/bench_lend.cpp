@@ -194,8 +194,10 @@ int main(int argc, char **argv)
         << "proposal + save of one lend:               " << QString::number(lend, 'f', 1) << " ms\n"
         << "the same statements by the mariadb client: " << QString::number(viaClient, 'f', 1) << " ms\n"
         << "ratio " << QString::number(lend / viaClient, 'f', 2) << " (target: within 2)\n"
+        << "  " << bench::RatioRounds(lendMs, clientMs) << "\n"
         << "batch lend of " << items.size() << " assets:            " << qRound(batch) << " ms\n"
         << "bare QSqlQuery loop of its statements:     " << qRound(loop) << " ms\n"
-        << "ratio " << QString::number(batch / loop, 'f', 2) << " (target: within 1.5)" << Qt::endl;
+        << "ratio " << QString::number(batch / loop, 'f', 2) << " (target: within 1.5)\n"
+        << "  " << bench::RatioRounds(batchMs, loopMs) << Qt::endl;
     return lend <= 2 * viaClient && batch <= 1.5 * loop ? 0 : 2;
 }

@@ -160,6 +160,7 @@ int main(int argc, char **argv)
         << QueryValue(QStringLiteral("SELECT COUNT(*) FROM zc_db")).toInt() << " transfers stored\n"
         << "batch transfer of " << items.size() << " assets:                 " << qRound(batch) << " ms\n"
         << "the same statements by the mariadb client:    " << qRound(viaClient) << " ms\n"
-        << "ratio " << QString::number(batch / viaClient, 'f', 2) << " (target: within 2)" << Qt::endl;
+        << "ratio " << QString::number(batch / viaClient, 'f', 2) << " (target: within 2)\n"
+        << "  " << bench::RatioRounds(batchMs, clientMs) << Qt::endl;
     return batch <= 2 * viaClient ? 0 : 2;
 }

@@ -189,8 +189,10 @@ int main(int argc, char **argv)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("report.pdf"));
 
-        // Pair by pair, so a busy machine weighs on both alike.
-        std::vector<double> engine, bare, ratios;
+        // Pair by pair, so a busy machine weighs on both alike. The layout is timed in every
+        // round as well: the bare loop draws the engine's placed pages and has no layout of its
+        // own, so the layout is given on its own and added to the engine's side alone.
+        std::vector<double> engine, bare, layouts, laidOutAndWritten;
         for (int run = 0; run < runs; ++run) {
             // A file as well: a long list's PDF written to memory instead spares the loop the
             // writing the engine does (about a tenth of the time at 100,000 rows).
@@ -201,17 +203,20 @@ int main(int argc, char **argv)
             }
             bare.push_back(BareLoop(document, rows, &file));
             file.close();
-            engine.push_back(EngineWrite(document, path));
-            ratios.push_back(engine.back() / bare.back());
+            QElapsedTimer timer;
+            timer.start();
+            const ReportDocument again = ReportDocument::layOut(report, data, Clock::today());
+            layouts.push_back(bench::MsSince(timer));
+            engine.push_back(EngineWrite(again, path));
+            laidOutAndWritten.push_back(layouts.back() + engine.back());
         }
-        std::sort(ratios.begin(), ratios.end());
         out << "rows " << rows.count() << ", pages " << document.pageCount() << ", runs " << runs
             << "  (min / median / max)\n";
+        out << "engine / bare:                      " << bench::RatioRounds(engine, bare) << Qt::endl;
+        out << "layout + engine / bare:             " << bench::RatioRounds(laidOutAndWritten, bare) << Qt::endl;
         Report("bare QPainter loop into QPdfWriter: ", bare, document.pageCount());
         Report("report engine to PDF:               ", engine, document.pageCount());
-        out << "engine / bare:                      " << QString::number(ratios.front(), 'f', 2) << " / "
-            << QString::number(bench::Median(ratios), 'f', 2) << " / "
-            << QString::number(ratios.back(), 'f', 2) << Qt::endl;
+        Report("report engine's layout:             ", layouts, document.pageCount());
     } catch (const ReportError &failure) {
         out << "report failed: " << failure.message() << Qt::endl;
         return 1;

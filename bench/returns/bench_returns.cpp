@@ -197,20 +197,21 @@ int main(int argc, char **argv)
         Restore(lends);
     }
 
-    const auto line = [](const char *what, double ours, double base, double target) {
+    const auto line = [](const char *what, const std::vector<double> &oursMs, const std::vector<double> &baseMs,
+                         double target) {
+        const double ours = Median(oursMs);
+        const double base = Median(baseMs);
         out << what << ": " << QString::number(ours, 'f', 1) << " ms vs " << QString::number(base, 'f', 1)
             << " ms, ratio " << QString::number(ours / base, 'f', 2) << " (target: within " << target
-            << ")\n";
+            << ")\n  " << bench::RatioRounds(oursMs, baseMs) << "\n";
         return ours <= target * base;
     };
     out << listed << " lends listed of " << QueryValue(QStringLiteral("SELECT COUNT(*) FROM zc_jc")).toInt()
         << ", " << QueryValue(QStringLiteral("SELECT COUNT(*) FROM zc_gh")).toInt() << " returns stored\n";
     bool met =
-        line("lend list (model, all rows) vs mariadb to a file", Median(listMs), Median(listClientMs), 1.5);
-    met = line("return: proposal + save vs the same statements in mariadb", Median(oneMs),
-               Median(oneClientMs), 2) &&
-          met;
-    met = line("batch return of lends vs a bare QSqlQuery loop", Median(batchMs), Median(loopMs), 1.5) && met;
+        line("lend list (model, all rows) vs mariadb to a file", listMs, listClientMs, 1.5);
+    met = line("return: proposal + save vs the same statements in mariadb", oneMs, oneClientMs, 2) && met;
+    met = line("batch return of lends vs a bare QSqlQuery loop", batchMs, loopMs, 1.5) && met;
     out.flush();
     return met ? 0 : 2;
 }

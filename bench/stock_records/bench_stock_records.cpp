@@ -77,7 +77,7 @@ int main(int argc, char **argv)
     const double b = Median(base);
     out << "opening (" << documents << " documents, lines and footers): " << QString::number(o, 'f', 1)
         << " ms vs mariadb to a file " << QString::number(b, 'f', 1) << " ms, ratio " << QString::number(o / b, 'f', 2)
-        << " (target: within 1.5)\n";
+        << " (target: within 1.5)\n  " << bench::RatioRounds(ours, base) << "\n";
     out.flush();
     return o <= 1.5 * b ? 0 : 2;
 }
