@@ -186,9 +186,11 @@ private:
             }
             place.unitSize = miniSize;
         }
+        if (size == 0)
+            return place;
         if (qint64(place.units.size()) * place.unitSize < size)
             Refuse(u"数据流不完整");
-        place.units.resize(size_t((size + place.unitSize - 1) / qMax<qint64>(place.unitSize, 1)));
+        place.units.resize(size_t((size + place.unitSize - 1) / place.unitSize));
         return place;
     }
 
