@@ -6,6 +6,7 @@
 // Exits with 2 when a file misses the bound.
 #include "craftedzip.h"
 #include "importrowsource.h"
+#include "peakmemory.h"
 #include "spreadsheetreader.h"
 #include "xlsbook.h"
 
@@ -25,18 +26,6 @@ namespace {
 
 QTextStream out(stdout);
 constexpr qint64 kFixedBytes = qint64(64) << 20;
-
-long PeakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
 
 int ReadOne(const QString &path)
 {
