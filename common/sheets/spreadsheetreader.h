@@ -80,6 +80,8 @@ public:
 
 private:
     static SheetCells ReadFirstSheetOf(const QString &path);
+    // freexl reads `file`; refusals name `path`.
+    static SheetCells ReadThroughFreexl(const QString &file, const QString &path);
 };
 
 } // namespace lumora

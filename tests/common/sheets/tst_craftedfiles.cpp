@@ -323,9 +323,12 @@ void TestCraftedFiles::fuzzFindings_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("refusal"); // empty: read
-    const QString dir = TestDatabase::sourceDir() + QStringLiteral("/tests/common/sheets/data/fuzz/");
+    const QString dir = TestDatabase::sourceDir() + QStringLiteral("/tests/common/sheets/fuzzfindings/");
     // A Workbook stream of no bytes: its sectors were counted from a size less one.
     QTest::newRow("empty workbook stream") << dir + "empty-workbook-stream.xls" << "已损坏";
+    // Records that do not hold together, in a container with a partial last sector: freexl's
+    // parser freed a block twice on it, so such a file never reaches freexl.
+    QTest::newRow("freexl's double free") << dir + "freexl-double-free.xls" << "已损坏";
 }
 
 void TestCraftedFiles::fuzzFindings()
