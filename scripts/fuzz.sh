@@ -5,7 +5,8 @@
 #   scripts/fuzz.sh [seconds per target, default 30] [target ...]
 # Corpora grow under <build>/fuzz/corpus/<target>; a crash, leak, hang or blown memory limit
 # leaves its input under <build>/fuzz/crashes/<target>/ and fails the run. Exits 77 (a skip for
-# ctest) when clang or its libFuzzer runtime is missing.
+# ctest) when clang or its libFuzzer runtime is missing. LUMORA_FUZZ_SEED fixes libFuzzer's seed
+# (0, the default, draws one), so that a run over the same corpus repeats.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LUMORA_BUILD_DIR:-$root/build}"
@@ -73,7 +74,7 @@ for target in "${targets[@]}"; do
   # One process, capped memory (a refused file must not need more than this) and per-input time.
   if ! ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
     LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp" \
-    "$fuzz/build/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2560 -malloc_limit_mb=2048 \
+    "$fuzz/build/fuzz_$target" -seed="${LUMORA_FUZZ_SEED:-0}" -max_total_time="$seconds" -rss_limit_mb=2560 -malloc_limit_mb=2048 \
     -timeout=20 -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" "$seeds/$target" \
     >"$fuzz/$target.log" 2>&1; then
     echo "fuzz_$target failed: see $fuzz/$target.log and $crashes"

@@ -13,6 +13,7 @@
 #include "importbench.h"
 #include "importrun.h"
 #include "numberseriesguard.h"
+#include "peakmemory.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -43,19 +44,6 @@ const char *const kHeaders[] = {
     "单价",     "净残值率", "折旧方法", "使用年限", "备注",     "登记日期", "登记人",   "列表项一",
     "列表项二", "列表项三", "列表项四", "文本项一", "文本项二", "文本项三", "文本项四", "数字项一",
     "数字项二", "数字项三", "数字项四", "日期项一", "日期项二", "日期项三"};
-
-// The process's own peak resident memory (VmHWM: unlike ru_maxrss it starts afresh at exec).
-long PeakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
 
 // New assets "XZ0000001"...: every column filled, texts as text, amounts and counts as numbers,
 // dates as date cells.

@@ -48,10 +48,11 @@ constexpr quint16 WorksheetKind = 0x0010;
 
 struct NotUnderstood {};
 
+// A length, count, offset or index past what the stream holds: the records do not hold together.
 void Require(bool condition)
 {
     if (!condition)
-        throw NotUnderstood{};
+        throw Biff8Damaged{};
 }
 
 struct RecordView {
@@ -273,7 +274,8 @@ Globals ReadGlobals(Records &records)
             if (!sawSheet) {
                 sawSheet = true;
                 // The first sheet is read only when it is a worksheet.
-                Require(uchar(record.data[5]) == 0);
+                if (uchar(record.data[5]) != 0)
+                    throw NotUnderstood{};
                 globals.firstSheet = LittleEndian32(record.data);
             }
             break;
@@ -453,7 +455,9 @@ private:
     // A cell outside the sheet's stated size is one freexl refuses the file for.
     void putAt(int row, int column, const QString &text)
     {
-        Require(m_sized && quint32(row) < m_rows && column < m_columns);
+        if (!m_sized)
+            throw NotUnderstood{};
+        Require(quint32(row) < m_rows && column < m_columns);
         m_sheet.setCell(row, column, text);
     }
 

@@ -15,6 +15,10 @@ namespace lumora {
 // The first sheet of the .xls file's bytes; nullopt when the file is not a BIFF8 workbook this
 // reader understands in full (an older version, a chart as the first sheet, an encrypted or
 // damaged file): the caller then reads it through freexl, which reads it or says why not.
+// Throws Biff8Damaged when the records do not hold together (a length, count, offset or index past
+// what the stream holds): such a file is refused, never handed to freexl, whose parser is not
+// safe on it.
+struct Biff8Damaged {};
 std::optional<SheetCells> ReadBiff8Cells(const QByteArray &file);
 
 } // namespace lumora

@@ -186,9 +186,11 @@ private:
             }
             place.unitSize = miniSize;
         }
+        if (size == 0)
+            return place;
         if (qint64(place.units.size()) * place.unitSize < size)
             Refuse(u"数据流不完整");
-        place.units.resize(size_t((size + place.unitSize - 1) / qMax<qint64>(place.unitSize, 1)));
+        place.units.resize(size_t((size + place.unitSize - 1) / place.unitSize));
         return place;
     }
 
@@ -223,6 +225,121 @@ QByteArray ReadStream(const QByteArray &file, const StreamPlace &place)
     for (size_t i = 0; stream.size() < place.size; ++i)
         stream.append(file.constData() + place.units[i], qMin(place.unitSize, place.size - stream.size()));
     return stream;
+}
+
+namespace {
+
+constexpr quint32 FreeSector = 0xFFFFFFFF;
+constexpr quint32 EndOfChain = 0xFFFFFFFE;
+constexpr quint32 FatSector = 0xFFFFFFFD;
+constexpr int SectorSize = 512;
+constexpr int MiniSectorSize = 64;
+constexpr int MiniStreamCutoff = 4096;
+constexpr quint32 HeaderFatSlots = 109;
+
+QByteArray Le16(quint16 value)
+{
+    return QByteArray(1, char(value & 0xFF)) + char(value >> 8);
+}
+
+QByteArray Le32(quint32 value)
+{
+    return Le16(quint16(value & 0xFFFF)) + Le16(quint16(value >> 16));
+}
+
+void Put32(QByteArray &bytes, qsizetype at, quint32 value)
+{
+    bytes.replace(at, 4, Le32(value));
+}
+
+void Chain(std::vector<quint32> &table, quint32 first, quint32 count)
+{
+    for (quint32 i = 0; i < count; ++i)
+        table[first + i] = i + 1 == count ? EndOfChain : first + i + 1;
+}
+
+QByteArray DirectoryEntry(const QString &name, int type, quint32 child, quint32 start, quint32 size)
+{
+    QByteArray entry(EntrySize, '\0');
+    for (qsizetype i = 0; i < name.size(); ++i)
+        entry.replace(i * 2, 2, Le16(name[i].unicode()));
+    entry.replace(0x40, 2, Le16(quint16(name.isEmpty() ? 0 : (name.size() + 1) * 2)));
+    entry[0x42] = char(type);
+    entry[0x43] = 1; // black
+    Put32(entry, 0x44, FreeSector);
+    Put32(entry, 0x48, FreeSector);
+    Put32(entry, 0x4C, child);
+    Put32(entry, 0x74, start);
+    Put32(entry, 0x78, size);
+    return entry;
+}
+
+QByteArray Padded(QByteArray bytes, int unit)
+{
+    if (bytes.size() % unit)
+        bytes.append(unit - bytes.size() % unit, '\0');
+    return bytes;
+}
+
+} // namespace
+
+QByteArray CompoundFileHolding(const QByteArray &stream, const QString &streamName)
+{
+    const bool mini = stream.size() < MiniStreamCutoff;
+    const QByteArray data = Padded(stream, mini ? MiniSectorSize : SectorSize);
+    const auto miniSectors = quint32(mini ? data.size() / MiniSectorSize : 0);
+    const auto miniFatSectors = quint32((miniSectors * 4 + SectorSize - 1) / SectorSize);
+    const QByteArray container = mini ? Padded(data, SectorSize) : data;
+    const auto dataSectors = quint32(container.size() / SectorSize);
+    // The FAT must cover its own sectors too.
+    quint32 fatSectors = 1;
+    while ((fatSectors + 1 + miniFatSectors + dataSectors) > fatSectors * (SectorSize / 4))
+        ++fatSectors;
+    if (fatSectors > HeaderFatSlots)
+        return {};
+    const quint32 directory = fatSectors;
+    const quint32 miniFat = directory + 1;
+    const quint32 first = miniFat + miniFatSectors;
+
+    std::vector<quint32> fat(fatSectors * (SectorSize / 4), FreeSector);
+    for (quint32 i = 0; i < fatSectors; ++i)
+        fat[i] = FatSector;
+    Chain(fat, directory, 1);
+    if (miniFatSectors)
+        Chain(fat, miniFat, miniFatSectors);
+    Chain(fat, first, dataSectors);
+
+    QByteArray header(SectorSize, '\0');
+    header.replace(0, 8, QByteArray::fromHex("d0cf11e0a1b11ae1"));
+    header.replace(0x18, 2, Le16(0x003E));
+    header.replace(0x1A, 2, Le16(0x0003));
+    header.replace(0x1C, 2, Le16(0xFFFE));
+    header.replace(0x1E, 2, Le16(9));
+    header.replace(0x20, 2, Le16(MiniSectorShift));
+    Put32(header, 0x2C, fatSectors);
+    Put32(header, 0x30, directory);
+    Put32(header, 0x38, MiniStreamCutoff);
+    Put32(header, 0x3C, miniFatSectors ? miniFat : EndOfChain);
+    Put32(header, 0x40, miniFatSectors);
+    Put32(header, 0x44, EndOfChain);
+    for (quint32 i = 0; i < HeaderFatSlots; ++i)
+        Put32(header, 0x4C + i * 4, i < fatSectors ? i : FreeSector);
+
+    QByteArray file = header;
+    for (const quint32 entry : fat)
+        file += Le32(entry);
+    file += DirectoryEntry(QStringLiteral("Root Entry"), 5, 1, mini ? first : EndOfChain,
+                           mini ? quint32(data.size()) : 0);
+    file += DirectoryEntry(streamName, 2, FreeSector, mini ? 0 : first, quint32(stream.size()));
+    file += DirectoryEntry(QString(), 0, FreeSector, 0, 0);
+    file += DirectoryEntry(QString(), 0, FreeSector, 0, 0);
+    if (miniFatSectors) {
+        std::vector<quint32> table(miniFatSectors * (SectorSize / 4), FreeSector);
+        Chain(table, 0, miniSectors);
+        for (const quint32 entry : table)
+            file += Le32(entry);
+    }
+    return file + container;
 }
 
 void WriteStream(QByteArray &file, const StreamPlace &place, const QByteArray &stream)

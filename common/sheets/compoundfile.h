@@ -58,6 +58,9 @@ CompoundWorkbook LocateWorkbook(const QByteArray &file);
 std::optional<StreamPlace> FindWorkbookStream(const QByteArray &file);
 
 QByteArray ReadStream(const QByteArray &file, const StreamPlace &place);
+// A plain compound document of 512-byte sectors holding the one stream (in the mini stream below
+// 4,096 bytes); empty when its FAT would not fit the header's list (a stream of about 7 MB).
+QByteArray CompoundFileHolding(const QByteArray &stream, const QString &streamName = QStringLiteral("Workbook"));
 // Overwrites the stream's bytes; stream holds place.size bytes.
 void WriteStream(QByteArray &file, const StreamPlace &place, const QByteArray &stream);
 

@@ -70,6 +70,11 @@ public:
     int fieldCount(int row) const;
     int displayRow(int row) const override { return row + 1; }
     QString messagePrefix() const override { return QStringLiteral("要导入的Txt数据中，第"); }
+    // The memory the lines take, for the benchmarks.
+    qint64 memoryBytes() const
+    {
+        return m_text.capacity() * qint64(sizeof(QChar)) + qint64(m_lineEnds.capacity() * sizeof(quint32));
+    }
 
 private:
     QStringView line(int row) const;

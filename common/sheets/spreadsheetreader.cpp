@@ -49,6 +49,18 @@ QStringList SheetCells::row(int row) const
     return cells;
 }
 
+qint64 SheetCells::memoryBytes() const
+{
+    qint64 bytes = qint64(m_columns.capacity() * sizeof(Column));
+    for (const Column &cells : m_columns) {
+        bytes += cells.text.capacity() * qint64(sizeof(QChar)) +
+                 qint64((cells.rows.capacity() + cells.ends.capacity()) * sizeof(quint32));
+        for (const auto &later : cells.later)
+            bytes += 64 + later.second.capacity() * qint64(sizeof(QChar));
+    }
+    return bytes;
+}
+
 void SheetCells::setCell(int row, int column, QStringView text)
 {
     if (text.isEmpty() || row < 0 || column < 0)

@@ -35,6 +35,8 @@ public:
     // The same text in place, valid until the sheet changes or goes.
     QStringView cellView(int row, int column) const;
     QStringList row(int row) const;
+    // The memory the cells take, for the benchmarks.
+    qint64 memoryBytes() const;
 
     // For the readers: sets a cell, growing the sheet; empty texts are not stored, so the
     // rows end at the last one that holds a value.
@@ -78,6 +80,8 @@ public:
 
 private:
     static SheetCells ReadFirstSheetOf(const QString &path);
+    // freexl reads `file`; refusals name `path`.
+    static SheetCells ReadThroughFreexl(const QString &file, const QString &path);
 };
 
 } // namespace lumora

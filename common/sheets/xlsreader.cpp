@@ -29,12 +29,13 @@ QString FreexlReason(int code)
 
 class XlsHandle {
 public:
-    explicit XlsHandle(const QString &path)
+    // Opens `file`; refusals name `path`, the operator's file.
+    XlsHandle(const QString &file, const QString &path)
     {
-        int result = freexl_open(QFile::encodeName(path).constData(), &m_handle);
+        int result = freexl_open(QFile::encodeName(file).constData(), &m_handle);
         // No workbook without an error: freexl refused a record and lost the reason.
         if (result == FREEXL_OK && !m_handle)
-            result = openFilled(path);
+            result = openFilled(file);
         if (result == FREEXL_FILE_NOT_FOUND)
             throw SpreadsheetReader::CannotOpen(path);
         if (result != FREEXL_OK) {
@@ -152,14 +153,29 @@ SheetCells SpreadsheetReader::ReadXls(const QString &path)
         throw OlderFormat(path);
     if (HasFilePass(stream))
         throw PasswordProtected(path);
-    if (std::optional<SheetCells> cells = ReadBiff8Cells(bytes))
-        return std::move(*cells);
-    return ReadXlsThroughFreexl(path);
+    try {
+        if (std::optional<SheetCells> cells = ReadBiff8Cells(bytes))
+            return std::move(*cells);
+    } catch (const Biff8Damaged &) {
+        throw Damaged(path, QStringLiteral("文件结构异常"));
+    }
+    // freexl reads a plain document of our own holding the workbook stream alone: its reading
+    // of a crafted container is not to be trusted (a double free was found so).
+    const QByteArray plain = CompoundFileHolding(stream);
+    QTemporaryFile copy;
+    if (plain.isEmpty() || !copy.open() || copy.write(plain) != plain.size() || !copy.flush())
+        return ReadXlsThroughFreexl(path);
+    return ReadThroughFreexl(copy.fileName(), path);
 }
 
 SheetCells SpreadsheetReader::ReadXlsThroughFreexl(const QString &path)
 {
-    XlsHandle book(path);
+    return ReadThroughFreexl(path, path);
+}
+
+SheetCells SpreadsheetReader::ReadThroughFreexl(const QString &file, const QString &path)
+{
+    XlsHandle book(file, path);
     unsigned int sheets = 0;
     if (freexl_get_info(book.get(), FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
         throw Damaged(path, FreexlReason(FREEXL_BIFF_ILLEGAL_SHEET_INDEX));

@@ -1,5 +1,7 @@
 #include "xlsbook.h"
 
+#include "compoundfile.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -7,13 +9,6 @@
 namespace lumora::test {
 
 namespace {
-
-constexpr quint32 FreeSector = 0xFFFFFFFF;
-constexpr quint32 EndOfChain = 0xFFFFFFFE;
-constexpr quint32 FatSector = 0xFFFFFFFD;
-constexpr int SectorSize = 512;
-constexpr int MiniSectorSize = 64;
-constexpr int MiniStreamCutoff = 4096;
 
 quint16 Read16(const QByteArray &bytes, qsizetype at)
 {
@@ -62,35 +57,6 @@ void Append(QByteArray &stream, const XlsRecord &record)
 }
 
 // Chains sectors first..first+count-1 in the table.
-void Chain(std::vector<quint32> &table, quint32 first, quint32 count)
-{
-    for (quint32 i = 0; i < count; ++i)
-        table[first + i] = i + 1 == count ? EndOfChain : first + i + 1;
-}
-
-QByteArray DirectoryEntry(const QString &name, int type, quint32 child, quint32 start, quint32 size)
-{
-    QByteArray entry(128, '\0');
-    for (qsizetype i = 0; i < name.size(); ++i)
-        qToLittleEndian(name[i].unicode(), entry.data() + i * 2);
-    qToLittleEndian<quint16>(quint16(name.isEmpty() ? 0 : (name.size() + 1) * 2), entry.data() + 0x40);
-    entry[0x42] = char(type);
-    entry[0x43] = 1; // black
-    Put32(entry, 0x44, FreeSector);
-    Put32(entry, 0x48, FreeSector);
-    Put32(entry, 0x4C, child);
-    Put32(entry, 0x74, start);
-    Put32(entry, 0x78, size);
-    return entry;
-}
-
-QByteArray Padded(QByteArray bytes, int unit)
-{
-    if (bytes.size() % unit)
-        bytes.append(unit - bytes.size() % unit, '\0');
-    return bytes;
-}
-
 } // namespace
 
 namespace xls {
@@ -308,60 +274,7 @@ QByteArray XlsWorkbookStream(const QList<XlsRecord> &globals, const QList<XlsShe
 
 QByteArray XlsCompoundFile(const QByteArray &stream, const QString &streamName)
 {
-    const bool mini = stream.size() < MiniStreamCutoff;
-    const QByteArray data = Padded(stream, mini ? MiniSectorSize : SectorSize);
-    const auto miniSectors = quint32(mini ? data.size() / MiniSectorSize : 0);
-    const auto miniFatSectors = quint32((miniSectors * 4 + SectorSize - 1) / SectorSize);
-    const QByteArray container = mini ? Padded(data, SectorSize) : data;
-    const auto dataSectors = quint32(container.size() / SectorSize);
-    // The FAT must cover its own sectors too.
-    quint32 fatSectors = 1;
-    while ((fatSectors + 1 + miniFatSectors + dataSectors) > fatSectors * (SectorSize / 4))
-        ++fatSectors;
-    const quint32 directory = fatSectors;
-    const quint32 miniFat = directory + 1;
-    const quint32 first = miniFat + miniFatSectors;
-
-    std::vector<quint32> fat(fatSectors * (SectorSize / 4), FreeSector);
-    for (quint32 i = 0; i < fatSectors; ++i)
-        fat[i] = FatSector;
-    Chain(fat, directory, 1);
-    if (miniFatSectors)
-        Chain(fat, miniFat, miniFatSectors);
-    Chain(fat, first, dataSectors);
-
-    QByteArray header(SectorSize, '\0');
-    header.replace(0, 8, QByteArray::fromHex("d0cf11e0a1b11ae1"));
-    header.replace(0x18, 2, xls::U16(0x003E));
-    header.replace(0x1A, 2, xls::U16(0x0003));
-    header.replace(0x1C, 2, xls::U16(0xFFFE));
-    header.replace(0x1E, 2, xls::U16(9));
-    header.replace(0x20, 2, xls::U16(6));
-    Put32(header, 0x2C, fatSectors);
-    Put32(header, 0x30, directory);
-    Put32(header, 0x38, MiniStreamCutoff);
-    Put32(header, 0x3C, miniFatSectors ? miniFat : EndOfChain);
-    Put32(header, 0x40, miniFatSectors);
-    Put32(header, 0x44, EndOfChain);
-    for (int i = 0; i < 109; ++i)
-        Put32(header, 0x4C + i * 4, quint32(i) < fatSectors ? quint32(i) : FreeSector);
-
-    QByteArray file = header;
-    for (const quint32 entry : fat)
-        file += xls::U32(entry);
-    QByteArray entries = DirectoryEntry(QStringLiteral("Root Entry"), 5, 1, mini ? first : EndOfChain,
-                                        mini ? quint32(data.size()) : 0);
-    entries += DirectoryEntry(streamName, 2, FreeSector, mini ? 0 : first, quint32(stream.size()));
-    entries += DirectoryEntry(QString(), 0, FreeSector, 0, 0);
-    entries += DirectoryEntry(QString(), 0, FreeSector, 0, 0);
-    file += entries;
-    if (miniFatSectors) {
-        std::vector<quint32> table(miniFatSectors * (SectorSize / 4), FreeSector);
-        Chain(table, 0, miniSectors);
-        for (const quint32 entry : table)
-            file += xls::U32(entry);
-    }
-    return file + container;
+    return CompoundFileHolding(stream, streamName);
 }
 
 QByteArray XlsBook(const QList<XlsRecord> &cells, const QList<int> &formatIds,

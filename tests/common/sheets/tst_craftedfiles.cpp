@@ -9,9 +9,11 @@
 #include "filecontent.h"
 #include "importrowsource.h"
 #include "spreadsheetreader.h"
+#include "testdatabase.h"
 #include "xlsbook.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,6 +98,8 @@ private slots:
     void workbooks_data();
     void workbooks();
     void farCellsCostNothing();
+    void fuzzFindings_data();
+    void fuzzFindings();
     void countFiles_data();
     void countFiles();
 
@@ -312,6 +316,34 @@ void TestCraftedFiles::farCellsCostNothing()
     QCOMPARE(sheet.cell(1048575, 425), QStringLiteral("2"));
     QCOMPARE(sheet.cell(0, 425), QStringLiteral("1"));
     QCOMPARE(sheet.cell(500000, 7), QString());
+}
+
+// Inputs the fuzz targets found faults with (docs/fuzzing.md), kept as they were found.
+void TestCraftedFiles::fuzzFindings_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("refusal"); // empty: read
+    const QString dir = TestDatabase::sourceDir() + QStringLiteral("/tests/common/sheets/fuzzfindings/");
+    // A Workbook stream of no bytes: its sectors were counted from a size less one.
+    QTest::newRow("empty workbook stream") << dir + "empty-workbook-stream.xls" << "已损坏";
+    // Records that do not hold together, in a container with a partial last sector: freexl's
+    // parser freed a block twice on it, so such a file never reaches freexl.
+    QTest::newRow("freexl's double free") << dir + "freexl-double-free.xls" << "已损坏";
+}
+
+void TestCraftedFiles::fuzzFindings()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, refusal);
+    try {
+        SpreadsheetReader::ReadFirstSheet(path);
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    } catch (const SpreadsheetError &error) {
+        QVERIFY2(!refusal.isEmpty(), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QFileInfo(path).fileName()), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(refusal), qPrintable(error.message()));
+        QVERIFY2(!SoundsForeign(error.message()), qPrintable(error.message()));
+    }
 }
 
 void TestCraftedFiles::countFiles_data()
