@@ -8,8 +8,9 @@
 #include "dialogkeys.h"
 #include "dictionaryentrydialog.h"
 #include "dictionarymembers.h"
-#include "money.h"
+#include "itempicklist.h"
 #include "messages.h"
+#include "money.h"
 #include "partialsettlementdialog.h"
 #include "scratchdb.h"
 #include "session.h"
@@ -38,10 +39,12 @@
 #include "tfrmgyszl.h"
 #include "tfrmgyszl_add.h"
 #include "tfrmgyszl_search.h"
+#include "tfrmlogin_net_set.h"
 #include "tfrmsetquanxian_add.h"
 #include "tfrmsetquanxian_edit.h"
 #include "tfrmsystemset.h"
 #include "tfrmybqhinfo_add.h"
+#include "tfrmzcfz_print_select.h"
 #include "tfrmzcgl_add.h"
 #include "tfrmzcgl_add_picture_add.h"
 #include "tfrmzcgl_batch_editzc.h"
@@ -197,6 +200,10 @@ Opener OpenerNamed(const QString &name)
         {"Tfrmsetquanxian_edit", [] { return Alone<Tfrmsetquanxian_edit>(QStringLiteral("系统管理员")); }},
         {"Tfrmsystemset", [] { return Alone<Tfrmsystemset>(); }},
         {"Tfrmgsxx", [] { return Alone<Tfrmgsxx>(); }},
+        {"Tfrmlogin_net_set", [] { return Alone<Tfrmlogin_net_set>(); }},
+        {"Tfrmzcfz_print_select", [] { return Alone<Tfrmzcfz_print_select>(); }},
+        {"ItemPickList",
+         [] { return Alone<ItemPickList>(DocumentKind::StockIn, QStringLiteral("RK2"), QStringLiteral("RK2HOST")); }},
     };
     return openers.value(name);
 }
@@ -284,7 +291,7 @@ private slots:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("enterPresses"); // a default button the dialog's fields press
         const char *const walking[] = {
-            "Tfrmzdylb_1_add", "Tfrmbmygzl_add", "Tfrmbmygzl_add edit", "Tfrmbmygzl_addbm", "Tfrmbmygzl_search",
+            "Tfrmbmygzl_add", "Tfrmbmygzl_add edit", "Tfrmbmygzl_addbm", "Tfrmbmygzl_search",
             "Tfrmybqhinfo_add", "Tfrmzclb_add", "Tfrmzdsz_edit", "Tfrmzcgl_add", "Tfrmfszc_add",
             "Tfrmzcgl_add_picture_add", "Tfrmzcgl_batch_editzc", "Tfrmzcgl_chaifen", "Tfrmzczhsearch",
             "Tfrmzcgl_zcjc", "Tfrmzcgl_zcjc_batch", "Tfrmzcgl_zcql", "Tfrmzcgl_zcql_batch", "Tfrmzcwx",
@@ -295,11 +302,14 @@ private slots:
             "Tfrmdzyhp_rkdj_addwp", "Tfrmdzyhp_kcalert_search", "Tfrmdzyhp_kcalert_edit", "Tfrmdzyhp_kctj_cbj",
             "Tfrmghsyfk_fk", "Tfrmghsytk_tk", "PartialSettlementDialog", "Tfrmdzyhp_rkdj", "Tfrmdzyhp_ckdj",
             "Tfrmdzyhp_kcpd", "Tfrmsetquanxian_add", "Tfrmsetquanxian_edit", "Tfrmsystemset", "Tfrmgsxx",
+            "Tfrmlogin_net_set", "Tfrmzcfz_print_select",
         };
         for (const char *dialog : walking)
             QTest::newRow(dialog) << dialog << QString();
         QTest::newRow("Tfrmcfdd_set_add") << "Tfrmcfdd_set_add" << "保存(&S)";
+        QTest::newRow("Tfrmzdylb_1_add") << "Tfrmzdylb_1_add" << "保存(&S)";
         QTest::newRow("Tfrmgyszl_search") << "Tfrmgyszl_search" << "查询(&S)";
+        QTest::newRow("ItemPickList") << "ItemPickList" << "查询(&S)";
     }
     void enterMovesOnAndPressesNothing()
     {

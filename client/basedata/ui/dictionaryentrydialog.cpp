@@ -34,7 +34,6 @@ DictionaryEntryDialog::DictionaryEntryDialog(const DictionaryMember &member, Mod
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     DialogKeys::storedIn(Edit, member.list.table, member.list.column);
-    DialogKeys::defaultButton(BtnSave); // Enter in the field saves
     connect(BtnSave, &QPushButton::clicked, this, &DictionaryEntryDialog::BtnSaveClick);
 
     if (mode == Mode::Edit)

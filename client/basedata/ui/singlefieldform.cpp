@@ -33,6 +33,7 @@ SingleFieldForm LayOutSingleFieldForm(QDialog *dialog, QWidget *frame, const QSt
     layout->addLayout(buttons);
 
     DialogKeys::install(dialog);
+    DialogKeys::defaultButton(form.save); // Enter in the field saves
     DialogKeys::cancelButton(form.exit);
     QObject::connect(form.exit, &QPushButton::clicked, dialog, &QDialog::reject);
     return form;

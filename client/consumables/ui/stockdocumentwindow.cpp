@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "pickcustodian.h"
 #include "session.h"
+#include "taborder.h"
 #include "transactionui.h"
 #include "waitcursor.h"
 
@@ -222,6 +223,8 @@ void StockDocumentWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
+        // The header's fields were placed after the lines and buttons were made.
+        OrderTabsAsLaidOut(layout());
         startDocument();
     }
 }

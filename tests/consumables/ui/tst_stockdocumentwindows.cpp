@@ -324,6 +324,21 @@ private slots:
         QVERIFY(window->Cmbfkfs->isEnabled());
     }
 
+    // The header's fields are placed after the lines and buttons are made: Tab still goes from the
+    // date to the supplier, as they are shown, not to the lines.
+    void tabGoesThroughTheHeaderAsShown()
+    {
+        auto in = std::make_unique<Tfrmdzyhp_rkdj>();
+        in->show();
+        QApplication::setActiveWindow(in.get());
+        QVERIFY(QTest::qWaitForWindowActive(in.get()));
+        QWidget *date = in->findChild<QWidget *>("DTrkrq");
+        QVERIFY(date);
+        date->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(in->Cmbgys));
+    }
+
     // Alt+B opens the partial payment as a click does (here: still without lines); the refund's
     // button, open only for a return, answers the same letter.
     void altBRunsThePartialSettlement()
