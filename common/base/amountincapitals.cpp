@@ -63,9 +63,10 @@ QString AmountInCapitals(Money amount)
     const std::int64_t units = amount.units();
     // The size in ten-thousandths: the most negative amount has no positive counterpart.
     const std::uint64_t size = units < 0 ? 0 - std::uint64_t(units) : std::uint64_t(units);
+    // Rounded once as the figures beside the words are (Money::toText(2)): a half away from zero,
+    // so the words spell the amount printed.
     std::uint64_t fen = size / 100;
-    const std::uint64_t rest = size % 100;
-    if (rest > 50 || (rest == 50 && fen % 2 == 1))
+    if (size % 100 >= 50)
         ++fen;
     const std::uint64_t yuan = fen / 100;
     const int jiao = int(fen % 100 / 10);

@@ -10,7 +10,7 @@ namespace lumora {
 namespace {
 
 // Rounds numerator / denominator half away from zero, in 128 bits so that products fit.
-std::int64_t divideRounded(__int128 numerator, __int128 denominator)
+__int128 divideRounded128(__int128 numerator, __int128 denominator)
 {
     if (denominator < 0) {
         numerator = -numerator;
@@ -20,10 +20,71 @@ std::int64_t divideRounded(__int128 numerator, __int128 denominator)
     __int128 magnitude = negative ? -numerator : numerator;
     // floor((2m + d) / 2d) rounds m / d half up, exactly for odd and even d.
     const __int128 quotient = (2 * magnitude + denominator) / (2 * denominator);
-    return std::int64_t(negative ? -quotient : quotient);
+    return negative ? -quotient : quotient;
+}
+
+bool fits(__int128 units)
+{
+    return units >= std::numeric_limits<std::int64_t>::min() && units <= std::numeric_limits<std::int64_t>::max();
+}
+
+std::optional<Money> moneyOf(__int128 units)
+{
+    if (!fits(units))
+        return std::nullopt;
+    return Money::fromUnits(std::int64_t(units));
+}
+
+std::int64_t divideRounded(__int128 numerator, __int128 denominator)
+{
+    const __int128 quotient = divideRounded128(numerator, denominator);
+    if (!fits(quotient))
+        throw MoneyOutOfRange();
+    return std::int64_t(quotient);
 }
 
 } // namespace
+
+MoneyOutOfRange::MoneyOutOfRange() : std::overflow_error(Money::outOfRangeText().toStdString()) {}
+
+QString Money::outOfRangeText()
+{
+    return QStringLiteral("金额超出了本系统能处理的范围（%1 至 %2）。")
+        .arg(lowest().toSqlText(), highest().toSqlText());
+}
+
+QString Money::storedOutOfRangeText(const QVariant &value)
+{
+    return QStringLiteral("数据库中的金额“%1”超出了本系统能处理的范围（%2 至 %3），操作已停止，什么也没有改变。")
+        .arg(value.toString(), lowest().toSqlText(), highest().toSqlText());
+}
+
+Money Money::checked(std::optional<Money> result)
+{
+    if (!result)
+        throw MoneyOutOfRange();
+    return *result;
+}
+
+std::optional<Money> Money::plus(Money other) const
+{
+    return moneyOf(__int128(m_units) + other.m_units);
+}
+
+std::optional<Money> Money::minus(Money other) const
+{
+    return moneyOf(__int128(m_units) - other.m_units);
+}
+
+std::optional<Money> Money::times(std::int64_t factor) const
+{
+    return moneyOf(__int128(m_units) * factor);
+}
+
+Money Money::operator-() const
+{
+    return checked(moneyOf(-__int128(m_units)));
+}
 
 std::optional<Money> Money::parse(QStringView text)
 {
@@ -64,42 +125,44 @@ std::optional<Money> Money::parse(QStringView text)
         return std::nullopt;
     for (int i = fractionDigits; i < 4; ++i)
         fraction *= 10;
-    __int128 units = whole * kScale + fraction + (roundUp ? 1 : 0);
-    if (units > std::numeric_limits<std::int64_t>::max())
-        return std::nullopt;
-    return Money(std::int64_t(negative ? -units : units));
+    const __int128 units = whole * kScale + fraction + (roundUp ? 1 : 0);
+    // The lowest amount has no positive counterpart: "-922337203685477.5808" is one.
+    return moneyOf(negative ? -units : units);
 }
 
-Money Money::fromVariant(const QVariant &value)
+std::optional<Money> Money::fromVariant(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return Money();
     if (value.metaType() == QMetaType::fromType<Money>())
         return value.value<Money>();
     if (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float)
-        return parse(QString::number(value.toDouble(), 'f', 6)).value_or(Money());
-    return parse(value.toString()).value_or(Money());
+        return parse(QString::number(value.toDouble(), 'f', 6));
+    return parse(value.toString());
 }
 
 QString Money::toText(int decimals) const
 {
     decimals = std::clamp(decimals, 0, 4);
-    const Money rounded = roundedTo(decimals);
-    const bool negative = rounded.m_units < 0;
-    const std::uint64_t magnitude = negative ? std::uint64_t(0) - std::uint64_t(rounded.m_units)
-                                             : std::uint64_t(rounded.m_units);
+    // Rounded in 128 bits: the highest amount to whole yuan is one beyond what Money holds.
+    __int128 step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    const __int128 rounded = divideRounded128(m_units, step) * step;
+    const bool negative = rounded < 0;
+    const auto magnitude = static_cast<unsigned __int128>(negative ? -rounded : rounded);
     // Written from the right into one buffer: imports and exports write several amounts a row.
     char16_t text[32];
     qsizetype at = std::size(text);
     if (decimals > 0) {
         // The fraction's first digits: rounded already, the rest are zeros.
         static constexpr std::uint64_t kDropped[5] = {10000, 1000, 100, 10, 1};
-        std::uint64_t fraction = magnitude % kScale / kDropped[decimals];
+        auto fraction = std::uint64_t(magnitude % kScale / kDropped[decimals]);
         for (int i = 0; i < decimals; ++i, fraction /= 10)
             text[--at] = char16_t(u'0' + fraction % 10);
         text[--at] = u'.';
     }
-    std::uint64_t whole = magnitude / kScale;
+    auto whole = std::uint64_t(magnitude / kScale);
     do {
         text[--at] = char16_t(u'0' + whole % 10);
         whole /= 10;
@@ -127,10 +190,10 @@ QString Money::toDisplayText() const
 Money Money::roundedTo(int decimals) const
 {
     decimals = std::clamp(decimals, 0, 4);
-    std::int64_t step = 1;
+    __int128 step = 1;
     for (int i = decimals; i < 4; ++i)
         step *= 10;
-    return Money(divideRounded(m_units, step) * step);
+    return checked(moneyOf(divideRounded128(m_units, step) * step));
 }
 
 Money Money::multipliedBy(Money other) const
@@ -142,14 +205,14 @@ std::optional<Money> Money::dividedBy(std::int64_t divisor) const
 {
     if (divisor == 0)
         return std::nullopt;
-    return Money(divideRounded(m_units, divisor));
+    return moneyOf(divideRounded128(m_units, divisor));
 }
 
 std::optional<Money> Money::dividedBy(Money divisor) const
 {
     if (divisor.m_units == 0)
         return std::nullopt;
-    return Money(divideRounded(__int128(m_units) * kScale, divisor.m_units));
+    return moneyOf(divideRounded128(__int128(m_units) * kScale, divisor.m_units));
 }
 
 namespace {

@@ -6,9 +6,19 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 
 namespace lumora {
+
+// Thrown by the operators below when their result leaves what Money holds, instead of wrapping
+// round; what() is the user's message (UTF-8). Amounts that come from input are added and
+// multiplied with plus, minus and times first, which say so without throwing.
+class MoneyOutOfRange : public std::overflow_error {
+public:
+    MoneyOutOfRange();
+};
 
 class Money {
 public:
@@ -21,8 +31,16 @@ public:
     // Parses a decimal text with "." as separator ("12", "-3.5", ".25", "1e2" is refused).
     // More than four decimals round half away from zero. Blanks around the text are ignored.
     static std::optional<Money> parse(QStringView text);
-    // A database value: DECIMAL read as text (HighPrecision), a number, or NULL (= 0).
-    static Money fromVariant(const QVariant &value);
+    // A database value: DECIMAL read as text (HighPrecision), a number, or NULL (= 0); nullopt
+    // for a value Money cannot hold (a DECIMAL(19,4) goes beyond it), never a silent 0.
+    static std::optional<Money> fromVariant(const QVariant &value);
+    // The message for a stored value fromVariant refused.
+    static QString storedOutOfRangeText(const QVariant &value);
+    // The message for a result beyond the range ("金额超出了…").
+    static QString outOfRangeText();
+
+    static constexpr Money lowest() { return Money(std::numeric_limits<std::int64_t>::min()); }
+    static constexpr Money highest() { return Money(std::numeric_limits<std::int64_t>::max()); }
 
     constexpr std::int64_t units() const { return m_units; }
     // Four decimals, for binding and storing: "12.5000".
@@ -33,18 +51,29 @@ public:
     QString toText(int decimals) const;
     double toDouble() const { return double(m_units) / kScale; }
 
+    // Rounded half away from zero; throws MoneyOutOfRange past the ends (the highest amount to
+    // whole yuan).
     Money roundedTo(int decimals) const;
-    Money operator-() const { return Money(-m_units); }
-    Money operator+(Money other) const { return Money(m_units + other.m_units); }
-    Money operator-(Money other) const { return Money(m_units - other.m_units); }
-    Money &operator+=(Money other) { m_units += other.m_units; return *this; }
-    Money &operator-=(Money other) { m_units -= other.m_units; return *this; }
-    Money operator*(std::int64_t factor) const { return Money(m_units * factor); }
-    // Product of two amounts (price × rate), rounded half away from zero to four decimals.
+
+    // Checked arithmetic: nullopt when the result leaves what Money holds.
+    std::optional<Money> plus(Money other) const;
+    std::optional<Money> minus(Money other) const;
+    std::optional<Money> times(std::int64_t factor) const;
+
+    // The same, throwing MoneyOutOfRange when the result leaves the range.
+    Money operator-() const;
+    Money operator+(Money other) const { return checked(plus(other)); }
+    Money operator-(Money other) const { return checked(minus(other)); }
+    Money &operator+=(Money other) { return *this = *this + other; }
+    Money &operator-=(Money other) { return *this = *this - other; }
+    Money operator*(std::int64_t factor) const { return checked(times(factor)); }
+    // Product of two amounts (price × rate), rounded half away from zero to four decimals;
+    // throws MoneyOutOfRange beyond the range.
     Money multipliedBy(Money other) const;
     // Division by a count (cost per unit), rounded half away from zero; nullopt for 0.
     std::optional<Money> dividedBy(std::int64_t divisor) const;
-    // Ratio of two amounts, rounded half away from zero; nullopt for a zero divisor.
+    // Ratio of two amounts, rounded half away from zero; nullopt for a zero divisor or a ratio
+    // beyond the range.
     std::optional<Money> dividedBy(Money divisor) const;
 
     auto operator<=>(const Money &) const = default;
@@ -52,6 +81,7 @@ public:
 
 private:
     constexpr explicit Money(std::int64_t units) : m_units(units) {}
+    static Money checked(std::optional<Money> result);
     std::int64_t m_units = 0;
 };
 

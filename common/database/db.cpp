@@ -260,6 +260,19 @@ SqlQuery &SqlQuery::exec()
     return *this;
 }
 
+Money StoredMoney(const QVariant &value)
+{
+    const std::optional<Money> amount = Money::fromVariant(value);
+    if (!amount)
+        throw DbError(Money::storedOutOfRangeText(value));
+    return *amount;
+}
+
+Money SqlQuery::money(int column) const
+{
+    return StoredMoney(m_query.value(column));
+}
+
 int Execute(const QString &sql, std::initializer_list<QVariant> values, const QSqlDatabase &db)
 {
     SqlQuery query(sql, values, db);

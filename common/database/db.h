@@ -102,7 +102,8 @@ public:
     QVariant value(const QString &column) const { return m_query.value(column); }
     QString text(int column) const { return m_query.value(column).toString(); }
     int integer(int column) const { return m_query.value(column).toInt(); }
-    Money money(int column) const { return Money::fromVariant(m_query.value(column)); }
+    // A stored amount Money cannot hold throws DbError with its own message.
+    Money money(int column) const;
     int rowsAffected() const { return m_query.numRowsAffected(); }
     QVariant lastInsertId() const { return m_query.lastInsertId(); }
     QSqlQuery &raw() { return m_query; }
@@ -111,6 +112,9 @@ private:
     QSqlQuery m_query;
     QString m_sql;
 };
+
+// A stored amount; a value Money cannot hold throws DbError (Money::storedOutOfRangeText).
+Money StoredMoney(const QVariant &value);
 
 // Runs a statement; returns the rows it matched.
 int Execute(const QString &sql, std::initializer_list<QVariant> values = {},

@@ -6,6 +6,13 @@
 
 namespace lumora {
 
+Money FooterSum(Money sum, Money add)
+{
+    if (const std::optional<Money> next = sum.plus(add))
+        return *next;
+    return add < Money() ? Money::lowest() : Money::highest();
+}
+
 FooterTotals FooterTotalsFromModel(const GridRowsModel &model, const QStringList &fields)
 {
     FooterTotals totals;
@@ -15,7 +22,7 @@ FooterTotals FooterTotalsFromModel(const GridRowsModel &model, const QStringList
         Money sum;
         if (column >= 0) {
             for (int row = 0; row < model.rowCount(); ++row)
-                sum += model.money(row, column);
+                sum = FooterSum(sum, model.money(row, column));
         }
         totals.setSum(field, sum);
     }

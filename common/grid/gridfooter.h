@@ -23,6 +23,10 @@ struct FooterTotals {
     bool operator==(const FooterTotals &) const = default;
 };
 
+// A shown total's next step: beyond what an amount holds it stays at the end of the range (a
+// footer or a printed total, never written back), where a wrapped sum would show the wrong sign.
+Money FooterSum(Money sum, Money add);
+
 // Sums of the model's number and money columns over every row it holds; a field the model lacks
 // sums to 0.
 FooterTotals FooterTotalsFromModel(const GridRowsModel &model, const QStringList &fields);

@@ -200,7 +200,7 @@ void QueryRowsModel::storeCell(Column &column, int key, const QVariant &value)
     else if (value.metaType() == QMetaType::fromType<Money>())
         number = value.value<Money>().units();
     else
-        number = Money::fromVariant(value).units();
+        number = Money::fromVariant(value).value_or(Money()).units(); // shown; nothing is written back
     if (key == column.numbers.size())
         column.numbers.append(number);
     else

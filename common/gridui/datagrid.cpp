@@ -443,7 +443,8 @@ void DataGrid::addRowToTotals(int row, bool add)
         if (column < 0)
             continue;
         const Money value = m_model->money(row, column);
-        m_totals.setSum(field, m_totals.sum(field) + (add ? value : -value));
+        m_totals.setSum(field, add ? FooterSum(m_totals.sum(field), value)
+                                   : FooterSum(m_totals.sum(field), Money().minus(value).value_or(Money::highest())));
     }
 }
 

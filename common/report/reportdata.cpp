@@ -81,7 +81,7 @@ ReportRows ReportRowsFromQuery(const QString &sql, const QVariantList &values, c
             const QVariant value = query.value(c);
             switch (kinds.at(c)) {
             case FieldKind::Money:
-                row << Money::fromVariant(value);
+                row << StoredMoney(value);
                 break;
             case FieldKind::Integer:
                 row << qint64(value.toLongLong());

@@ -1,6 +1,7 @@
 // The layout pass: places the bands page by page and adds up the totals, without painting.
 #include "reportdocument.h"
 
+#include "gridfooter.h"
 #include "reporterror.h"
 
 #include <QFontMetricsF>
@@ -195,7 +196,7 @@ void ReportLayoutPass::addRow(int source, int row)
         }
         for (ReportTotals *totals : std::as_const(m_open)) {
             totals->counts[i] += 1;
-            totals->sums[i] += add;
+            totals->sums[i] = FooterSum(totals->sums[i], add);
             totals->money[i] = totals->money[i] || isMoney;
         }
     }

@@ -1,6 +1,7 @@
 #include "assetrecord.h"
 
 #include "assetregisterquery.h"
+#include "db.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -121,7 +122,7 @@ void AssetRecord::setValue(const QString &column, const QVariant &value)
         *static_cast<int *>(field) = value.toInt();
         break;
     case AssetColumnKind::Money:
-        *static_cast<Money *>(field) = Money::fromVariant(value);
+        *static_cast<Money *>(field) = StoredMoney(value);
         break;
     }
 }

@@ -1,5 +1,6 @@
 #include "combinedsearch.h"
 
+#include "clock.h"
 #include "fieldchecks.h"
 
 namespace lumora {
@@ -160,14 +161,14 @@ QString CombinedSearchValueDefault(CombinedCriterionKind kind)
 
 SqlCondition ExpiredAssetsCondition()
 {
-    // The server's date decides, as for every workstation alike.
-    return {QStringLiteral("( year(gzrq)+yjsynx<year(curdate()) or "
-                           "( year(gzrq)+yjsynx=year(curdate()) and "
-                           "month(gzrq)<month(curdate()) ) or "
-                           "(  year(gzrq)+yjsynx=year(curdate()) and "
-                           "month(gzrq)=month(curdate()) and "
-                           "day(gzrq)<day(curdate())  ) )"),
-            {}};
+    // The program's today, which tests hold: expired by whole years, in an earlier month of the
+    // final year, or on an earlier day of the final month.
+    const QDate today = Clock::today();
+    const QVariant year(today.year()), month(today.month()), day(today.day());
+    return {QStringLiteral("( year(gzrq)+yjsynx<? or "
+                           "( year(gzrq)+yjsynx=? and month(gzrq)<? ) or "
+                           "( year(gzrq)+yjsynx=? and month(gzrq)=? and day(gzrq)<? ) )"),
+            {year, year, month, year, month, day}};
 }
 
 std::variant<SqlCondition, CombinedSearchRefusal>

@@ -1,5 +1,7 @@
 #include "itempicks.h"
 
+#include "amountlimits.h"
+#include "fieldchecks.h"
 #include "storedtext.h"
 
 #include <QSqlRecord>
@@ -9,17 +11,6 @@
 namespace lumora {
 
 namespace {
-
-// The largest amount a DECIMAL(19,4) column holds, in ten-thousandths.
-constexpr __int128 kAmountUnitsLimit = __int128(1000000000000000LL) * Money::kScale;
-
-std::optional<Money> Product(Money amount, qint64 factor)
-{
-    const __int128 units = __int128(amount.units()) * factor;
-    if (units >= kAmountUnitsLimit || units <= -kAmountUnitsLimit)
-        return std::nullopt;
-    return Money::fromUnits(std::int64_t(units));
-}
 
 bool IsQuantityKind(DocumentKind kind)
 {
@@ -41,16 +32,25 @@ std::optional<CountFigures> CountLineFigures(Money cost, int kcsl, qint64 pdsl)
     CountFigures figures;
     figures.cbj = cost.roundedTo(2);
     figures.yksl = int(difference);
-    const std::optional<Money> amount = Product(figures.cbj, difference);
+    // Within what Money holds, which a DECIMAL(19,4) column holds too.
+    const std::optional<Money> amount = figures.cbj.times(difference);
     if (!amount)
         return std::nullopt;
     figures.ykje = *amount;
     return figures;
 }
 
+MessageText CountLineRefusal(int kcsl, qint64 pdsl)
+{
+    const qint64 difference = pdsl - qint64(kcsl);
+    if (difference < std::numeric_limits<int>::min() || difference > std::numeric_limits<int>::max())
+        return *IntegerCheckOnExit(QStringLiteral("x")).refusal;
+    return LineAmountTooLarge();
+}
+
 std::optional<Money> LineAmount(Money dj, qint64 sl)
 {
-    return Product(dj, sl);
+    return dj.times(sl);
 }
 
 PickCloseStep PickConfirmedDecision(bool pickConfirmed, bool hasPicks)

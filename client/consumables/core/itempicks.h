@@ -5,6 +5,7 @@
 #pragma once
 
 #include "db.h"
+#include "messagekind.h"
 #include "documentlinesmodel.h"
 #include "money.h"
 #include "scratchdb.h"
@@ -35,6 +36,8 @@ struct CountFigures {
 };
 // nullopt when the difference leaves 32 bits or its amount what a line can hold.
 std::optional<CountFigures> CountLineFigures(Money cost, int kcsl, qint64 pdsl);
+// Why CountLineFigures gave nothing: the difference beyond a whole number, or its amount too large.
+MessageText CountLineRefusal(int kcsl, qint64 pdsl);
 
 // A stock-count pick; cbj, yksl and ykje as CountLineFigures gives them.
 struct CountPick {
@@ -46,7 +49,7 @@ struct CountPick {
     Money ykje;
 };
 
-// The amount of a quantity line, exact; nullopt beyond what a line can hold.
+// The amount of a quantity line, exact; nullopt beyond what a line can hold (LineAmountTooLarge).
 std::optional<Money> LineAmount(Money dj, qint64 sl);
 
 // What happens when a picker is asked to close, from whether its OK was the last of its two

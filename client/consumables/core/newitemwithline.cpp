@@ -1,5 +1,6 @@
 #include "newitemwithline.h"
 
+#include "amountlimits.h"
 #include "itempicks.h"
 #include "stockdocuments.h"
 
@@ -13,7 +14,7 @@ qint64 AddItemWithStockInLine(const ItemInput &item, const NewItemLine &line, co
         throw CheckFailed(QStringLiteral("提示"), QStringLiteral("入库数量不能小于1！"));
     const std::optional<Money> amount = LineAmount(line.dj, line.sl);
     if (!amount)
-        throw CheckFailed(QStringLiteral("提示"), QStringLiteral("输入的不是货币型数据！请检查。"), MessageIcon::Critical);
+        throw CheckFailed(LineAmountTooLarge());
     const qint64 id = ConsumableItems::add(item, db);
     Execute(QStringLiteral("INSERT INTO rkinfo (rkdh, wpbh, wpmc, ggxh, dw, dj, sl, zje, rkid_bak) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -1,5 +1,6 @@
 #include "settlement.h"
 
+#include "amountlimits.h"
 #include "stockdocuments.h"
 #include "supplieraccount.h"
 
@@ -124,6 +125,10 @@ QString Settlement::save(qint64 documentId, const SettlementInput &input) const
         throw CheckFailed(HintMessage(s.alreadySettled));
     if (input.amount > document->remainder || input.amount < Money())
         throw CheckFailed(HintMessage(s.aboveRemainder));
+    // Stored figures another program wrote may not add up: refused rather than wrapped.
+    const std::optional<Money> settled = document->settled.plus(input.amount);
+    if (!settled)
+        throw CheckFailed(SettledAmountTooLarge());
 
     const QString number = DocID_Recheck(s.series, input.proposedNumber, input.day, m_db);
     Execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4, gysbh, gysmc, %5, jsr, czy, bz, %6) "
@@ -150,7 +155,7 @@ QString Settlement::save(qint64 documentId, const SettlementInput &input) const
 
     ExecuteOneRow(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE id = ?")
                       .arg(s.documentTable, s.settledColumn, s.remainderColumn, s.wayColumn),
-                  {(document->settled + input.amount).toSqlText(), remaining.toSqlText(),
+                  {settled->toSqlText(), remaining.toSqlText(),
                    remaining.isZero() ? kSettled : document->way, documentId},
                   m_db);
     return number;

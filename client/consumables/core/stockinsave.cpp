@@ -1,5 +1,6 @@
 #include "stockinsave.h"
 
+#include "amountlimits.h"
 #include "stockdocuments.h"
 #include "stockledger.h"
 #include "supplieraccount.h"
@@ -17,7 +18,8 @@ MessageText PartialPaymentTooHigh()
     return {QStringLiteral("错误"), QStringLiteral("部分付款金额不能大于总应付金额！"), MessageIcon::Warning};
 }
 
-std::optional<DocumentRefusal> CheckStockIn(const StockInDocument &document, int lineCount, Money total)
+std::optional<DocumentRefusal> CheckStockIn(const StockInDocument &document, int lineCount,
+                                            std::optional<Money> total)
 {
     if (auto refusal = UnresolvedSupplier(document.gysmc, document.gysbh))
         return refusal;
@@ -29,9 +31,25 @@ std::optional<DocumentRefusal> CheckStockIn(const StockInDocument &document, int
                                DocumentField::Type};
     if (lineCount < 1)
         return DocumentRefusal{NoLinesMessage(kInKind), DocumentField::AddLines};
-    if (!SettleAtEntry(total, document.settlement))
+    if (!total)
+        return DocumentRefusal{DocumentTotalTooLarge(), DocumentField::None};
+    if (!SettleAtEntry(*total, document.settlement))
         return DocumentRefusal{PartialPaymentTooHigh(), DocumentField::Partial};
     return std::nullopt;
+}
+
+std::optional<DocumentRefusal> CheckReceivedStock(const QString &draftKey, const QSqlDatabase &db)
+{
+    SqlQuery beyond(QStringLiteral("SELECT d.wpmc, d.kcsl + SUM(r.sl) FROM rkinfo r JOIN dzyhp d ON d.wpbh = r.wpbh "
+                                   "WHERE r.rkid_bak = ? GROUP BY d.id, d.wpmc, d.kcsl "
+                                   "HAVING d.kcsl + SUM(r.sl) > ? ORDER BY MIN(r.id) LIMIT 1"),
+                    {draftKey, QVariant(qlonglong(StockLedger::kStockHighest))}, db);
+    beyond.exec();
+    if (!beyond.next())
+        return std::nullopt;
+    return DocumentRefusal{
+        StockLedger::stockBeyondColumn(beyond.text(0), beyond.value(1).toLongLong(), false),
+        DocumentField::AddLines};
 }
 
 StockInSaved SaveStockIn(const StockInDocument &document, const QSqlDatabase &db)
@@ -41,19 +59,20 @@ StockInSaved SaveStockIn(const StockInDocument &document, const QSqlDatabase &db
     saved.rkdh = DocID_Recheck(series, document.number, document.rkrq, db);
 
     QList<StockLine> lines;
-    Money total;
+    std::optional<Money> total = Money();
     SqlQuery read(
         QStringLiteral("SELECT wpbh, sl, zje, dj FROM rkinfo WHERE rkid_bak = ? ORDER BY id FOR UPDATE"),
         {document.draftKey}, db);
     read.exec();
     while (read.next()) {
         lines << StockLine{read.text(0), read.value(1).toLongLong(), read.money(2), read.money(3)};
-        total += read.money(2);
+        if (total && !AddToTotal(*total, read.money(2)))
+            total.reset();
     }
     // The window's checks once more on what the transaction reads.
     if (const auto refusal = CheckStockIn(document, int(lines.size()), total))
         throw CheckFailed(refusal->message);
-    const std::optional<SettledAmounts> amounts = SettleAtEntry(total, document.settlement);
+    const std::optional<SettledAmounts> amounts = SettleAtEntry(*total, document.settlement);
     saved.amounts = *amounts;
     saved.lines = int(lines.size());
 

@@ -36,8 +36,13 @@ struct StockInSaved {
 };
 
 // The checks before the question, on 完成 and on closing with Yes alike: a supplier typed but not
-// resolved, no handler, no type, no line, a partial payment above the lines' total.
-std::optional<DocumentRefusal> CheckStockIn(const StockInDocument &document, int lineCount, Money total);
+// resolved, no handler, no type, no line, the lines' total beyond an amount (nullopt), a partial
+// payment above the total.
+std::optional<DocumentRefusal> CheckStockIn(const StockInDocument &document, int lineCount,
+                                            std::optional<Money> total);
+// Before the question as well: the first item (in line order) whose stock the draft lines would
+// take past what its column holds, as the ledger refuses it again under the lock. Throws DbError.
+std::optional<DocumentRefusal> CheckReceivedStock(const QString &draftKey, const QSqlDatabase &db = Db::database());
 
 MessageText PartialPaymentTooHigh();
 

@@ -85,6 +85,31 @@ MessageText StockLedger::costOutOfRange(const QString &wpmc)
             MessageIcon::Warning};
 }
 
+MessageText StockLedger::stockBeyondColumn(const QString &wpmc, std::int64_t stock, bool deleting)
+{
+    return {QStringLiteral("提示"),
+            QStringLiteral("“%1”的库存数量将成为%2，超出了库存数量的范围（%3 至 %4），单据不能%5！")
+                .arg(wpmc, QString::number(stock), QString::number(kStockLowest), QString::number(kStockHighest),
+                     deleting ? QStringLiteral("删除") : QStringLiteral("保存")),
+            MessageIcon::Warning};
+}
+
+MessageText StockLedger::receiptAlreadyIssued(const QString &wpmc, std::int64_t kcsl, std::int64_t received)
+{
+    return {QStringLiteral("提示"),
+            QStringLiteral("“%1”现有库存数量%2，少于本入库单入库的数量%3，已有部分出库，入库单不能删除！")
+                .arg(wpmc, QString::number(kcsl), QString::number(received)),
+            MessageIcon::Warning};
+}
+
+void StockLedger::refuseStockBeyondColumn(Purpose purpose) const
+{
+    for (const Item &item : m_items) {
+        if (item.kcsl > kStockHighest || item.kcsl < kStockLowest)
+            throw CheckFailed(stockBeyondColumn(item.wpmc, item.kcsl, purpose == Purpose::Delete));
+    }
+}
+
 QList<int> StockLedger::lockItems(const QList<StockLine> &lines, Missing missing, Purpose purpose)
 {
     m_items.clear();
@@ -193,6 +218,7 @@ void StockLedger::receive(const QList<StockLine> &lines)
         item.kcsl += line.quantity;
         item.added += line.quantity;
     }
+    refuseStockBeyondColumn(Purpose::Save);
     writeStock(true);
 }
 
@@ -209,7 +235,8 @@ void StockLedger::issue(const QList<StockLine> &lines)
     writeStock(false);
 }
 
-void StockLedger::addQuantities(const QList<StockLine> &lines, const QList<int> &itemOfLine, int sign)
+void StockLedger::addQuantities(const QList<StockLine> &lines, const QList<int> &itemOfLine, int sign,
+                                Purpose purpose)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (itemOfLine.at(i) >= 0)
@@ -217,17 +244,29 @@ void StockLedger::addQuantities(const QList<StockLine> &lines, const QList<int> 
     }
     for (Item &item : m_items)
         item.kcsl += item.added;
+    refuseStockBeyondColumn(purpose);
     writeStock(false);
 }
 
 void StockLedger::adjust(const QList<StockLine> &lines)
 {
-    addQuantities(lines, lockItems(lines, Missing::Skip, Purpose::Save), 1);
+    addQuantities(lines, lockItems(lines, Missing::Skip, Purpose::Save), 1, Purpose::Save);
 }
 
 void StockLedger::reverseReceipt(const QList<StockLine> &lines)
 {
     const QList<int> itemOfLine = lockItems(lines, Missing::Skip, Purpose::Delete);
+    // What the lines take off each item, against what it holds under the lock.
+    QList<std::int64_t> received(m_items.size(), 0);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (itemOfLine.at(i) >= 0)
+            received[itemOfLine.at(i)] += lines.at(i).quantity;
+    }
+    for (qsizetype n = 0; n < m_items.size(); ++n) {
+        const Item &item = m_items.at(n);
+        if (received.at(n) > item.kcsl)
+            throw CheckFailed(receiptAlreadyIssued(item.wpmc, item.kcsl, received.at(n)));
+    }
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (itemOfLine.at(i) < 0)
             continue;
@@ -247,12 +286,12 @@ void StockLedger::reverseReceipt(const QList<StockLine> &lines)
 
 void StockLedger::reverseIssue(const QList<StockLine> &lines)
 {
-    addQuantities(lines, lockItems(lines, Missing::Skip, Purpose::Delete), 1);
+    addQuantities(lines, lockItems(lines, Missing::Skip, Purpose::Delete), 1, Purpose::Delete);
 }
 
 void StockLedger::reverseAdjust(const QList<StockLine> &lines)
 {
-    addQuantities(lines, lockItems(lines, Missing::Skip, Purpose::Delete), -1);
+    addQuantities(lines, lockItems(lines, Missing::Skip, Purpose::Delete), -1, Purpose::Delete);
 }
 
 } // namespace lumora

@@ -35,22 +35,25 @@ public:
     // lockTimeoutMessage(). Refusals throw CheckFailed before anything is written; failures of
     // the database throw DbError.
 
-    // Adds each quantity and makes the cost the moving average (MovingAverageCost).
+    // Adds each quantity and makes the cost the moving average (MovingAverageCost); refused with
+    // stockBeyondColumn when an item's stock would leave what its column holds.
     void receive(const QList<StockLine> &lines);
     // Takes each quantity off, without costing; refused with notEnoughStock when the lines of an
     // item together take more than it holds.
     void issue(const QList<StockLine> &lines);
     // Adds each counted difference (negative lowers the stock, which may go below zero); a line
-    // whose item is gone is passed over.
+    // whose item is gone is passed over. A stock beyond its column is refused as by receive.
     void adjust(const QList<StockLine> &lines);
 
     // The reversals of saved documents' lines when they are deleted, in the lines' order: an item
-    // gone since is passed over, the stock may go below zero, and nothing refuses but a lock
-    // waited on too long (reversalLockTimeoutMessage()), a code matching several items
-    // (ambiguousItemOnDelete) or, for a receipt, a cost beyond range.
+    // gone since is passed over, and nothing refuses but a lock waited on too long
+    // (reversalLockTimeoutMessage()), a code matching several items (ambiguousItemOnDelete), a
+    // stock beyond its column, or, for a receipt, a cost beyond range or goods already issued.
 
     // Takes each received quantity off and works the cost backwards (ReversedMovingAverageCost);
-    // a second line of an item sees what the first left.
+    // a second line of an item sees what the first left. Refused with receiptAlreadyIssued when
+    // the lines of an item take off more than it holds now: the goods went out since, and the
+    // stock would go below zero at no cost.
     void reverseReceipt(const QList<StockLine> &lines);
     // Adds each issued quantity back; the cost stays.
     void reverseIssue(const QList<StockLine> &lines);
@@ -65,6 +68,11 @@ public:
     static MessageText ambiguousItemOnDelete(const QString &wpbh);
     static MessageText notEnoughStock(const QString &wpmc);
     static MessageText costOutOfRange(const QString &wpmc);
+    // The stock an item would have leaves the INT column kcsl.
+    static MessageText stockBeyondColumn(const QString &wpmc, std::int64_t stock, bool deleting);
+    static MessageText receiptAlreadyIssued(const QString &wpmc, std::int64_t kcsl, std::int64_t received);
+    static constexpr std::int64_t kStockHighest = 2147483647;
+    static constexpr std::int64_t kStockLowest = -2147483648LL;
 
 private:
     struct Item {
@@ -83,7 +91,9 @@ private:
 
     QList<int> lockItems(const QList<StockLine> &lines, Missing missing, Purpose purpose);
     // Adds sign × each line's quantity to its item, passing over lines without one.
-    void addQuantities(const QList<StockLine> &lines, const QList<int> &itemOfLine, int sign);
+    void addQuantities(const QList<StockLine> &lines, const QList<int> &itemOfLine, int sign, Purpose purpose);
+    // Refuses, before anything is written, a stock that would leave its column.
+    void refuseStockBeyondColumn(Purpose purpose) const;
     void writeStock(bool withCost);
 
     QSqlDatabase m_db;

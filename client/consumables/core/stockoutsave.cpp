@@ -1,5 +1,6 @@
 #include "stockoutsave.h"
 
+#include "amountlimits.h"
 #include "stockdocuments.h"
 #include "stockledger.h"
 #include "supplieraccount.h"
@@ -17,7 +18,8 @@ MessageText PartialRefundTooHigh()
     return {QStringLiteral("错误"), QStringLiteral("部分退款金额不能大于总应退金额！"), MessageIcon::Warning};
 }
 
-std::optional<DocumentRefusal> CheckStockOut(const StockOutDocument &document, int lineCount, Money total)
+std::optional<DocumentRefusal> CheckStockOut(const StockOutDocument &document, int lineCount,
+                                             std::optional<Money> total)
 {
     if (auto refusal = UnresolvedSupplier(document.gysmc, document.gysbh))
         return refusal;
@@ -32,7 +34,9 @@ std::optional<DocumentRefusal> CheckStockOut(const StockOutDocument &document, i
                                DocumentField::Type};
     if (lineCount < 1)
         return DocumentRefusal{NoLinesMessage(kOutKind), DocumentField::AddLines};
-    if (document.isReturn() && !SettleAtEntry(total, document.settlement))
+    if (!total)
+        return DocumentRefusal{DocumentTotalTooLarge(), DocumentField::None};
+    if (document.isReturn() && !SettleAtEntry(*total, document.settlement))
         return DocumentRefusal{PartialRefundTooHigh(), DocumentField::Partial};
     return std::nullopt;
 }
@@ -44,21 +48,22 @@ StockOutSaved SaveStockOut(const StockOutDocument &document, const QSqlDatabase 
     saved.ckdh = DocID_Recheck(series, document.number, document.ckrq, db);
 
     QList<StockLine> lines;
-    Money total;
+    std::optional<Money> total = Money();
     SqlQuery read(
         QStringLiteral("SELECT wpbh, sl, zje FROM ckinfo WHERE ckid_bak = ? ORDER BY id FOR UPDATE"),
         {document.draftKey}, db);
     read.exec();
     while (read.next()) {
         lines << StockLine{read.text(0), read.value(1).toLongLong(), read.money(2), {}};
-        total += read.money(2);
+        if (total && !AddToTotal(*total, read.money(2)))
+            total.reset();
     }
     // The window's checks once more on what the transaction reads.
     if (const auto refusal = CheckStockOut(document, int(lines.size()), total))
         throw CheckFailed(refusal->message);
     const bool isReturn = document.isReturn();
     if (isReturn)
-        saved.amounts = *SettleAtEntry(total, document.settlement);
+        saved.amounts = *SettleAtEntry(*total, document.settlement);
     saved.lines = int(lines.size());
 
     StockLedger(db).issue(lines);

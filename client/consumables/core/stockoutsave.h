@@ -39,7 +39,8 @@ struct StockOutSaved {
 };
 
 // The checks before the question, on 完成 and on closing with Yes alike.
-std::optional<DocumentRefusal> CheckStockOut(const StockOutDocument &document, int lineCount, Money total);
+std::optional<DocumentRefusal> CheckStockOut(const StockOutDocument &document, int lineCount,
+                                             std::optional<Money> total);
 
 MessageText PartialRefundTooHigh();
 

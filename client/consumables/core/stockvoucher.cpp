@@ -1,6 +1,7 @@
 #include "stockvoucher.h"
 
 #include "amountincapitals.h"
+#include "amountlimits.h"
 #include "stockinsave.h"
 #include "stockoutsave.h"
 
@@ -126,7 +127,8 @@ bool VoucherChecksBeforeTemplate(DocumentKind kind)
     return kind == DocumentKind::StockOut;
 }
 
-std::optional<DocumentRefusal> CheckStockVoucher(const StockVoucher &voucher, int lineCount, Money total)
+std::optional<DocumentRefusal> CheckStockVoucher(const StockVoucher &voucher, int lineCount,
+                                                 std::optional<Money> total)
 {
     if (StoredText(voucher.person).isEmpty())
         return Refusal(PersonRequired(voucher), DocumentField::Person);
@@ -136,7 +138,9 @@ std::optional<DocumentRefusal> CheckStockVoucher(const StockVoucher &voucher, in
                        DocumentField::Type);
     if (lineCount < 1)
         return Refusal(NothingToPrint(voucher.kind), DocumentField::AddLines);
-    if (HasMoneySide(voucher) && !SettleAtEntry(total, voucher.settlement))
+    if (!total)
+        return DocumentRefusal{DocumentTotalTooLarge(), DocumentField::None};
+    if (HasMoneySide(voucher) && !SettleAtEntry(*total, voucher.settlement))
         return DocumentRefusal{voucher.kind == DocumentKind::StockIn ? PartialPaymentTooHigh()
                                                                      : PartialRefundTooHigh(),
                                DocumentField::Partial};
@@ -178,15 +182,18 @@ ReportRows StockVoucherLines(DocumentKind kind, const QString &draftKey, const Q
                                {draftKey}, db);
 }
 
-Money StockVoucherTotal(const ReportRows &lines)
+std::optional<Money> StockVoucherTotal(const ReportRows &lines)
 {
     const int zje = lines.fieldIndex(QStringLiteral("zje"));
     Money total;
     if (zje < 0)
         return total;
-    for (int row = 0; row < lines.count(); ++row)
-        if (const ReportValue value = lines.value(row, zje); const Money *amount = std::get_if<Money>(&value))
-            total += *amount;
+    for (int row = 0; row < lines.count(); ++row) {
+        const ReportValue value = lines.value(row, zje);
+        const Money *amount = std::get_if<Money>(&value);
+        if (amount && !AddToTotal(total, *amount))
+            return std::nullopt;
+    }
     return total;
 }
 

@@ -35,7 +35,8 @@ bool VoucherChecksBeforeTemplate(DocumentKind kind);
 
 // The person, the type, at least one line and, for a stock-in or a return, a recorded partial
 // amount not above the lines' total.
-std::optional<DocumentRefusal> CheckStockVoucher(const StockVoucher &voucher, int lineCount, Money total);
+std::optional<DocumentRefusal> CheckStockVoucher(const StockVoucher &voucher, int lineCount,
+                                                 std::optional<Money> total);
 
 struct VoucherText {
     QString object;
@@ -53,7 +54,7 @@ QList<std::pair<QString, bool>> StockVoucherShown(const StockVoucher &voucher);
 // The draft lines under draftKey in entry order. Throws DbError.
 ReportRows StockVoucherLines(DocumentKind kind, const QString &draftKey,
                              const QSqlDatabase &db = Db::database());
-// The lines' amounts added up exactly (0 for a stock count).
-Money StockVoucherTotal(const ReportRows &lines);
+// The lines' amounts added up exactly (0 for a stock count); nullopt beyond what an amount holds.
+std::optional<Money> StockVoucherTotal(const ReportRows &lines);
 
 } // namespace lumora

@@ -30,6 +30,7 @@ struct SupplierAccountChange {
 // One statement: inserts the supplier's row or adds to it. Two workstations writing the first
 // document of a supplier at once both count: the unique code key turns the second insert into
 // an update. An empty code changes nothing (a document without a supplier has no account).
+// Totals beyond what an amount holds are refused (CheckFailed, SupplierAccountTooLarge).
 void ChangeSupplierAccount(const SupplierAccountChange &change, const QSqlDatabase &db = Db::database());
 
 } // namespace lumora

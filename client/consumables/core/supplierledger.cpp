@@ -88,7 +88,7 @@ Money SettledSum(SettlementKind kind, const QString &number, const QSqlDatabase 
     const QString sql = kind == SettlementKind::Payment
                             ? QStringLiteral("SELECT COALESCE(SUM(fkje), 0) FROM gysyfkinfo WHERE rkdh = ?")
                             : QStringLiteral("SELECT COALESCE(SUM(tkje), 0) FROM gysytkinfo WHERE ckdh = ?");
-    return Money::fromVariant(QueryValue(sql, {number}, db));
+    return StoredMoney(QueryValue(sql, {number}, db));
 }
 
 QString SupplierBalances::Select()

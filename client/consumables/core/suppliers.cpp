@@ -77,9 +77,17 @@ void Suppliers::edit(qint64 id, const SupplierRecord &record, const QSqlDatabase
     // An empty stored code (an imported supplier) names no documents: gysbh '' is an issue to a
     // department or a document without a supplier.
     if (!oldCode.isEmpty()) {
-        for (const QString &table : CopyTables())
-            Execute(QStringLiteral("UPDATE %1 SET gysbh = ?, gysmc = ? WHERE gysbh = ?").arg(table),
-                    {r.bh, r.mc, oldCode}, db);
+        joinLeftAccount(oldCode, r, db);
+        try {
+            for (const QString &table : CopyTables())
+                Execute(QStringLiteral("UPDATE %1 SET gysbh = ?, gysmc = ? WHERE gysbh = ?").arg(table),
+                        {r.bh, r.mc, oldCode}, db);
+        } catch (const DbError &error) {
+            // The account rows were joined under their locks; a collision still is the code's.
+            if (error.isDuplicateKey())
+                throw CheckFailed(codeInUse());
+            throw;
+        }
     }
     codes.write(r.bh, [&] {
         ExecuteOneRow(
@@ -112,6 +120,55 @@ SqlCondition Suppliers::SearchCondition(const SupplierSearchInput &input)
     for (int i = 0; i < columns.size(); ++i)
         criteria.text(columns[i], *values[i]);
     return criteria.condition();
+}
+
+void Suppliers::joinLeftAccount(const QString &oldCode, const SupplierRecord &r, const QSqlDatabase &db)
+{
+    // The rows of both codes, locked; which is which the column's comparison decides (a code
+    // changed only in letter case names the same row).
+    SqlQuery rows(QStringLiteral("SELECT id, gysbh = ?, yfje, yf, wfje, ytje, yt, wtje FROM gysyfyt "
+                                 "WHERE gysbh = ? OR gysbh = ? ORDER BY id FOR UPDATE"),
+                  {oldCode, oldCode, r.bh}, db);
+    rows.exec();
+    qint64 own = 0, left = 0;
+    std::optional<Money> sums[6] = {Money(), Money(), Money(), Money(), Money(), Money()};
+    while (rows.next()) {
+        (rows.value(1).toBool() ? own : left) = rows.value(0).toLongLong();
+        for (int i = 0; i < 6; ++i) {
+            const std::optional<Money> amount = Money::fromVariant(rows.value(2 + i));
+            sums[i] = amount && sums[i] ? sums[i]->plus(*amount) : std::nullopt;
+        }
+    }
+    if (left == 0)
+        return;
+    if (own == 0) {
+        // Nothing of this supplier's to add: the left row is its account from now on.
+        Execute(QStringLiteral("UPDATE gysyfyt SET gysmc = ? WHERE id = ?"), {r.mc, QVariant(left)}, db);
+        return;
+    }
+    QVariantList values{r.mc};
+    for (const std::optional<Money> &sum : sums) {
+        if (!sum)
+            throw CheckFailed(leftAccountTooLarge(r.bh));
+        values << sum->toSqlText();
+    }
+    values << QVariant(left);
+    SqlQuery join(QStringLiteral("UPDATE gysyfyt SET gysmc = ?, yfje = ?, yf = ?, wfje = ?, ytje = ?, yt = ?, "
+                                 "wtje = ? WHERE id = ?"),
+                  db);
+    for (const QVariant &value : values)
+        join.bind(value);
+    join.exec();
+    Execute(QStringLiteral("DELETE FROM gysyfyt WHERE id = ?"), {QVariant(own)}, db);
+}
+
+MessageText Suppliers::leftAccountTooLarge(const QString &code)
+{
+    return {QStringLiteral("提示"),
+            QStringLiteral("供应商编号“%1”留有已删除供应商的往来账，与本供应商的往来账合并后金额超出了本系统能处理的范围，"
+                           "不能改用这个编号！")
+                .arg(code),
+            MessageIcon::Warning};
 }
 
 MessageText Suppliers::codeInUse()

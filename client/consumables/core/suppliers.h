@@ -68,7 +68,10 @@ public:
     // Saves the edit of row id inside the caller's transaction: the row is locked and its stored
     // code read (gone: missingEdited), a code another supplier has is refused, the documents and
     // accounts of the stored code take the new code and name (none when the stored code is
-    // empty: those rows belong to no supplier), then the row is written.
+    // empty: those rows belong to no supplier), then the row is written. A new code a deleted
+    // supplier left in the accounts is free: its account row and this supplier's become one
+    // (the amounts added up, the new name), as every document under the code now is this
+    // supplier's; refused with leftAccountTooLarge when the sums leave what an amount holds.
     static void edit(qint64 id, const SupplierRecord &record, const QSqlDatabase &db = Db::database());
     // One row; nullopt when it is gone. Throws DbError.
     static std::optional<SupplierRecord> load(qint64 id, const QSqlDatabase &db = Db::database());
@@ -78,6 +81,10 @@ public:
 
     static MessageText codeInUse();
     static MessageText missingEdited();
+    static MessageText leftAccountTooLarge(const QString &code);
+
+private:
+    static void joinLeftAccount(const QString &oldCode, const SupplierRecord &record, const QSqlDatabase &db);
 };
 
 } // namespace lumora

@@ -1,5 +1,6 @@
 #include "itemlinedialog.h"
 
+#include "amountlimits.h"
 #include "databaseerror.h"
 #include "dialogkeys.h"
 #include "fieldchecks.h"
@@ -143,7 +144,7 @@ void ItemLineDialog::buildCountFields(QGridLayout *grid)
                 Edtyksl->setText(QString::number(figures->yksl));
                 Edtykje->setText(figures->ykje.toText(2));
             } else {
-                outcome.refusal = IntegerCheckOnExit(QStringLiteral("x")).refusal;
+                outcome.refusal = CountLineRefusal(Edtdqkc->text().toInt(), outcome.text.toLongLong());
             }
         }
         return outcome;
@@ -277,7 +278,9 @@ bool ItemLineDialog::countFiguresChanged()
                              : CountLineFigures(Money::parse(Edtcbj->text()).value_or(Money()),
                                                 Edtdqkc->text().toInt(), outcome.text.toLongLong());
     if (!figures) {
-        Messages::show(*IntegerCheckOnExit(QStringLiteral("x")).refusal, this);
+        Messages::show(outcome.refused() ? *IntegerCheckOnExit(QStringLiteral("x")).refusal
+                                         : CountLineRefusal(Edtdqkc->text().toInt(), outcome.text.toLongLong()),
+                       this);
         Edtpdsl->setFocus();
         return false;
     }
@@ -314,7 +317,7 @@ void ItemLineDialog::BtnOKClick()
         }
     }
     if (!LineAmount(*Money::parse(Edtdj->text()), Edtsl->text().toLongLong())) {
-        Messages::show(*CurrencyCheckOnExit(QStringLiteral("x")).refusal, this);
+        Messages::show(LineAmountTooLarge(), this);
         Edtdj->setFocus();
         return;
     }

@@ -40,7 +40,7 @@ void PrintStockDocument(const StockDocumentPrint &what, QWidget *parent)
         ShowDatabaseError(error, DatabaseAction::Read, parent);
         return;
     }
-    const Money total = StockVoucherTotal(lines);
+    const std::optional<Money> total = StockVoucherTotal(lines);
 
     std::optional<DocumentField> refused;
     const ReportCheck check = [&]() -> std::optional<MessageText> {
@@ -57,7 +57,8 @@ void PrintStockDocument(const StockDocumentPrint &what, QWidget *parent)
     (VoucherChecksBeforeTemplate(what.kind) ? print.beforeTemplate : print.beforePermission) << check;
     print.bindData = [&lines](ReportData &data) { data.bind(QStringLiteral("RMDBDataSet1"), lines); };
     print.fillTexts = [&voucher, total](ReportTemplate &report, const ReportData &) {
-        for (const VoucherText &t : StockVoucherTexts(voucher, total))
+        // The checks refused a total beyond an amount before the texts are asked for.
+        for (const VoucherText &t : StockVoucherTexts(voucher, total.value_or(Money())))
             report.setText(t.object, t.text);
         for (const auto &[object, shown] : StockVoucherShown(voucher))
             report.setVisible(object, shown);

@@ -1,5 +1,6 @@
 #include "stockdocumentwindow.h"
 
+#include "amountlimits.h"
 #include "clock.h"
 #include "databaseerror.h"
 #include "datagrid.h"
@@ -277,14 +278,16 @@ void StockDocumentWindow::dateChanged()
     }
 }
 
-Money StockDocumentWindow::linesTotal() const
+std::optional<Money> StockDocumentWindow::linesTotal() const
 {
     const int column = m_lines->columnOf(QStringLiteral("zje"));
     Money total;
     if (column < 0)
         return total;
-    for (int row = 0; row < m_lines->rowCount(); ++row)
-        total += m_lines->money(row, column);
+    for (int row = 0; row < m_lines->rowCount(); ++row) {
+        if (!AddToTotal(total, m_lines->money(row, column)))
+            return std::nullopt;
+    }
     return total;
 }
 

@@ -61,7 +61,8 @@ public:
     // The number the lines are drafted under (and the label shows, until a save shows its own).
     const QString &number() const { return m_lines->number(); }
     // The lines' amounts added up.
-    Money linesTotal() const;
+    // The lines' amounts added up; nullopt beyond what an amount holds (DocumentTotalTooLarge).
+    std::optional<Money> linesTotal() const;
 
     QLabel *numberLabel; // Lblrkdh, Lblckdh, Lblpddh
     DateEdit *dateEdit;  // DTrkrq, DTckrq, DTpdrq

@@ -1,5 +1,6 @@
 #include "supplierdocumentwindow.h"
 
+#include "amountlimits.h"
 #include "dictionaryvalues.h"
 #include "messages.h"
 #include "stockdocuments.h"
@@ -131,13 +132,17 @@ void SupplierDocumentWindow::partialClick()
         Messages::show({QStringLiteral("提示"), config.partialWithoutLines}, this);
         return;
     }
-    const Money due = linesTotal();
+    const std::optional<Money> due = linesTotal();
+    if (!due) {
+        Messages::show(DocumentTotalTooLarge(), this);
+        return;
+    }
     const std::optional<Money> settled =
-        PartialSettlementDialog::ask(config.partialKind, due, m_partial, this, number());
+        PartialSettlementDialog::ask(config.partialKind, *due, m_partial, this, number());
     if (!settled)
         return;
     m_partial = settled;
-    m_way->setCurrentText(SettlementWayText(WayAfterPartial(due, *settled)));
+    m_way->setCurrentText(SettlementWayText(WayAfterPartial(*due, *settled)));
     m_way->setEnabled(false);
 }
 

@@ -80,7 +80,14 @@ StockInDocument Tfrmdzyhp_rkdj::document() const
 
 std::optional<DocumentRefusal> Tfrmdzyhp_rkdj::checkDocument() const
 {
-    return CheckStockIn(document(), lines()->rowCount(), linesTotal());
+    if (auto refusal = CheckStockIn(document(), lines()->rowCount(), linesTotal()))
+        return refusal;
+    try {
+        return CheckReceivedStock(lines()->draftKey());
+    } catch (const DbError &) {
+        // The save reads the stock again under its locks and says what failed.
+        return std::nullopt;
+    }
 }
 
 QString Tfrmdzyhp_rkdj::saveDocument()

@@ -1,5 +1,6 @@
 #include "tfrmdzyhp_rkdj_addwp.h"
 
+#include "amountlimits.h"
 #include "databaseerror.h"
 #include "dialogkeys.h"
 #include "dictionaryvalues.h"
@@ -182,7 +183,7 @@ void Tfrmdzyhp_rkdj_addwp::BtnSaveClick()
     line.number = m_number;
     line.draftKey = m_draftKey;
     if (!LineAmount(line.dj, line.sl)) {
-        Messages::show(*CurrencyCheckOnExit(QStringLiteral("x")).refusal, this);
+        Messages::show(LineAmountTooLarge(), this);
         Edtdj->setFocus();
         return;
     }

@@ -2,7 +2,9 @@
 // column, value fields left empty take their defaults, a wrong amount is refused with the field
 // to focus, the expiry box keeps the expired assets alone, and nothing set lists everything.
 #include "combinedsearch.h"
+#include "clock.h"
 #include "db.h"
+#include "fixedclock.h"
 #include "testdatabase.h"
 
 #include <QTest>
@@ -190,11 +192,43 @@ private slots:
         }
     }
 
-    // The box keeps only the assets past their years of use by the server's date; nothing set
+    // Each clause of the expiry by the program's date, held on 2026-06-15: expired by whole
+    // years, in an earlier month of the final year, on an earlier day of its final month; not
+    // on the day itself, nor later. Each expired row needs its own clause.
+    void expiryClauses_data()
+    {
+        QTest::addColumn<QString>("gzrq");
+        QTest::addColumn<int>("yjsynx");
+        QTest::addColumn<bool>("expired");
+        QTest::newRow("whole years, later month and day") << "2020-08-20" << 3 << true;
+        QTest::newRow("whole years, the last of a year") << "2022-12-31" << 3 << true;
+        QTest::newRow("earlier month of the final year, later day") << "2023-03-20" << 3 << true;
+        QTest::newRow("earlier day of the final month") << "2023-06-10" << 3 << true;
+        QTest::newRow("the day itself") << "2023-06-15" << 3 << false;
+        QTest::newRow("later day of the final month") << "2023-06-20" << 3 << false;
+        QTest::newRow("later month, earlier day") << "2023-07-01" << 3 << false;
+        QTest::newRow("a year to go, earlier month and day") << "2024-01-01" << 3 << false;
+        QTest::newRow("no years of use, earlier month") << "2026-05-31" << 0 << true;
+    }
+    void expiryClauses()
+    {
+        QFETCH(QString, gzrq);
+        QFETCH(int, yjsynx);
+        QFETCH(bool, expired);
+        const test::FixedClock clock(QDateTime(QDate(2026, 6, 15), QTime(23, 59)));
+        Execute(QStringLiteral("INSERT INTO zcinfo (zcbh, gzrq, yjsynx) VALUES ('E1', ?, ?)"), {gzrq, yjsynx});
+        CombinedSearchInput input;
+        input.expiredOnly = true;
+        const QStringList matched = found(std::get<SqlCondition>(CombinedSearchCondition(input)));
+        Execute(QStringLiteral("DELETE FROM zcinfo WHERE zcbh = 'E1'"));
+        QCOMPARE(matched.contains(QStringLiteral("E1")), expired);
+    }
+
+    // The box keeps only the assets past their years of use by the program's date; nothing set
     // and the box unticked lists the whole register.
     void expiryAndNothingSet()
     {
-        const QDate today = QueryValue(QStringLiteral("SELECT CURDATE()")).toDate();
+        const QDate today = Clock::today();
         Execute(QStringLiteral("UPDATE zcinfo SET gzrq = ?, yjsynx = 3 WHERE zcbh = 'Z1'"),
                 {today.addYears(-3).addDays(-1).toString(Qt::ISODate)});
         Execute(QStringLiteral("UPDATE zcinfo SET gzrq = ?, yjsynx = 3 WHERE zcbh = 'Z2'"),

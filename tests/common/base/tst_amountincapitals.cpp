@@ -1,5 +1,5 @@
 // Amounts in capital numerals: the voucher forms up to eight yuan digits, the groups beyond
-// them (亿, 万亿), the fen rounded half to even on the exact amount, and negative amounts.
+// them (亿, 万亿), the fen rounded as the figures are printed, and negative amounts.
 #include "amountincapitals.h"
 
 #include <QTest>
@@ -35,7 +35,7 @@ private slots:
             {"40506.07", "肆万零伍佰零陆元柒分"},
             {"20000000", "贰仟万元整"},
             {"21474836.47", "贰仟壹佰肆拾柒万肆仟捌佰叁拾陆元肆角柒分"},
-            {"0.125", "壹角贰分"},
+            {"0.125", "壹角叁分"},
             // Past eight digits: the groups go on.
             {"21474836.48", "贰仟壹佰肆拾柒万肆仟捌佰叁拾陆元肆角捌分"},
             {"100000000", "壹亿元整"},
@@ -45,11 +45,16 @@ private slots:
             {"1000000000000", "壹万亿元整"},
             {"1000100000000", "壹万零壹亿元整"},
             {"922337203685477.5807", "玖佰贰拾贰万叁仟叁佰柒拾贰亿零叁佰陆拾捌万伍仟肆佰柒拾柒元伍角捌分"},
-            // The fen rounded on the exact amount, a half to the even fen.
+            // The fen rounded once on the exact amount as the figures are, a half away from zero:
+            // "1.03" beside "壹元叁分", never "壹元贰分".
             {"0.0049", "整"},
             {"0.375", "叁角捌分"},
             {"1.015", "壹元贰分"},
+            {"1.025", "壹元叁分"},
+            {"12.345", "壹拾贰元叁角伍分"},
+            {"100.005", "壹佰元壹分"},
             {"1.0251", "壹元叁分"},
+            {"-1.025", "负壹元叁分"},
             // Negative amounts read as their size after "负".
             {"-105.3", "负壹佰零伍元叁角整"},
             {"-0.0049", "整"},
@@ -68,6 +73,16 @@ private slots:
                                                : Money::parse(amount);
         QVERIFY(money);
         QCOMPARE(AmountInCapitals(*money), words);
+    }
+
+    // The words spell the amount the figures print: rounding the figures first changes nothing.
+    void wordsSpellTheFigures()
+    {
+        for (const char *amount : {"1.025", "12.345", "100.005", "0.125", "2.675", "-3.005", "7.9950", "0.0050",
+                                   "922337203685477.5807", "-922337203685477.5808"}) {
+            const Money money = *Money::parse(QString::fromLatin1(amount));
+            QCOMPARE(AmountInCapitals(money), AmountInCapitals(*Money::parse(money.toText(2))));
+        }
     }
 };
 

@@ -3,7 +3,9 @@
 
 #include <QTest>
 
+#include <functional>
 #include <limits>
+#include <optional>
 
 using lumora::Money;
 
@@ -30,6 +32,11 @@ private slots:
         QTest::newRow("largest amount held") << "922337203685477.5807" << true
                                              << qint64(9223372036854775807LL);
         QTest::newRow("beyond the largest amount") << "922337203685477.5808" << false << qint64(0);
+        // The lowest amount, as toSqlText writes it, reads back.
+        QTest::newRow("lowest amount held") << "-922337203685477.5808" << true
+                                            << std::numeric_limits<qint64>::min();
+        QTest::newRow("beyond the lowest amount") << "-922337203685477.5809" << false << qint64(0);
+        QTest::newRow("rounding past the largest") << "922337203685477.58075" << false << qint64(0);
         QTest::newRow("empty") << "" << false << qint64(0);
         QTest::newRow("two points") << "1.2.3" << false << qint64(0);
         QTest::newRow("exponent") << "1e5" << false << qint64(0);
@@ -91,6 +98,10 @@ private slots:
                  QString("922337203685477.5807"));
         QCOMPARE(Money::fromUnits(std::numeric_limits<qint64>::min()).toSqlText(),
                  QString("-922337203685477.5808"));
+        // Rounding the ends to whole yuan goes past what Money holds; the text still says it.
+        QCOMPARE(Money::highest().toText(0), QString("922337203685478"));
+        QCOMPARE(Money::lowest().toText(2), QString("-922337203685477.58"));
+        QCOMPARE(Money::lowest().toText(0), QString("-922337203685478"));
     }
 
     void arithmetic()
@@ -110,13 +121,87 @@ private slots:
         QVERIFY(*Money::parse(u"1.5") > *Money::parse(u"1.4999"));
     }
 
+    // Every operation that can leave the range says so: the checked forms with nullopt, the
+    // operators by MoneyOutOfRange; nothing wraps round.
+    void rangeEnds_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<qint64>("left");
+        QTest::addColumn<qint64>("right");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<qint64>("result");
+        enum { Plus, Minus, Times };
+        const qint64 top = std::numeric_limits<qint64>::max();
+        const qint64 bottom = std::numeric_limits<qint64>::min();
+        // A line of 999999999999.9999 × 1000 once came out as -844674407370955.2616.
+        QTest::newRow("line beyond") << int(Times) << qint64(9999999999999999LL) << qint64(1000) << false << qint64(0);
+        QTest::newRow("line within") << int(Times) << qint64(9999999999999999LL) << qint64(922) << true
+                                     << qint64(9219999999999999078LL);
+        // Two lines of 500000000000000 once totalled -844674407370955.1616.
+        QTest::newRow("two large lines") << int(Plus) << qint64(5000000000000000000LL) << qint64(5000000000000000000LL)
+                                         << false << qint64(0);
+        QTest::newRow("up to the top") << int(Plus) << top - 1 << qint64(1) << true << top;
+        QTest::newRow("down to the bottom") << int(Minus) << bottom + 1 << qint64(1) << true << bottom;
+        QTest::newRow("below the bottom") << int(Minus) << bottom << qint64(1) << false << qint64(0);
+        QTest::newRow("negated bottom") << int(Times) << bottom << qint64(-1) << false << qint64(0);
+        QTest::newRow("negative product") << int(Times) << qint64(-10000) << qint64(3) << true << qint64(-30000);
+    }
+
+    void rangeEnds()
+    {
+        QFETCH(int, operation);
+        QFETCH(qint64, left);
+        QFETCH(qint64, right);
+        QFETCH(bool, fits);
+        QFETCH(qint64, result);
+        const Money a = Money::fromUnits(left);
+        std::optional<Money> checked;
+        std::function<Money()> thrown;
+        switch (operation) {
+        case 0:
+            checked = a.plus(Money::fromUnits(right));
+            thrown = [&] { Money sum = a; sum += Money::fromUnits(right); return sum; };
+            break;
+        case 1:
+            checked = a.minus(Money::fromUnits(right));
+            thrown = [&] { return a - Money::fromUnits(right); };
+            break;
+        default:
+            checked = a.times(right);
+            thrown = [&] { return a * right; };
+        }
+        QCOMPARE(checked.has_value(), fits);
+        if (fits) {
+            QCOMPARE(checked->units(), result);
+            QCOMPARE(thrown().units(), result);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(lumora::MoneyOutOfRange, thrown());
+        }
+    }
+
+    void otherOperationsAtTheEnds()
+    {
+        QVERIFY_THROWS_EXCEPTION(lumora::MoneyOutOfRange, -Money::lowest());
+        QVERIFY_THROWS_EXCEPTION(lumora::MoneyOutOfRange, Money::highest().multipliedBy(Money::fromInt(2)));
+        QVERIFY_THROWS_EXCEPTION(lumora::MoneyOutOfRange, Money::highest().roundedTo(0));
+        QVERIFY(!Money::highest().dividedBy(*Money::parse(u"0.5")).has_value());
+        QVERIFY(!Money::lowest().dividedBy(-1).has_value());
+        QCOMPARE(QString::fromUtf8(lumora::MoneyOutOfRange().what()), Money::outOfRangeText());
+        QVERIFY(Money::outOfRangeText().contains(QStringLiteral("922337203685477.5807")));
+    }
+
     void fromDatabaseValues()
     {
-        QCOMPARE(Money::fromVariant(QVariant(QString("123456789012.3456"))).toSqlText(),
+        QCOMPARE(Money::fromVariant(QVariant(QString("123456789012.3456")))->toSqlText(),
                  QString("123456789012.3456"));
-        QCOMPARE(Money::fromVariant(QVariant()).units(), qint64(0));
-        QCOMPARE(Money::fromVariant(QVariant(2.5)).toSqlText(), QString("2.5000"));
-        QCOMPARE(Money::fromVariant(QVariant(7)).toSqlText(), QString("7.0000"));
+        QCOMPARE(Money::fromVariant(QVariant())->units(), qint64(0));
+        QCOMPARE(Money::fromVariant(QVariant(2.5))->toSqlText(), QString("2.5000"));
+        QCOMPARE(Money::fromVariant(QVariant(7))->toSqlText(), QString("7.0000"));
+        // What DECIMAL(19,4) holds beyond Money is no amount here, never a silent 0.
+        QVERIFY(!Money::fromVariant(QVariant(QString("999999999999999.9999"))).has_value());
+        QVERIFY(!Money::fromVariant(QVariant(QString("-922337203685477.5809"))).has_value());
+        QCOMPARE(Money::fromVariant(QVariant(QString("-922337203685477.5808")))->units(),
+                 std::numeric_limits<qint64>::min());
     }
 };
 

@@ -38,13 +38,13 @@ private slots:
         Execute("INSERT INTO probe (name, amount) VALUES (?, ?)",
                 {"a", QVariant::fromValue(*Money::parse(u"123456789012345.6789"))});
         const QVariant stored = QueryValue("SELECT amount FROM probe");
-        QCOMPARE(Money::fromVariant(stored).toSqlText(), QString("123456789012345.6789"));
+        QCOMPARE(StoredMoney(stored).toSqlText(), QString("123456789012345.6789"));
     }
 
     void databaseRoundsHalfAwayFromZeroAsMoneyDoes()
     {
         Execute("INSERT INTO probe (name, amount) VALUES ('r', ?)", {QString("-2.00005")});
-        QCOMPARE(Money::fromVariant(QueryValue("SELECT amount FROM probe")).toSqlText(),
+        QCOMPARE(StoredMoney(QueryValue("SELECT amount FROM probe")).toSqlText(),
                  Money::parse(u"-2.00005")->toSqlText());
     }
 

@@ -3,6 +3,7 @@
 // database (one transaction; a failure keeps the picks).
 #include "db.h"
 #include "failingtrigger.h"
+#include "fieldchecks.h"
 #include "itempickcatalogue.h"
 #include "itempicks.h"
 #include "scratchdb.h"
@@ -100,6 +101,37 @@ private slots:
         QTest::newRow("counted below zero") << "1" << 0 << qint64(-3) << "1/-3/-3";
         QTest::newRow("difference beyond 32 bits") << "1" << -2 << qint64(2147483647) << "refused";
         QTest::newRow("amount beyond a line") << "999999999999" << 0 << qint64(2000000000) << "refused";
+        // Within DECIMAL(19,4) but beyond what an amount holds: never wrapped round.
+        QTest::newRow("amount beyond the range") << "999999999999.99" << 0 << qint64(1000) << "refused";
+    }
+
+    // A line's amount, exact up to the end of the range and refused past it, never wrapped:
+    // 999999999999.9999 × 1000 once came out as -844674407370955.2616.
+    void lineAmount_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<qint64>("quantity");
+        QTest::addColumn<QString>("amount"); // or "refused"
+        QTest::newRow("plain") << "2.5" << qint64(3) << "7.5";
+        QTest::newRow("wrapped once") << "999999999999.9999" << qint64(1000) << "refused";
+        QTest::newRow("up to the end") << "922337203685.4775" << qint64(1000) << "922337203685477.5";
+        QTest::newRow("past the end") << "922337203685.4776" << qint64(1000) << "refused";
+        QTest::newRow("below the end") << "-922337203685477.5808" << qint64(1) << "-922337203685477.5808";
+    }
+    void lineAmount()
+    {
+        QFETCH(QString, price);
+        QFETCH(qint64, quantity);
+        QFETCH(QString, amount);
+        const std::optional<Money> line = LineAmount(*Money::parse(price), quantity);
+        QCOMPARE(line ? line->toDisplayText() : QStringLiteral("refused"), amount);
+    }
+
+    // Why a count line is refused: its difference, or its amount.
+    void countLineRefusal()
+    {
+        QCOMPARE(CountLineRefusal(-2, 2147483647).text, IntegerCheckOnExit("x").refusal->text);
+        QVERIFY(CountLineRefusal(0, 1000).text.startsWith("单价与数量相乘的金额超出了本系统能处理的范围"));
     }
     void countFigures()
     {

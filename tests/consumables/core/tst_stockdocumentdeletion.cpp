@@ -186,8 +186,8 @@ private slots:
 
     // A stock-in's lines taken back: (S × C − zje) ÷ (S − sl) per line, on what the line before
     // left, rounded to four decimals with an exact half to even; cost 0 once a line takes the
-    // whole stock or more, the stock then at or below zero. `after`: W1's stock@cost, or the
-    // refusal.
+    // whole stock. Lines that take more than the item holds (goods issued since) refuse, naming
+    // the item and both quantities. `after`: W1's stock@cost, or the refusal.
     void reverseReceipt_data()
     {
         QTest::addColumn<int>("stock");
@@ -200,8 +200,13 @@ private slots:
         QTest::newRow("half down to even") << 3 << "1.0003" << QStringList{"W1 1 1"} << "2@1.0004";
         QTest::newRow("a negative cost is kept") << 10 << "1" << QStringList{"W1 5 20"} << "5@-2.0000";
         QTest::newRow("sl = stock") << 5 << "3" << QStringList{"W1 5 20"} << "0@0.0000";
-        QTest::newRow("sl > stock") << 3 << "3" << QStringList{"W1 5 20"} << "-2@0.0000";
-        QTest::newRow("stock below zero") << -2 << "3" << QStringList{"W1 1 2"} << "-3@0.0000";
+        QTest::newRow("sl > stock") << 3 << "3" << QStringList{"W1 5 20"}
+                                    << "“铅笔”现有库存数量3，少于本入库单入库的数量5，已有部分出库，入库单不能删除！";
+        QTest::newRow("stock below zero") << -2 << "3" << QStringList{"W1 1 2"}
+                                          << "“铅笔”现有库存数量-2，少于本入库单入库的数量1，已有部分出库，入库单不能删除！";
+        QTest::newRow("two lines of one item beyond its stock")
+            << 8 << "3" << QStringList{"W1 5 20", "W1 5 20"}
+            << "“铅笔”现有库存数量8，少于本入库单入库的数量10，已有部分出库，入库单不能删除！";
         // 15 at 2.6667, then (40.0005 − 10) ÷ 10 = 3.00005 → 3.0000, then (30 − 25) ÷ 5.
         QTest::newRow("three lines of one item in turn")
             << 20 << "3" << QStringList{"W1 5 20", "W1 5 10", "W1 5 25"} << "5@1.0000";
@@ -238,6 +243,12 @@ private slots:
         QTest::newRow("count surplus and shortage")
             << false << 10 << QStringList{"W1 3", "W1 -5"} << "12@2.5000";
         QTest::newRow("count below zero") << false << 1 << QStringList{"W1 3", "GONE 4"} << "-2@2.5000";
+        QTest::newRow("stock-out back beyond the column")
+            << true << 2147483646 << QStringList{"W1 1 2.5", "W1 1 2.5"}
+            << "“铅笔”的库存数量将成为2147483648，超出了库存数量的范围（-2147483648 至 2147483647），单据不能删除！";
+        QTest::newRow("count back below the column")
+            << false << -2147483647 << QStringList{"W1 2"}
+            << "“铅笔”的库存数量将成为-2147483649，超出了库存数量的范围（-2147483648 至 2147483647），单据不能删除！";
         // Two items without a code: which one a line meant cannot be told.
         QTest::newRow("a code of several items refuses")
             << true << 5 << QStringList{"W1 3 7.5", " 1 1"}
@@ -432,6 +443,23 @@ private slots:
         QCOMPARE(again.message.text, QString("单据RK202605310001已被删除！"));
         QCOMPARE(Stock("W1"), QString("10@2.0000"));
         QCOMPARE(Account("G1"), QString("0.0000/0.0000/0.0000/0.0000/0.0000/0.0000"));
+    }
+
+    // A stock-in whose goods went out since (10 of 洗手液 in, 7 issued): its deletion is refused
+    // naming the item and the quantities, and nothing changes, never negative stock at cost 0.
+    void receiptAlreadyIssuedRefused()
+    {
+        AddItem("W1", "洗手液", 2, "3");
+        AddItem("W2", "垃圾袋", 0, "0");
+        AddDrafts(DocumentKind::StockIn, NumberOf(DocumentKind::StockIn), kHost, {"W1 10 4", "W2 200 0.5"});
+        QCOMPARE(SaveOn(DocumentKind::StockIn, kHost, "G1", Way("挂帐", "5")), QString("RK202605310001"));
+        AddDrafts(DocumentKind::StockOut, NumberOf(DocumentKind::StockOut), kHost, {"W1 7 3.8333"});
+        QCOMPARE(SaveOn(DocumentKind::StockOut, kHost, "", EntrySettlement{}), QString("CK202605310001"));
+        const QString before = Rows();
+        QCOMPARE(Delete(DocumentKind::StockIn, {"RK202605310001"}),
+                 QString("“洗手液”现有库存数量5，少于本入库单入库的数量10，已有部分出库，入库单不能删除！"));
+        QCOMPARE(Rows(), before);
+        QCOMPARE(Stock("W1"), QString("5@3.8333"));
     }
 
     // A failure at the last step rolls the whole deletion back: stock, lines, payments, account.

@@ -170,6 +170,65 @@ private slots:
         QCOMPARE(Stock("W2"), QString("0@7.0000"));
     }
 
+    // A receipt that would take an item's stock past its INT column is refused naming the item,
+    // before the question and again under the lock, and nothing is written; up to the column's
+    // end it is saved.
+    void stockBeyondItsColumn()
+    {
+        AddItem("W1", "铅笔", 5, "1");
+        AddItem("W2", "洗手液", 2147483640, "2");
+        AddLine("rkinfo", kIn, kIn + kHost, "W1", 5, "1");
+        AddLine("rkinfo", kIn, kIn + kHost, "W2", 5, "2");
+        AddLine("rkinfo", kIn, kIn + kHost, "W2", 5, "2");
+        const QString refusal =
+            "“洗手液”的库存数量将成为2147483650，超出了库存数量的范围（-2147483648 至 2147483647），单据不能保存！";
+        QCOMPARE(CheckReceivedStock(kIn + kHost)->message.text, refusal);
+        QCOMPARE(Saved([&] { return SaveStockIn(StockIn()).rkdh; }), refusal);
+        QCOMPARE(Stock("W1"), QString("5@1.0000"));
+        QCOMPARE(Stock("W2"), QString("2147483640@2.0000"));
+        QCOMPARE(Count("SELECT COUNT(*) FROM rkd") + Count("SELECT COUNT(*) FROM gysyfyt"), 0);
+
+        Execute("UPDATE rkinfo SET sl = 2, zje = 4 WHERE wpbh = 'W2' ORDER BY id LIMIT 1");
+        QVERIFY(!CheckReceivedStock(kIn + kHost));
+        QCOMPARE(Saved([&] { return SaveStockIn(StockIn()).rkdh; }), kIn);
+        QCOMPARE(Stock("W2"), QString("2147483647@2.0000"));
+    }
+
+    // Amounts beyond what the system holds never wrap: two lines of 500000000000000 once saved
+    // a payable of -844674407370955.1616. The document's total, and a supplier account that
+    // would leave the range, are refused with nothing written.
+    void amountsBeyondTheRange()
+    {
+        AddItem("W1", "铅笔", 0, "0");
+        AddLine("rkinfo", kIn, kIn + kHost, "W1", 1, "500000000000000");
+        AddLine("rkinfo", kIn, kIn + kHost, "W1", 1, "500000000000000");
+        const QString total = "本单据的合计金额超出了本系统能处理的范围（最大922337203685477.5807），请分成几张单据录入！";
+        QCOMPARE(CheckStockIn(StockIn(), 2, std::nullopt)->message.text, total);
+        QCOMPARE(Saved([&] { return SaveStockIn(StockIn()).rkdh; }), total);
+        QCOMPARE(Count("SELECT COUNT(*) FROM rkd") + Count("SELECT COUNT(*) FROM gysyfyt"), 0);
+        QCOMPARE(Stock("W1"), QString("0@0.0000"));
+
+        // One line fits, but the supplier's running account would pass the range: beyond what
+        // an amount holds, or beyond even its DECIMAL(19,4) column.
+        Execute("DELETE FROM rkinfo WHERE id = (SELECT MAX(id) FROM rkinfo)");
+        Execute("INSERT INTO gysyfyt (gysbh, gysmc) VALUES ('G1', '供应商G1')");
+        for (const char *stored : {"422337203685478", "500000000000000"}) {
+            Execute("UPDATE gysyfyt SET yfje = ?, wfje = ?", {QString(stored), QString(stored)});
+            QCOMPARE(Saved([&] { return SaveStockIn(StockIn()).rkdh; }),
+                     QString("供应商“供应商G1”的往来账金额将超出本系统能处理的范围（最大922337203685477.5807），"
+                             "什么也没有写入！"));
+            QCOMPARE(Row("SELECT CONCAT_WS('/', yfje, wfje) FROM gysyfyt"),
+                     QString(stored) + ".0000/" + stored + ".0000");
+            QCOMPARE(Count("SELECT COUNT(*) FROM rkd"), 0);
+            QCOMPARE(Stock("W1"), QString("0@0.0000"));
+        }
+        // Within the range it adds up as ever (paid in full: nothing more unpaid).
+        Execute("UPDATE gysyfyt SET yfje = 1, wfje = 1");
+        QCOMPARE(Saved([&] { return SaveStockIn(StockIn()).rkdh; }), kIn);
+        QCOMPARE(Row("SELECT CONCAT_WS('/', yfje, yf, wfje) FROM gysyfyt"),
+                 QString("500000000000001.0000/500000000000000.0000/1.0000"));
+    }
+
     // A document of many items: every line finds its own (their rows typed alike, not by the
     // first), and the lines may come in any order of codes.
     void manyItems()
@@ -340,6 +399,28 @@ private slots:
                  QString("/办公室/李四///0.0000/0.0000/0.0000"));
         QCOMPARE(Count("SELECT COUNT(*) FROM gysytkinfo") + Count("SELECT COUNT(*) FROM gysyfyt"), 0);
         QCOMPARE(Row("SELECT GROUP_CONCAT(ckid_bak) FROM ckinfo"), QString(kOut + "," + kOut));
+    }
+
+    // A stock-out, issue or return, leaves the cost price as it was to the last of its four
+    // decimals.
+    void issueKeepsTheCostToFourDecimals()
+    {
+        AddItem("W1", "铅笔", 5, "2.3456");
+        AddItem("W2", "橡皮", 9, "0.0001");
+        AddItem("W3", "订书机", 3, "1234.5679");
+        AddLine("ckinfo", kOut, kOut + kHost, "W1", 2, "2.3456");
+        AddLine("ckinfo", kOut, kOut + kHost, "W2", 9, "0.0001");
+        QCOMPARE(Saved([&] { return SaveStockOut(StockOut()).ckdh; }), kOut);
+        QCOMPARE(Stock("W1"), QString("3@2.3456"));
+        QCOMPARE(Stock("W2"), QString("0@0.0001"));
+        const QString next = QStringLiteral("CK202605310002");
+        AddLine("ckinfo", next, next + kHost, "W3", 1, "1300");
+        StockOutDocument back = StockOut("G1");
+        back.number = next;
+        back.draftKey = next + kHost;
+        back.settlement = Way("现付");
+        QCOMPARE(Saved([&] { return SaveStockOut(back).ckdh; }), next);
+        QCOMPARE(Stock("W3"), QString("2@1234.5679"));
     }
 
     // Two lines of one item taking more than its stock together: refused by name, nothing written.

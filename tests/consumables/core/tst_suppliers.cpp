@@ -205,6 +205,68 @@ private slots:
         QCOMPARE(Stored(id), QString("G1/甲/"));
     }
 
+    // A code a deleted supplier left in its documents and account is free: the supplier renamed
+    // to it takes the documents of both, and the two account rows become one adding up both
+    // (under the new name), as the one row per code must. Only sums beyond what an amount holds
+    // are refused, with the reason, and nothing changes.
+    void editToACodeADeletedSupplierLeft_data()
+    {
+        QTest::addColumn<QString>("ownAccount"); // G1's yfje/yf/wfje/ytje/yt/wtje, or empty: no row
+        QTest::addColumn<QString>("leftAccount");
+        QTest::addColumn<QString>("after"); // the G2 row's name and amounts, or the refusal
+        QTest::newRow("both accounts joined")
+            << "100/40/60/10/10/0" << "5.5/0/5.5/2/1/1" << "甲/105.5000/40.0000/65.5000/12.0000/11.0000/1.0000";
+        QTest::newRow("only the left account") << "" << "5.5/0/5.5/2/1/1" << "甲/5.5000/0.0000/5.5000/2.0000/1.0000/1.0000";
+        QTest::newRow("sums beyond the range")
+            << "900000000000000/0/0/0/0/0" << "100000000000000/0/0/0/0/0"
+            << "供应商编号“G2”留有已删除供应商的往来账，与本供应商的往来账合并后金额超出了本系统能处理的范围，"
+               "不能改用这个编号！";
+    }
+    void editToACodeADeletedSupplierLeft()
+    {
+        QFETCH(QString, ownAccount);
+        QFETCH(QString, leftAccount);
+        QFETCH(QString, after);
+        const qint64 id = AddSupplier("G1", "甲");
+        const qint64 deleted = AddSupplier("G2", "乙");
+        AddCopies("G1", "甲");
+        AddCopies("G2", "乙");
+        Execute("DELETE FROM gyszl WHERE id = ?", {QVariant(deleted)});
+        const auto setAccount = [](const QString &code, const QString &amounts) {
+            if (amounts.isEmpty()) {
+                Execute("DELETE FROM gysyfyt WHERE gysbh = ?", {code});
+                return;
+            }
+            const QStringList a = amounts.split('/');
+            Execute("UPDATE gysyfyt SET yfje = ?, yf = ?, wfje = ?, ytje = ?, yt = ?, wtje = ? WHERE gysbh = ?",
+                    {a[0], a[1], a[2], a[3], a[4], a[5], code});
+        };
+        setAccount("G1", ownAccount);
+        setAccount("G2", leftAccount);
+        const QStringList before = Copies();
+        SupplierRecord r;
+        r.bh = "G2";
+        r.mc = "甲";
+        const std::optional<QString> refusal = EditRefusal(id, r);
+        if (after.startsWith("甲/")) {
+            QCOMPARE(refusal, std::nullopt);
+            QCOMPARE(Stored(id), QString("G2/甲/"));
+            QCOMPARE(QueryValue("SELECT COUNT(*) FROM gysyfyt").toInt(), 1);
+            QCOMPARE(QueryValue("SELECT CONCAT_WS('/', gysmc, yfje, yf, wfje, ytje, yt, wtje) FROM gysyfyt "
+                                "WHERE gysbh = 'G2'")
+                         .toString(),
+                     after);
+            // Every document under the code is the renamed supplier's now; the left ones keep
+            // the name they were written with until the next edit.
+            QCOMPARE(QueryValue("SELECT GROUP_CONCAT(gysmc ORDER BY id) FROM rkd WHERE gysbh = 'G2'").toString(),
+                     QString("甲,乙"));
+        } else {
+            QCOMPARE(refusal, after);
+            QCOMPARE(Copies(), before);
+            QCOMPARE(Stored(id), QString("G1/甲/"));
+        }
+    }
+
     // The supplier's own row is written last: when it fails, the five tables come back too.
     void failingRowUpdateLeavesEverything()
     {

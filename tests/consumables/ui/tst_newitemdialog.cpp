@@ -133,6 +133,12 @@ private slots:
                                               << "999999999999999"
                                               << "输入的不是货币型数据！请检查。"
                                               << "Edtdj";
+        // 999999999999.9999 × 1000 once wrapped round to a negative amount and was saved.
+        QTest::newRow("amount beyond the range")
+            << "Edtdj"
+            << "999999999999.9999"
+            << "单价与数量相乘的金额超出了本系统能处理的范围（最大922337203685477.5807），请检查单价和数量！"
+            << "Edtdj";
     }
     // Each check in its order, with the focus on its field; the dialog stays open.
     void refusedWritesNothing()
@@ -145,6 +151,8 @@ private slots:
         Dialog d;
         if (QString(QTest::currentDataTag()) == "amount beyond a line")
             d.dialog.Edtsl->setText("100000");
+        if (QString(QTest::currentDataTag()) == "amount beyond the range")
+            d.dialog.Edtsl->setText("1000");
         d.dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&d.dialog));
         d.field(field)->setText(text);

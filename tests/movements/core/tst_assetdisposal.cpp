@@ -238,6 +238,22 @@ private slots:
         QCOMPARE(clientRow(QStringLiteral("qlzcinfo"), moved.archiveId), liveText);
     }
 
+    // A stored amount beyond what the program holds (the card's DECIMAL(19,4) holds more) stops
+    // the disposal with the reason; the card is never archived with 0 in its place.
+    void amountBeyondTheRangeStops()
+    {
+        const qint64 id = insertCard(fullCard(QStringLiteral("ZC-1"), QStringLiteral("电脑")));
+        Execute("UPDATE zcinfo SET yz = 999999999999999.9999, jz = -922337203685477.5809 WHERE id = ?",
+                {QVariant(id)});
+        const QString before = tables();
+        const QString refusal = outcome([&] { AssetDisposal().dispose(id, disposalInput(), "QL202605310001"); });
+        QCOMPARE(refusal, QString("数据库中的金额“999999999999999.9999”超出了本系统能处理的范围"
+                                  "（-922337203685477.5808 至 922337203685477.5807），操作已停止，什么也没有改变。"));
+        QCOMPARE(tables(), before);
+        QCOMPARE(QueryValue("SELECT yz FROM zcinfo WHERE id = ?", {QVariant(id)}).toString(),
+                 QString("999999999999999.9999"));
+    }
+
     // The card as committed when the save locks it is archived, not what a list showed: another
     // workstation's edit after the window opened is kept.
     void archivesTheLiveCard()

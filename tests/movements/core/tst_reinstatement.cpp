@@ -211,6 +211,20 @@ private slots:
         QCOMPARE(test::Snapshot(), before);
     }
 
+    // An archived amount beyond what the program holds (DECIMAL(19,4) holds more) stops the
+    // reinstatement with the reason; no amount comes back as 0.
+    void anAmountBeyondTheRangeStops()
+    {
+        qint64 cardId = 0;
+        const qint64 disposal = test::Dispose(test::FullCard(QStringLiteral("ZC0003"), QStringLiteral("电脑")),
+                                              QStringLiteral("QL202612010001"), &cardId);
+        Execute(QStringLiteral("UPDATE qlzcinfo SET yz = 999999999999999.9999 WHERE id = ?"), {QVariant(cardId)});
+        const QStringList before = test::Snapshot();
+        QCOMPARE(Reinstate(disposal), Money::storedOutOfRangeText(QStringLiteral("999999999999999.9999")));
+        QVERIFY(Reinstate(disposal).contains(QStringLiteral("超出了本系统能处理的范围")));
+        QCOMPARE(test::Snapshot(), before);
+    }
+
     void aDisposalGoneMeanwhileFails()
     {
         const qint64 disposal =

@@ -148,11 +148,11 @@ private slots:
         while (query.next()) {
             ++rows.count;
             rows.zcsl += query.value("zcsl").toLongLong();
-            rows.yz += Money::fromVariant(query.value("yz"));
-            rows.ljzj += Money::fromVariant(query.value("ljzj"));
-            rows.jz += Money::fromVariant(query.value("jz"));
+            rows.yz += StoredMoney(query.value("yz"));
+            rows.ljzj += StoredMoney(query.value("ljzj"));
+            rows.jz += StoredMoney(query.value("jz"));
             for (int i = 0; i < 4; ++i)
-                rows.zdysz[i] += Money::fromVariant(query.value(QString("zdysz%1").arg(i + 1)));
+                rows.zdysz[i] += StoredMoney(query.value(QString("zdysz%1").arg(i + 1)));
         }
         const RegisterTotals totals = AssetRegisterQuery::Totals(condition);
         QCOMPARE(totals.count, rows.count);

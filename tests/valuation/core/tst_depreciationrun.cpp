@@ -75,9 +75,9 @@ QMap<QString, QString> StatementFigures(const BoundStatement &statement,
     QMap<QString, QString> figures;
     while (query.next())
         figures.insert(query.value("zcbh").toString(),
-                       Money::fromVariant(query.value("byzj")).toDisplayText() + u'/' +
-                           Money::fromVariant(query.value("ljzj")).toDisplayText() + u'/' +
-                           Money::fromVariant(query.value("jz")).toDisplayText());
+                       StoredMoney(query.value("byzj")).toDisplayText() + u'/' +
+                           StoredMoney(query.value("ljzj")).toDisplayText() + u'/' +
+                           StoredMoney(query.value("jz")).toDisplayText());
     return figures;
 }
 

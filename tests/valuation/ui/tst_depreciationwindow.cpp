@@ -84,7 +84,7 @@ void Compute(Tfrmzcgl_zczjgl &window, const QString &year, const QString &month)
 
 QString Ljzj(const char *zcbh)
 {
-    return Money::fromVariant(
+    return StoredMoney(
                QueryValue("SELECT ljzj FROM zcinfo WHERE zcbh = ?", {QString::fromLatin1(zcbh)}))
         .toDisplayText();
 }
