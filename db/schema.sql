@@ -21,17 +21,18 @@ ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_nopad_as_ci;
 
 -- Bookkeeping: the version of this schema; upgrade files raise it.
 CREATE TABLE IF NOT EXISTS `schema_version` (
-  `version` INT NOT NULL
+  `version` INT NOT NULL PRIMARY KEY
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 INSERT INTO `schema_version` (`version`)
-SELECT 10 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
+SELECT 11 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
 
 -- One row per number series (asset numbers, each kind of document number). A save locks its
 -- series' row until it commits, so two workstations never check and store one number at once.
--- Rows are made on first use.
+-- Rows are made on first use; each claim counts up `claims`, so that every claim changes the row.
 CREATE TABLE IF NOT EXISTS `number_series_lock` (
-  `series` VARCHAR(64) NOT NULL PRIMARY KEY
+  `series` VARCHAR(64) NOT NULL PRIMARY KEY,
+  `claims` BIGINT UNSIGNED NOT NULL DEFAULT 0
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 -- ---------------------------------------------------------------------------------------------

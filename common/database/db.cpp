@@ -1,12 +1,20 @@
 #include "db.h"
 
+#include "dbsession.h"
 #include "lumoraconfig.h"
+#include "transactionconflicts.h"
 
+#include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <set>
+#include <thread>
 
 namespace lumora {
 
@@ -53,21 +61,56 @@ CheckFailed::CheckFailed(const QString &caption, const QString &text, MessageIco
 
 namespace {
 
+// The connections' bookkeeping below is shared by the connections of every thread (tests run
+// workstations side by side); each connection is used by one thread only.
+std::mutex &bookkeeping()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 // Connections closed because the server went away: opened again at their next statement,
 // unlike a connection the program closed itself.
-std::set<QString> &lostConnections()
+std::set<QString> &lostConnectionNames()
 {
     static std::set<QString> names;
     return names;
+}
+
+void setLost(const QString &connectionName, bool lost)
+{
+    const std::lock_guard guard(bookkeeping());
+    if (lost)
+        lostConnectionNames().insert(connectionName);
+    else
+        lostConnectionNames().erase(connectionName);
+}
+
+bool lostNamed(const QString &connectionName)
+{
+    const std::lock_guard guard(bookkeeping());
+    return lostConnectionNames().count(connectionName) > 0;
 }
 
 } // namespace
 
 namespace Db {
 
+bool prepareSession(QSqlDatabase &db, QString *error)
+{
+    // Text of every language, rare characters of names included, travels as utf8mb4; bound
+    // texts take the columns' collation, else comparing them with a column is refused.
+    QSqlQuery names(db);
+    if (names.exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_uca1400_nopad_as_ci")))
+        return true;
+    if (error)
+        *error = names.lastError().text();
+    return false;
+}
+
 bool open(const DbParams &params, QString *error, const QString &connectionName)
 {
-    lostConnections().erase(connectionName);
+    setLost(connectionName, false);
     if (QSqlDatabase::contains(connectionName)) {
         QSqlDatabase::database(connectionName, false).close();
         QSqlDatabase::removeDatabase(connectionName);
@@ -90,11 +133,7 @@ bool open(const DbParams &params, QString *error, const QString &connectionName)
             *error = db.lastError().text();
         return false;
     }
-    // Text of every language, rare characters of names included, travels as utf8mb4.
-    QSqlQuery names(db);
-    if (!names.exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_uca1400_nopad_as_ci"))) {
-        if (error)
-            *error = names.lastError().text();
+    if (!prepareSession(db, error)) {
         db.close();
         return false;
     }
@@ -103,7 +142,7 @@ bool open(const DbParams &params, QString *error, const QString &connectionName)
 
 void close(const QString &connectionName)
 {
-    lostConnections().erase(connectionName);
+    setLost(connectionName, false);
     if (!QSqlDatabase::contains(connectionName))
         return;
     QSqlDatabase::database(connectionName, false).close();
@@ -118,7 +157,7 @@ bool isOpen(const QString &connectionName)
 {
     // A lost connection counts as open: its next statement opens it again.
     return QSqlDatabase::contains(connectionName) &&
-           (database(connectionName).isOpen() || lostConnections().count(connectionName) > 0);
+           (database(connectionName).isOpen() || lostNamed(connectionName));
 }
 
 QString LikeEscape(const QString &text)
@@ -164,23 +203,26 @@ bool reconnect(const QSqlDatabase &db)
         return false;
     QSqlDatabase connection = db;
     connection.close();
-    if (connection.open()) {
-        QSqlQuery names(connection);
-        if (names.exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_general_ci"))) {
-            lostConnections().erase(connection.connectionName());
-            return true;
-        }
+    if (connection.open() && Db::prepareSession(connection)) {
+        setLost(connection.connectionName(), false);
+        return true;
     }
     connection.close();
-    lostConnections().insert(connection.connectionName());
+    setLost(connection.connectionName(), true);
     return false;
 }
 
 // Closed because the server went away (not by the program itself).
 bool isLost(const QSqlDatabase &db)
 {
-    return lostConnections().count(db.connectionName()) > 0;
+    return lostNamed(db.connectionName());
 }
+
+// The failed statement that ended the running transaction of the query's connection, if one did.
+std::optional<DbError> failureOfTransaction(const QSqlQuery &query);
+// Records a statement of the running transaction of the query's connection as failed (outside
+// one: nothing).
+void noteFailedStatement(const QSqlQuery &query, const DbError &error);
 
 // The program's connection a query runs on.
 QSqlDatabase connectionOf(const QSqlQuery &query)
@@ -209,6 +251,8 @@ SqlQuery::SqlQuery(const QString &sql, const QSqlDatabase &db) : m_query(db), m_
             throw DbError(QStringLiteral("数据库没有连接。"));
         m_query = QSqlQuery(db);
     }
+    if (const std::optional<DbError> failed = failureOfTransaction(m_query))
+        throw *failed;
     if (m_query.prepare(sql))
         return;
     // Preparing changes nothing: after a lost connection it is simply done again.
@@ -217,7 +261,9 @@ SqlQuery::SqlQuery(const QString &sql, const QSqlDatabase &db) : m_query(db), m_
         if (m_query.prepare(sql))
             return;
     }
-    throw DbError(m_query.lastError());
+    const DbError failed(m_query.lastError());
+    noteFailedStatement(m_query, failed);
+    throw failed;
 }
 
 SqlQuery::SqlQuery(const QString &sql, std::initializer_list<QVariant> values, const QSqlDatabase &db)
@@ -238,9 +284,14 @@ SqlQuery &SqlQuery::bind(const QVariant &value)
 
 SqlQuery &SqlQuery::exec()
 {
+    // After a failed statement the transaction may be gone on the server; nothing more of the
+    // work is sent, or it would be kept on its own.
+    if (const std::optional<DbError> failed = failureOfTransaction(m_query))
+        throw *failed;
     if (m_query.exec())
         return *this;
     const QSqlError error = m_query.lastError();
+    noteFailedStatement(m_query, DbError(error));
     if (!connectionLost(error))
         throw DbError(error);
     // The connection is made whole for what follows; only a read is repeated on it, once. A
@@ -300,13 +351,28 @@ struct TransactionState {
     bool doomed = false;
     MessageText failure;
     TransactionResult::Status failureStatus = TransactionResult::Status::Committed;
+    // The first statement of the transaction that failed (a unique-key collision aside).
+    std::optional<DbError> failedStatement;
+    // Another transaction stopped this one: a deadlock or a lock wait, anywhere in the work.
+    bool conflict = false;
 };
+
+// How often a work stopped by other workstations is tried in all, and the longest pause before
+// the next try (random, so that two workstations do not meet again at once).
+constexpr int kAttempts = 3;
+constexpr int kLongestPauseMs = 200;
 
 // std::map keeps references stable while a nested work opens another connection's state.
 std::map<QString, TransactionState> &transactionStates()
 {
     static std::map<QString, TransactionState> states;
     return states;
+}
+
+TransactionState &stateOf(const QString &connectionName)
+{
+    const std::lock_guard guard(bookkeeping());
+    return transactionStates()[connectionName];
 }
 
 MessageText errorText(const QString &text)
@@ -316,27 +382,80 @@ MessageText errorText(const QString &text)
 
 bool insideTransaction(const QSqlDatabase &db)
 {
+    const std::lock_guard guard(bookkeeping());
     const auto it = transactionStates().find(db.connectionName());
     return it != transactionStates().end() && it->second.depth > 0;
 }
 
-} // namespace
-
-TransactionResult RunInTransaction(const std::function<void()> &work, const QSqlDatabase &db)
+// The outermost works running now, by their connection's driver (what a statement knows of its
+// connection), and how many of them have a failed statement: while none has, a statement needs no
+// look-up.
+std::map<const QSqlDriver *, TransactionState *> &runningWorks()
 {
-    TransactionState &state = transactionStates()[db.connectionName()];
-    const bool outermost = state.depth == 0;
-    if (outermost) {
-        state = TransactionState{};
-        if (!db.isOpen() && (!isLost(db) || !reconnect(db)))
-            return {TransactionResult::Status::Error, errorText(QStringLiteral("数据库没有连接。"))};
-        // Nothing has been sent yet: a connection found lost is opened again first.
-        if (!const_cast<QSqlDatabase &>(db).transaction() &&
-            !(connectionLost(db.lastError()) && reconnect(db) && const_cast<QSqlDatabase &>(db).transaction()))
-            return {TransactionResult::Status::Error, errorText(db.lastError().text())};
-    }
+    static std::map<const QSqlDriver *, TransactionState *> works;
+    return works;
+}
+std::atomic<int> g_failedTransactions = 0;
 
-    ++state.depth;
+std::optional<DbError> failureOfTransaction(const QSqlQuery &query)
+{
+    if (g_failedTransactions.load() == 0)
+        return std::nullopt;
+    const std::lock_guard guard(bookkeeping());
+    const auto it = runningWorks().find(query.driver());
+    if (it == runningWorks().end())
+        return std::nullopt;
+    return it->second->failedStatement;
+}
+
+void noteFailedStatement(const QSqlQuery &query, const DbError &error)
+{
+    const std::lock_guard guard(bookkeeping());
+    const auto it = runningWorks().find(query.driver());
+    if (it == runningWorks().end())
+        return;
+    TransactionState &state = *it->second;
+    if (IsLockConflict(error))
+        state.conflict = true;
+    // A collision undoes its own statement only; the caller may move on to another number.
+    if (!error.isDuplicateKey() && !state.failedStatement) {
+        state.failedStatement = error;
+        ++g_failedTransactions;
+    }
+}
+
+void setRunning(const QSqlDatabase &db, TransactionState *state)
+{
+    const std::lock_guard guard(bookkeeping());
+    if (state)
+        runningWorks()[db.driver()] = state;
+    else
+        runningWorks().erase(db.driver());
+}
+
+// Ends the bookkeeping of one run of a work.
+void clearFailure(TransactionState &state)
+{
+    const std::lock_guard guard(bookkeeping());
+    if (state.failedStatement) {
+        state.failedStatement.reset();
+        --g_failedTransactions;
+    }
+}
+
+// One run of the outermost work: begin, the work, commit or roll back.
+TransactionResult runOnce(const std::function<void()> &work, const QSqlDatabase &db, TransactionState &state)
+{
+    clearFailure(state);
+    state = TransactionState{};
+    if (!db.isOpen() && (!isLost(db) || !reconnect(db)))
+        return {TransactionResult::Status::Error, errorText(QStringLiteral("数据库没有连接。"))};
+    // Nothing has been sent yet: a connection found lost is opened again first.
+    QSqlDatabase connection = db;
+    if (!connection.transaction() &&
+        !(connectionLost(db.lastError()) && reconnect(db) && connection.transaction()))
+        return {TransactionResult::Status::Error, errorText(db.lastError().text())};
+
     auto fail = [&state](TransactionResult::Status status, MessageText message) {
         if (!state.doomed) {
             state.doomed = true;
@@ -344,42 +463,101 @@ TransactionResult RunInTransaction(const std::function<void()> &work, const QSql
             state.failure = std::move(message);
         }
     };
+    ++state.depth;
+    setRunning(db, &state);
     try {
         work();
     } catch (const CheckFailed &check) {
         fail(TransactionResult::Status::CheckFailed, check.message());
-        if (!outermost) {
-            --state.depth;
-            throw;
-        }
     } catch (const DbError &error) {
+        // Statements the client library runs itself (bulk inserts, streamed reads) come here only.
+        if (IsLockConflict(error))
+            state.conflict = true;
         fail(TransactionResult::Status::Error, errorText(error.message()));
-        if (!outermost) {
-            --state.depth;
-            throw;
-        }
     } catch (const std::exception &error) {
         fail(TransactionResult::Status::Error, errorText(QString::fromUtf8(error.what())));
-        if (!outermost) {
-            --state.depth;
-            throw;
-        }
     }
     --state.depth;
-    if (!outermost)
-        return {};
+    setRunning(db, nullptr);
+    // A work that caught a failed statement and went on is not committed either.
+    if (state.failedStatement)
+        fail(TransactionResult::Status::Error, errorText(state.failedStatement->message()));
+    clearFailure(state);
 
-    QSqlDatabase connection = db;
     if (state.doomed) {
         connection.rollback();
         return {state.failureStatus, state.failure};
     }
     if (!connection.commit()) {
-        const QString text = connection.lastError().text();
+        // A cluster refuses a write set that lost to another node's at the commit.
+        const DbError error(connection.lastError());
         connection.rollback();
-        return {TransactionResult::Status::Error, errorText(text)};
+        if (IsLockConflict(error))
+            state.conflict = true;
+        return {TransactionResult::Status::Error, errorText(error.message())};
     }
     return {};
+}
+
+} // namespace
+
+bool IsLockConflict(const DbError &error)
+{
+    return error.isLockTimeout() || error.serverCode() == 1213;
+}
+
+MessageText TransactionConflictMessage()
+{
+    return {QStringLiteral("提示"),
+            QStringLiteral("其他工作站正在保存数据，本次保存未能完成，什么也没有写入。请稍后再保存！"),
+            MessageIcon::Warning};
+}
+
+TransactionResult RunInTransaction(const std::function<void()> &work, const QSqlDatabase &db)
+{
+    TransactionState &state = stateOf(db.connectionName());
+    if (state.depth > 0) {
+        // Joined: a failure dooms the whole and stops the outer work too.
+        ++state.depth;
+        auto leave = [&state](TransactionResult::Status status, MessageText message) {
+            if (!state.doomed) {
+                state.doomed = true;
+                state.failureStatus = status;
+                state.failure = std::move(message);
+            }
+            --state.depth;
+        };
+        try {
+            work();
+        } catch (const CheckFailed &check) {
+            leave(TransactionResult::Status::CheckFailed, check.message());
+            throw;
+        } catch (const DbError &error) {
+            if (IsLockConflict(error))
+                state.conflict = true;
+            leave(TransactionResult::Status::Error, errorText(error.message()));
+            throw;
+        } catch (const std::exception &error) {
+            leave(TransactionResult::Status::Error, errorText(QString::fromUtf8(error.what())));
+            throw;
+        }
+        --state.depth;
+        return {};
+    }
+
+    for (int attempt = 1;; ++attempt) {
+        const TransactionResult result = runOnce(work, db, state);
+        if (result.ok() || !state.conflict)
+            return result;
+        if (attempt == kAttempts) {
+            // The work's own words for it, else the general one; never the server's text.
+            if (result.status == TransactionResult::Status::CheckFailed)
+                return result;
+            return {TransactionResult::Status::CheckFailed, TransactionConflictMessage()};
+        }
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(10 + QRandomGenerator::global()->bounded(kLongestPauseMs * attempt)));
+    }
 }
 
 } // namespace lumora

@@ -2,6 +2,8 @@
 
 #include "numberseriesguard.h"
 
+#include <QSet>
+
 #include <stdexcept>
 
 namespace lumora {
@@ -66,6 +68,30 @@ std::optional<QString> proposeFromRows(const DocSeries &series, const QString &p
     return firstOfDay(prefixOfDay);
 }
 
+// The first number from `from` on that no row holds, read as committed now in one locking read
+// of the day's numbers from there: a proposal far behind the newest costs one statement, not one
+// per number taken since. The server's comparison decides what is taken (letter case folded, as
+// the column compares), so the sequences are read from the numbers the server matched.
+std::optional<QString> firstFreeFrom(const DocSeries &series, const QString &prefixOfDay, const QString &from,
+                                     const QSqlDatabase &db)
+{
+    SqlQuery taken(QStringLiteral("SELECT DISTINCT RIGHT(`%2`, %3) FROM `%1` WHERE `%2` LIKE ? AND `%2` >= ?"
+                                  " AND CHAR_LENGTH(`%2`) = ? LOCK IN SHARE MODE")
+                       .arg(series.table, series.column)
+                       .arg(kSequenceDigits),
+                   db);
+    taken.bind(Db::LikeStartsWith(prefixOfDay)).bind(from).bind(int(prefixOfDay.size() + kSequenceDigits)).exec();
+    QSet<qint64> tails;
+    while (taken.next()) {
+        if (const auto tail = tailOf(prefixOfDay + taken.text(0), prefixOfDay, series.prefix.size()))
+            tails.insert(*tail);
+    }
+    std::optional<QString> number = from;
+    for (qint64 tail = *tailOf(from, prefixOfDay, series.prefix.size()); number && tails.contains(tail); ++tail)
+        number = following(series, prefixOfDay, tail);
+    return number;
+}
+
 void requireSeries(const DocSeries &series)
 {
     // NumberSeriesGuard checks the names; the prefix must not reach LIKE as a pattern.
@@ -115,8 +141,8 @@ QString DocID_Recheck(const DocSeries &series, const QString &proposed, const QD
         number = proposeFromRows(series, prefixOfDay, db, true);
     // Under the lock nobody else stores a number of the prefix; move on past the numbers stored
     // meanwhile until one is free.
-    while (number && IsNumberStored(stored, *number, std::nullopt, db))
-        number = following(series, prefixOfDay, *tailOf(*number, prefixOfDay, series.prefix.size()));
+    if (number)
+        number = firstFreeFrom(series, prefixOfDay, *number, db);
     if (!number)
         throw CheckFailed(DayFullMessage(day));
     return *number;

@@ -107,10 +107,12 @@ void NumberSeriesGuard::lock()
     if (QueryValue(QStringLiteral("SELECT @@in_transaction"), {}, m_db).toInt() != 1)
         throw std::logic_error("number series guard used outside a transaction");
     // Inserting the row or finding it takes the same exclusive row lock, so the first use of a
-    // series needs no separate step that two workstations could both pass.
+    // series needs no separate step that two workstations could both pass. The claim changes the
+    // row: a cluster's nodes certify by the rows a transaction changed, and an unchanged row would
+    // let two nodes claim one number at once.
     run([this] {
         Execute(QStringLiteral("INSERT INTO number_series_lock (series) VALUES (?)"
-                               " ON DUPLICATE KEY UPDATE series = VALUES(series)"),
+                               " ON DUPLICATE KEY UPDATE claims = claims + 1"),
                 {m_series.name}, m_db);
     });
     m_locked = true;

@@ -35,7 +35,12 @@ bool run(QWidget *parent, const std::function<void()> &work, std::optional<Messa
         struct DepthGuard {
             ~DepthGuard() { --g_depth; }
         } guard;
-        result = RunInTransaction(work);
+        // A work stopped by another workstation runs again: its inner success texts start afresh.
+        result = RunInTransaction([&] {
+            if (outermost)
+                g_pending.clear();
+            work();
+        });
     }
     if (!outermost) {
         // Joined an open transaction: nothing is committed yet.

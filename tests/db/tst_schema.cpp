@@ -326,6 +326,42 @@ private slots:
         QCOMPARE(QueryValue("SELECT version FROM schema_version").toInt(), 9);
     }
 
+    // A cluster replicates rows by their primary key: every table has one.
+    void everyTableHasAPrimaryKey()
+    {
+        QCOMPARE(QueryValue("SELECT GROUP_CONCAT(t.table_name) FROM information_schema.tables t"
+                            " WHERE t.table_schema = DATABASE() AND NOT EXISTS (SELECT 1 FROM"
+                            " information_schema.table_constraints c WHERE c.table_schema = t.table_schema"
+                            " AND c.table_name = t.table_name AND c.constraint_type = 'PRIMARY KEY')")
+                     .toString(),
+                 QString());
+    }
+
+    // A database from before: schema_version without a key (a stray older row beside the
+    // newest, and the newest twice) and lock rows without their claim count.
+    void clusterReadyKeysUpgrade()
+    {
+        QVERIFY(Db::database().commit());
+        const auto cleanUp = qScopeGuard([] { QVERIFY(Db::database().transaction()); });
+        Execute("ALTER TABLE schema_version DROP PRIMARY KEY");
+        Execute("DELETE FROM schema_version");
+        Execute("INSERT INTO schema_version (version) VALUES (7), (9), (9)");
+        Execute("ALTER TABLE number_series_lock DROP COLUMN claims");
+        QString error;
+        QVERIFY2(test::TestDatabase::applyUpgradeTwice(m_db.name(), "0011_cluster_ready_keys.sql", &error),
+                 qPrintable(error));
+        QCOMPARE(QueryValue("SELECT GROUP_CONCAT(version) FROM schema_version").toString(), QString("11"));
+        QCOMPARE(QueryValue("SELECT COUNT(*) FROM information_schema.table_constraints WHERE table_schema ="
+                            " DATABASE() AND table_name = 'schema_version' AND constraint_type = 'PRIMARY KEY'")
+                     .toInt(),
+                 1);
+        QCOMPARE(QueryValue("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = DATABASE()"
+                            " AND table_name = 'number_series_lock' AND column_name = 'claims'")
+                     .toInt(),
+                 1);
+        Execute("UPDATE schema_version SET version = ?", {test::TestDatabase::newestSchemaVersion()});
+    }
+
     // A new database starts at the version the newest upgrade file sets.
     void schemaVersionIsTheNewestAndSurvivesReset()
     {

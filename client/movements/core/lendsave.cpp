@@ -36,12 +36,14 @@ const DocSeries &LendSave::Series()
 
 qint64 LendSave::outstanding(const QString &zcbh, bool locking) const
 {
-    // The locking read sees the lends committed now, whatever the transaction read before.
-    std::optional<SqlQuery> &sum = m_outstanding[locking ? 1 : 0];
+    // Under the asset's lock (locking) no other lend of it can commit, and the transaction's
+    // first plain read comes after that lock, so this read sees every lend committed before. A
+    // locking read here would also lock the index gap beside the asset's lends and hold up
+    // lends of unrelated assets.
+    (void)locking;
+    std::optional<SqlQuery> &sum = m_outstanding;
     if (!sum)
-        sum.emplace(QStringLiteral("SELECT COALESCE(SUM(jysl), 0) FROM zc_jc WHERE zcbh = ?") +
-                        (locking ? QStringLiteral(" LOCK IN SHARE MODE") : QString()),
-                    m_db);
+        sum.emplace(QStringLiteral("SELECT COALESCE(SUM(jysl), 0) FROM zc_jc WHERE zcbh = ?"), m_db);
     sum->raw().bindValue(0, zcbh);
     sum->exec();
     return sum->next() ? sum->value(0).toLongLong() : 0;
@@ -93,15 +95,13 @@ LendSave::Saved LendSave::lend(qint64 assetId, const LendInput &input, const QSt
 
 void LendSave::modify(qint64 lendId, const LendInput &input)
 {
-    // The asset first, as every lend of it does, then the lend itself.
-    const QVariant number = QueryValue(QStringLiteral("SELECT zcbh FROM zc_jc WHERE id = ?"), {lendId}, m_db);
-    if (!number.isValid())
-        refuse(ModifiedLendGone());
-    const std::optional<qint64> assetId = m_assets.idOf(number.toString(), true);
+    // The lend by its key, then its asset: both locking reads, so that the outstanding quantity
+    // read afterwards is read as committed now.
     SqlQuery lendRow(QStringLiteral("SELECT zcbh, jysl FROM zc_jc WHERE id = ? FOR UPDATE"), {lendId}, m_db);
     lendRow.exec();
     if (!lendRow.next())
         refuse(ModifiedLendGone());
+    const std::optional<qint64> assetId = m_assets.idOf(lendRow.text(0), true);
     const qint64 stored = lendRow.value(1).toLongLong();
     const qint64 quantity = TypedQuantity(input.jysl).value_or(0);
     if (stored != quantity) {

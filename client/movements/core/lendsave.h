@@ -45,7 +45,8 @@ public:
     // The batch's quantity checks before its question, on the quantities as committed now.
     std::optional<EntryRefusal> checkBatch(const QList<LendItem> &items, const LendInput &input) const;
 
-    // The quantity of the asset outstanding in lends (0 when none).
+    // The quantity of the asset outstanding in lends (0 when none); locking: the caller holds the
+    // asset's row lock (every lend of it takes that lock first).
     qint64 outstanding(const QString &zcbh, bool locking) const;
 
     // The saved lend by id with its asset's zcmc, ggxh, sybm as jcbm, syqk and zcsl (empty when
@@ -69,7 +70,7 @@ private:
     QSqlDatabase m_db;
     AssetRepository m_assets;
     std::optional<SqlQuery> m_insert;
-    mutable std::array<std::optional<SqlQuery>, 2> m_outstanding; // plain, locking
+    mutable std::optional<SqlQuery> m_outstanding;
 };
 
 } // namespace lumora

@@ -48,6 +48,44 @@ EntryRefusal TransferredAssetGone(const QString &zcbh)
                          QString(), MessageIcon::Warning);
 }
 
+TransferPlace PlaceOf(const TransferItem &item)
+{
+    return {item.dcbm.trimmed(), item.ycfdd.trimmed(), item.ybgry.trimmed()};
+}
+
+namespace {
+
+QString placeText(const TransferPlace &place)
+{
+    return QStringLiteral("使用部门“%1”，存放地点“%2”，保管人员“%3”").arg(place.dcbm, place.ycfdd, place.ybgry);
+}
+
+} // namespace
+
+MessageText TransferPlaceChangedQuestion(const QString &zcbh, const TransferPlace &shown, const TransferPlace &now)
+{
+    return {QStringLiteral("提示"),
+            QStringLiteral("资产“%1”已被其他工作站调拨或修改：\n\n窗口中显示的是：%2；\n现在实际是：%3。"
+                           "\n\n是否按现在实际的情况调拨？")
+                .arg(zcbh.trimmed(), placeText(shown), placeText(now)),
+            MessageIcon::Question};
+}
+
+EntryRefusal TransferPlaceChanged(const QString &zcbh, const TransferPlace &now)
+{
+    return EntryReminder(QStringLiteral("资产“%1”刚刚被其他工作站调拨或修改，现在是%2。本次调拨没有保存，请再保存一次！")
+                             .arg(zcbh.trimmed(), placeText(now)),
+                         QString(), MessageIcon::Warning);
+}
+
+EntryRefusal BatchTransferPlaceChanged(const QString &zcbh, const QString &zcmc, const TransferPlace &now)
+{
+    return EntryReminder(QStringLiteral("资产“%1”，“%2”已被其他工作站调拨或修改，现在是%3，与列表中的不同，不能调拨！"
+                                        "\n\n请移除该资产后重新添加！")
+                             .arg(zcbh.trimmed(), zcmc, placeText(now)),
+                         QStringLiteral("ListView1"), MessageIcon::Warning);
+}
+
 EntryRefusal BatchTransferAssetChanged(const QString &zcbh, const QString &zcmc)
 {
     return EntryReminder(QStringLiteral("资产“%1”，“%2”已不在资产表中（可能已被删除、清理或改名），不能调拨！"

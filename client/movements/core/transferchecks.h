@@ -44,6 +44,19 @@ std::optional<EntryRefusal> CheckBatchTransfer(const TransferInput &input, int l
 // The asset of a single transfer is gone from the register since the window opened.
 EntryRefusal TransferredAssetGone(const QString &zcbh);
 // An asset of a batch is gone or no longer carries the name the basket listed.
+// The asset's department, location or custodian is no longer what the window showed (another
+// workstation moved it meanwhile): now holds where it is. The single transfer asks the operator
+// whether to transfer it from there; the batch is refused naming the asset.
+struct TransferPlace {
+    QString dcbm;
+    QString ycfdd;
+    QString ybgry;
+    bool operator==(const TransferPlace &) const = default;
+};
+TransferPlace PlaceOf(const TransferItem &item);
+MessageText TransferPlaceChangedQuestion(const QString &zcbh, const TransferPlace &shown, const TransferPlace &now);
+EntryRefusal TransferPlaceChanged(const QString &zcbh, const TransferPlace &now);
+EntryRefusal BatchTransferPlaceChanged(const QString &zcbh, const QString &zcmc, const TransferPlace &now);
 EntryRefusal BatchTransferAssetChanged(const QString &zcbh, const QString &zcmc);
 // The transfer being modified was deleted meanwhile.
 EntryRefusal ModifiedTransferGone();

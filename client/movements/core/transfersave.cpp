@@ -29,6 +29,11 @@ QString dayText(const QDate &date)
     throw EntryRefused(std::move(refusal));
 }
 
+TransferPlace placeOf(const AssetRecord &asset)
+{
+    return {asset.sybm.trimmed(), asset.cfdd.trimmed(), asset.bgry.trimmed()};
+}
+
 const QString kVoucherSelect = QStringLiteral(
     "SELECT zc_db.*, zcinfo.zcmc, zcinfo.ggxh, zcinfo.syqk FROM zc_db LEFT JOIN zcinfo ON zc_db.zcbh = "
     "zcinfo.zcbh WHERE zc_db.id = ?");
@@ -77,17 +82,33 @@ bool TransferSave::moveAsset(const QString &where, const QVariantList &keys, con
 TransferSave::Saved TransferSave::transfer(qint64 assetId, const TransferItem &asset,
                                            const TransferInput &input, const QString &proposedNumber)
 {
+    // The asset first, then the number, as every movement takes them: the record says where the
+    // asset was when it moved, not what the window showed when it opened.
+    const std::optional<AssetRecord> stored = AssetRepository(m_db).readForUpdate(assetId);
+    if (!stored)
+        refuse(TransferredAssetGone(asset.zcbh.trimmed()));
+    const TransferPlace now = placeOf(*stored);
+    if (PlaceOf(asset) != now)
+        refuse(TransferPlaceChanged(stored->zcbh, now));
     Saved saved;
     saved.dbId = DocID_Recheck(Series(), proposedNumber, input.dbrq, m_db);
     TransferItem item = asset;
-    item.zcbh = asset.zcbh.trimmed();
-    item.dcbm = asset.dcbm.trimmed();
-    item.ycfdd = asset.ycfdd.trimmed();
-    item.ybgry = asset.ybgry.trimmed();
+    item.zcbh = stored->zcbh.trimmed();
+    item.dcbm = now.dcbm;
+    item.ycfdd = now.ycfdd;
+    item.ybgry = now.ybgry;
     saved.ids << insert(item, input, saved.dbId);
     if (!moveAsset(QStringLiteral("id = ?"), {assetId}, input))
         refuse(TransferredAssetGone(item.zcbh));
     return saved;
+}
+
+std::optional<TransferPlace> TransferSave::PlaceNow(qint64 assetId, const QSqlDatabase &db)
+{
+    const std::optional<AssetRecord> stored = AssetRepository(db).read(assetId);
+    if (!stored)
+        return std::nullopt;
+    return placeOf(*stored);
 }
 
 qint64 TransferSave::modify(qint64 transferId, const TransferInput &input)
@@ -116,10 +137,24 @@ TransferSave::Saved TransferSave::transferBatch(const QList<TransferItem> &items
     QStringList numbers;
     for (const TransferItem &item : items)
         numbers << item.zcbh;
-    LockAssetsByNumber(numbers, m_db);
+    const QHash<QString, qint64> locked = LockAssetsByNumber(numbers, m_db);
+    // Each asset where it is now (locked): one moved by another workstation since the basket
+    // was filled is not transferred from where the basket says.
+    const AssetRepository assets(m_db);
+    QList<TransferItem> moving;
+    for (const TransferItem &item : items) {
+        const std::optional<AssetRecord> stored =
+            locked.contains(item.zcbh) ? assets.readForUpdate(locked.value(item.zcbh)) : std::nullopt;
+        if (!stored)
+            refuse(BatchTransferAssetChanged(item.zcbh, item.zcmc));
+        const TransferPlace now = placeOf(*stored);
+        if (PlaceOf(item) != now)
+            refuse(BatchTransferPlaceChanged(item.zcbh, item.zcmc, now));
+        moving << TransferItem{item.zcbh, item.zcmc, now.dcbm, now.ycfdd, now.ybgry};
+    }
     Saved saved;
     saved.dbId = DocID_Recheck(Series(), proposedNumber, input.dbrq, m_db);
-    for (const TransferItem &item : items) {
+    for (const TransferItem &item : std::as_const(moving)) {
         saved.ids << insert(item, input, saved.dbId);
         // Matched by the name the basket listed too: an asset renamed meanwhile is not the one
         // the operator chose.

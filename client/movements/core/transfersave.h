@@ -25,7 +25,9 @@ public:
         QList<qint64> ids; // the zc_db rows written, in order
         QString dbId;      // the number they carry
     };
-    // A new transfer of the register's asset assetId; asset holds what it leaves.
+    // A new transfer of the register's asset assetId; asset holds what the window showed it
+    // leaves. The asset is locked first; when it is no longer where asset says, nothing is
+    // written (TransferPlaceChanged), else the record holds where it was.
     Saved transfer(qint64 assetId, const TransferItem &asset, const TransferInput &input,
                    const QString &proposedNumber);
     // The saved transfer transferId: its date, new values, people and remark; its asset takes the
@@ -33,9 +35,14 @@ public:
     // asset's id.
     qint64 modify(qint64 transferId, const TransferInput &input);
     // The batch: every asset locked first, then one row per item under one number and the asset
-    // matched by the number and the name the basket listed.
+    // matched by the number and the name the basket listed; an asset no longer where the basket
+    // says refuses the batch (BatchTransferPlaceChanged).
     Saved transferBatch(const QList<TransferItem> &items, const TransferInput &input,
                         const QString &proposedNumber);
+
+    // Where the asset is as committed now (read without locks, for the window's question before
+    // its save); nullopt when it is gone. Throws DbError.
+    static std::optional<TransferPlace> PlaceNow(qint64 assetId, const QSqlDatabase &db = Db::database());
 
     // The saved transfer by id with its asset's zcmc, ggxh and syqk (empty when the asset is
     // gone); nullopt when the transfer is gone. Throws DbError.

@@ -161,6 +161,33 @@ bool Tfrmzcgl_zcdb::LoadTransferRecord()
     return true;
 }
 
+bool Tfrmzcgl_zcdb::ConfirmPlaceNow()
+{
+    std::optional<TransferPlace> now;
+    try {
+        now = TransferSave::PlaceNow(m_assetId);
+    } catch (const DbError &error) {
+        ShowDatabaseError(error, DatabaseAction::Read, this);
+        return false;
+    }
+    // An asset gone is refused by the save itself.
+    const TransferPlace shown = PlaceOf(shownItem());
+    if (!now || *now == shown)
+        return true;
+    const MessageText question = TransferPlaceChangedQuestion(Edtzcbh->text(), shown, *now);
+    if (!Messages::question(question.caption, question.text, this))
+        return false;
+    Edtdcbm->setText(now->dcbm);
+    Edtycfdd->setText(now->ycfdd);
+    Edtybgry->setText(now->ybgry);
+    return true;
+}
+
+TransferItem Tfrmzcgl_zcdb::shownItem() const
+{
+    return {Edtzcbh->text(), Edtzcmc->text(), Edtdcbm->text(), Edtycfdd->text(), Edtybgry->text()};
+}
+
 void Tfrmzcgl_zcdb::BtnSaveClick()
 {
     const TransferInput in = fields.input();
@@ -172,6 +199,8 @@ void Tfrmzcgl_zcdb::BtnSaveClick()
         Messages::show(ModifiedTransferGone().message, this);
         return;
     }
+    if (m_mode == EntryMode::New && !ConfirmPlaceNow())
+        return;
     TransferSave::Saved written;
     qint64 assetId = m_assetId;
     const bool committed = RunEntrySave(
@@ -179,9 +208,7 @@ void Tfrmzcgl_zcdb::BtnSaveClick()
         [&] {
             TransferSave save;
             if (m_mode == EntryMode::New) {
-                written = save.transfer(
-                    m_assetId, {Edtzcbh->text(), Edtzcmc->text(), Edtdcbm->text(), Edtycfdd->text(), Edtybgry->text()},
-                    in, Lbldb_id->text());
+                written = save.transfer(m_assetId, shownItem(), in, Lbldb_id->text());
             } else {
                 assetId = save.modify(m_transferId, in);
                 written.ids = {m_transferId};

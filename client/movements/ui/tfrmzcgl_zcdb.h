@@ -62,6 +62,11 @@ signals:
 
 private:
     Tfrmzcgl_zcdb(EntryMode mode, QWidget *parent);
+    // The asset as the window shows it.
+    TransferItem shownItem() const;
+    // When another workstation moved the asset since the window showed it: asks whether to
+    // transfer it from where it is now, and shows that place. False: the operator cancelled.
+    bool ConfirmPlaceNow();
 
     EntryMode m_mode;
     qint64 m_assetId = 0;

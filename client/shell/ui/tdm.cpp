@@ -28,10 +28,12 @@ TDM::TDM(QObject *parent) : QObject(parent), CSKClient(new SessionClient(this)),
 {
     g_instance = this;
     setProgramFolder(ProgramFolder());
-    connect(CSKClient, &SessionClient::echoAccepted, this, &TDM::CSKClientEcho);
-    connect(CSKClient, &SessionClient::echoInvalid, this, &TDM::CSKClientEchoInvalid);
-    connect(CSKClient, &SessionClient::disconnectOrdered, this, &TDM::CSKClientDisconnect);
-    connect(CSKClient, &SessionClient::messageReceived, this, &TDM::CSKClientMessage);
+    // What the hub sends is acted on after the socket's receive handler has returned: a box opened
+    // inside it would hold the socket's next reads back (a "Disconnect" unheard while it shows).
+    connect(CSKClient, &SessionClient::echoAccepted, this, &TDM::CSKClientEcho, Qt::QueuedConnection);
+    connect(CSKClient, &SessionClient::echoInvalid, this, &TDM::CSKClientEchoInvalid, Qt::QueuedConnection);
+    connect(CSKClient, &SessionClient::disconnectOrdered, this, &TDM::CSKClientDisconnect, Qt::QueuedConnection);
+    connect(CSKClient, &SessionClient::messageReceived, this, &TDM::CSKClientMessage, Qt::QueuedConnection);
     connect(CSKClient, &SessionClient::errorOccurred, this, &TDM::CSKClientError);
     SetEndProgramCleanup([this] {
         CSKClient->flush();

@@ -1,7 +1,7 @@
 #include "valuationcommands.h"
 
 #include "commandtable.h"
-#include "session.h"
+#include "workstationid.h"
 #include "tfrmreportdesigner.h"
 #include "tfrmreportrestore.h"
 #include "tfrmzcfz_print_select.h"
@@ -33,7 +33,7 @@ void RegisterValuationCommands(CommandTable &table)
             window.exec();
         });
     table.provide<DepreciationRequest>([](const DepreciationRequest &, const CommandContext &c) {
-        Tfrmzcgl_zczjgl window(c.registerView, ComputerName(), c.parent);
+        Tfrmzcgl_zczjgl window(c.registerView, WorkstationId(), c.parent);
         window.exec();
     });
     table.provide<StocktakeRequest>([](const StocktakeRequest &, const CommandContext &c) {

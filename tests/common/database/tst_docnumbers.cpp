@@ -95,6 +95,11 @@ private slots:
         QTest::newRow("moves on until free")
             << QStringList({"JC202605310004", "JC202605310005", "JC202605310006"}) << "JC202605310004"
             << "JC202605310007";
+        QTest::newRow("first gap after the taken run")
+            << QStringList({"JC202605310004", "JC202605310005", "JC202605310007"}) << "JC202605310004"
+            << "JC202605310006";
+        QTest::newRow("letter case of a stored number folded")
+            << QStringList({"jc202605310004"}) << "JC202605310004" << "JC202605310005";
         QTest::newRow("empty proposal made afresh") << QStringList({"JC202605310002"}) << ""
                                                     << "JC202605310003";
         QTest::newRow("proposal of another day made afresh")
@@ -122,6 +127,25 @@ private slots:
             QVERIFY(result.ok());
             QCOMPARE(number, expected);
         }
+    }
+
+    // A proposal far behind the newest number is moved on in one statement, not one per number
+    // taken since.
+    void farBehindMovesOnInOneRead()
+    {
+        Execute("INSERT INTO zc_jc (zcbh, jc_id) SELECT 'A1', CONCAT('JC20260531', LPAD(seq, 4, '0'))"
+                " FROM seq_1_to_3000");
+        const auto selects = [] {
+            return QueryValue("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS"
+                              " WHERE VARIABLE_NAME = 'COM_SELECT'")
+                .toInt();
+        };
+        QString number;
+        const int before = selects();
+        QVERIFY(RunInTransaction([&] { number = DocID_Recheck(kLend, "JC202605310001", kDay); }).ok());
+        const int reads = selects() - before - 1;
+        QCOMPARE(number, QString("JC202605313001"));
+        QVERIFY2(reads <= 3, qPrintable(QString::number(reads)));
     }
 
     void recheckNeedsTheSavesTransaction()

@@ -79,6 +79,19 @@ private slots:
         }
     }
 
+    // A cluster's nodes see two claims conflict only by a row both changed: each claim changes
+    // the series' lock row.
+    void everyClaimChangesTheLockRow()
+    {
+        const auto claims = [] {
+            return QueryValue("SELECT claims FROM number_series_lock WHERE series = ?", {kSeries.name});
+        };
+        QVERIFY(RunInTransaction([] { NumberSeriesGuard(kSeries, kDuplicate).claim("A1"); }).ok());
+        const qint64 first = claims().toLongLong();
+        QVERIFY(RunInTransaction([] { NumberSeriesGuard(kSeries, kDuplicate).claim("A2"); }).ok());
+        QCOMPARE(claims().toLongLong(), first + 1);
+    }
+
     void claimsLeaveTheRowBeingEditedOut()
     {
         Execute("INSERT INTO guard_probe (number) VALUES ('N1')");

@@ -1,10 +1,16 @@
 // One transaction per work, however deeply the works nest: only the outermost call commits,
 // and a failure anywhere undoes the whole.
 #include "db.h"
+#include "dbsession.h"
 #include "testdatabase.h"
+#include "transactionconflicts.h"
 #include "transactionprobe.h"
+#include "workstations.h"
 
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 using namespace lumora;
 
@@ -97,6 +103,102 @@ private slots:
         QCOMPARE(result.message.caption, QString("错误"));
         QVERIFY2(result.message.text.contains("Duplicate"), qPrintable(result.message.text));
         QCOMPARE(committedRows(), 0);
+    }
+
+    // Two workstations lock two rows crosswise, and the work goes on past a failed statement as
+    // careless code might: the server rolls the deadlock's victim back, and what the victim sends
+    // afterwards would be kept on its own. Neither the server's text nor a half of a save remains:
+    // the victim's later statements never reach the server, and its whole work runs again.
+    void deadlockedWorkIsRunAgainWhole()
+    {
+        Execute("INSERT INTO txprobe (name) VALUES ('row A'), ('row B')");
+        std::atomic<int> runs = 0;
+        const auto crosswise = [&runs](const QString &first, const QString &second, const QString &mark) {
+            return [&runs, first, second, mark](QSqlDatabase db) {
+                const TransactionResult result = RunInTransaction(
+                    [&] {
+                        ++runs;
+                        Execute("UPDATE txprobe SET name = name WHERE name = ?", {first}, db);
+                        QThread::msleep(300);
+                        try {
+                            Execute("UPDATE txprobe SET name = name WHERE name = ?", {second}, db);
+                        } catch (const DbError &) {
+                        }
+                        Execute("INSERT INTO txprobe (name) VALUES (?)", {mark}, db);
+                    },
+                    db);
+                return result.ok() ? QStringLiteral("saved") : result.message.text;
+            };
+        };
+        const QStringList outcomes = test::RunAsWorkstations(
+            m_database.name(), {crosswise("row A", "row B", "one"), crosswise("row B", "row A", "two")});
+        QCOMPARE(outcomes, (QStringList{"saved", "saved"}));
+        QCOMPARE(runs.load(), 3);
+        QCOMPARE(QueryValue("SELECT GROUP_CONCAT(name ORDER BY name) FROM txprobe WHERE name IN ('one', 'two')")
+                     .toString(),
+                 QString("one,two"));
+    }
+
+    // A row another workstation holds throughout: the work is tried a few times, then refused in
+    // the system's words with nothing written.
+    void conflictThatLastsIsRefusedInOwnWords()
+    {
+        Execute("INSERT INTO txprobe (name) VALUES ('held')");
+        QSqlDatabase holder = QSqlDatabase::cloneDatabase(Db::database(), "holder");
+        QVERIFY(holder.open());
+        QVERIFY(Db::prepareSession(holder));
+        QVERIFY(holder.transaction());
+        Execute("UPDATE txprobe SET name = 'held' WHERE name = 'held'", {}, holder);
+        Execute("SET SESSION innodb_lock_wait_timeout = 1");
+        int runs = 0;
+        const TransactionResult result = RunInTransaction([&] {
+            ++runs;
+            insert("first");
+            Execute("UPDATE txprobe SET name = 'mine' WHERE name = 'held'");
+        });
+        Execute("SET SESSION innodb_lock_wait_timeout = DEFAULT");
+        holder.rollback();
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase("holder");
+        QCOMPARE(runs, 3);
+        QCOMPARE(result.status, TransactionResult::Status::CheckFailed);
+        QCOMPARE(result.message.text, TransactionConflictMessage().text);
+        QCOMPARE(committedRows(), 1);
+    }
+
+    // Once a statement failed, the rest of the work is not sent (the server may have ended the
+    // transaction); a unique-key collision alone leaves it going.
+    void nothingRunsAfterAFailedStatement()
+    {
+        bool laterSent = true;
+        bool afterCollisionSent = false;
+        const TransactionResult result = RunInTransaction([&] {
+            insert("a");
+            try {
+                insert("a");
+            } catch (const DbError &collision) {
+                QVERIFY(collision.isDuplicateKey());
+            }
+            insert("b");
+            afterCollisionSent = true;
+            try {
+                Execute("SELECT * FROM no_such_table");
+            } catch (const DbError &) {
+            }
+            try {
+                QueryValue("SELECT 1");
+            } catch (const DbError &refused) {
+                laterSent = false;
+                QVERIFY(refused.message().contains("no_such_table"));
+            }
+        });
+        QVERIFY(afterCollisionSent);
+        QVERIFY(!laterSent);
+        QCOMPARE(result.status, TransactionResult::Status::Error);
+        QCOMPARE(committedRows(), 0);
+        QVERIFY(RunInTransaction([] { insert("after"); }).ok());
+        QCOMPARE(committedRows(), 1);
     }
 
     void nextTransactionStartsClean()

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -167,6 +168,70 @@ private slots:
         QSqlDatabase::removeDatabase("holder");
         QCOMPARE(Stock("W1"), QString("10@2.5000"));
         QCOMPARE(test::Count("SELECT COUNT(*) FROM rkd"), 0);
+    }
+
+    // Four workstations save stock-ins (on account with one supplier) and stock-outs of the same
+    // items, each through the one transaction runner: every save ends saved or refused in the
+    // system's words, never with the server's text, and the stock, documents and account hold
+    // exactly the saved ones.
+    void severalWorkstationsMixingDocuments()
+    {
+        AddItem("W1", "纸", 1000, "2.00");
+        AddItem("W2", "笔", 1000, "2.00");
+        constexpr int kRounds = 12;
+        const auto workstation = [](int station) {
+            return [station](QSqlDatabase db) {
+                const QString host = QStringLiteral("HOST%1").arg(station);
+                QStringList outcomes;
+                for (int round = 0; round < kRounds; ++round) {
+                    const bool in = (round + station) % 2 == 0;
+                    const QString key = (in ? kIn : kOut) + host + QString::number(round);
+                    // Lines in either order: the ledger locks its items in code order anyway.
+                    const QStringList codes = round % 3 == 0 ? QStringList{"W2", "W1"} : QStringList{"W1", "W2"};
+                    for (const QString &code : codes)
+                        AddLine(in ? "rkinfo" : "ckinfo", in ? kIn : kOut, key, code, in ? 2 : 1, "3.00", db);
+                    const TransactionResult result = RunInTransaction(
+                        [&] {
+                            if (in) {
+                                StockInDocument d = test::StockInOn(host);
+                                d.draftKey = key;
+                                SaveStockIn(d, db);
+                            } else {
+                                StockOutDocument d = test::StockOutOn(host);
+                                d.draftKey = key;
+                                SaveStockOut(d, db);
+                            }
+                        },
+                        db);
+                    outcomes << (result.ok() ? (in ? "in" : "out") : result.message.text);
+                }
+                return outcomes.join(u'|');
+            };
+        };
+        const QStringList stations = test::RunAsWorkstations(
+            m_database.name(), {workstation(0), workstation(1), workstation(2), workstation(3)});
+        int ins = 0;
+        int outs = 0;
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        for (const QString &station : stations) {
+            for (const QString &outcome : station.split(u'|')) {
+                if (outcome == u"in")
+                    ++ins;
+                else if (outcome == u"out")
+                    ++outs;
+                else
+                    QVERIFY2(!outcome.contains(latin), qPrintable(outcome));
+            }
+        }
+        QVERIFY2(ins + outs > 0, qPrintable(stations.join(u'\n')));
+        QCOMPARE(test::Count("SELECT kcsl FROM dzyhp WHERE wpbh = 'W1'"), 1000 + 2 * ins - outs);
+        QCOMPARE(test::Count("SELECT kcsl FROM dzyhp WHERE wpbh = 'W2'"), 1000 + 2 * ins - outs);
+        QCOMPARE(test::Count("SELECT COUNT(*) FROM rkd"), ins);
+        QCOMPARE(test::Count("SELECT COUNT(DISTINCT rkdh) FROM rkd"), ins);
+        QCOMPARE(test::Count("SELECT COUNT(*) FROM ckd"), outs);
+        QCOMPARE(test::Count("SELECT COUNT(*) FROM rkinfo WHERE rkid_bak = rkdh"), 2 * ins);
+        QCOMPARE(test::Count("SELECT COUNT(*) FROM ckinfo WHERE ckid_bak = ckdh"), 2 * outs);
+        QCOMPARE(QueryValue("SELECT ROUND(SUM(yfje)) FROM gysyfyt WHERE gysbh = 'G1'").toInt(), 12 * ins);
     }
 };
 

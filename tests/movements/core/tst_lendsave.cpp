@@ -6,6 +6,7 @@
 #include "testdatabase.h"
 #include "workstations.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 
@@ -346,6 +347,30 @@ private slots:
             QStringList({"JC202605310001",
                          "本次借用数量：3，该资产未还数量：3，两者之和\n\n已超过资产总数量：5，不能借出！"}));
         QCOMPARE(count("SELECT SUM(jysl) FROM zc_jc"), 3);
+    }
+
+    // Lends of two different assets at once, each reading its asset's outstanding quantity before
+    // either has its number: neither read may hold up the other's insert (a gap lock would, and
+    // the server would then refuse one as a deadlock).
+    void lendsOfDifferentAssetsDoNotHoldEachOtherUp()
+    {
+        insertAsset("ZC001", 5);
+        insertAsset("ZC002", 5);
+        Execute("INSERT IGNORE INTO number_series_lock (series) VALUES ('document.JC')");
+        Execute("CREATE TRIGGER slow_claim BEFORE UPDATE ON number_series_lock FOR EACH ROW DO SLEEP(0.4)");
+        const auto dropTrigger = qScopeGuard([] { Execute("DROP TRIGGER IF EXISTS slow_claim"); });
+        const auto lendOne = [](const QString &zcbh) {
+            return [zcbh](QSqlDatabase db) {
+                const qint64 asset = AssetRepository(db).idOf(zcbh).value_or(0);
+                return test::CommitOrRefusal(db, [&] {
+                    LendSave(db).lend(asset, lendInput("1"), "JC202605310001");
+                    return QStringLiteral("saved");
+                });
+            };
+        };
+        QCOMPARE(test::RunAsWorkstations(m_database.name(), {lendOne("ZC001"), lendOne("ZC002")}),
+                 (QStringList{"saved", "saved"}));
+        QCOMPARE(count("SELECT COUNT(DISTINCT jc_id) FROM zc_jc"), 2);
     }
 
     void twoBatchesAtOnceGetTwoNumbers()

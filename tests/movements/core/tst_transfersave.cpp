@@ -9,6 +9,7 @@
 #include "workstations.h"
 
 #include <QTest>
+#include <QThread>
 
 using namespace lumora;
 
@@ -60,6 +61,18 @@ QString outcome(const std::function<void()> &work)
     const TransactionResult result = RunInTransaction(work);
     return result.ok() ? QStringLiteral("saved") : result.message.text;
 }
+
+// Every claim of a number holds its series' lock a while before it goes on, so that two saves
+// arriving together both have taken their first locks before either goes further.
+class SlowNumberClaims {
+public:
+    SlowNumberClaims()
+    {
+        Execute("INSERT IGNORE INTO number_series_lock (series) VALUES ('document.DB'), ('document.JC')");
+        Execute("CREATE TRIGGER slow_claim BEFORE UPDATE ON number_series_lock FOR EACH ROW DO SLEEP(0.4)");
+    }
+    ~SlowNumberClaims() { Execute("DROP TRIGGER IF EXISTS slow_claim"); }
+};
 
 } // namespace
 
@@ -172,7 +185,8 @@ private slots:
                  QString("saved"));
         TransferInput later = transferInput("技术部");
         later.xcfdd = "三楼";
-        QCOMPARE(outcome([&] { TransferSave().transfer(asset, item("ZC001"), later, "DB202605310002"); }),
+        const TransferItem movedOn{"ZC001", "名称ZC001", "财务部", "二楼", "李四"};
+        QCOMPARE(outcome([&] { TransferSave().transfer(asset, movedOn, later, "DB202605310002"); }),
                  QString("saved"));
         QCOMPARE(placeOf("ZC001"), QString("技术部|三楼|李四"));
 
@@ -237,7 +251,7 @@ private slots:
         Execute("INSERT INTO zc_db (zcbh, db_id) VALUES ('ZC009', 'DB202605310001')");
         TransferSave::Saved saved;
         TransferItem second = item("ZC002");
-        second.dcbm = "basket's department"; // the basket's values are stored as they are
+        second.dcbm = " 办公室 "; // the record holds the asset's own values
         QCOMPARE(outcome([&] {
                      saved = TransferSave().transferBatch({item("ZC003"), second}, transferInput(),
                                                           "DB202605310001");
@@ -247,7 +261,7 @@ private slots:
         QCOMPARE(saved.ids.size(), 2);
         QCOMPARE(count("SELECT COUNT(*) FROM zc_db WHERE db_id = 'DB202605310002'"), 2);
         QCOMPARE(QueryValue("SELECT dcbm FROM zc_db WHERE id = ?", {saved.ids.value(1)}).toString(),
-                 QString("basket's department"));
+                 QString("办公室"));
         QCOMPARE(placeOf("ZC003"), QString("财务部|二楼|李四"));
         QCOMPARE(placeOf("ZC002"), QString("财务部|二楼|李四"));
         QCOMPARE(placeOf("ZC001"), QString("办公室|一楼|张三"));
@@ -273,6 +287,71 @@ private slots:
                          "请取消选择或移除该资产！"));
         QCOMPARE(count("SELECT COUNT(*) FROM zc_db"), 0);
         QCOMPARE(placeOf("ZC001"), QString("办公室|一楼|张三"));
+        QCOMPARE(placeOf("ZC002"), QString("办公室|一楼|张三"));
+    }
+
+    // Two workstations transfer one asset from where both windows showed it: the one that comes
+    // second finds it moved, writes nothing and says where it is now; confirmed from there, its
+    // record says so. The history stays true.
+    void secondTransferOfOneAssetFindsItMoved()
+    {
+        const qint64 asset = insertAsset("ZC001");
+        const auto transferTo = [asset](const QString &drbm) {
+            return [asset, drbm](QSqlDatabase db) {
+                return test::CommitOrRefusal(db, [&] {
+                    TransferSave(db).transfer(asset, item("ZC001"), transferInput(drbm), "DB202605310001");
+                    return QStringLiteral("saved");
+                });
+            };
+        };
+        QStringList outcomes =
+            test::RunAsWorkstations(m_database.name(), {transferTo("财务部"), transferTo("技术部")});
+        outcomes.sort();
+        QCOMPARE(outcomes.size(), 2);
+        QCOMPARE(outcomes.first(), QString("saved"));
+        QVERIFY2(outcomes.last().startsWith("资产“ZC001”刚刚被其他工作站调拨或修改，现在是使用部门“"),
+                 qPrintable(outcomes.last()));
+        QCOMPARE(count("SELECT COUNT(*) FROM zc_db"), 1);
+        const QString movedTo = placeOf("ZC001").section('|', 0, 0);
+
+        // The window asks, and the operator transfers it from where it is now.
+        const std::optional<TransferPlace> now = TransferSave::PlaceNow(asset);
+        QVERIFY(now.has_value());
+        QCOMPARE(now->dcbm, movedTo);
+        const TransferPlace shown = PlaceOf(item("ZC001"));
+        QVERIFY(TransferPlaceChangedQuestion("ZC001", shown, *now).text.contains("现在实际是：使用部门“" + movedTo));
+        const TransferItem confirmed{"ZC001", "名称ZC001", now->dcbm, now->ycfdd, now->ybgry};
+        QCOMPARE(outcome([&] { TransferSave().transfer(asset, confirmed, transferInput("仓库"), "DB202605310002"); }),
+                 QString("saved"));
+        QCOMPARE(QueryValue("SELECT GROUP_CONCAT(CONCAT(dcbm, '>', drbm) ORDER BY id) FROM zc_db").toString(),
+                 "办公室>" + movedTo + "," + movedTo + ">仓库");
+    }
+
+    // A single transfer and a batch transfer of one asset at once: both take the asset before
+    // the number, so they queue instead of deadlocking; the second finds the asset moved.
+    void singleAndBatchQueueOnTheAsset()
+    {
+        const qint64 asset = insertAsset("ZC001");
+        insertAsset("ZC002");
+        const SlowNumberClaims slow;
+        const auto single = [asset](QSqlDatabase db) {
+            return test::CommitOrRefusal(db, [&] {
+                TransferSave(db).transfer(asset, item("ZC001"), transferInput("财务部"), "DB202605310001");
+                return QStringLiteral("single saved");
+            });
+        };
+        const auto batch = [](QSqlDatabase db) {
+            return test::CommitOrRefusal(db, [&] {
+                QThread::msleep(100); // the single transfer takes its first lock first
+                TransferSave(db).transferBatch({item("ZC001"), item("ZC002")}, transferInput("技术部"),
+                                               "DB202605310001");
+                return QStringLiteral("batch saved");
+            });
+        };
+        const QStringList outcomes = test::RunAsWorkstations(m_database.name(), {single, batch});
+        QCOMPARE(outcomes.first(), QString("single saved"));
+        QVERIFY2(outcomes.last().startsWith("资产“ZC001”，“名称ZC001”已被其他工作站调拨或修改，现在是使用部门“财务部”"),
+                 qPrintable(outcomes.last()));
         QCOMPARE(placeOf("ZC002"), QString("办公室|一楼|张三"));
     }
 

@@ -35,6 +35,7 @@ private slots:
     void connectFailureOpensSettingsOnce();
     void serverMessageShown();
     void disconnectEndsSession();
+    void disconnectHeardWhileAMessageShows();
 
 private:
     TestDatabase m_db;
@@ -321,6 +322,26 @@ void TestClientSession::disconnectEndsSession()
     QVERIFY(!Db::isOpen());
     m_fx.reopenDatabase();
     QCOMPARE(QueryValue(QStringLiteral("select count(*) from rizhi where out_time<>''")).toInt(), 1);
+}
+
+// A box the hub's message opened is open while the hub orders the end: the order is acted on
+// then, not only after the operator closed the box.
+void TestClientSession::disconnectHeardWhileAMessageShows()
+{
+    MessagesRecorder messages;
+    m_fx.connectToPeer();
+    bool endedWhileShowing = false;
+    messages.setOnMessage([&](const RecordedMessage &shown) {
+        if (!shown.message.text.contains(QStringLiteral("停电")))
+            return;
+        m_fx.peer->send(SessionProtocol::DisconnectText());
+        endedWhileShowing = TestPeer::waitUntil([&] { return !m_fx.endings.isEmpty(); });
+    });
+    m_fx.peer->send(SessionProtocol::MessageToClient({QStringLiteral("今天下午五点停电")}));
+    QVERIFY(TestPeer::waitUntil([&] { return messages.count() >= 2; }));
+    QVERIFY(endedWhileShowing);
+    QVERIFY(Session::instance().ServerForcedExit);
+    QCOMPARE(messages.last().message.text, QStringLiteral("服务器端已经中止您的使用！程序将退出！"));
 }
 
 QTEST_MAIN(TestClientSession)
