@@ -13,10 +13,11 @@
 // TransactionConflictMessage(): never the server's text.
 #pragma once
 
-#include "db.h"
 #include "messagekind.h"
 
 namespace lumora {
+
+class DbError;
 
 // Another transaction stood in the way: a lock wait timed out (1205), or the server rolled this one
 // back as a deadlock's victim or a cluster's certification failure (1213).

@@ -18,6 +18,7 @@
 #include "reportpreview.h"
 #include "reportprinting.h"
 #include "session.h"
+#include "workstationid.h"
 #include "testdatabase.h"
 #include "tfrmzcgl_zczjgl.h"
 #include "tfrmzcgl_zczjgl_search.h"
@@ -132,7 +133,7 @@ private slots:
     {
         FixedClock clock(QDateTime(QDate(2019, 3, 20), QTime(9, 0)));
         QVERIFY(RunInTransaction([] {
-                    DepreciationRun::Compute(ComputerName(), QDate(2019, 3, 1));
+                    DepreciationRun::Compute(WorkstationId(), QDate(2019, 3, 1));
                     DepreciationRun::Compute(kThere, QDate(2019, 3, 1));
                 }).ok());
         CommandTable &table = CommandTable::instance();
@@ -150,7 +151,7 @@ private slots:
         QCOMPARE(caption, QString("固定资产计提折旧情况"));
         QCOMPARE(year + "/" + month, QString("2019/3"));
         QCOMPARE(rows, 0);
-        QCOMPARE(DepreciationRun::OwnRowCount(ComputerName()), 0);
+        QCOMPARE(DepreciationRun::OwnRowCount(WorkstationId()), 0);
         QCOMPARE(DepreciationRun::OwnRowCount(kThere), 3);
         QVERIFY(messages.isEmpty());
     }
