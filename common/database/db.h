@@ -137,6 +137,8 @@ struct TransactionResult {
 // its transaction; only the outermost call commits. The work fails by throwing CheckFailed
 // or DbError (or any std::exception); a failure at any depth rolls back the whole work and
 // is returned by the outermost call. Inner calls rethrow, so the outer work stops as well.
+// A work stopped by another workstation's transaction is run again from its start, and after a
+// failed statement no further statement of the work reaches the server (transactionconflicts.h).
 TransactionResult RunInTransaction(const std::function<void()> &work,
                                    const QSqlDatabase &db = Db::database());
 

@@ -30,9 +30,9 @@ struct Session {
 // This computer's name as the session records it: at most 15 characters.
 QString ComputerName();
 
-// The key of a document's unsaved lines: its proposed number and this computer's name, so that two
-// workstations drafting under one number never see each other's lines. Saved lines carry the number
-// alone.
+// The key of a document's unsaved lines: its proposed number and this installation's identity
+// (WorkstationId, workstationid.h), so that two workstations drafting under one number never see
+// each other's lines, whatever their computers are called. Saved lines carry the number alone.
 QString DraftKey(const QString &documentNumber);
 
 } // namespace lumora
