@@ -6,7 +6,7 @@
 # A clang build of its own in build-fuzz/ (or $LUMORA_FUZZ_BUILD_DIR), every library compiled
 # with the fuzzer's coverage and AddressSanitizer; the corpus grows in build-fuzz/report_template_corpus,
 # seeded with the delivered templates and fuzz/report_template/corpus. A crash leaves its input
-# as crash-* in the current folder.
+# as crash-* in the build folder and fails the run (libFuzzer's own exit code, 77, would read as a skip).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LUMORA_FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -35,4 +35,4 @@ mkdir -p "$corpus"
 # Leaks of Qt's caches at exit are not the reader's faults.
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" QT_QPA_PLATFORM=offscreen \
   "$build/fuzz/report_template/report_template_fuzz" -max_total_time="$seconds" -rss_limit_mb=2048 \
-  -timeout=20 -seed="${LUMORA_FUZZ_SEED:-0}" "$corpus" "$root/fuzz/report_template/corpus" "$root/report"
+  -timeout=20 -error_exitcode=1 -artifact_prefix="$build/" -seed="${LUMORA_FUZZ_SEED:-0}" "$corpus" "$root/fuzz/report_template/corpus" "$root/report"

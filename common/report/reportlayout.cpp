@@ -454,6 +454,8 @@ void ReportLayoutPass::runSource(int source, const QList<int> &dataBands, const 
         for (int detail : std::as_const(detailBands)) {
             const ReportBand &spec = bands.at(detail);
             const int detailSource = m_sourceOfBand.at(detail);
+            if (detailSource < 0) // a detail band without rows of its own prints nothing
+                continue;
             const ReportRows &detailData = m_doc.m_data.rows(detailSource);
             const int masterField = data.fieldIndex(spec.masterField);
             const int detailField = detailData.fieldIndex(spec.detailField);
