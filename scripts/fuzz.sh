@@ -16,15 +16,7 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(xlsx xls xmlscanner countfile)
 
-if ! command -v clang++ >/dev/null; then
-  echo "skipped: clang++ is missing (Debian packages clang, libclang-rt-14-dev)"
-  exit 77
-fi
-if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char *, unsigned long) { return 0; }' |
-  clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
-  echo "skipped: clang's libFuzzer runtime is missing (Debian package libclang-rt-14-dev)"
-  exit 77
-fi
+source "$root/scripts/fuzzrequirements.sh"
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

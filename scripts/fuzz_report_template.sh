@@ -13,15 +13,7 @@ build="${LUMORA_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-300}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 export CCACHE_NOHASHDIR=1
-if ! command -v clang++ >/dev/null; then
-  echo "skipped: clang++ is missing (Debian packages clang, libclang-rt-14-dev)"
-  exit 77
-fi
-if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char *, unsigned long) { return 0; }' |
-  clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
-  echo "skipped: clang's libFuzzer runtime is missing (Debian package libclang-rt-14-dev)"
-  exit 77
-fi
+source "$root/scripts/fuzzrequirements.sh"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
