@@ -78,6 +78,7 @@ private:
     ReportDocument &m_doc;
     const ReportPageSetup &m_page;
     QList<int> m_sourceOfBand;
+    QList<int> m_runningDetails; // the detail bands whose rows are being placed, outermost first
     QList<ReportTotals *> m_open;
     QList<ReportDocument::PlacedRun> *m_current = nullptr;
     double m_y = 0, m_limit = 0;
@@ -467,7 +468,12 @@ void ReportLayoutPass::runSource(int source, const QList<int> &dataBands, const 
                 if (ReportValueText(detailData.value(r, detailField)) == key)
                     detailRows << r;
             }
+            // A chain of masters that comes back to a detail band already printing stops there.
+            if (m_runningDetails.contains(detail))
+                continue;
+            m_runningDetails << detail;
             runSource(detailSource, {detail}, detailRows, rows);
+            m_runningDetails.removeLast();
         }
     }
     closeGroups(0);
