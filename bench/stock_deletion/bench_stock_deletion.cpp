@@ -1,6 +1,6 @@
 // bench_stock_deletion, on 50,000 items: a 500-line stock-in (400 items, 100 repeated) deleted
-// with its reversal in one transaction against the same statements as one script through the
-// mariadb client; within 2×.
+// with its reversal in one transaction against the same set-based statements as one script through
+// the mariadb client, round by round; within 2× at the median.
 //   bench_stock_deletion --port <port> --database <name> [--runs 3]
 #include "benchdatabase.h"
 #include "db.h"
@@ -13,12 +13,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QHash>
 #include <QStringList>
 #include <QTextStream>
 
 using namespace lumora;
-using bench::Median;
 using bench::MsSince;
 
 namespace {
@@ -31,7 +29,7 @@ qint64 SavedStockIn(int run)
 {
     const QString number = *DocID_Add(TablesOf(DocumentKind::StockIn).number, kDay);
     const QString key = number + QStringLiteral("BENCH");
-    bench::WriteDrafts(number, key, bench::BigDocument(run), Db::database());
+    bench::WriteDrafts(DocumentKind::StockIn, number, key, bench::BigDocument(run), Db::database());
 
     QString saved;
     const TransactionResult result =
@@ -43,47 +41,35 @@ qint64 SavedStockIn(int run)
     return QueryValue(QStringLiteral("SELECT id FROM rkd WHERE rkdh = ?"), {saved}).toLongLong();
 }
 
-QString Literal(const QVariant &value)
-{
-    return bench::LiteralSql(QStringLiteral("?"), {value});
-}
+using bench::Literal;
 
-// The deletion's statements written out: the header locked and read again, the saved lines, the
-// items locked, one update per item with its worked-back cost, the lines, the payment rows, the
-// account and the header, in one transaction.
+// The deletion's statements written out, set-based as it sends them: the header locked and read
+// again, the saved lines, the items locked, one write of every item's stock and worked-back cost,
+// the lines, the payment rows, the account and the header, in one transaction.
 QString ScriptOf(qint64 id)
 {
     const QString number = QueryValue(QStringLiteral("SELECT rkdh FROM rkd WHERE id = ?"), {id}).toString();
-    QStringList codes;
-    QHash<QString, int> taken;
-    SqlQuery lines(QStringLiteral("SELECT wpbh, sl FROM rkinfo WHERE rkdh = ? AND rkid_bak = ? ORDER BY id"),
-                   {number, number});
-    lines.exec();
-    while (lines.next()) {
-        if (!taken.contains(lines.text(0)))
-            codes << Literal(lines.text(0));
-        taken[lines.text(0)] += lines.value(1).toInt();
-    }
-    QString script =
-        QStringLiteral(
-            "BEGIN; SELECT id FROM rkd WHERE id IN (%1) FOR UPDATE; SELECT id, rkdh, gysbh, gysmc, "
-            "yfje, yf, wfje FROM rkd WHERE id IN (%1) FOR UPDATE; SELECT wpbh, sl, zje FROM rkinfo "
-            "WHERE rkdh = %2 AND rkid_bak = %2 ORDER BY id FOR UPDATE; SELECT id, kcsl, cbj, wpmc "
-            "FROM dzyhp FORCE INDEX (ix_dzyhp_wpbh) WHERE wpbh IN (%3) FOR UPDATE;")
-            .arg(id)
-            .arg(Literal(number), codes.join(u','));
-    for (auto it = taken.cbegin(); it != taken.cend(); ++it)
-        script += QStringLiteral(" UPDATE dzyhp SET kcsl = kcsl - %1, cbj = '2.5' WHERE wpbh = %2;")
-                      .arg(it.value())
-                      .arg(Literal(it.key()));
-    script +=
-        QStringLiteral(" DELETE FROM rkinfo WHERE rkdh = %1 AND rkid_bak = %1; DELETE FROM gysyfkinfo "
-                       "WHERE rkdh = %1; INSERT INTO gysyfyt (gysbh, gysmc, yfje, yf, wfje) VALUES "
-                       "('G001', '供应商一', -5000, -100, -4900) ON DUPLICATE KEY UPDATE yfje = yfje - "
-                       "5000, yf = yf - 100, wfje = wfje - 4900; DELETE FROM rkd WHERE id IN (%2); COMMIT;")
-            .arg(Literal(number))
-            .arg(id);
-    return script;
+    QList<std::pair<QString, int>> lines;
+    SqlQuery read(QStringLiteral("SELECT wpbh, sl FROM rkinfo WHERE rkdh = ? AND rkid_bak = ? ORDER BY id"),
+                  {number, number});
+    read.exec();
+    while (read.next())
+        lines.append({read.text(0), read.value(1).toInt()});
+    const QList<std::pair<QString, int>> taken = bench::QuantitiesOf(lines, -1);
+    return QStringLiteral(
+               "BEGIN; SELECT id FROM rkd WHERE id IN (%1) FOR UPDATE; SELECT id, rkdh, gysbh, gysmc, "
+               "yfje, yf, wfje FROM rkd WHERE id IN (%1) FOR UPDATE; SELECT wpbh, sl, zje FROM rkinfo "
+               "WHERE rkdh = %2 AND rkid_bak = %2 ORDER BY id FOR UPDATE; ")
+               .arg(id)
+               .arg(Literal(number)) +
+           bench::ItemsLockSql(bench::CodesOf(taken)) + bench::StockWriteSql(taken, true) +
+           QStringLiteral(
+               " DELETE FROM rkinfo WHERE rkdh = %1 AND rkid_bak = %1; DELETE FROM gysyfkinfo "
+               "WHERE rkdh = %1; INSERT INTO gysyfyt (gysbh, gysmc, yfje, yf, wfje) VALUES "
+               "('G001', '供应商一', -5000, -100, -4900) ON DUPLICATE KEY UPDATE yfje = yfje - "
+               "5000, yf = yf - 100, wfje = wfje - 4900; DELETE FROM rkd WHERE id IN (%2); COMMIT;")
+               .arg(Literal(number))
+               .arg(id);
 }
 
 MessageText Gone(const RecordToDelete &row)
@@ -103,8 +89,7 @@ int main(int argc, char **argv)
         return 1;
     const int runs = parser.value("runs").toInt();
 
-    std::vector<double> deletions;
-    std::vector<double> scripts;
+    bench::Rounds rounds;
     for (int run = 0; run < runs; ++run) {
         const qint64 id = SavedStockIn(run);
         QElapsedTimer clock;
@@ -113,23 +98,16 @@ int main(int argc, char **argv)
             DeleteRecordsById(QStringLiteral("rkd"), {{id, QString()}}, Gone, Db::database(),
                               StockDocumentReversal(DocumentKind::StockIn));
         });
-        deletions.push_back(MsSince(clock));
+        rounds.ours.push_back(MsSince(clock));
         if (!result.ok()) {
             out << "the deletion failed: " << result.message.text << Qt::endl;
             return 1;
         }
 
         const qint64 other = SavedStockIn(run + runs);
-        scripts.push_back(bench::TimeClientQuery(bench::ClientArguments(parser), ScriptOf(other),
-                                                 QStringLiteral("/dev/null"), out));
+        rounds.script.push_back(bench::TimeClientQuery(bench::ClientArguments(parser), ScriptOf(other),
+                                                       QStringLiteral("/dev/null"), out));
+        rounds.clientStart.push_back(bench::ClientStartMs(bench::ClientArguments(parser), out));
     }
-    const double deletion = Median(deletions);
-    const double script = Median(scripts);
-    const double ratio = deletion / script;
-    out << QStringLiteral("500-line stock-in deleted: %1 ms, mariadb script %2 ms (%3×)")
-               .arg(deletion, 0, 'f', 1)
-               .arg(script, 0, 'f', 1)
-               .arg(ratio, 0, 'f', 2)
-        << Qt::endl;
-    return ratio <= 2 ? 0 : 2;
+    return bench::PrintRounds(out, QStringLiteral("500-line stock-in deleted"), rounds, 2) ? 0 : 2;
 }

@@ -1,6 +1,7 @@
 // bench_stock_in, on 50,000 items:
 //  - a 500-line stock-in (400 items, 100 repeated) saved in one transaction against the same
-//    statements as one script through the mariadb client; at most 200 ms and within 2×;
+//    set-based statements as one script through the mariadb client, round by round; at most
+//    50 ms and within 2× at the median;
 //  - two savers × 50 documents over 20 shared items, ending at the stock and cost of a serial
 //    replay in rkd.id order.
 //   bench_stock_in --port <port> --database <name> [--runs 3]
@@ -23,10 +24,8 @@
 #include <vector>
 
 using namespace lumora;
-using bench::BigDocument;
 using bench::DraftLine;
 using bench::Median;
-using bench::MsSince;
 using bench::WriteDrafts;
 
 namespace {
@@ -34,84 +33,41 @@ namespace {
 QTextStream out(stdout);
 
 const QDate kDay(2026, 12, 14);
-QString Literal(const QString &text)
-{
-    return bench::LiteralSql(QStringLiteral("?"), {text});
-}
+using bench::Literal;
 
-// The save's statements written out: the series lock, the lines read, the items locked, one
-// update per item, header, stamp, payment row and account, in one transaction.
+// The save's statements written out, set-based as it sends them: the series claimed and the
+// number checked, the lines read, the items locked, one write of every item's stock and cost,
+// header, stamp, payment row and account, in one transaction.
 QString ScriptOf(const QString &number, const QString &key, const QList<DraftLine> &lines)
 {
-    QStringList codes;
-    QHash<int, int> added;
-    for (const DraftLine &line : lines) {
-        if (!added.contains(line.item))
-            codes << Literal(bench::ItemCode(line.item));
-        added[line.item] += line.sl;
-    }
-    QString script =
-        QStringLiteral("BEGIN; SELECT series FROM number_series_lock WHERE series = 'document.RK' FOR "
-                       "UPDATE; SELECT wpbh, sl, zje, dj FROM rkinfo WHERE rkid_bak = %1 ORDER BY id "
-                       "FOR UPDATE; SELECT id, kcsl, cbj, wpmc FROM dzyhp FORCE INDEX (ix_dzyhp_wpbh) "
-                       "WHERE wpbh IN (%2) FOR UPDATE;")
-            .arg(Literal(key), codes.join(u','));
-    for (auto it = added.cbegin(); it != added.cend(); ++it)
-        script += QStringLiteral(" UPDATE dzyhp SET kcsl = kcsl + %1, cbj = '2.5' WHERE wpbh = %2;")
-                      .arg(it.value())
-                      .arg(Literal(bench::ItemCode(it.key())));
-    script += QStringLiteral(
-                  " INSERT INTO rkd (rkdh, gysbh, gysmc, rkrq, fkfs, rklx, jsr, czy, yfje, yf, wfje) "
-                  "VALUES (%1, 'G001', '供应商一', '2026-12-14', '挂帐', '采购入库', '张三', 'admin', "
-                  "'5000', '100', '4900'); UPDATE rkinfo SET rkdh = %1, rkid_bak = %1 WHERE rkid_bak = %2;"
-                  " INSERT INTO gysyfkinfo (fkdh, fkrq, gysbh, gysmc, fkje, rkdh) VALUES (CONCAT('FK', "
-                  "SUBSTR(%1, 3)), "
-                  "'2026-12-13', 'G001', '供应商一', '100', %1); INSERT INTO gysyfyt (gysbh, gysmc, yfje, "
-                  "yf, wfje) VALUES ('G001', '供应商一', 5000, 100, 4900) ON DUPLICATE KEY UPDATE yfje = "
-                  "yfje + 5000, yf = yf + 100, wfje = wfje + 4900; COMMIT;")
-                  .arg(Literal(number), Literal(key));
-    return script;
+    const QList<std::pair<QString, int>> quantities = bench::QuantitiesOf(lines, 1);
+    return QStringLiteral(
+               "BEGIN; INSERT INTO number_series_lock (series) VALUES ('document.RK') ON DUPLICATE KEY "
+               "UPDATE claims = claims + 1; SELECT DISTINCT RIGHT(rkdh, 4) FROM rkd WHERE rkdh LIKE "
+               "'RK20261213%' AND rkdh >= %1 AND CHAR_LENGTH(rkdh) = 14 LOCK IN SHARE MODE; SELECT "
+               "wpbh, sl, zje, dj FROM rkinfo WHERE rkid_bak = %2 ORDER BY id FOR UPDATE; ")
+               .arg(Literal(number), Literal(key)) +
+           bench::ItemsLockSql(bench::CodesOf(quantities)) + bench::StockWriteSql(quantities, true) +
+           QStringLiteral(
+               " INSERT INTO rkd (rkdh, gysbh, gysmc, rkrq, fkfs, rklx, jsr, czy, yfje, yf, wfje) "
+               "VALUES (%1, 'G001', '供应商一', '2026-12-14', '挂帐', '采购入库', '张三', 'admin', "
+               "'5000', '100', '4900'); UPDATE rkinfo SET rkdh = %1, rkid_bak = %1 WHERE rkid_bak = %2;"
+               " INSERT INTO gysyfkinfo (fkdh, fkrq, gysbh, gysmc, fkje, rkdh) VALUES (CONCAT('FK', "
+               "SUBSTR(%1, 3)), "
+               "'2026-12-13', 'G001', '供应商一', '100', %1); INSERT INTO gysyfyt (gysbh, gysmc, yfje, "
+               "yf, wfje) VALUES ('G001', '供应商一', 5000, 100, 4900) ON DUPLICATE KEY UPDATE yfje = "
+               "yfje + 5000, yf = yf + 100, wfje = wfje + 4900; COMMIT;")
+               .arg(Literal(number), Literal(key));
 }
 
-struct Result {
-    double saveMs = 0;
-    double scriptMs = 0;
-};
-
-Result BigStockIn(const QCommandLineParser &parser, int runs)
+bool BigStockIn(const QCommandLineParser &parser, int runs)
 {
-    std::vector<double> saves;
-    std::vector<double> scripts;
-    const QStringList clientArguments{QStringLiteral("--no-defaults"),
-                                      QStringLiteral("--host=127.0.0.1"),
-                                      QStringLiteral("--port=") + parser.value("port"),
-                                      QStringLiteral("--user=root"),
-                                      QStringLiteral("--default-character-set=utf8mb4"),
-                                      parser.value("database")};
-    for (int run = 0; run < runs; ++run) {
-        const QList<DraftLine> lines = BigDocument(run);
-        const QString number = *DocID_Add(TablesOf(DocumentKind::StockIn).number, kDay);
-        const QString key = number + QStringLiteral("BENCH");
-        WriteDrafts(number, key, lines, Db::database());
-        QElapsedTimer clock;
-        clock.start();
-        const TransactionResult result =
-            RunInTransaction([&] { SaveStockIn(bench::BigStockIn(number, key, kDay)); });
-        saves.push_back(MsSince(clock));
-        if (!result.ok()) {
-            out << "the save failed: " << result.message.text << Qt::endl;
-            std::exit(1);
-        }
-
-        // The script's documents take another day, so the proposals of the saves stay apart.
-        const QString other = QStringLiteral("RK20261213%1").arg(run + 1, 4, 10, QLatin1Char('0'));
-        const QString otherKey = other + QStringLiteral("SCRIPT");
-        WriteDrafts(other, otherKey, BigDocument(run + runs), Db::database());
-        scripts.push_back(bench::TimeClientQuery(clientArguments,
-                                                 ScriptOf(other, otherKey, BigDocument(run + runs)),
-                                                 QStringLiteral("/dev/null"), out));
-    }
-    return {Median(saves), Median(scripts)};
+    const bench::Rounds rounds = bench::SaveRounds(
+        DocumentKind::StockIn, kDay, runs, bench::ClientArguments(parser), out,
+        [](const QString &number, const QString &key) { SaveStockIn(bench::BigStockIn(number, key, kDay)); },
+        ScriptOf);
+    const bool within = bench::PrintRounds(out, QStringLiteral("500-line stock-in"), rounds, 2);
+    return within && Median(rounds.ours) <= 50;
 }
 
 // One saver: documents of 3 to 6 lines over the first 20 items, each saved in a transaction of
@@ -135,7 +91,7 @@ void Saver(const DbParams &params, int saver, int documents, QStringList *failur
                                    Money::fromUnits(random.bounded(5000, 300000))};
             const QString number = *DocID_Add(TablesOf(DocumentKind::StockIn).number, kDay, db);
             const QString key = number + connection;
-            WriteDrafts(number, key, lines, db);
+            WriteDrafts(DocumentKind::StockIn, number, key, lines, db);
             StockInDocument d = bench::BigStockIn(number, key, kDay, db);
             d.settlement = {};
             const TransactionResult result = RunInTransaction([&] { SaveStockIn(d, db); }, db);
@@ -221,14 +177,7 @@ int main(int argc, char **argv)
         return 1;
     const int runs = parser.value("runs").toInt();
 
-    const Result big = BigStockIn(parser, runs);
-    const double ratio = big.saveMs / big.scriptMs;
-    out << QStringLiteral("500-line stock-in: save %1 ms, mariadb script %2 ms (%3×)")
-               .arg(big.saveMs, 0, 'f', 1)
-               .arg(big.scriptMs, 0, 'f', 1)
-               .arg(ratio, 0, 'f', 2)
-        << Qt::endl;
-    bool met = big.saveMs <= 200 && ratio <= 2;
+    bool met = BigStockIn(parser, runs);
     met = SideBySide(parser, parser.value("documents").toInt()) && met;
     return met ? 0 : 2;
 }

@@ -3,6 +3,8 @@
 #include "movingaveragecost.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStringList>
 
 namespace lumora {
@@ -89,7 +91,8 @@ MessageText StockLedger::stockBeyondColumn(const QString &wpmc, std::int64_t sto
 {
     return {QStringLiteral("提示"),
             QStringLiteral("“%1”的库存数量将成为%2，超出了库存数量的范围（%3 至 %4），单据不能%5！")
-                .arg(wpmc, QString::number(stock), QString::number(kStockLowest), QString::number(kStockHighest),
+                .arg(wpmc, QString::number(stock), QString::number(kStockLowest),
+                     QString::number(kStockHighest),
                      deleting ? QStringLiteral("删除") : QStringLiteral("保存")),
             MessageIcon::Warning};
 }
@@ -128,27 +131,40 @@ QList<int> StockLedger::lockItems(const QList<StockLine> &lines, Missing missing
     if (codes.isEmpty())
         return {};
 
-    // dzyhp first, read through the code index over the IN list: the rows are locked in code
-    // order whatever order the lines have, so two documents lock their common items alike.
-    QStringList pairs;
-    QStringList marks;
-    for (qsizetype n = 0; n < codes.size(); ++n) {
-        // Typed alike in every row: a bound value alone would type the column by the first row.
-        pairs << QStringLiteral("SELECT CAST(? AS INT) AS n, CAST(? AS CHAR(255)) AS code");
-        marks << QStringLiteral("?");
+    // The codes travel as one JSON array typed as the column, so a document of any size is one
+    // bound value and which item a code names is decided by the column's comparison, never here.
+    const auto codeTable = [](const QStringList &list) {
+        QJsonArray array;
+        for (const QString &code : list)
+            array.append(code);
+        return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    };
+    const QString codesAsRows = QStringLiteral(
+        "JSON_TABLE(?, '$[*]' COLUMNS (n FOR ORDINALITY, code VARCHAR(255) CHARACTER SET utf8mb4 "
+        "COLLATE utf8mb4_uca1400_nopad_as_ci PATH '$')) AS c");
+    // First the codes in the code index's order, without a lock: every document then locks its
+    // items in that one order, so two documents never wait for each other crosswise.
+    SqlQuery order(QStringLiteral("SELECT n FROM ") + codesAsRows + QStringLiteral(" ORDER BY code, n"),
+                   m_db);
+    order.bind(codeTable(codes)).exec();
+    QStringList ordered;
+    QList<int> codeAtOrdered;
+    while (order.next()) {
+        const int n = order.integer(0) - 1; // counted from 1
+        if (n < 0 || n >= codes.size())
+            continue;
+        ordered << codes.at(n);
+        codeAtOrdered << n;
     }
-    SqlQuery locked(QStringLiteral("SELECT STRAIGHT_JOIN c.n, d.id, d.kcsl, d.cbj, d.wpmc "
-                                   "FROM dzyhp d FORCE INDEX (ix_dzyhp_wpbh) JOIN (") +
-                        pairs.join(QStringLiteral(" UNION ALL ")) +
-                        QStringLiteral(") c ON c.code = d.wpbh WHERE d.wpbh IN (") + marks.join(u',') +
-                        QStringLiteral(") FOR UPDATE"),
-                    m_db);
-    for (qsizetype n = 0; n < codes.size(); ++n)
-        locked.bind(QVariant(int(n))).bind(codes.at(n));
-    for (const QString &code : codes)
-        locked.bind(code);
+    // Then each code looked up through the code index in that order, its rows locked as they are
+    // met: only the document's own items are read, whatever the catalogue's size (a scan of the
+    // index would lock every row it passes).
+    SqlQuery locked(
+        QStringLiteral("SELECT STRAIGHT_JOIN c.n, d.id, d.kcsl, d.cbj, d.wpmc FROM ") + codesAsRows +
+            QStringLiteral(" JOIN dzyhp d FORCE INDEX (ix_dzyhp_wpbh) ON d.wpbh = c.code FOR UPDATE"),
+        m_db);
     try {
-        locked.exec();
+        locked.bind(codeTable(ordered)).exec();
     } catch (const DbError &error) {
         if (isLockWait(error))
             throw CheckFailed(purpose == Purpose::Save ? lockTimeoutMessage() : reversalLockTimeoutMessage());
@@ -156,8 +172,10 @@ QList<int> StockLedger::lockItems(const QList<StockLine> &lines, Missing missing
     }
     QList<QList<LockedRow>> rowsOfCode(codes.size());
     while (locked.next()) {
-        rowsOfCode[locked.integer(0)] << LockedRow{locked.value(1).toLongLong(), locked.value(2).toLongLong(),
-                                                   locked.money(3), locked.text(4)};
+        const int n = locked.integer(0) - 1;
+        if (n >= 0 && n < codeAtOrdered.size())
+            rowsOfCode[codeAtOrdered.at(n)] << LockedRow{
+                locked.value(1).toLongLong(), locked.value(2).toLongLong(), locked.money(3), locked.text(4)};
     }
 
     // Items in the order their first line names them; a line's code decides its item.
@@ -186,21 +204,36 @@ QList<int> StockLedger::lockItems(const QList<StockLine> &lines, Missing missing
     return itemOfLine;
 }
 
+QString StockLedger::stockWriteStatement(bool withCost)
+{
+    // The array drives the join and reaches each item through its key, both forced: left to
+    // itself the server scans a small catalogue instead, locking every item in it.
+    return QStringLiteral(
+               "UPDATE JSON_TABLE(?, '$[*]' COLUMNS ("
+               "id BIGINT PATH '$[0]' ERROR ON EMPTY ERROR ON ERROR, "
+               "added BIGINT PATH '$[1]' ERROR ON EMPTY ERROR ON ERROR, "
+               "cbj DECIMAL(19,4) PATH '$[2]' ERROR ON EMPTY ERROR ON ERROR)) AS v "
+               "STRAIGHT_JOIN dzyhp d FORCE INDEX (PRIMARY) ON d.id = v.id SET d.kcsl = d.kcsl + v.added") +
+           (withCost ? QStringLiteral(", d.cbj = v.cbj") : QString());
+}
+
 void StockLedger::writeStock(bool withCost)
 {
-    SqlQuery update(withCost ? QStringLiteral("UPDATE dzyhp SET kcsl = kcsl + ?, cbj = ? WHERE id = ?")
-                             : QStringLiteral("UPDATE dzyhp SET kcsl = kcsl + ? WHERE id = ?"),
-                    m_db);
+    // Every changed item in one statement, whatever the document's size: the figures worked out
+    // under the lock travel as integers and the cost's own text, which the DECIMAL column takes
+    // exactly.
+    QString rows;
     for (const Item &item : std::as_const(m_items)) {
         if (item.added == 0 && !item.costChanged)
             continue;
-        int at = 0;
-        update.raw().bindValue(at++, QVariant(qlonglong(item.added)));
-        if (withCost)
-            update.raw().bindValue(at++, item.cbj.toSqlText());
-        update.raw().bindValue(at, QVariant(item.id));
-        update.exec();
+        rows += rows.isEmpty() ? u'[' : u',';
+        rows += QStringLiteral("[%1,%2,\"%3\"]").arg(item.id).arg(item.added).arg(item.cbj.toSqlText());
     }
+    if (rows.isEmpty())
+        return;
+    rows += u']';
+    SqlQuery update(stockWriteStatement(withCost), m_db);
+    update.bind(rows).exec();
 }
 
 void StockLedger::receive(const QList<StockLine> &lines)

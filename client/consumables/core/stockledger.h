@@ -29,9 +29,9 @@ public:
 
     // Each call locks every item its lines name with one locking read in code order (two
     // documents never wait for each other crosswise), reads the stock and cost as committed now,
-    // applies the lines in their order (a second line of an item sees the first) and writes the
-    // stock by a relative update. A line code matching no item, or several, is refused naming
-    // it; a lock held by another workstation longer than the server waits is refused with
+    // applies the lines in their order (a second line of an item sees the first) and writes every
+    // changed item's stock, by a relative update, in one statement. A line code matching no item, or several,
+    // is refused naming it; a lock held by another workstation longer than the server waits is refused with
     // lockTimeoutMessage(). Refusals throw CheckFailed before anything is written; failures of
     // the database throw DbError.
 
@@ -71,6 +71,9 @@ public:
     // The stock an item would have leaves the INT column kcsl.
     static MessageText stockBeyondColumn(const QString &wpmc, std::int64_t stock, bool deleting);
     static MessageText receiptAlreadyIssued(const QString &wpmc, std::int64_t kcsl, std::int64_t received);
+    // The one statement by which a call writes its items: bound to one JSON array of the changed
+    // items, [[id, quantity added, "cost"], ...]; the cost is left alone unless withCost.
+    static QString stockWriteStatement(bool withCost);
     static constexpr std::int64_t kStockHighest = 2147483647;
     static constexpr std::int64_t kStockLowest = -2147483648LL;
 
@@ -91,7 +94,8 @@ private:
 
     QList<int> lockItems(const QList<StockLine> &lines, Missing missing, Purpose purpose);
     // Adds sign × each line's quantity to its item, passing over lines without one.
-    void addQuantities(const QList<StockLine> &lines, const QList<int> &itemOfLine, int sign, Purpose purpose);
+    void addQuantities(const QList<StockLine> &lines, const QList<int> &itemOfLine, int sign,
+                       Purpose purpose);
     // Refuses, before anything is written, a stock that would leave its column.
     void refuseStockBeyondColumn(Purpose purpose) const;
     void writeStock(bool withCost);

@@ -145,6 +145,51 @@ private slots:
         QCOMPARE(Stock("W1002"), QString("1@1.0000"));
     }
 
+    // In a catalogue of a few items, where the server would rather scan than look up, a document
+    // still locks and writes its own items alone: another workstation holding the item the
+    // document does not name never delays it.
+    void smallDocumentLocksItsItemsAlone_data()
+    {
+        QTest::addColumn<bool>("in");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("stock-in") << true << "W1 4@2.0000, W2 4@2.0000, W3 1@1.0000";
+        QTest::newRow("stock-out") << false << "W1 0@1.0000, W2 0@1.0000, W3 1@1.0000";
+    }
+    void smallDocumentLocksItsItemsAlone()
+    {
+        QFETCH(bool, in);
+        QFETCH(QString, saved);
+        for (const char *code : {"W1", "W2", "W3"})
+            AddItem(code, code, in ? 2 : 1, "1");
+        Execute("UPDATE dzyhp SET kcsl = 1 WHERE wpbh = 'W3'");
+        for (const char *code : {"W2", "W1"})
+            AddLine(in ? "rkinfo" : "ckinfo", in ? kIn : kOut, (in ? kIn : kOut) + "HOSTA", code, in ? 2 : 1,
+                    "3");
+        QString error;
+        QVERIFY2(Db::open(test::TestDatabase::connectionParams(m_database.name()), &error, "holder"),
+                 qPrintable(error));
+        TransactionResult result;
+        {
+            QSqlDatabase holder = Db::database("holder");
+            QVERIFY(holder.transaction());
+            QueryValue("SELECT kcsl FROM dzyhp WHERE wpbh = 'W3' FOR UPDATE", {}, holder);
+            Execute("SET SESSION innodb_lock_wait_timeout = 1");
+            result = RunInTransaction([&] {
+                in ? SaveStockIn(test::StockInOn("HOSTA")).rkdh
+                   : SaveStockOut(test::StockOutOn("HOSTA")).ckdh;
+            });
+            Execute("SET SESSION innodb_lock_wait_timeout = DEFAULT");
+            holder.rollback();
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase("holder");
+        QVERIFY2(result.ok(), qPrintable(result.message.text));
+        QStringList figures;
+        for (const char *code : {"W1", "W2", "W3"})
+            figures << QString::fromUtf8(code) + u' ' + Stock(code);
+        QCOMPARE(figures.join(QStringLiteral(", ")), saved);
+    }
+
     // A lock held longer than the server waits: a clear refusal, nothing written.
     void lockHeldTooLong()
     {
@@ -187,7 +232,8 @@ private slots:
                     const bool in = (round + station) % 2 == 0;
                     const QString key = (in ? kIn : kOut) + host + QString::number(round);
                     // Lines in either order: the ledger locks its items in code order anyway.
-                    const QStringList codes = round % 3 == 0 ? QStringList{"W2", "W1"} : QStringList{"W1", "W2"};
+                    const QStringList codes =
+                        round % 3 == 0 ? QStringList{"W2", "W1"} : QStringList{"W1", "W2"};
                     for (const QString &code : codes)
                         AddLine(in ? "rkinfo" : "ckinfo", in ? kIn : kOut, key, code, in ? 2 : 1, "3.00", db);
                     const TransactionResult result = RunInTransaction(

@@ -168,6 +168,25 @@ QString NumberOf(DocumentKind kind)
     return TablesOf(kind).number.prefix + QStringLiteral("202605310001");
 }
 
+// Every item as "code stock@cost", in code order.
+QString Figures()
+{
+    SqlQuery read(QStringLiteral("SELECT CONCAT(wpbh, ' ', kcsl, '@', cbj) FROM dzyhp ORDER BY wpbh"));
+    read.exec();
+    QStringList figures;
+    while (read.next())
+        figures << read.text(0);
+    return figures.join(QStringLiteral(", "));
+}
+
+// The statements this connection has sent so far.
+qint64 StatementsSent()
+{
+    return QueryValue("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = "
+                      "'QUESTIONS'")
+        .toLongLong();
+}
+
 QString mariadbClient()
 {
     return QStandardPaths::findExecutable(QStringLiteral("mariadb"));
@@ -200,10 +219,12 @@ private slots:
         QTest::newRow("half down to even") << 3 << "1.0003" << QStringList{"W1 1 1"} << "2@1.0004";
         QTest::newRow("a negative cost is kept") << 10 << "1" << QStringList{"W1 5 20"} << "5@-2.0000";
         QTest::newRow("sl = stock") << 5 << "3" << QStringList{"W1 5 20"} << "0@0.0000";
-        QTest::newRow("sl > stock") << 3 << "3" << QStringList{"W1 5 20"}
-                                    << "“铅笔”现有库存数量3，少于本入库单入库的数量5，已有部分出库，入库单不能删除！";
-        QTest::newRow("stock below zero") << -2 << "3" << QStringList{"W1 1 2"}
-                                          << "“铅笔”现有库存数量-2，少于本入库单入库的数量1，已有部分出库，入库单不能删除！";
+        QTest::newRow("sl > stock")
+            << 3 << "3" << QStringList{"W1 5 20"}
+            << "“铅笔”现有库存数量3，少于本入库单入库的数量5，已有部分出库，入库单不能删除！";
+        QTest::newRow("stock below zero")
+            << -2 << "3" << QStringList{"W1 1 2"}
+            << "“铅笔”现有库存数量-2，少于本入库单入库的数量1，已有部分出库，入库单不能删除！";
         QTest::newRow("two lines of one item beyond its stock")
             << 8 << "3" << QStringList{"W1 5 20", "W1 5 20"}
             << "“铅笔”现有库存数量8，少于本入库单入库的数量10，已有部分出库，入库单不能删除！";
@@ -245,10 +266,12 @@ private slots:
         QTest::newRow("count below zero") << false << 1 << QStringList{"W1 3", "GONE 4"} << "-2@2.5000";
         QTest::newRow("stock-out back beyond the column")
             << true << 2147483646 << QStringList{"W1 1 2.5", "W1 1 2.5"}
-            << "“铅笔”的库存数量将成为2147483648，超出了库存数量的范围（-2147483648 至 2147483647），单据不能删除！";
+            << "“铅笔”的库存数量将成为2147483648，超出了库存数量的范围（-2147483648 至 "
+               "2147483647），单据不能删除！";
         QTest::newRow("count back below the column")
             << false << -2147483647 << QStringList{"W1 2"}
-            << "“铅笔”的库存数量将成为-2147483649，超出了库存数量的范围（-2147483648 至 2147483647），单据不能删除！";
+            << "“铅笔”的库存数量将成为-2147483649，超出了库存数量的范围（-2147483648 至 "
+               "2147483647），单据不能删除！";
         // Two items without a code: which one a line meant cannot be told.
         QTest::newRow("a code of several items refuses")
             << true << 5 << QStringList{"W1 3 7.5", " 1 1"}
@@ -347,6 +370,103 @@ private slots:
         Execute("UPDATE dzyhp SET cbj = ? WHERE wpbh = 'W1'",
                 {M(startAt.at(1).toUtf8().constData()).toSqlText()});
         QCOMPARE(Rows(), before);
+    }
+
+    // Documents of several items, saved and deleted again, against figures worked out by hand:
+    // each item's lines apply in line order on what the line before left, the cost rounded to
+    // four decimals at every line (an exact half to even), never averaged over a document's lines
+    // at once, and the deletion works back in line order too. A code's item is the one the column
+    // compares equal ("b" is B). Items: "code stock cost"; lines: "code quantity price".
+    void figuresOfDocuments_data()
+    {
+        QTest::addColumn<DocumentKind>("kind");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("deleted"); // the figures, or the deletion's refusal
+        // A: 15 at 3, then 20 at 3.625; deleted: 15 at 3.5, then 10 at 2.5.
+        // B: 3 at 0.6667, then (3 + 3 × 0.6667) ÷ 6 = 0.83335 → 0.8334, then
+        //    (0.3333 + 6 × 0.8334) ÷ 7 = 0.76196 → 0.7620 (at once: 5.3333 ÷ 7 → 0.7619); deleted:
+        //    3.334 ÷ 5 = 0.6668, 0.334 ÷ 2 = 0.167, 0.334 − 0.3333 (last line first: 0.0004).
+        // C: 0.00015 → 0.0002 and D: 0.00025 → 0.0002, halves to even; deleted: 0.0002 and 0.
+        // E: a line of nothing leaves the average; N: a cost of sixteen figures, exact.
+        QTest::newRow("stock-in: repeated items, four decimals, halves")
+            << DocumentKind::StockIn
+            << QStringList{"A 10 2.5", "B 1 0", "C 1 0.0001", "D 1 0.0001", "E 5 2", "N 1 900000000000.1234"}
+            << QStringList{"A 5 4", "B 2 1",      "C 1 0.0002",           "A 5 5.5", "b 3 1", "D 1 0.0004",
+                           "E 0 7", "B 1 0.3333", "N 1 900000000000.1236"}
+            << "A 20@3.6250, B 7@0.7620, C 2@0.0002, D 2@0.0002, E 5@2.0000, N 2@900000000000.1235"
+            << "A 10@2.5000, B 1@0.0007, C 1@0.0002, D 1@0.0000, E 5@2.0000, N 1@900000000000.1234";
+        // G fills a negative stock (the price is the cost); Z receives nothing on nothing; H and K
+        // end at the column's top. G's goods are gone after the save, so the deletion is refused.
+        QTest::newRow("stock-in: zero and limit quantities")
+            << DocumentKind::StockIn << QStringList{"H 2147483640 2", "G -5 1", "Z 0 3", "K 0 0"}
+            << QStringList{"H 3 2", "G 5 3", "Z 0 7", "H 4 2.0001", "K 2147483647 0.0001"}
+            << "G 0@3.0000, H 2147483647@2.0000, K 2147483647@0.0001, Z 0@7.0000"
+            << "“G”现有库存数量0，少于本入库单入库的数量5，已有部分出库，入库单不能删除！";
+        QTest::newRow("stock-in: zero and limit quantities deleted")
+            << DocumentKind::StockIn << QStringList{"H 2147483640 2", "Z 0 3", "K 0 0"}
+            << QStringList{"H 3 2", "Z 0 7", "H 4 2.0001", "K 2147483647 0.0001"}
+            << "H 2147483647@2.0000, K 2147483647@0.0001, Z 0@7.0000"
+            << "H 2147483640@2.0000, K 0@0.0000, Z 0@0.0000";
+        QTest::newRow("stock-out: repeated items, the whole column, costs kept")
+            << DocumentKind::StockOut << QStringList{"K 2147483647 1234.5679", "L 1 0.0001", "M 5 2.3456"}
+            << QStringList{"K 2147483640 1234.5679", "L 1 0.0001", "M 0 2.3456", "k 7 1234.5679"}
+            << "K 0@1234.5679, L 0@0.0001, M 5@2.3456"
+            << "K 2147483647@1234.5679, L 1@0.0001, M 5@2.3456";
+    }
+    void figuresOfDocuments()
+    {
+        QFETCH(DocumentKind, kind);
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, saved);
+        QFETCH(QString, deleted);
+        for (const QString &item : items) {
+            const QStringList parts = item.split(u' ');
+            AddItem(parts.at(0), parts.at(0), parts.at(1).toInt(), parts.at(2).toUtf8().constData());
+        }
+        AddDrafts(kind, NumberOf(kind), kHost, lines);
+        QCOMPARE(SaveOn(kind, kHost, "G1", Way("挂帐")), NumberOf(kind));
+        QCOMPARE(Figures(), saved);
+        const QString refusal = Delete(kind, {NumberOf(kind)});
+        QCOMPARE(refusal.isEmpty() ? Figures() : refusal, deleted);
+        if (!refusal.isEmpty())
+            QCOMPARE(Figures(), saved);
+    }
+
+    // A document's stock is written in the same few statements whatever its items: saving or
+    // deleting one of 40 items sends no more than one of 2.
+    void statementsDoNotGrowWithItems_data()
+    {
+        QTest::addColumn<DocumentKind>("kind");
+        QTest::newRow("stock-in") << DocumentKind::StockIn;
+        QTest::newRow("stock-out") << DocumentKind::StockOut;
+        QTest::newRow("count") << DocumentKind::StockCount;
+    }
+    void statementsDoNotGrowWithItems()
+    {
+        QFETCH(DocumentKind, kind);
+        Execute(
+            "INSERT INTO dzyhp (wpbh, wpmc, kcsl, cbj) SELECT CONCAT('W', LPAD(seq, 2, '0')), seq, 100, 1 "
+            "FROM seq_1_to_40");
+        QList<qint64> saving;
+        QList<qint64> deleting;
+        for (int items : {2, 40}) {
+            QStringList lines;
+            for (int n = 1; n <= items; ++n)
+                lines << QStringLiteral("W%1 3 1.5").arg(n, 2, 10, QLatin1Char('0'));
+            AddDrafts(kind, NumberOf(kind), kHost, lines);
+            qint64 before = StatementsSent();
+            QCOMPARE(SaveOn(kind, kHost, "", EntrySettlement{}), NumberOf(kind));
+            saving << StatementsSent() - before;
+            before = StatementsSent();
+            QCOMPARE(Delete(kind, {NumberOf(kind)}), QString());
+            deleting << StatementsSent() - before;
+        }
+        QCOMPARE(saving.at(1), saving.at(0));
+        QCOMPARE(deleting.at(1), deleting.at(0));
+        QCOMPARE(Count("SELECT COUNT(*) FROM dzyhp WHERE kcsl = 100 AND cbj = 1"), 40);
     }
 
     // Several documents in one delete: their lines are reversed in the order of the rows, one
