@@ -1,6 +1,7 @@
 #include "stockledger.h"
 
 #include "movingaveragecost.h"
+#include "textlength.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -17,6 +18,8 @@ struct LockedRow {
     Money cbj;
     QString wpmc;
 };
+
+constexpr int kCodeLength = 255; // dzyhp.wpbh, and the code column of the codes sent
 
 bool isLockWait(const DbError &error)
 {
@@ -139,9 +142,11 @@ QList<int> StockLedger::lockItems(const QList<StockLine> &lines, Missing missing
             array.append(code);
         return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
     };
-    const QString codesAsRows = QStringLiteral(
-        "JSON_TABLE(?, '$[*]' COLUMNS (n FOR ORDINALITY, code VARCHAR(255) CHARACTER SET utf8mb4 "
-        "COLLATE utf8mb4_uca1400_nopad_as_ci PATH '$')) AS c");
+    const QString codesAsRows =
+        QStringLiteral(
+            "JSON_TABLE(?, '$[*]' COLUMNS (n FOR ORDINALITY, code VARCHAR(%1) CHARACTER SET utf8mb4 "
+            "COLLATE utf8mb4_uca1400_nopad_as_ci PATH '$')) AS c")
+            .arg(kCodeLength);
     // First the codes in the code index's order, without a lock: every document then locks its
     // items in that one order, so two documents never wait for each other crosswise.
     SqlQuery order(QStringLiteral("SELECT n FROM ") + codesAsRows + QStringLiteral(" ORDER BY code, n"),
@@ -151,7 +156,9 @@ QList<int> StockLedger::lockItems(const QList<StockLine> &lines, Missing missing
     QList<int> codeAtOrdered;
     while (order.next()) {
         const int n = order.integer(0) - 1; // counted from 1
-        if (n < 0 || n >= codes.size())
+        // A code longer than the column names no item; typed as the column it would be cut to
+        // one that might.
+        if (n < 0 || n >= codes.size() || CharacterCount(codes.at(n)) > kCodeLength)
             continue;
         ordered << codes.at(n);
         codeAtOrdered << n;

@@ -180,8 +180,8 @@ private slots:
         AddLine("rkinfo", kIn, kIn + kHost, "W1", 5, "1");
         AddLine("rkinfo", kIn, kIn + kHost, "W2", 5, "2");
         AddLine("rkinfo", kIn, kIn + kHost, "W2", 5, "2");
-        const QString refusal =
-            "“洗手液”的库存数量将成为2147483650，超出了库存数量的范围（-2147483648 至 2147483647），单据不能保存！";
+        const QString refusal = "“洗手液”的库存数量将成为2147483650，超出了库存数量的范围（-2147483648 至 "
+                                "2147483647），单据不能保存！";
         QCOMPARE(CheckReceivedStock(kIn + kHost)->message.text, refusal);
         QCOMPARE(Saved([&] { return SaveStockIn(StockIn()).rkdh; }), refusal);
         QCOMPARE(Stock("W1"), QString("5@1.0000"));
@@ -202,7 +202,8 @@ private slots:
         AddItem("W1", "铅笔", 0, "0");
         AddLine("rkinfo", kIn, kIn + kHost, "W1", 1, "500000000000000");
         AddLine("rkinfo", kIn, kIn + kHost, "W1", 1, "500000000000000");
-        const QString total = "本单据的合计金额超出了本系统能处理的范围（最大922337203685477.5807），请分成几张单据录入！";
+        const QString total =
+            "本单据的合计金额超出了本系统能处理的范围（最大922337203685477.5807），请分成几张单据录入！";
         QCOMPARE(CheckStockIn(StockIn(), 2, std::nullopt)->message.text, total);
         QCOMPARE(Saved([&] { return SaveStockIn(StockIn()).rkdh; }), total);
         QCOMPARE(Count("SELECT COUNT(*) FROM rkd") + Count("SELECT COUNT(*) FROM gysyfyt"), 0);
@@ -214,9 +215,10 @@ private slots:
         Execute("INSERT INTO gysyfyt (gysbh, gysmc) VALUES ('G1', '供应商G1')");
         for (const char *stored : {"422337203685478", "500000000000000"}) {
             Execute("UPDATE gysyfyt SET yfje = ?, wfje = ?", {QString(stored), QString(stored)});
-            QCOMPARE(Saved([&] { return SaveStockIn(StockIn()).rkdh; }),
-                     QString("供应商“供应商G1”的往来账金额将超出本系统能处理的范围（最大922337203685477.5807），"
-                             "什么也没有写入！"));
+            QCOMPARE(
+                Saved([&] { return SaveStockIn(StockIn()).rkdh; }),
+                QString("供应商“供应商G1”的往来账金额将超出本系统能处理的范围（最大922337203685477.5807），"
+                        "什么也没有写入！"));
             QCOMPARE(Row("SELECT CONCAT_WS('/', yfje, wfje) FROM gysyfyt"),
                      QString(stored) + ".0000/" + stored + ".0000");
             QCOMPARE(Count("SELECT COUNT(*) FROM rkd"), 0);
@@ -244,6 +246,18 @@ private slots:
         QCOMPARE(Count("SELECT COUNT(*) FROM dzyhp WHERE cbj = 1.5 AND kcsl = 2 * (131 - CAST(SUBSTR(wpbh, "
                        "2) AS INT))"),
                  130);
+    }
+
+    // A code longer than the column names no item, not the item whose code it begins with.
+    void codeLongerThanTheColumn()
+    {
+        const QString code(255, u'W');
+        AddItem(code, "铅笔", 5, "2.5");
+        const TransactionResult result = RunInTransaction([&] {
+            StockLedger().issue({StockLine{code + u'1', 1, {}, {}}});
+        });
+        QCOMPARE(result.message.text, StockLedger::unknownItem(code + u'1').text);
+        QCOMPARE(Stock(code), QString("5@2.5000"));
     }
 
     // A line whose code names no item, or several (imported empty codes), refuses the document.
