@@ -7,6 +7,7 @@
 #include "itempicks.h"
 #include "messages.h"
 #include "selectallonclick.h"
+#include "taborder.h"
 #include "tfrmdzyhp_rkdj_select_rkinfo.h"
 
 #include <QGridLayout>
@@ -83,6 +84,7 @@ ItemLineDialog::ItemLineDialog(DocumentKind kind, LineDialogMode mode, QWidget *
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    OrderTabsAsLaidOut(layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     DialogKeys::install(this);

@@ -62,13 +62,6 @@ void LendFields::addTo(QGridLayout *grid, int row) const
     AddLabelledField(grid, row + 3, 1, QStringLiteral("备    注"), Edtbz);
 }
 
-void LendFields::orderTabs(QWidget *next) const
-{
-    const QList<QWidget *> order = {DTjcrq, Edtjcr, Edtjybm, Edtjysl, Edtjyr, DTnhrq, Edtpzr, Edtbz, next};
-    for (int i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
-}
-
 LendInput LendFields::input() const
 {
     LendInput in;

@@ -27,8 +27,6 @@ public:
 
     // Adds the fields to grid from row on, two to a row.
     void addTo(QGridLayout *grid, int row) const;
-    // Once they are in the window: the lend's tab order, then next.
-    void orderTabs(QWidget *next) const;
     LendInput input() const;
     void setEnabled(bool enabled) const;
     // Proposes the number for the lend date into label; a read failure is shown.

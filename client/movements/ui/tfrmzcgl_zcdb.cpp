@@ -8,6 +8,7 @@
 #include "messages.h"
 #include "printreporttemplate.h"
 #include "registerevents.h"
+#include "taborder.h"
 #include "transfersave.h"
 
 #include <QComboBox>
@@ -69,9 +70,7 @@ Tfrmzcgl_zcdb::Tfrmzcgl_zcdb(EntryMode mode, QWidget *parent) : QDialog(parent),
     layout->addWidget(Lbldb_id);
     layout->addLayout(buttons);
 
-    fields.orderTabs(BtnPrint);
-    setTabOrder(BtnPrint, BtnSave);
-    setTabOrder(BtnSave, BtnExit);
+    OrderTabsAsLaidOut(layout);
     fields.fillLists();
 
     DialogKeys::install(this);

@@ -12,6 +12,7 @@
 #include "movementrequests.h"
 #include "movementvoucher.h"
 #include "optionaldateedit.h"
+#include "taborder.h"
 #include "transactionui.h"
 
 #include <QGridLayout>
@@ -70,7 +71,7 @@ Tfrmzcgl_zcjc::Tfrmzcgl_zcjc(EntryMode mode, QWidget *parent) : QDialog(parent),
     layout->addWidget(Lbllent_id);
     layout->addLayout(buttons);
 
-    fields.orderTabs(BtnSave);
+    OrderTabsAsLaidOut(layout);
 
     DialogKeys::install(this);
     DialogKeys::cancelButton(BtnExit);
