@@ -94,6 +94,7 @@
 #include "tfrmzdylb_add.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -471,6 +472,11 @@ private slots:
         ButtonPresses presses(window);
         const QList<QWidget *> fields = Fields(window);
         QVERIFY(!fields.isEmpty());
+        // It opens in a field that takes typing (or in its list), so what is typed at once lands.
+        QWidget *opening = QApplication::focusWidget();
+        QVERIFY2(fields.contains(opening) || (opening && opening->findChild<QAbstractItemView *>()) ||
+                     qobject_cast<QAbstractItemView *>(opening),
+                 qPrintable(dialog + QStringLiteral(" opens in ") + NameOf(opening)));
         for (QWidget *field : fields) {
             if (ownEnter.contains(field->objectName()))
                 continue;

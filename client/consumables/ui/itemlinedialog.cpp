@@ -91,6 +91,10 @@ ItemLineDialog::ItemLineDialog(DocumentKind kind, LineDialogMode mode, QWidget *
     DialogKeys::cancelButton(BtnCancel);
     connect(BtnOK, &QPushButton::clicked, this, &ItemLineDialog::BtnOKClick);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // It opens in its first figure, selected: what is typed at once replaces it.
+    QLineEdit *first = IsQuantityKind(kind) ? Edtdj : Edtpdsl;
+    first->setFocus();
+    first->selectAll();
 }
 
 void ItemLineDialog::buildQuantityFields(QGridLayout *grid)

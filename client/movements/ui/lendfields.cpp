@@ -118,6 +118,8 @@ QLineEdit *ReadOnlyField()
 {
     auto *field = new QLineEdit;
     field->setReadOnly(true);
+    // Shown, not typed into: Tab and the opening focus go to the fields of the entry.
+    field->setFocusPolicy(Qt::ClickFocus);
     return field;
 }
 

@@ -86,6 +86,7 @@ Tfrmzcgl_zcjc::Tfrmzcgl_zcjc(EntryMode mode, QWidget *parent) : QDialog(parent),
     for (QPushButton *button : {Btnfirst, Btnpre, Btnnext, Btnlast})
         button->setVisible(modifying);
     setWindowTitle(modifying ? QStringLiteral("资产借出记录修改") : QStringLiteral("资产借出登记"));
+    fields.DTjcrq->setFocus();
 }
 
 Tfrmzcgl_zcjc::Tfrmzcgl_zcjc(qint64 assetId, const AssetFieldTexts &prefill, QWidget *parent)
