@@ -3,6 +3,7 @@
 #include "dialogkeys.h"
 #include "messages.h"
 #include "reportdesignmodel.h"
+#include "taborder.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -103,6 +104,7 @@ ReportPageSetupDialog::ReportPageSetupDialog(const ReportPageSetup &page, QWidge
         layout->addWidget(labelBox);
     }
     layout->addWidget(buttons);
+    OrderTabsAsLaidOut(layout);
     DialogKeys::install(this);
 
     const int known = paper->findData(page.paper, Qt::UserRole, Qt::MatchFixedString);

@@ -7,6 +7,8 @@
 #include "textlength.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -15,6 +17,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
@@ -30,6 +35,55 @@ const char *const kDefaultProperty = "lumoraDefaultButton";
 bool isNamedDefault(const QPushButton *button)
 {
     return button->property(kDefaultProperty).toBool();
+}
+
+bool TakesTab(const QWidget *widget, const QWidget *window)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(window) &&
+           widget->window() == window;
+}
+
+// A control that takes typing or a choice (the line edits inside lists and date fields are theirs).
+bool IsEntryField(const QWidget *widget)
+{
+    if (qobject_cast<QComboBox *>(widget->parentWidget()) || qobject_cast<QAbstractSpinBox *>(widget->parentWidget()))
+        return false;
+    if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+        return !edit->isReadOnly();
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(widget))
+        return !memo->isReadOnly();
+    return qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget) ||
+           qobject_cast<const QCheckBox *>(widget) || qobject_cast<const QRadioButton *>(widget);
+}
+
+// Where the focus goes when the window opens: the field the window named, else the first stop
+// of its tab ring.
+QWidget *OpeningFocus(QWidget *window)
+{
+    if (QWidget *named = window->focusWidget())
+        return named;
+    for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if (TakesTab(w, window))
+            return w;
+    }
+    return nullptr;
+}
+
+// A window opening on a shown value (a read-only field) or a page's tab opens in its first field
+// instead, so what is typed at once is not lost.
+void OpenInAField(QWidget *window)
+{
+    QWidget *opening = OpeningFocus(window);
+    const auto *edit = qobject_cast<QLineEdit *>(opening);
+    if (!opening ||
+        !((edit && edit->isReadOnly()) || qobject_cast<QTabBar *>(opening) || qobject_cast<QTabWidget *>(opening)))
+        return;
+    for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if (TakesTab(w, window) && IsEntryField(w)) {
+            w->setFocus();
+            return;
+        }
+    }
 }
 
 // A field's length in characters as its column counts them (QLineEdit's own limit counts UTF-16
@@ -280,6 +334,7 @@ bool DialogKeys::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show && watched == m_window) {
         quietButtons();
+        OpenInAField(m_window);
         return false;
     }
     if (event->type() != QEvent::KeyPress || !m_window)

@@ -37,7 +37,8 @@ public:
     // returns the first filter. Buttons of a QDialogButtonBox with the reject role become
     // cancel buttons (see cancelButton). No push button of the window is a default button (Qt
     // would make the first one, "|<" or Save, the button Enter presses) unless defaultButton
-    // names it.
+    // names it. A window that would open on a read-only field or a page's tab opens in its first
+    // field.
     static DialogKeys *install(QWidget *window, const DialogKeyOptions &options = {});
 
     // Quantity field: "0"-"9", Backspace, Esc; IntegerCheckOnExit on leaving.

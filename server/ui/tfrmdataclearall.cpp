@@ -75,7 +75,7 @@ Tfrmdataclearall::Tfrmdataclearall(ServerControl *control, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
     layout->addLayout(panel);
-    DialogKeys::install(this, {true, false});
+    DialogKeys::install(this);
     connect(BtnSelect, &QPushButton::clicked, this, &Tfrmdataclearall::BtnSelectClick);
     connect(BtnSure, &QPushButton::clicked, this, &Tfrmdataclearall::BtnSureClick);
     connect(BtnExit, &QPushButton::clicked, this, &QDialog::reject);

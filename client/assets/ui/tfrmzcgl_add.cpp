@@ -26,6 +26,7 @@
 #include "registerevents.h"
 #include "registerview.h"
 #include "session.h"
+#include "taborder.h"
 #include "transactionui.h"
 #include "waitcursor.h"
 
@@ -386,6 +387,12 @@ void Tfrmzcgl_add::wireKeys()
     // number, the registration fields and the batch count below the remark.
     setTabOrder(Edtzcbh, Chkautoid);
     setTabOrder(Chkautoid, Cmbzcmc);
+    // Each picker button right after its field.
+    const std::pair<QWidget *, QWidget *> pickers[] = {{Cmbzcmc, BtnSetZcmc}, {Cmbcfdd, BtnSetCfdd},
+                                                       {Edtsybm, BtnSetSybm}, {Cmbsyqk, BtnSetSyqk},
+                                                       {Cmbbgry, BtnSetBgry}, {Cmbzjfs, BtnSetZjfs}};
+    for (const auto &[field, button] : pickers)
+        setTabOrder(field, button);
     QWidget *previous = Edtbz;
     for (QWidget *next : std::initializer_list<QWidget *>{DTdjrq, Cmbdjr, CheckBox1, Edtplzj}) {
         setTabOrder(previous, next);

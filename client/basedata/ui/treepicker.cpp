@@ -34,7 +34,7 @@ TreePickerButtons LayOutTreePicker(QDialog *picker, const QString &groupTitle, Q
         layout->addLayout(below);
     layout->addLayout(row);
 
-    DialogKeys::install(picker, {true, false});
+    DialogKeys::install(picker);
     QObject::connect(buttons.select, &QPushButton::clicked, picker, choose);
     QObject::connect(buttons.exit, &QPushButton::clicked, picker, &QDialog::reject);
     QObject::connect(tree, &QTreeWidget::itemDoubleClicked, picker, choose);

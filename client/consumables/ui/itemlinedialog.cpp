@@ -7,6 +7,7 @@
 #include "itempicks.h"
 #include "messages.h"
 #include "selectallonclick.h"
+#include "taborder.h"
 #include "tfrmdzyhp_rkdj_select_rkinfo.h"
 
 #include <QGridLayout>
@@ -83,12 +84,17 @@ ItemLineDialog::ItemLineDialog(DocumentKind kind, LineDialogMode mode, QWidget *
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    OrderTabsAsLaidOut(layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     DialogKeys::install(this);
     DialogKeys::cancelButton(BtnCancel);
     connect(BtnOK, &QPushButton::clicked, this, &ItemLineDialog::BtnOKClick);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // It opens in its first figure, selected: what is typed at once replaces it.
+    QLineEdit *first = IsQuantityKind(kind) ? Edtdj : Edtpdsl;
+    first->setFocus();
+    first->selectAll();
 }
 
 void ItemLineDialog::buildQuantityFields(QGridLayout *grid)

@@ -40,7 +40,7 @@ Tfrmdzyhp_rkdj_select_rkinfo::Tfrmdzyhp_rkdj_select_rkinfo(const QString &wpbh, 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(DBGridEh1, 1);
-    DialogKeys::install(this, {true, false});
+    DialogKeys::install(this);
     connect(BtnRefresh, &QPushButton::clicked, this, &Tfrmdzyhp_rkdj_select_rkinfo::BtnRefreshClick);
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(Cmbgys, &QComboBox::editTextChanged, this, [this] { list(); });

@@ -62,13 +62,6 @@ void LendFields::addTo(QGridLayout *grid, int row) const
     AddLabelledField(grid, row + 3, 1, QStringLiteral("备    注"), Edtbz);
 }
 
-void LendFields::orderTabs(QWidget *next) const
-{
-    const QList<QWidget *> order = {DTjcrq, Edtjcr, Edtjybm, Edtjysl, Edtjyr, DTnhrq, Edtpzr, Edtbz, next};
-    for (int i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
-}
-
 LendInput LendFields::input() const
 {
     LendInput in;
@@ -125,6 +118,8 @@ QLineEdit *ReadOnlyField()
 {
     auto *field = new QLineEdit;
     field->setReadOnly(true);
+    // Shown, not typed into: Tab and the opening focus go to the fields of the entry.
+    field->setFocusPolicy(Qt::ClickFocus);
     return field;
 }
 

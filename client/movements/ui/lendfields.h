@@ -27,8 +27,6 @@ public:
 
     // Adds the fields to grid from row on, two to a row.
     void addTo(QGridLayout *grid, int row) const;
-    // Once they are in the window: the lend's tab order, then next.
-    void orderTabs(QWidget *next) const;
     LendInput input() const;
     void setEnabled(bool enabled) const;
     // Proposes the number for the lend date into label; a read failure is shown.
@@ -53,7 +51,7 @@ void AddLabelledField(QGridLayout *grid, int row, int column, const QString &cap
                       QWidget *button = nullptr);
 // Colours the caption AddLabelledField put into column of grid's row blue: a field the entry needs.
 void MarkRequired(QGridLayout *grid, int row, int column);
-// A read-only line edit (the asset's fields of an entry window).
+// A read-only line edit (the asset's fields of an entry window), no Tab stop.
 QLineEdit *ReadOnlyField();
 // Focuses the window's control of that object name (a refusal's); nothing for an empty name.
 void FocusNamed(QWidget *window, const QString &name);

@@ -8,6 +8,7 @@
 #include "messages.h"
 #include "printreporttemplate.h"
 #include "registerevents.h"
+#include "taborder.h"
 #include "transfersave.h"
 
 #include <QComboBox>
@@ -20,27 +21,16 @@
 
 namespace lumora {
 
-namespace {
-
-QLineEdit *readOnlyField()
-{
-    auto *field = new QLineEdit;
-    field->setReadOnly(true);
-    return field;
-}
-
-} // namespace
-
 Tfrmzcgl_zcdb::Tfrmzcgl_zcdb(EntryMode mode, QWidget *parent) : QDialog(parent), fields(this), m_mode(mode)
 {
     setObjectName(QStringLiteral("frmzcgl_zcdb"));
-    Edtzcbh = readOnlyField();
-    Edtzcmc = readOnlyField();
-    Edtggxh = readOnlyField();
-    Edtsyqk = readOnlyField();
-    Edtdcbm = readOnlyField();
-    Edtycfdd = readOnlyField();
-    Edtybgry = readOnlyField();
+    Edtzcbh = ReadOnlyField();
+    Edtzcmc = ReadOnlyField();
+    Edtggxh = ReadOnlyField();
+    Edtsyqk = ReadOnlyField();
+    Edtdcbm = ReadOnlyField();
+    Edtycfdd = ReadOnlyField();
+    Edtybgry = ReadOnlyField();
     Lbldb_id = new QLabel;
     Lbldb_id->hide();
     BtnSave = new QPushButton(QStringLiteral("确定(&S)"));
@@ -69,9 +59,7 @@ Tfrmzcgl_zcdb::Tfrmzcgl_zcdb(EntryMode mode, QWidget *parent) : QDialog(parent),
     layout->addWidget(Lbldb_id);
     layout->addLayout(buttons);
 
-    fields.orderTabs(BtnPrint);
-    setTabOrder(BtnPrint, BtnSave);
-    setTabOrder(BtnSave, BtnExit);
+    OrderTabsAsLaidOut(layout);
     fields.fillLists();
 
     DialogKeys::install(this);
@@ -86,6 +74,7 @@ Tfrmzcgl_zcdb::Tfrmzcgl_zcdb(EntryMode mode, QWidget *parent) : QDialog(parent),
     for (QPushButton *button : {Btnfirst, Btnpre, Btnnext, Btnlast})
         button->setVisible(modifying);
     setWindowTitle(modifying ? QStringLiteral("资产调拨记录修改") : QStringLiteral("资产调拨登记"));
+    fields.DTdbrq->setFocus();
 }
 
 Tfrmzcgl_zcdb::Tfrmzcgl_zcdb(qint64 assetId, const AssetFieldTexts &prefill, QWidget *parent)

@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "printreporttemplate.h"
 #include "registerview.h"
+#include "taborder.h"
 #include "transfersave.h"
 
 #include <QComboBox>
@@ -45,10 +46,7 @@ Tfrmzcgl_zcdb_batch::Tfrmzcgl_zcdb_batch(RegisterView *registerView, QWidget *pa
     layout->addWidget(Lbldb_id);
     layout->addLayout(buttons);
     resize(760, 480);
-    fields.orderTabs(BtnSave);
-    setTabOrder(BtnSave, BtnExit);
-    setTabOrder(BtnExit, BtnPrint);
-    setTabOrder(BtnPrint, ListView1);
+    OrderTabsAsLaidOut(layout);
     fields.fillLists();
 
     DialogKeys::install(this);

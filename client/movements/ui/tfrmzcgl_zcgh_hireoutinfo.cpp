@@ -61,6 +61,8 @@ Tfrmzcgl_zcgh_hireoutinfo::Tfrmzcgl_zcgh_hireoutinfo(QWidget *parent, std::optio
     connect(Edtsearch, &QLineEdit::textChanged, this, &Tfrmzcgl_zcgh_hireoutinfo::EdtsearchChange);
 
     load(found.value_or(SqlCondition{}));
+    // The arrows choose a lend at once; Enter takes it.
+    DBGridEh1->setFocus();
 }
 
 Tfrmzcgl_zcgh_hireoutinfo::~Tfrmzcgl_zcgh_hireoutinfo()

@@ -2,6 +2,7 @@
 
 #include "databaseerror.h"
 #include "datagrid.h"
+#include "dialogkeys.h"
 #include "lendcolumns.h"
 #include "messages.h"
 #include "outstandinglends.h"
@@ -78,6 +79,8 @@ Tfrmzcgl_zcgh_select::Tfrmzcgl_zcgh_select(QWidget *parent, Basket basketOfRetur
     layout->addWidget(left, 1);
     layout->addWidget(right, 1);
 
+    // Enter in the search box moves on; only F3, the button or a double-click adds a lend.
+    DialogKeys::install(this);
     connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this,
             &Tfrmzcgl_zcgh_select::BtnAddClick);
     // Del removes from the basket wherever the focus is, the search box included.

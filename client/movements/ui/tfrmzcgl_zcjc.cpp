@@ -12,6 +12,7 @@
 #include "movementrequests.h"
 #include "movementvoucher.h"
 #include "optionaldateedit.h"
+#include "taborder.h"
 #include "transactionui.h"
 
 #include <QGridLayout>
@@ -70,7 +71,7 @@ Tfrmzcgl_zcjc::Tfrmzcgl_zcjc(EntryMode mode, QWidget *parent) : QDialog(parent),
     layout->addWidget(Lbllent_id);
     layout->addLayout(buttons);
 
-    fields.orderTabs(BtnSave);
+    OrderTabsAsLaidOut(layout);
 
     DialogKeys::install(this);
     DialogKeys::cancelButton(BtnExit);
@@ -85,6 +86,7 @@ Tfrmzcgl_zcjc::Tfrmzcgl_zcjc(EntryMode mode, QWidget *parent) : QDialog(parent),
     for (QPushButton *button : {Btnfirst, Btnpre, Btnnext, Btnlast})
         button->setVisible(modifying);
     setWindowTitle(modifying ? QStringLiteral("资产借出记录修改") : QStringLiteral("资产借出登记"));
+    fields.DTjcrq->setFocus();
 }
 
 Tfrmzcgl_zcjc::Tfrmzcgl_zcjc(qint64 assetId, const AssetFieldTexts &prefill, QWidget *parent)

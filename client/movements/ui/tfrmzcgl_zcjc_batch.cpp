@@ -8,6 +8,7 @@
 #include "messages.h"
 #include "optionaldateedit.h"
 #include "printreporttemplate.h"
+#include "taborder.h"
 #include "transactionui.h"
 
 #include <QGridLayout>
@@ -44,7 +45,7 @@ Tfrmzcgl_zcjc_batch::Tfrmzcgl_zcjc_batch(QWidget *parent) : BasketDialog(LendBas
     layout->addWidget(Lbllent_id);
     layout->addLayout(buttons);
     resize(720, 480);
-    fields.orderTabs(BtnSave);
+    OrderTabsAsLaidOut(layout);
 
     DialogKeys::install(this);
     DialogKeys::cancelButton(BtnExit);

@@ -113,13 +113,6 @@ void TransferFields::addTo(QGridLayout *grid, int row, QWidget *dcbm, QWidget *y
         MarkRequired(grid, row + r, c);
 }
 
-void TransferFields::orderTabs(QWidget *next) const
-{
-    const QList<QWidget *> order = {DTdbrq, Edtdrbm, Cmbxcfdd, Cmbxbgry, Edtdbr, Edtpzr, Edtbz, next};
-    for (int i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
-}
-
 TransferInput TransferFields::input() const
 {
     TransferInput in;

@@ -26,8 +26,6 @@ public:
     // new value stands beside its old one; without them two fields to a row.
     void addTo(QGridLayout *grid, int row, QWidget *dcbm = nullptr, QWidget *ycfdd = nullptr,
                QWidget *ybgry = nullptr) const;
-    // Once they are in the window: the transfer's tab order, then next.
-    void orderTabs(QWidget *next) const;
     TransferInput input() const;
     void setEnabled(bool enabled) const;
     // Proposes the number for the transfer date into label; a read failure is shown.

@@ -17,8 +17,10 @@ namespace lumora {
 void LoginForm::build(QDialog *dialog)
 {
     UserCmb = new QComboBox(dialog);
+    UserCmb->setObjectName(QStringLiteral("UserCmb"));
     UserCmb->setEditable(false);
     PasswordEdt = new QLineEdit(dialog);
+    PasswordEdt->setObjectName(QStringLiteral("PasswordEdt"));
     PasswordEdt->setEchoMode(QLineEdit::Password);
     Lblhint = new QLabel(OperatorLogin::InitialPasswordHint(), dialog);
     Lblhint->setStyleSheet(QStringLiteral("color: red;"));

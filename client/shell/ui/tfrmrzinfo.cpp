@@ -131,6 +131,7 @@ Tfrmrzinfo::Tfrmrzinfo(QWidget *parent) : QDialog(parent)
     connect(TBtnClose, &QToolButton::clicked, this, &QDialog::close);
     DialogKeys::install(this);
     DialogKeys::onEnter(Cmbczy, [this] { LoadLogList(); });
+    DBGridEh1->setFocus(); // not the toolbar's first button, 清空全部
 }
 
 void Tfrmrzinfo::showEvent(QShowEvent *event)

@@ -667,6 +667,31 @@ private slots:
         QCOMPARE(f->model.sortOrder(), Qt::DescendingOrder);
     }
 
+    // Tab and Shift+Tab leave a list with rows for the controls beside it, wherever its current
+    // cell is.
+    void tabLeavesTheList()
+    {
+        auto f = loadedGrid();
+        QWidget window;
+        auto *before = new QLineEdit(&window);
+        f->grid.setParent(&window);
+        const auto giveBack = qScopeGuard([&f] { f->grid.setParent(nullptr); }); // not the window's to delete
+        auto *after = new QLineEdit(&window);
+        QWidget::setTabOrder(before, f->grid.view());
+        QWidget::setTabOrder(f->grid.view(), after);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        GridTableView *view = f->grid.view();
+        view->setFocus();
+        view->setCurrentIndex(f->model.index(1, column(f->grid, "zcbh")));
+        QTest::keyClick(view, Qt::Key_Tab);
+        QVERIFY(after->hasFocus());
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(before->hasFocus());
+    }
+
     void selectionKeepsThePickingOrder()
     {
         auto f = loadedGrid();

@@ -540,13 +540,13 @@ void TestMainWindow::exportsOfTheAssetAndAttachedLists()
     }
 }
 
-// The register's export writes the values as stored, four decimals, under the grid's display
-// format: summed in a sheet they give the stored totals, not those of the rounded figures.
+// The register's export writes every money value as stored, four decimals, under the grid's
+// display format: summed in a sheet they give the stored totals, not those of the rounded figures.
 void TestMainWindow::registerExportKeepsTheStoredValues()
 {
     m_fx.connectToPeer();
     seedAssets();
-    Execute("UPDATE zcinfo SET yz = 6200.6098, ljzj = 1234.5678, jz = 4966.042 WHERE zcbh = 'Z1'");
+    Execute("UPDATE zcinfo SET dj = 3100.3049, yz = 6200.6098, ljzj = 1234.5678, jz = 4966.042 WHERE zcbh = 'Z1'");
     TfrmMain main;
     showMain(main);
     main.Timer3->stop();
@@ -561,7 +561,8 @@ void TestMainWindow::registerExportKeepsTheStoredValues()
     const XlsxSheetContent sheet = ReadXlsxSheet(file);
     QVERIFY2(sheet.error.isEmpty(), qPrintable(sheet.error));
     const QStringList headers = sheet.row(0);
-    const QHash<QString, QString> stored{{QStringLiteral("原值"), QStringLiteral("6200.6098")},
+    const QHash<QString, QString> stored{{QStringLiteral("单价"), QStringLiteral("3100.3049")},
+                                         {QStringLiteral("原值"), QStringLiteral("6200.6098")},
                                          {QStringLiteral("累计折旧"), QStringLiteral("1234.5678")},
                                          {QStringLiteral("净值"), QStringLiteral("4966.042")}};
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
