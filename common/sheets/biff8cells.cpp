@@ -45,6 +45,10 @@ enum Record : quint16 {
 constexpr quint16 Biff8 = 0x0600;
 constexpr quint16 GlobalsKind = 0x0005;
 constexpr quint16 WorksheetKind = 0x0010;
+constexpr quint8 WorksheetType = 0; // a BOUNDSHEET's sheet type
+// The most a BIFF8 sheet holds.
+constexpr quint32 MaxRows = 65536;
+constexpr quint32 MaxColumns = 256;
 
 struct NotUnderstood {};
 
@@ -80,6 +84,9 @@ public:
         m_at += 4 + record.size;
         return record;
     }
+
+    // Whether a record's header follows.
+    bool more() const { return m_at + 4 <= m_stream.size(); }
 
     // The type of the next record, 0 at the end of the stream.
     quint16 peek() const
@@ -209,6 +216,24 @@ QString BooleanText(char value)
     return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
 }
 
+// A BOOLERR record's cell: its value byte, then whether that byte is an error's code.
+QString BoolErrText(const char *data)
+{
+    return data[7] ? CellErrorText(uchar(data[6])) : BooleanText(data[6]);
+}
+
+// A FORMULA record's cached result when it is a boolean or an error; nullopt for the others.
+std::optional<QString> FormulaBoolErrText(const char *data)
+{
+    if (LittleEndian16(data + 12) != 0xFFFF)
+        return std::nullopt;
+    switch (data[6]) {
+    case 1: return BooleanText(data[8]);
+    case 2: return CellErrorText(uchar(data[8]));
+    default: return std::nullopt;
+    }
+}
+
 double RkValue(quint32 rk)
 {
     double value = 0;
@@ -271,13 +296,10 @@ Globals ReadGlobals(Records &records)
             break;
         case BoundSheet:
             Require(record.size >= 6);
-            if (!sawSheet) {
-                sawSheet = true;
-                // The first sheet is read only when it is a worksheet.
-                if (uchar(record.data[5]) != 0)
-                    throw NotUnderstood{};
+            sawSheet = true;
+            // The first worksheet: a chart sheet may stand before it.
+            if (globals.firstSheet < 0 && uchar(record.data[5]) == WorksheetType)
                 globals.firstSheet = LittleEndian32(record.data);
-            }
             break;
         case Sst: {
             Pieces table(record, records);
@@ -289,6 +311,9 @@ Globals ReadGlobals(Records &records)
         }
     }
     Require(sawSheet);
+    // No worksheet at all (a chart or a sheet of no known kind): freexl reads its first sheet.
+    if (globals.firstSheet < 0)
+        throw NotUnderstood{};
     // A code the workbook gives for an id wins over the id's built-in one, as in an .xlsx.
     QHash<int, NumberFormat> byId;
     globals.xfFormats.reserve(xfFormats.size());
@@ -371,7 +396,7 @@ private:
             break;
         case BoolErr:
             Require(record.size >= 8);
-            put(data, data[7] ? CellErrorText(uchar(data[6])) : BooleanText(data[6]));
+            put(data, BoolErrText(data));
             break;
         case Blank:
             Require(record.size >= 6);
@@ -408,6 +433,10 @@ private:
             put(data, number(DoubleAt(data + 6), LittleEndian16(data + 4)));
             return;
         }
+        if (const auto text = FormulaBoolErrText(data)) {
+            put(data, *text);
+            return;
+        }
         switch (data[6]) {
         case 0: {
             while (m_records.peek() == SharedFormula || m_records.peek() == ArrayFormula ||
@@ -419,12 +448,6 @@ private:
             put(data, text.unicodeString());
             break;
         }
-        case 1:
-            put(data, BooleanText(data[8]));
-            break;
-        case 2:
-            put(data, CellErrorText(uchar(data[8])));
-            break;
         default:
             put(data, QString());
             break;
@@ -483,6 +506,95 @@ std::optional<SheetCells> ReadBiff8Cells(const QByteArray &file)
         return SheetReader(records, globals).read();
     } catch (const NotUnderstood &) {
         return std::nullopt;
+    }
+}
+
+// Whether a record is a cell, its row and column in its first four bytes (the last column of
+// several at the record's end).
+bool IsCellRecord(quint16 type)
+{
+    switch (type) {
+    case LabelSst: case Label: case Rk: case MulRk: case Number: case Formula: case BoolErr:
+    case Blank: case MulBlank:
+    // Cells of older versions and rich-text labels, which freexl reads too.
+    case 0x0001: case 0x0002: case 0x0003: case 0x0004: case 0x0005: case 0x0206: case 0x0406:
+    case 0x00D6:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CheckRecordsForFreexl(const QByteArray &stream)
+{
+    // freexl takes each DIMENSIONS record between a BOF and the next EOF (a chart's inside a
+    // sheet included) as the sheet's size and allocates every cell of it anew; a second one of
+    // a size it then refuses left the cells of the first size freed as the second. A sheet
+    // without one it sizes by its cells. It keeps every sheet's cells at once.
+    constexpr quint64 MostCells = quint64(MaxRows) * MaxColumns;
+    Records records(stream);
+    int sizes = 0;
+    quint64 stated = 0;
+    quint32 rows = 0;
+    quint32 columns = 0;
+    quint64 cells = 0;
+    const auto endSubstream = [&] {
+        cells += qMax(stated, quint64(rows) * columns);
+        Require(cells <= MostCells);
+        sizes = 0;
+        stated = rows = columns = 0;
+    };
+    while (records.more()) {
+        const RecordView record = records.next();
+        if (record.type == Eof) {
+            endSubstream();
+        } else if (record.type == Dimensions) {
+            Require(++sizes == 1 && record.size >= 14);
+            const quint32 statedRows = LittleEndian32(record.data + 4);
+            const quint32 statedColumns = LittleEndian16(record.data + 10);
+            Require(statedRows <= MaxRows && statedColumns <= MaxColumns);
+            stated = quint64(statedRows) * statedColumns;
+        } else if (IsCellRecord(record.type) && record.size >= 4) {
+            const quint32 last = LittleEndian16(record.data + (record.type == MulRk || record.type == MulBlank
+                                                                   ? qMax<qsizetype>(record.size - 2, 2)
+                                                                   : 2));
+            const quint32 column = qMax<quint32>(LittleEndian16(record.data + 2), last);
+            Require(column < MaxColumns);
+            rows = qMax<quint32>(rows, LittleEndian16(record.data) + 1u);
+            columns = qMax(columns, column + 1);
+        }
+    }
+    endSubstream();
+}
+
+void ShowBooleansAndErrors(SheetCells &sheet, const QByteArray &stream)
+{
+    try {
+        Records records(stream);
+        Require(records.next().type == Bof);
+        qint64 firstSheet = -1;
+        for (RecordView record = records.next(); record.type != Eof; record = records.next()) {
+            if (record.type == BoundSheet && record.size >= 6) {
+                firstSheet = LittleEndian32(record.data);
+                break;
+            }
+        }
+        Require(firstSheet >= 0);
+        records.seek(firstSheet);
+        Require(records.next().type == Bof);
+        for (RecordView record = records.next(); record.type != Eof; record = records.next()) {
+            std::optional<QString> text;
+            if (record.type == BoolErr && record.size >= 8)
+                text = BoolErrText(record.data);
+            else if (record.type == Formula && record.size >= 14)
+                text = FormulaBoolErrText(record.data);
+            // freexl refused the file for a cell outside the sheet's size, which it holds to
+            // BIFF8's columns (CheckRecordsForFreexl).
+            if (text && LittleEndian16(record.data + 2) < MaxColumns)
+                sheet.setCell(LittleEndian16(record.data), LittleEndian16(record.data + 2), *text);
+        }
+    } catch (const Biff8Damaged &) {
+        // Records past the stream's end: freexl read the cells before them.
     }
 }
 
