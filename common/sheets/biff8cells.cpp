@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -84,6 +85,8 @@ public:
         m_at += 4 + record.size;
         return record;
     }
+
+    qint64 position() const { return m_at; }
 
     // Whether a record's header follows.
     bool more() const { return m_at + 4 <= m_stream.size(); }
@@ -475,12 +478,14 @@ private:
         putAt(LittleEndian16(cell), LittleEndian16(cell + 2), text);
     }
 
-    // A cell outside the sheet's stated size is one freexl refuses the file for.
+    // A cell outside the sheet's stated size is one freexl refuses the file for; a sheet that
+    // states none (some writers leave it out) is as large as its cells.
     void putAt(int row, int column, const QString &text)
     {
-        if (!m_sized)
-            throw NotUnderstood{};
-        Require(quint32(row) < m_rows && column < m_columns);
+        if (m_sized)
+            Require(quint32(row) < m_rows && column < m_columns);
+        else
+            Require(quint32(column) < MaxColumns);
         m_sheet.setCell(row, column, text);
     }
 
@@ -528,43 +533,70 @@ bool IsCellRecord(quint16 type)
 void CheckRecordsForFreexl(const QByteArray &stream)
 {
     // freexl takes each DIMENSIONS record between a BOF and the next EOF (a chart's inside a
-    // sheet included) as the sheet's size and allocates every cell of it anew; a second one of
-    // a size it then refuses left the cells of the first size freed as the second. A sheet
-    // without one it sizes by its cells. It keeps every sheet's cells at once.
+    // sheet included) as the size of the sheet whose entry points at that BOF, and allocates
+    // every cell of it anew: after a second size that it refused, it freed the cells of the first
+    // size as the second. A sheet without a size it sizes by its cells, but allocates them for the
+    // sheet it read last, whose cells it then loses track of. It keeps every sheet's cells at once.
     constexpr quint64 MostCells = quint64(MaxRows) * MaxColumns;
-    Records records(stream);
-    int sizes = 0;
-    quint64 stated = 0;
-    quint32 rows = 0;
-    quint32 columns = 0;
+    struct Substream {
+        qint64 start = 0;
+        int sizes = 0;
+        quint64 stated = 0;
+        quint32 rows = 0;    // as far as its cells reach
+        quint32 columns = 0;
+    };
+    std::vector<Substream> substreams;
+    std::vector<qint64> sheets;
+    bool inSubstream = false;
     quint64 cells = 0;
     const auto endSubstream = [&] {
-        cells += qMax(stated, quint64(rows) * columns);
-        Require(cells <= MostCells);
-        sizes = 0;
-        stated = rows = columns = 0;
+        if (inSubstream) {
+            const Substream &substream = substreams.back();
+            cells += qMax(substream.stated, quint64(substream.rows) * substream.columns);
+            Require(cells <= MostCells);
+        }
+        inSubstream = false;
     };
+    Records records(stream);
     while (records.more()) {
+        const qint64 at = records.position();
         const RecordView record = records.next();
+        if (!inSubstream) {
+            // freexl stops reading, refusing the file, at anything but a BOF here.
+            if (record.type != Bof)
+                break;
+            substreams.push_back({at});
+            inSubstream = true;
+            continue;
+        }
+        Substream &substream = substreams.back();
         if (record.type == Eof) {
             endSubstream();
+        } else if (record.type == BoundSheet) {
+            Require(record.size >= 6);
+            sheets.push_back(LittleEndian32(record.data));
         } else if (record.type == Dimensions) {
-            Require(++sizes == 1 && record.size >= 14);
-            const quint32 statedRows = LittleEndian32(record.data + 4);
-            const quint32 statedColumns = LittleEndian16(record.data + 10);
-            Require(statedRows <= MaxRows && statedColumns <= MaxColumns);
-            stated = quint64(statedRows) * statedColumns;
+            Require(++substream.sizes == 1 && record.size >= 14);
+            const quint32 rows = LittleEndian32(record.data + 4);
+            const quint32 columns = LittleEndian16(record.data + 10);
+            Require(rows <= MaxRows && columns <= MaxColumns);
+            substream.stated = quint64(rows) * columns;
         } else if (IsCellRecord(record.type) && record.size >= 4) {
-            const quint32 last = LittleEndian16(record.data + (record.type == MulRk || record.type == MulBlank
-                                                                   ? qMax<qsizetype>(record.size - 2, 2)
-                                                                   : 2));
-            const quint32 column = qMax<quint32>(LittleEndian16(record.data + 2), last);
+            const bool several = record.type == MulRk || record.type == MulBlank;
+            const quint32 column = qMax<quint32>(LittleEndian16(record.data + 2),
+                                                 several ? LittleEndian16(record.data + record.size - 2) : 0);
             Require(column < MaxColumns);
-            rows = qMax<quint32>(rows, LittleEndian16(record.data) + 1u);
-            columns = qMax(columns, column + 1);
+            substream.rows = qMax<quint32>(substream.rows, LittleEndian16(record.data) + 1u);
+            substream.columns = qMax(substream.columns, column + 1);
         }
     }
     endSubstream();
+    // Each sheet's entry points at a substream; of several sheets, each states its size.
+    for (const qint64 start : sheets) {
+        const auto found = std::find_if(substreams.begin(), substreams.end(),
+                                        [&](const Substream &substream) { return substream.start == start; });
+        Require(found != substreams.end() && (sheets.size() == 1 || found->sizes == 1));
+    }
 }
 
 void ShowBooleansAndErrors(SheetCells &sheet, const QByteArray &stream)
@@ -574,7 +606,8 @@ void ShowBooleansAndErrors(SheetCells &sheet, const QByteArray &stream)
         Require(records.next().type == Bof);
         qint64 firstSheet = -1;
         for (RecordView record = records.next(); record.type != Eof; record = records.next()) {
-            if (record.type == BoundSheet && record.size >= 6) {
+            if (record.type == BoundSheet) {
+                Require(record.size >= 6);
                 firstSheet = LittleEndian32(record.data);
                 break;
             }
@@ -588,13 +621,14 @@ void ShowBooleansAndErrors(SheetCells &sheet, const QByteArray &stream)
                 text = BoolErrText(record.data);
             else if (record.type == Formula && record.size >= 14)
                 text = FormulaBoolErrText(record.data);
-            // freexl refused the file for a cell outside the sheet's size, which it holds to
-            // BIFF8's columns (CheckRecordsForFreexl).
+            // freexl refuses the file for a cell outside the sheet's size; a cell past BIFF8's
+            // columns was refused before it (CheckRecordsForFreexl).
             if (text && LittleEndian16(record.data + 2) < MaxColumns)
                 sheet.setCell(LittleEndian16(record.data), LittleEndian16(record.data + 2), *text);
         }
     } catch (const Biff8Damaged &) {
-        // Records past the stream's end: freexl read the cells before them.
+        // No first sheet where its entry points, or records past the stream's end: freexl's
+        // answer stands as it gave it.
     }
 }
 

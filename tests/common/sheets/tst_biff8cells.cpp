@@ -182,6 +182,10 @@ void TestBiff8Cells::writtenBooks_data()
     QTest::newRow("shared strings over CONTINUE")
         << XlsCompoundFile(XlsWorkbookStream(globals, {XlsSheet{QStringLiteral("S"), sheet}}));
 
+    // Some writers leave the sheet's size out: it is as large as its cells.
+    QTest::newRow("no size stated") << XlsCompoundFile(XlsWorkbookStream(
+        {Xf(0)}, {XlsSheet{QStringLiteral("S"), {Label(0, 0, 0, "a"), Number(3, 2, 0, 7), Label(1, 255, 0, "z")}}}));
+
     // Small enough for the mini stream; the first sheet hidden is still the first.
     QTest::newRow("mini stream, hidden first sheet") << XlsCompoundFile(XlsWorkbookStream(
         {Xf(0)}, {XlsSheet{QStringLiteral("H"), {Dimensions(1, 1), Label(0, 0, 0, "hidden")}, 0, 1},

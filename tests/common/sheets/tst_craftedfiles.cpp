@@ -285,6 +285,10 @@ void TestCraftedFiles::workbooks_data()
         << "已损坏";
     QTest::newRow("sheet size past 256 columns")
         << "widesheet.xls" << leftToFreexl({xls::Dimensions(1, 257)}) << "" << "已损坏";
+    // Of several sheets, each must state its size (fuzzfindings/freexl-unsized-sheet-leak.xls);
+    // one alone may leave it out.
+    QTest::newRow("sound sheet without a size left to freexl")
+        << "unsizedfreexl.xls" << leftToFreexl({}) << "a" << "";
     // freexl keeps every cell of every sheet's size at once: 256 MB a full sheet.
     QTest::newRow("two full sheets")
         << "fullsheets.xls"
@@ -359,6 +363,9 @@ void TestCraftedFiles::fuzzFindings_data()
     // workbook whose only sheet is of no known kind: freexl freed blocks of the first size as
     // cells of the second.
     QTest::newRow("freexl's double free on a second size") << dir + "freexl-double-free-2.xls" << "已损坏";
+    // A sheet without a size before a full sheet: freexl allocated the full sheet's 256 MB again
+    // for the first and lost the earlier block each time.
+    QTest::newRow("freexl's lost full sheet") << dir + "freexl-unsized-sheet-leak.xls" << "已损坏";
 }
 
 void TestCraftedFiles::fuzzFindings()
