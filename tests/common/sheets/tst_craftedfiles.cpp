@@ -403,7 +403,7 @@ void TestCraftedFiles::countFiles_data()
     QTest::newRow("encoded surrogate in UTF-8")
         << "A1," + utf8 + "\nA2,\xED\xA0\x80\n" << QStringList() << "第2行不是有效的UTF-8文本";
     QTest::newRow("lone surrogate in UTF-16")
-        << QByteArray("\xFF\xFE" "A\0,\0" "1\0\n\0" "B\0\x00\xD8\n\0", 18) << QStringList()
+        << QByteArray("\xFF\xFE" "A\0,\0" "1\0\n\0" "B\0\x00\xD8\n\0", 16) << QStringList()
         << "第2行不是有效的UTF-16文本";
     QTest::newRow("odd UTF-16") << QByteArray("\xFF\xFE" "A\0,\0" "1", 7) << QStringList() << "不是有效的UTF-16文本";
     QTest::newRow("UTF-16 big-endian")
