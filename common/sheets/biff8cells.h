@@ -21,11 +21,11 @@ namespace lumora {
 struct Biff8Damaged {};
 std::optional<SheetCells> ReadBiff8Cells(const QByteArray &file);
 
-// Throws Biff8Damaged unless freexl can take the workbook stream safely: every record lies within
-// it, each sheet's entry points at a substream, each
-// sheet states its size at most once (of several sheets, each exactly once), within BIFF8's 65,536
-// rows and 256 columns, no cell lies past the 256th column, and all sheets together hold no more
-// cells than one full sheet (freexl keeps every cell of every sheet at once).
+// Throws Biff8Damaged unless freexl can take the workbook stream safely: every record it reads
+// lies within the stream, each sheet's entry points at a substream, each sheet states its size at
+// most once (of several sheets, each exactly once), within BIFF8's 65,536 rows and 256 columns, no
+// cell lies past the 256th column, and all sheets together hold no more cells than one full sheet
+// (freexl keeps every cell of every sheet at once).
 void CheckRecordsForFreexl(const QByteArray &stream);
 
 // freexl gives booleans and errors as the numbers 1 and 0: the cells of its first sheet that hold
