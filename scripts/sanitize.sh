@@ -11,5 +11,7 @@ export CXXFLAGS="$flags ${CXXFLAGS:-}" CFLAGS="$flags ${CFLAGS:-}" LDFLAGS="-fsa
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# The fuzz targets are a sanitized build of their own: left to scripts/fuzz.sh.
-exec bash "$root/scripts/test.sh" -E '^fuzz_readers$' "$@"
+# The fuzz targets are sanitized builds of their own, left to scripts/fuzz.sh and
+# scripts/fuzz_report_template.sh (the latter leaves out leak detection: Qt's font caches live as
+# long as the process).
+exec bash "$root/scripts/test.sh" -E '^fuzz_(readers|report_template)$' "$@"

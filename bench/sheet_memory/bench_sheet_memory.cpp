@@ -137,6 +137,23 @@ int main(int argc, char **argv)
              book[0x20] = 63;
              return Write(p, book);
          }},
+        // Workbooks left to freexl (no sheet is a worksheet) whose sizes it would keep at once:
+        // two full sheets, and a sheet without a size before a full one (freexl allocated the
+        // full sheet again for it).
+        {QStringLiteral("freexl-full-sheets.xls"),
+         [](const QString &p) {
+             return Write(p, test::XlsCompoundFile(test::XlsWorkbookStream(
+                                 {test::xls::Xf(0)},
+                                 {test::XlsSheet{QStringLiteral("S1"), {test::xls::Dimensions(65536, 256)}, 0xFF},
+                                  test::XlsSheet{QStringLiteral("S2"), {test::xls::Dimensions(65536, 256)}, 0xFF}})));
+         }},
+        {QStringLiteral("freexl-unsized-sheet.xls"),
+         [](const QString &p) {
+             return Write(p, test::XlsCompoundFile(test::XlsWorkbookStream(
+                                 {test::xls::Xf(0)},
+                                 {test::XlsSheet{QStringLiteral("S1"), {}, 0xFF},
+                                  test::XlsSheet{QStringLiteral("S2"), {test::xls::Dimensions(65536, 128)}, 0xFF}})));
+         }},
         {QStringLiteral("commas.txt"), [](const QString &p) { return Write(p, QByteArray(200 << 20, ',')); }},
         {QStringLiteral("counts.txt"),
          [&](const QString &p) {

@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -45,6 +46,10 @@ enum Record : quint16 {
 constexpr quint16 Biff8 = 0x0600;
 constexpr quint16 GlobalsKind = 0x0005;
 constexpr quint16 WorksheetKind = 0x0010;
+constexpr quint8 WorksheetType = 0; // a BOUNDSHEET's sheet type
+// The most a BIFF8 sheet holds.
+constexpr quint32 MaxRows = 65536;
+constexpr quint32 MaxColumns = 256;
 
 struct NotUnderstood {};
 
@@ -80,6 +85,11 @@ public:
         m_at += 4 + record.size;
         return record;
     }
+
+    qint64 position() const { return m_at; }
+
+    // Whether a record's header follows.
+    bool more() const { return m_at + 4 <= m_stream.size(); }
 
     // The type of the next record, 0 at the end of the stream.
     quint16 peek() const
@@ -209,6 +219,24 @@ QString BooleanText(char value)
     return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
 }
 
+// A BOOLERR record's cell: its value byte, then whether that byte is an error's code.
+QString BoolErrText(const char *data)
+{
+    return data[7] ? CellErrorText(uchar(data[6])) : BooleanText(data[6]);
+}
+
+// A FORMULA record's cached result when it is a boolean or an error; nullopt for the others.
+std::optional<QString> FormulaBoolErrText(const char *data)
+{
+    if (LittleEndian16(data + 12) != 0xFFFF)
+        return std::nullopt;
+    switch (data[6]) {
+    case 1: return BooleanText(data[8]);
+    case 2: return CellErrorText(uchar(data[8]));
+    default: return std::nullopt;
+    }
+}
+
 double RkValue(quint32 rk)
 {
     double value = 0;
@@ -271,13 +299,10 @@ Globals ReadGlobals(Records &records)
             break;
         case BoundSheet:
             Require(record.size >= 6);
-            if (!sawSheet) {
-                sawSheet = true;
-                // The first sheet is read only when it is a worksheet.
-                if (uchar(record.data[5]) != 0)
-                    throw NotUnderstood{};
+            sawSheet = true;
+            // The first worksheet: a chart sheet may stand before it.
+            if (globals.firstSheet < 0 && uchar(record.data[5]) == WorksheetType)
                 globals.firstSheet = LittleEndian32(record.data);
-            }
             break;
         case Sst: {
             Pieces table(record, records);
@@ -289,6 +314,9 @@ Globals ReadGlobals(Records &records)
         }
     }
     Require(sawSheet);
+    // No worksheet at all (a chart or a sheet of no known kind): freexl reads its first sheet.
+    if (globals.firstSheet < 0)
+        throw NotUnderstood{};
     // A code the workbook gives for an id wins over the id's built-in one, as in an .xlsx.
     QHash<int, NumberFormat> byId;
     globals.xfFormats.reserve(xfFormats.size());
@@ -371,7 +399,7 @@ private:
             break;
         case BoolErr:
             Require(record.size >= 8);
-            put(data, data[7] ? CellErrorText(uchar(data[6])) : BooleanText(data[6]));
+            put(data, BoolErrText(data));
             break;
         case Blank:
             Require(record.size >= 6);
@@ -408,6 +436,10 @@ private:
             put(data, number(DoubleAt(data + 6), LittleEndian16(data + 4)));
             return;
         }
+        if (const auto text = FormulaBoolErrText(data)) {
+            put(data, *text);
+            return;
+        }
         switch (data[6]) {
         case 0: {
             while (m_records.peek() == SharedFormula || m_records.peek() == ArrayFormula ||
@@ -419,12 +451,6 @@ private:
             put(data, text.unicodeString());
             break;
         }
-        case 1:
-            put(data, BooleanText(data[8]));
-            break;
-        case 2:
-            put(data, CellErrorText(uchar(data[8])));
-            break;
         default:
             put(data, QString());
             break;
@@ -452,12 +478,14 @@ private:
         putAt(LittleEndian16(cell), LittleEndian16(cell + 2), text);
     }
 
-    // A cell outside the sheet's stated size is one freexl refuses the file for.
+    // A cell outside the sheet's stated size is one freexl refuses the file for; a sheet that
+    // states none (some writers leave it out) is as large as its cells.
     void putAt(int row, int column, const QString &text)
     {
-        if (!m_sized)
-            throw NotUnderstood{};
-        Require(quint32(row) < m_rows && column < m_columns);
+        if (m_sized)
+            Require(quint32(row) < m_rows && column < m_columns);
+        else
+            Require(quint32(column) < MaxColumns);
         m_sheet.setCell(row, column, text);
     }
 
@@ -483,6 +511,124 @@ std::optional<SheetCells> ReadBiff8Cells(const QByteArray &file)
         return SheetReader(records, globals).read();
     } catch (const NotUnderstood &) {
         return std::nullopt;
+    }
+}
+
+// Whether a record is a cell, its row and column in its first four bytes (the last column of
+// several at the record's end).
+bool IsCellRecord(quint16 type)
+{
+    switch (type) {
+    case LabelSst: case Label: case Rk: case MulRk: case Number: case Formula: case BoolErr:
+    case Blank: case MulBlank:
+    // Cells of older versions and rich-text labels, which freexl reads too.
+    case 0x0001: case 0x0002: case 0x0003: case 0x0004: case 0x0005: case 0x0206: case 0x0406:
+    case 0x00D6:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CheckRecordsForFreexl(const QByteArray &stream)
+{
+    // freexl takes each DIMENSIONS record between a BOF and the next EOF (a chart's inside a
+    // sheet included) as the size of the sheet whose entry points at that BOF, and allocates
+    // every cell of it anew: after a second size that it refused, it freed the cells of the first
+    // size as the second. A sheet without a size it sizes by its cells, but allocates them for the
+    // sheet it read last, whose cells it then loses track of. It keeps every sheet's cells at once.
+    constexpr quint64 MostCells = quint64(MaxRows) * MaxColumns;
+    struct Substream {
+        qint64 start = 0;
+        int sizes = 0;
+        quint64 stated = 0;
+        quint32 rows = 0;    // as far as its cells reach
+        quint32 columns = 0;
+    };
+    std::vector<Substream> substreams;
+    std::vector<qint64> sheets;
+    bool inSubstream = false;
+    quint64 cells = 0;
+    const auto endSubstream = [&] {
+        if (inSubstream) {
+            const Substream &substream = substreams.back();
+            cells += qMax(substream.stated, quint64(substream.rows) * substream.columns);
+            Require(cells <= MostCells);
+        }
+        inSubstream = false;
+    };
+    Records records(stream);
+    while (records.more()) {
+        const qint64 at = records.position();
+        const RecordView record = records.next();
+        if (!inSubstream) {
+            // freexl stops reading, refusing the file, at anything but a BOF here.
+            if (record.type != Bof)
+                break;
+            substreams.push_back({at});
+            inSubstream = true;
+            continue;
+        }
+        Substream &substream = substreams.back();
+        if (record.type == Eof) {
+            endSubstream();
+        } else if (record.type == BoundSheet) {
+            Require(record.size >= 6);
+            sheets.push_back(LittleEndian32(record.data));
+        } else if (record.type == Dimensions) {
+            Require(++substream.sizes == 1 && record.size >= 14);
+            const quint32 rows = LittleEndian32(record.data + 4);
+            const quint32 columns = LittleEndian16(record.data + 10);
+            Require(rows <= MaxRows && columns <= MaxColumns);
+            substream.stated = quint64(rows) * columns;
+        } else if (IsCellRecord(record.type) && record.size >= 4) {
+            const bool several = record.type == MulRk || record.type == MulBlank;
+            const quint32 column = qMax<quint32>(LittleEndian16(record.data + 2),
+                                                 several ? LittleEndian16(record.data + record.size - 2) : 0);
+            Require(column < MaxColumns);
+            substream.rows = qMax<quint32>(substream.rows, LittleEndian16(record.data) + 1u);
+            substream.columns = qMax(substream.columns, column + 1);
+        }
+    }
+    endSubstream();
+    // Each sheet's entry points at a substream; of several sheets, each states its size.
+    for (const qint64 start : sheets) {
+        const auto found = std::find_if(substreams.begin(), substreams.end(),
+                                        [&](const Substream &substream) { return substream.start == start; });
+        Require(found != substreams.end() && (sheets.size() == 1 || found->sizes == 1));
+    }
+}
+
+void ShowBooleansAndErrors(SheetCells &sheet, const QByteArray &stream)
+{
+    try {
+        Records records(stream);
+        Require(records.next().type == Bof);
+        qint64 firstSheet = -1;
+        for (RecordView record = records.next(); record.type != Eof; record = records.next()) {
+            if (record.type == BoundSheet) {
+                Require(record.size >= 6);
+                firstSheet = LittleEndian32(record.data);
+                break;
+            }
+        }
+        Require(firstSheet >= 0);
+        records.seek(firstSheet);
+        Require(records.next().type == Bof);
+        for (RecordView record = records.next(); record.type != Eof; record = records.next()) {
+            std::optional<QString> text;
+            if (record.type == BoolErr && record.size >= 8)
+                text = BoolErrText(record.data);
+            else if (record.type == Formula && record.size >= 14)
+                text = FormulaBoolErrText(record.data);
+            // freexl refuses the file for a cell outside the sheet's size; a cell past BIFF8's
+            // columns was refused before it (CheckRecordsForFreexl).
+            if (text && LittleEndian16(record.data + 2) < MaxColumns)
+                sheet.setCell(LittleEndian16(record.data), LittleEndian16(record.data + 2), *text);
+        }
+    } catch (const Biff8Damaged &) {
+        // No first sheet where its entry points, or records past the stream's end: freexl's
+        // answer stands as it gave it.
     }
 }
 

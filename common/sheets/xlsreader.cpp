@@ -156,6 +156,8 @@ SheetCells SpreadsheetReader::ReadXls(const QString &path)
     try {
         if (std::optional<SheetCells> cells = ReadBiff8Cells(bytes))
             return std::move(*cells);
+        // Records freexl's parser is not safe on are refused before it sees them.
+        CheckRecordsForFreexl(stream);
     } catch (const Biff8Damaged &) {
         throw Damaged(path, QStringLiteral("文件结构异常"));
     }
@@ -163,9 +165,11 @@ SheetCells SpreadsheetReader::ReadXls(const QString &path)
     // of a crafted container is not to be trusted (a double free was found so).
     const QByteArray plain = CompoundFileHolding(stream);
     QTemporaryFile copy;
-    if (plain.isEmpty() || !copy.open() || copy.write(plain) != plain.size() || !copy.flush())
-        return ReadXlsThroughFreexl(path);
-    return ReadThroughFreexl(copy.fileName(), path);
+    SheetCells sheet = plain.isEmpty() || !copy.open() || copy.write(plain) != plain.size() || !copy.flush()
+                           ? ReadXlsThroughFreexl(path)
+                           : ReadThroughFreexl(copy.fileName(), path);
+    ShowBooleansAndErrors(sheet, stream);
+    return sheet;
 }
 
 SheetCells SpreadsheetReader::ReadXlsThroughFreexl(const QString &path)

@@ -2,28 +2,26 @@
 
 #include <QEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 
 namespace lumora {
 
 namespace {
 
+// A child of its field. The field is compared as an object: its focus leaves while it is being
+// destroyed, when it is no longer a line edit.
 class SelectAllFilter : public QObject {
 public:
-    explicit SelectAllFilter(QLineEdit *field) : QObject(field), m_field(field) {}
+    explicit SelectAllFilter(QLineEdit *field) : QObject(field) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // After the press has placed the cursor, so the selection stays.
-        if (watched == m_field && event->type() == QEvent::MouseButtonPress)
-            QTimer::singleShot(0, m_field, &QLineEdit::selectAll);
+        if (event->type() == QEvent::MouseButtonPress && watched == parent())
+            QTimer::singleShot(0, static_cast<QLineEdit *>(watched), &QLineEdit::selectAll);
         return false;
     }
-
-private:
-    QPointer<QLineEdit> m_field;
 };
 
 } // namespace

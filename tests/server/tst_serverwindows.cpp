@@ -424,7 +424,11 @@ private slots:
         QVERIFY2(peer.connectionCount() == 0, qPrintable(QStringLiteral("still open after %1 bytes").arg(sent)));
         qInfo("never-reading workstation: closed after %lld bytes sent; resident memory grew by at most %lld KiB",
               sent, grown / 1024);
+#if !defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer holds freed blocks back for a while (scripts/sanitize.sh): there the
+        // resident memory says nothing of what the server keeps.
         QVERIFY2(grown < 32LL * 1024 * 1024, qPrintable(QString::number(grown)));
+#endif
         QVERIFY(listed);
         QVERIFY(TestPeer::waitUntil([&] { return SessionServer::SessionCount() == 0; }));
         QCOMPARE(window.sessionList->rowCount(), 0);

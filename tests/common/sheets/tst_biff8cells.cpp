@@ -81,6 +81,7 @@ private slots:
     void dates1904_data();
     void dates1904();
     void sharedStringsOverContinue();
+    void booleansAndErrors_data();
     void booleansAndErrors();
     void formulaResults();
     void readsWhatFreexlRefused_data();
@@ -180,6 +181,10 @@ void TestBiff8Cells::writtenBooks_data()
     sheet += cells;
     QTest::newRow("shared strings over CONTINUE")
         << XlsCompoundFile(XlsWorkbookStream(globals, {XlsSheet{QStringLiteral("S"), sheet}}));
+
+    // Some writers leave the sheet's size out: it is as large as its cells.
+    QTest::newRow("no size stated") << XlsCompoundFile(XlsWorkbookStream(
+        {Xf(0)}, {XlsSheet{QStringLiteral("S"), {Label(0, 0, 0, "a"), Number(3, 2, 0, 7), Label(1, 255, 0, "z")}}}));
 
     // Small enough for the mini stream; the first sheet hidden is still the first.
     QTest::newRow("mini stream, hidden first sheet") << XlsCompoundFile(XlsWorkbookStream(
@@ -328,23 +333,35 @@ void TestBiff8Cells::dates1904()
 
 // A BOOLERR cell shows TRUE or FALSE, or its error's text, as an .xlsx shows them: an amount cell
 // holding "#DIV/0!" is then refused by the import's check rather than read as 1.
+void TestBiff8Cells::booleansAndErrors_data()
+{
+    QTest::addColumn<quint8>("sheetKind");
+    QTest::newRow("read here") << quint8(0);
+    // A sheet of no known kind is left to freexl, which gives booleans and errors as 1 and 0.
+    QTest::newRow("read through freexl") << quint8(0xFF);
+}
+
 void TestBiff8Cells::booleansAndErrors()
 {
+    QFETCH(quint8, sheetKind);
     using namespace xls;
     const QList<std::pair<int, QString>> errors{{0x00, "#NULL!"}, {0x07, "#DIV/0!"}, {0x0F, "#VALUE!"},
                                                 {0x17, "#REF!"},  {0x1D, "#NAME?"},  {0x24, "#NUM!"},
                                                 {0x2A, "#N/A"}};
-    QList<XlsRecord> cells{BoolErr(0, 0, 0, 1, false), BoolErr(0, 1, 0, 0, false)};
-    QStringList expected{"TRUE", "FALSE"};
+    QList<XlsRecord> cells{Dimensions(3, int(errors.size())), BoolErr(0, 0, 0, 1, false), BoolErr(0, 1, 0, 0, false),
+                           FormulaResult(0, 2, 0, 1, 1), FormulaResult(0, 3, 0, 1, 0)};
+    QStringList expected{"TRUE", "FALSE", "TRUE", "FALSE"};
     for (int i = 0; i < errors.size(); ++i) {
         cells << BoolErr(1, i, 0, errors[i].first, true) << FormulaResult(2, i, 0, 2, errors[i].first);
         expected << errors[i].second;
     }
-    const auto read = ReadBiff8Cells(XlsBook(cells));
-    QVERIFY(read);
-    QCOMPARE(read->row(0).mid(0, 2), expected.mid(0, 2));
-    QCOMPARE(read->row(1), expected.mid(2));
-    QCOMPARE(read->row(2), expected.mid(2));
+    const QByteArray book =
+        XlsCompoundFile(XlsWorkbookStream({Xf(0)}, {XlsSheet{QStringLiteral("Sheet1"), cells, sheetKind}}));
+    QCOMPARE(bool(ReadBiff8Cells(book)), sheetKind == 0);
+    const SheetCells read = SpreadsheetReader::ReadFirstSheet(write(book));
+    QCOMPARE(read.row(0).mid(0, 4), expected.mid(0, 4));
+    QCOMPARE(read.row(1), expected.mid(4));
+    QCOMPARE(read.row(2), expected.mid(4));
 }
 
 // LibreOffice's own long table: its shared strings run over many CONTINUE records.
@@ -457,9 +474,6 @@ void TestBiff8Cells::unreadableFiles_data()
         {XlsSheet{QStringLiteral("S"), {Dimensions(1, 1), Label(0, 0, 0, "in"), Label(3, 2, 0, "out")}}}));
     QTest::newRow("shared string past the table")
         << XlsBook({LabelSst(0, 0, 0, 5)}, {0}, {}, {{QStringLiteral("a")}});
-    QTest::newRow("chart as the first sheet") << XlsCompoundFile(
-        XlsWorkbookStream({Xf(0)}, {XlsSheet{QStringLiteral("C"), {}, 2, 0},
-                                    XlsSheet{QStringLiteral("S"), {Dimensions(1, 1), Label(0, 0, 0, "a")}}}));
     QTest::newRow("no sheet") << XlsCompoundFile(XlsWorkbookStream({Xf(0)}, {}));
     QTest::newRow("encrypted") << XlsCompoundFile(
         XlsWorkbookStream({{0x002F, QByteArray(54, '\x01')}, Xf(0)},

@@ -267,6 +267,36 @@ void TestCraftedFiles::workbooks_data()
     QTest::newRow("no workbook stream")
         << "other.xls" << XlsCompoundFile(QByteArray(600, '\0'), QStringLiteral("WordDocument")) << ""
         << "不是Excel工作簿";
+    QTest::newRow("chart sheet first in an xls")
+        << "chartfirst.xls"
+        << XlsCompoundFile(XlsWorkbookStream({xls::Xf(0)}, {XlsSheet{QStringLiteral("Chart1"), {}, 2},
+                                                            XlsSheet{QStringLiteral("Sheet1"),
+                                                                     {xls::Dimensions(1, 1),
+                                                                      xls::Label(0, 0, 0, QStringLiteral("编号"))}}}))
+        << "编号" << "";
+    // A sheet of no known kind leaves the workbook to freexl: sizes it cannot take safely are
+    // refused before it sees them.
+    const auto leftToFreexl = [](const QList<XlsRecord> &sizes) {
+        return XlsCompoundFile(XlsWorkbookStream(
+            {xls::Xf(0)}, {XlsSheet{QStringLiteral("Sheet1"), sizes + QList<XlsRecord>{xls::Label(0, 0, 0, "a")}, 0xFF}}));
+    };
+    QTest::newRow("sheet size stated twice")
+        << "twosizes.xls" << leftToFreexl({xls::Dimensions(1, 1), xls::Dimensions(0x10000000, 0x1000)}) << ""
+        << "已损坏";
+    QTest::newRow("sheet size past 256 columns")
+        << "widesheet.xls" << leftToFreexl({xls::Dimensions(1, 257)}) << "" << "已损坏";
+    // Of several sheets, each must state its size (fuzzfindings/freexl-unsized-sheet-leak.xls);
+    // one alone may leave it out.
+    QTest::newRow("sound sheet without a size left to freexl")
+        << "unsizedfreexl.xls" << leftToFreexl({}) << "a" << "";
+    // freexl keeps every cell of every sheet's size at once: 256 MB a full sheet.
+    QTest::newRow("two full sheets")
+        << "fullsheets.xls"
+        << XlsCompoundFile(XlsWorkbookStream(
+               {xls::Xf(0)}, {XlsSheet{QStringLiteral("Sheet1"), {xls::Dimensions(65536, 256)}, 0xFF},
+                              XlsSheet{QStringLiteral("Sheet2"), {xls::Dimensions(65536, 256)}, 0xFF}}))
+        << "" << "已损坏";
+    QTest::newRow("sound sheet left to freexl") << "freexl.xls" << leftToFreexl({xls::Dimensions(1, 1)}) << "a" << "";
     QTest::newRow("record longer than the stream")
         << "record.xls"
         << XlsCompoundFile(XlsWorkbookStream({XlsRecord{0x00FC, xls::U32(1) + xls::U32(0xFFFFFFFF)}},
@@ -329,6 +359,13 @@ void TestCraftedFiles::fuzzFindings_data()
     // Records that do not hold together, in a container with a partial last sector: freexl's
     // parser freed a block twice on it, so such a file never reaches freexl.
     QTest::newRow("freexl's double free") << dir + "freexl-double-free.xls" << "已损坏";
+    // A sheet that states its size twice, the second time past what freexl allocates, in a
+    // workbook whose only sheet is of no known kind: freexl freed blocks of the first size as
+    // cells of the second.
+    QTest::newRow("freexl's double free on a second size") << dir + "freexl-double-free-2.xls" << "已损坏";
+    // A sheet without a size before a full sheet: freexl allocated the full sheet's 256 MB again
+    // for the first and lost the earlier block each time.
+    QTest::newRow("freexl's lost full sheet") << dir + "freexl-unsized-sheet-leak.xls" << "已损坏";
 }
 
 void TestCraftedFiles::fuzzFindings()
@@ -366,7 +403,7 @@ void TestCraftedFiles::countFiles_data()
     QTest::newRow("encoded surrogate in UTF-8")
         << "A1," + utf8 + "\nA2,\xED\xA0\x80\n" << QStringList() << "第2行不是有效的UTF-8文本";
     QTest::newRow("lone surrogate in UTF-16")
-        << QByteArray("\xFF\xFE" "A\0,\0" "1\0\n\0" "B\0\x00\xD8\n\0", 18) << QStringList()
+        << QByteArray("\xFF\xFE" "A\0,\0" "1\0\n\0" "B\0\x00\xD8\n\0", 16) << QStringList()
         << "第2行不是有效的UTF-16文本";
     QTest::newRow("odd UTF-16") << QByteArray("\xFF\xFE" "A\0,\0" "1", 7) << QStringList() << "不是有效的UTF-16文本";
     QTest::newRow("UTF-16 big-endian")
