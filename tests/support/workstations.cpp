@@ -21,7 +21,7 @@ QStringList RunAsWorkstations(const QString &database, const QList<std::function
             const QString connection = QStringLiteral("workstation-%1").arg(i);
             {
                 QString error;
-                const bool opened = Db::open(TestDatabase::connectionParams(database), &error, connection);
+                const bool opened = Db::open(TestDatabase::workstationParams(database, int(i)), &error, connection);
                 ready.arrive_and_wait();
                 outcomes[i] = opened ? works[i](Db::database(connection)) : error;
                 Db::close(connection);
