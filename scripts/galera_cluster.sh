@@ -124,7 +124,8 @@ wsrep_cluster_name=lumora_loopback
 wsrep_cluster_address=gcomm://$members
 wsrep_node_name=node$n
 wsrep_node_address=127.0.0.1
-wsrep_provider_options="gmcast.listen_addr=tcp://127.0.0.1:${gcomm_ports[n]};ist.recv_addr=127.0.0.1:${ist_ports[n]};gcache.size=64M"
+# A busy machine (builds beside the tests) must not make the nodes give each other up.
+wsrep_provider_options="gmcast.listen_addr=tcp://127.0.0.1:${gcomm_ports[n]};ist.recv_addr=127.0.0.1:${ist_ports[n]};gcache.size=64M;evs.suspect_timeout=PT30S;evs.inactive_timeout=PT60S"
 wsrep_sst_method=rsync
 wsrep_sst_receive_address=127.0.0.1:${sst_ports[n]}
 # A read waits until the node has applied what other nodes committed before it.
