@@ -54,6 +54,21 @@ DbParams TestDatabase::connectionParams(const QString &database)
     return params;
 }
 
+DbParams TestDatabase::workstationParams(const QString &database, int workstation)
+{
+    DbParams params = connectionParams(database);
+    const QStringList nodes =
+        qEnvironmentVariable("LUMORA_TEST_DB_NODES").split(u',', Qt::SkipEmptyParts);
+    if (nodes.isEmpty())
+        return params;
+    const QString node = nodes.at((workstation + 1) % nodes.size()).trimmed();
+    const qsizetype colon = node.lastIndexOf(u':');
+    params.host = colon < 0 ? node : node.left(colon);
+    if (colon >= 0)
+        params.port = node.mid(colon + 1).toInt();
+    return params;
+}
+
 bool TestDatabase::runSqlText(const QString &database, const QByteArray &sql, QString *error)
 {
     QProcess client;

@@ -32,6 +32,10 @@ public:
     static QStringList clientArguments();
     // The test server as root, on the given database: for a second connection.
     static DbParams connectionParams(const QString &database);
+    // Where the n-th other workstation connects. LUMORA_TEST_DB_NODES ("host:port,host:port,…",
+    // the nodes of a cluster) spreads them over the nodes, the first beside the fixture's own
+    // connection on the second node; unset, every workstation uses the test server.
+    static DbParams workstationParams(const QString &database, int workstation);
 
 private:
     QString m_name;

@@ -3,8 +3,6 @@
 #include "db.h"
 #include "testdatabase.h"
 
-#include <QSqlError>
-
 #include <latch>
 #include <thread>
 #include <vector>
@@ -21,7 +19,7 @@ QStringList RunAsWorkstations(const QString &database, const QList<std::function
             const QString connection = QStringLiteral("workstation-%1").arg(i);
             {
                 QString error;
-                const bool opened = Db::open(TestDatabase::connectionParams(database), &error, connection);
+                const bool opened = Db::open(TestDatabase::workstationParams(database, int(i)), &error, connection);
                 ready.arrive_and_wait();
                 outcomes[i] = opened ? works[i](Db::database(connection)) : error;
                 Db::close(connection);
@@ -36,17 +34,11 @@ QStringList RunAsWorkstations(const QString &database, const QList<std::function
 
 QString CommitOrRefusal(QSqlDatabase db, const std::function<QString()> &work)
 {
-    db.transaction();
-    try {
-        const QString done = work();
-        return db.commit() ? done : db.lastError().text();
-    } catch (const CheckFailed &refused) {
-        db.rollback();
-        return refused.message().text;
-    } catch (const std::exception &failure) {
-        db.rollback();
-        return QString::fromUtf8(failure.what());
-    }
+    // As a window saves: a work another transaction stopped (a lock wait, a deadlock, a cluster
+    // node's conflicting commit) runs again from its start.
+    QString done;
+    const TransactionResult result = RunInTransaction([&] { done = work(); }, db);
+    return result.ok() ? done : result.message.text;
 }
 
 } // namespace lumora::test

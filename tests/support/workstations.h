@@ -15,8 +15,8 @@ namespace lumora::test {
 // the texts come back in the order of the works. A connection that cannot open gives its error.
 QStringList RunAsWorkstations(const QString &database, const QList<std::function<QString(QSqlDatabase)>> &works);
 
-// One workstation's save in a transaction of db: committed, the text work returned; else rolled
-// back, the refusal's or the failure's text.
+// One workstation's save through RunInTransaction on db: committed, the text work returned; else
+// rolled back, the refusal's or the failure's text.
 QString CommitOrRefusal(QSqlDatabase db, const std::function<QString()> &work);
 
 } // namespace lumora::test
