@@ -2,6 +2,9 @@
 # builds the benchmark and makes a fresh database with the schema and the delivered rows on a
 # running test server; bench_client runs the mariadb client on it (see scripts/testdb.sh);
 # bench_fill_register <rows> fills the register with generated assets, every column filled.
+# LUMORA_BENCH_BUFFER_POOL (bytes, e.g. 2147483648) sizes the test server's InnoDB buffer pool
+# as lumorahub sizes its own (a quarter of the memory, up to 4 GB): the test server's 64 MB hold
+# a register of 1,000,000 assets only in part.
 bench_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bench_build="${LUMORA_BUILD_DIR:-$bench_root/build}"
 
@@ -14,6 +17,9 @@ bench_fresh_database() {
   bench_db="$2"
   bench_port="$3"
   cmake --build "$bench_build" --target "$target" >/dev/null
+  if [ -n "${LUMORA_BENCH_BUFFER_POOL:-}" ]; then
+    bench_client -e "SET GLOBAL innodb_buffer_pool_size = ${LUMORA_BENCH_BUFFER_POOL//[^0-9]/}"
+  fi
   bench_client -e "DROP DATABASE IF EXISTS \`$bench_db\`;
     CREATE DATABASE \`$bench_db\` CHARACTER SET utf8mb4 COLLATE utf8mb4_uca1400_nopad_as_ci"
   bench_client "$bench_db" <"$bench_root/db/schema.sql"

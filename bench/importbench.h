@@ -84,23 +84,19 @@ inline QString Spread(std::vector<double> values)
         .arg(qRound(values.back()));
 }
 
-// Prints one workbook's import against the baseline; true when its median is within target
-// times the baseline's.
+// Prints one workbook's import against the baseline, every run's ratio among them; true when
+// the median ratio is within target.
 inline bool ReportImport(const QString &kind, const ImportTimes &times, const std::vector<double> &loadMs,
                          double target, QTextStream &out)
 {
-    const double ratio = Median(times.total) / Median(loadMs);
     std::vector<double> ratios;
     for (size_t i = 0; i < times.total.size() && i < loadMs.size(); ++i)
         ratios.push_back(times.total[i] / loadMs[i]);
-    std::sort(ratios.begin(), ratios.end());
     out << "import from " << kind << " (min / median / max): " << Spread(times.total) << "\n"
         << "  median read " << qRound(Median(times.read)) << " ms, checks " << qRound(Median(times.check))
         << " ms, inserts " << qRound(Median(times.insert)) << " ms\n"
-        << "  ratio of the medians " << QString::number(ratio, 'f', 2)
-        << " (runs: " << QString::number(ratios.front(), 'f', 2) << " to "
-        << QString::number(ratios.back(), 'f', 2) << "; target: within " << target << ")\n";
-    return ratio <= target;
+        << "  import / LOAD DATA " << RatioRounds(times.total, loadMs) << " (target: within " << target << ")\n";
+    return !ratios.empty() && Median(ratios) <= target;
 }
 
 // The baseline's spread and every workbook's import; true when all are within target.

@@ -203,7 +203,7 @@ int main(int argc, char **argv)
         << bench::Median(clientStartMs) << " ms)" << Qt::endl;
     out << "every blob of the asset:  " << bench::Median(everyBlobMs) << " ms, " << Mb(everyBlobBytes)
         << Qt::endl;
-    out << "window / client one blob: " << windowMedian / clientMedian
-        << "x; bytes / one blob: " << double(window.bytesSent) / double(blob) << Qt::endl;
+    out << "window / client one blob: " << bench::RatioRounds(windowMs, clientBlobMs) << Qt::endl;
+    out << "bytes / one blob: " << double(window.bytesSent) / double(blob) << Qt::endl;
     return 0;
 }

@@ -3,10 +3,11 @@
 // to the session server of the same process; every one must get its echo in time.
 //
 //   bench_backup [--size-mb 2048] [--clients 50] [--db root@127.0.0.1:3309]
-//                [--database lumora_bench] [--folder DIR] [--regenerate]
+//                [--database lumora_bench] [--folder DIR] [--runs 1] [--regenerate]
 // The database password, when the account has one, is read from LUMORA_BENCH_DB_PASSWORD.
 // The workstations run in a child process (this program with --workstations), so their
 // clocks do not depend on the event loop being measured.
+#include "benchdatabase.h"
 #include "databasebackup.h"
 #include "db.h"
 #include "longtask.h"
@@ -174,6 +175,8 @@ int main(int argc, char **argv)
                                       QStringLiteral("name"), QStringLiteral("lumora_bench"));
     const QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Where the dumps go."),
                                     QStringLiteral("dir"), QDir::tempPath() + QStringLiteral("/lumora-bench-backup"));
+    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Backups, each beside a dump alone."),
+                                  QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption regenerate(QStringLiteral("regenerate"), QStringLiteral("Generate the data again."));
     const QCommandLineOption workstations(QStringLiteral("workstations"), QStringLiteral("Child mode."),
                                           QStringLiteral("n"));
@@ -181,7 +184,7 @@ int main(int argc, char **argv)
                                   QStringLiteral("port"));
     const QCommandLineOption spread(QStringLiteral("spread-ms"), QStringLiteral("Child mode: connect over."),
                                     QStringLiteral("ms"), QStringLiteral("10000"));
-    parser.addOptions({size, clients, server, database, folder, regenerate, workstations, port,
+    parser.addOptions({size, clients, server, database, folder, runs, regenerate, workstations, port,
                        spread});
     parser.process(app);
     if (parser.isSet(workstations))
@@ -220,45 +223,54 @@ int main(int argc, char **argv)
     }
     out() << "data: " << MariaDbTools::ReadServerFacts(target).dataSize / (1024 * 1024) << " MB" << Qt::endl;
 
+    // mariadb-dump alone before the first backup and after each one; a round's baseline is the
+    // mean of the dumps on either side of its backup, so a drift of the machine weighs on both.
     const QString rawFile = dumps + QStringLiteral("raw.sql");
-    const double rawBefore = rawDump(target, rawFile);
-    out() << "mariadb-dump alone: " << rawBefore << " s" << Qt::endl;
+    std::vector<double> raws{rawDump(target, rawFile)};
+    out() << "mariadb-dump alone: " << raws.back() << " s" << Qt::endl;
 
     SessionServer sessions;
-    SessionServer::ClearSessions();
     if (!sessions.listen(QStringLiteral("0"), &error)) {
         out() << error << Qt::endl;
         return 2;
     }
-    const BackupRun run = DatabaseBackup(target, dumps).StartBackupDatabase(&app);
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    const int spreadMs = int(rawBefore * 800); // connections arrive over most of the dump
-    bool dumpDone = false;
-    double ours = 0;
-    QObject::connect(run.task, &LongTask::finished, [&] {
-        ours = clock.elapsed() / 1000.0;
-        dumpDone = true;
-    });
-    clock.restart();
-    run.task->start();
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--workstations"), parser.value(clients), QStringLiteral("--port"),
-                 QString::number(sessions.serverPort()), QStringLiteral("--spread-ms"), QString::number(spreadMs)});
-    while (!dumpDone || child.state() != QProcess::NotRunning)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    if (!run.task->result().ok) {
-        out() << "backup failed: " << run.task->result().error << Qt::endl;
-        return 1;
+    std::vector<double> ours, baselines;
+    bool echoesOk = true;
+    for (int round = 0; round < std::max(1, parser.value(runs).toInt()); ++round) {
+        SessionServer::ClearSessions();
+        const BackupRun run = DatabaseBackup(target, dumps).StartBackupDatabase(&app);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        const int spreadMs = int(raws.front() * 800); // connections arrive over most of the dump
+        bool dumpDone = false;
+        QObject::connect(run.task, &LongTask::finished, [&] {
+            ours.push_back(clock.elapsed() / 1000.0);
+            dumpDone = true;
+        });
+        clock.restart();
+        run.task->start();
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--workstations"), parser.value(clients), QStringLiteral("--port"),
+                     QString::number(sessions.serverPort()), QStringLiteral("--spread-ms"),
+                     QString::number(spreadMs)});
+        while (!dumpDone || child.state() != QProcess::NotRunning)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (!run.task->result().ok) {
+            out() << "backup failed: " << run.task->result().error << Qt::endl;
+            return 1;
+        }
+        QFile::remove(run.file);
+        echoesOk = echoesOk && child.exitCode() == 0;
+        raws.push_back(rawDump(target, rawFile));
+        baselines.push_back((raws[raws.size() - 2] + raws.back()) / 2);
+        out() << "server backup with " << parser.value(clients) << " workstations connecting: " << ours.back()
+              << " s; mariadb-dump alone, again: " << raws.back() << " s" << Qt::endl;
     }
-    const double rawAfter = rawDump(target, rawFile);
-    out() << "mariadb-dump alone, again: " << rawAfter << " s" << Qt::endl;
-    const double raw = (rawBefore + rawAfter) / 2;
-    out() << "server backup with " << parser.value(clients) << " workstations connecting: " << ours << " s"
-          << Qt::endl;
-    out() << "ratio to mariadb-dump alone: " << QString::number(ours / raw, 'f', 2) << " (limit 1.20)" << Qt::endl;
     QFile::remove(rawFile);
-    QFile::remove(run.file);
-    const bool echoesOk = child.exitCode() == 0;
-    return echoesOk && ours / raw <= 1.2 ? 0 : 1;
+    std::vector<double> ratios;
+    for (size_t i = 0; i < ours.size(); ++i)
+        ratios.push_back(ours[i] / baselines[i]);
+    const double ratio = bench::Median(ratios);
+    out() << "backup / mariadb-dump alone (limit 1.20): " << bench::RatioRounds(ours, baselines) << Qt::endl;
+    return echoesOk && ratio <= 1.2 ? 0 : 1;
 }

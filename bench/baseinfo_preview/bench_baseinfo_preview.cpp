@@ -193,7 +193,7 @@ int main(int argc, char **argv)
     if (parser.isSet("pdf"))
         return memoryPasses(parser.value("template"), parser.value("runs").toInt());
 
-    std::vector<double> bareMs, gridMs, bindMs, layoutMs, paintMs;
+    std::vector<double> bareMs, gridMs, bindMs, layoutMs, paintMs, firstPageMs;
     int rows = 0;
     int pages = 0;
     ReportTemplate report;
@@ -234,6 +234,7 @@ int main(int argc, char **argv)
             document.paintPage(painter, 0);
             painter.end();
             paintMs.push_back(msSince(timer));
+            firstPageMs.push_back(bindMs.back() + layoutMs.back() + paintMs.back());
             pages = document.pageCount();
         } catch (const ReportError &failure) {
             out << "report failed: " << failure.message() << Qt::endl;
@@ -242,7 +243,7 @@ int main(int argc, char **argv)
     }
 
     const double bare = bench::Median(bareMs);
-    const double firstPage = bench::Median(bindMs) + bench::Median(layoutMs) + bench::Median(paintMs);
+    const double firstPage = bench::Median(firstPageMs);
     const int expected = expectedPages(report, rows);
     out << "rows " << rows << ", pages " << pages << " (expected " << expected << ")\n"
         << "bare SELECT into memory:        " << qRound(bare) << " ms\n"
@@ -250,7 +251,7 @@ int main(int argc, char **argv)
         << "print: rows from grid+template: " << qRound(bench::Median(bindMs)) << " ms\n"
         << "print: layout pass:             " << qRound(bench::Median(layoutMs)) << " ms\n"
         << "print: first page painted:      " << qRound(bench::Median(paintMs)) << " ms\n"
-        << "click to first page:            " << qRound(firstPage) << " ms (target: under 2000), "
-        << QString::number(firstPage / bare, 'f', 2) << "x the bare SELECT" << Qt::endl;
+        << "click to first page:            " << qRound(firstPage) << " ms (target: under 2000)\n"
+        << "first page / bare SELECT:       " << bench::RatioRounds(firstPageMs, bareMs) << Qt::endl;
     return pages == expected && firstPage < 2000 ? 0 : 2;
 }

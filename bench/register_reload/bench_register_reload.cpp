@@ -209,27 +209,28 @@ private:
     bool m_inPass = false; // the pass that painted the first rows is still painting
 };
 
-void report(const QString &name, const QList<ReloadProbe::Result> &runs, const RawRun &raw)
+// The medians, then every round's ratios: a round is one reload and the raw run right after it.
+void report(const QString &name, const QList<ReloadProbe::Result> &runs, const QList<RawRun> &raws)
 {
-    QList<double> calls, paints;
+    QList<double> calls, paints, wholes, rawMs;
     for (const auto &run : runs) {
         calls << run.callMs;
         paints << run.firstPaintMs;
+        wholes << std::max(run.callMs, run.firstPaintMs);
     }
-    const double call = bench::Median(calls);
-    const double paint = bench::Median(paints);
+    for (const RawRun &raw : raws)
+        rawMs << raw.ms;
+    const RawRun raw = medianRaw(raws);
     out << QStringLiteral("%1: %2 rows; raw mariadb %3 ms (%4 bytes)\n")
                .arg(name)
                .arg(runs.first().rows)
                .arg(raw.ms, 0, 'f', 1)
                .arg(raw.bytes);
     out << QStringLiteral("  reload call %1 ms, first rows on screen %2 ms\n")
-               .arg(call, 0, 'f', 1)
-               .arg(paint, 0, 'f', 1);
-    out << QStringLiteral(
-               "  first rows / raw = %1 (target <= 1.0); whole reload / raw = %2 (target <= 1.5)\n")
-               .arg(paint / raw.ms, 0, 'f', 2)
-               .arg(std::max(call, paint) / raw.ms, 0, 'f', 2);
+               .arg(bench::Median(calls), 0, 'f', 1)
+               .arg(bench::Median(paints), 0, 'f', 1);
+    out << QStringLiteral("  first rows / raw (target <= 1.0): %1\n  whole reload / raw (target <= 1.5): %2\n")
+               .arg(bench::RatioRounds(paints, rawMs), bench::RatioRounds(wholes, rawMs));
 }
 
 // The window listing every asset, and the same with its close question over it.
@@ -374,7 +375,6 @@ int main(int argc, char **argv)
         searchRaws << runRaw(clientArguments, bench::LiteralSql(AssetRegisterQuery::SelectSql(searchCondition), searchCondition.values),
                              folder + QStringLiteral("/lumora-bench-search.tsv"));
     }
-    const RawRun searchRaw = medianRaw(searchRaws);
 
     // Where the time goes: the driver alone reading every value of the same statement.
     QList<double> driverRuns;
@@ -413,8 +413,8 @@ int main(int argc, char **argv)
     out << QStringLiteral("  first rows / raw = %1; whole first show / raw = %2 (the tree's raw query)\n")
                .arg(first.firstPaintMs / treeRaw.ms, 0, 'f', 2)
                .arg(first.listedMs / treeRaw.ms, 0, 'f', 2);
-    report(QStringLiteral("tree \"所有资产\""), treeRuns, treeRaw);
-    report(QStringLiteral("search bar 资产名称 contains 电脑"), searchRuns, searchRaw);
+    report(QStringLiteral("tree \"所有资产\""), treeRuns, treeRaws);
+    report(QStringLiteral("search bar 资产名称 contains 电脑"), searchRuns, searchRaws);
     out << QStringLiteral("footers in SQL (count and 9 sums, whole register): %1 ms\n")
                .arg(bench::Median(footerRuns), 0, 'f', 1);
     out << QStringLiteral("driver alone (QMYSQL, forward-only, every value read), whole register: %1 ms\n")

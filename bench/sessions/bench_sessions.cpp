@@ -299,13 +299,11 @@ int main(int argc, char **argv)
             continue;
         out << "echo connect:       " << spread(echoConnect) << "   cpu " << spread(echoConnectCpu) << Qt::endl;
         out << "echo close:         " << spread(echoClose) << "   cpu " << spread(echoCloseCpu) << Qt::endl;
-        const auto ratio = [](const QList<double> &a, const QList<double> &b) {
-            const double base = bench::Median(b);
-            return base > 0 ? QString::number(bench::Median(a) / base, 'f', 2) : QStringLiteral("-");
-        };
-        out << "ratio (medians, lumorahub / echo): connect " << ratio(hubConnect, echoConnect) << ", close "
-            << ratio(hubClose, echoClose) << "; cpu connect " << ratio(hubConnectCpu, echoConnectCpu)
-            << ", cpu close " << ratio(hubCloseCpu, echoCloseCpu) << Qt::endl;
+        // Each round took lumorahub, then the echo listener.
+        out << "lumorahub / echo, connect:      " << bench::RatioRounds(hubConnect, echoConnect) << Qt::endl;
+        out << "lumorahub / echo, close:        " << bench::RatioRounds(hubClose, echoClose) << Qt::endl;
+        out << "lumorahub / echo, cpu connect:  " << bench::RatioRounds(hubConnectCpu, echoConnectCpu) << Qt::endl;
+        out << "lumorahub / echo, cpu close:    " << bench::RatioRounds(hubCloseCpu, echoCloseCpu) << Qt::endl;
     }
     out << (ok ? "PASS" : "FAIL") << Qt::endl;
     return ok ? 0 : 1;

@@ -200,9 +200,13 @@ QString SavedMessage(const QDate &computedMonth)
 
 int Save(const QString &workstation, const SqlCondition &search, const QSqlDatabase &db)
 {
+    // The register first, each asset finding its own row by the key: only the first table of a
+    // multi-table UPDATE is written as it is read. With zc_zj first, the optimizer's own pick,
+    // every changed row went through a temporary copy, which more than doubled the save of
+    // 1,000,000 assets.
     const BoundStatement update =
-        OwnRows(QStringLiteral("UPDATE zc_zj") + kJoinOnAsset +
-                    QStringLiteral(" SET zcinfo.ljzj = zc_zj.ljzj, zcinfo.jz = zc_zj.jz"),
+        OwnRows(QStringLiteral("UPDATE zcinfo STRAIGHT_JOIN zc_zj ON zc_zj.zcinfo_id = zcinfo.id"
+                               " SET zcinfo.ljzj = zc_zj.ljzj, zcinfo.jz = zc_zj.jz"),
                 workstation, search, {}, false);
     SqlQuery query(update.sql, db);
     for (const QVariant &value : update.values)

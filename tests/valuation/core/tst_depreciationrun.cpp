@@ -174,6 +174,38 @@ private slots:
         QCOMPARE(DepreciationRun::SavedMessage(kMarch), QStringLiteral("2019年3月的折旧数据保存成功！"));
     }
 
+    void theSaveWritesTheRegisterAsItReadsIt_data()
+    {
+        QTest::addColumn<QString>("department");
+        QTest::addColumn<int>("written");
+        QTest::newRow("the whole list") << QString() << 5;
+        QTest::newRow("after a search") << QStringLiteral("行政") << 2;
+    }
+
+    // Rows kept aside in a temporary copy before the register is written cost the save of a
+    // large register more than twice its time.
+    void theSaveWritesTheRegisterAsItReadsIt()
+    {
+        QFETCH(QString, department);
+        QFETCH(int, written);
+        ComputeIn(kThere, kJune);
+        ComputeIn(kHere, kMarch);
+        DepreciationSearchInput input;
+        if (!department.isEmpty())
+            input.texts.insert("Edtsybm", department);
+        const SqlCondition search = department.isEmpty() ? SqlCondition() : Condition(input);
+        const auto temporaryWrites = [] {
+            SqlQuery status(QStringLiteral("SHOW SESSION STATUS LIKE 'Handler_tmp_write'"));
+            status.exec();
+            return status.next() ? status.value(1).toLongLong() : -1;
+        };
+        const qint64 before = temporaryWrites();
+        int saved = 0;
+        QVERIFY(RunInTransaction([&] { saved = DepreciationRun::Save(kHere, search); }).ok());
+        QCOMPARE(saved, written);
+        QCOMPARE(temporaryWrites(), before);
+    }
+
     void aSaveFailingAtTheLastRowWritesNothing()
     {
         const QMap<QString, QString> before = RegisterFigures();
