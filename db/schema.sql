@@ -25,13 +25,21 @@ CREATE TABLE IF NOT EXISTS `schema_version` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 
 INSERT INTO `schema_version` (`version`)
-SELECT 11 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
+SELECT 12 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `schema_version`);
 
 -- One row per number series (asset numbers, each kind of document number). A save locks its
 -- series' row until it commits, so two workstations never check and store one number at once.
 -- Rows are made on first use; each claim counts up `claims`, so that every claim changes the row.
 CREATE TABLE IF NOT EXISTS `number_series_lock` (
   `series` VARCHAR(64) NOT NULL PRIMARY KEY,
+  `claims` BIGINT UNSIGNED NOT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
+
+-- One row per asset (`zcinfo.id`) that a lend, a change of a lend's quantity, a disposal or a
+-- deletion has checked against its lends; each such save counts up `claims`, so that two of them
+-- for one asset always write the same row.
+CREATE TABLE IF NOT EXISTS `asset_lend_claim` (
+  `zcinfo_id` INT NOT NULL PRIMARY KEY,
   `claims` BIGINT UNSIGNED NOT NULL DEFAULT 0
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_uca1400_nopad_as_ci;
 

@@ -125,7 +125,7 @@ private slots:
         while (query.next())
             found << query.text(0);
         QStringList expected = kSystemTables;
-        expected << "schema_version" << "number_series_lock";
+        expected << "schema_version" << "number_series_lock" << "asset_lend_claim";
         QCOMPARE(kSystemTables.size(), 45);
         found.sort();
         expected.sort();
@@ -144,7 +144,7 @@ private slots:
             QVERIFY2(tables.text(1) == "InnoDB", name);
             QVERIFY2(tables.text(2) == "utf8mb4_uca1400_nopad_as_ci", name);
         }
-        QCOMPARE(count, 47);
+        QCOMPARE(count, 48);
 
         // No text column overrides the table's character set.
         SqlQuery columns("SELECT CONCAT(table_name, '.', column_name) FROM information_schema.columns"
@@ -360,6 +360,25 @@ private slots:
                      .toInt(),
                  1);
         Execute("UPDATE schema_version SET version = ?", {test::TestDatabase::newestSchemaVersion()});
+    }
+
+    // A database from before gets the lend claim table, empty; applied again it keeps its rows.
+    void assetLendClaimUpgrade()
+    {
+        QVERIFY(Db::database().commit());
+        const auto cleanUp = qScopeGuard([] { QVERIFY(Db::database().transaction()); });
+        Execute("DROP TABLE asset_lend_claim");
+        Execute("UPDATE schema_version SET version = 11");
+        QString error;
+        QVERIFY2(test::TestDatabase::applyUpgradeTwice(m_db.name(), "0012_asset_lend_claim.sql", &error),
+                 qPrintable(error));
+        Execute("INSERT INTO asset_lend_claim (zcinfo_id, claims) VALUES (7, 1)");
+        QVERIFY2(test::TestDatabase::applyUpgradeTwice(m_db.name(), "0012_asset_lend_claim.sql", &error),
+                 qPrintable(error));
+        QCOMPARE(QueryValue("SELECT GROUP_CONCAT(zcinfo_id, ':', claims) FROM asset_lend_claim").toString(),
+                 QString("7:1"));
+        QCOMPARE(QueryValue("SELECT version FROM schema_version").toInt(), 12);
+        Execute("DELETE FROM asset_lend_claim");
     }
 
     // A new database starts at the version the newest upgrade file sets.

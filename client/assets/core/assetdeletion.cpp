@@ -52,6 +52,7 @@ void Delete(qint64 id)
         throw CheckFailed(QStringLiteral("提示"), QStringLiteral("该资产已不存在，可能已被其他工作站删除！"),
                           MessageIcon::Warning);
     const QString zcbh = row.text(0);
+    LentAssets::Claim({id});
     if (const std::optional<MessageText> refusal = Check(zcbh, row.text(1), true))
         throw CheckFailed(*refusal);
     Execute(QStringLiteral("DELETE FROM zc_fssb WHERE fzcbh = ?"), {zcbh});

@@ -68,6 +68,7 @@ void AssetDisposal::refuseLent(const QList<AssetRecord> &cards) const
         ids << card.id;
     // The cards are locked, and every lend locks its asset's card first: the lends seen here
     // stay the asset's lends until the commit.
+    LentAssets::Claim(ids, m_db);
     if (const std::optional<qint64> lent = LentAssets::FirstLent(ids, m_db)) {
         for (const AssetRecord &card : cards) {
             if (card.id == *lent)

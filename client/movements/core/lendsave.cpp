@@ -1,6 +1,7 @@
 #include "lendsave.h"
 
 #include "assetlocks.h"
+#include "lentassets.h"
 
 #include <QSqlRecord>
 
@@ -82,6 +83,7 @@ LendSave::Saved LendSave::lend(qint64 assetId, const LendInput &input, const QSt
     const std::optional<AssetRecord> asset = m_assets.readForUpdate(assetId);
     if (!asset)
         refuse(LentAssetGone());
+    LentAssets::Claim({asset->id}, m_db);
     const qint64 quantity = TypedQuantity(input.jysl).value_or(0);
     if (auto refusal = NewLendQuantityRefusal(quantity, outstanding(asset->zcbh, true), asset->zcsl))
         refuse(*refusal);
@@ -108,6 +110,7 @@ void LendSave::modify(qint64 lendId, const LendInput &input)
         const std::optional<AssetRecord> asset = assetId ? m_assets.readForUpdate(*assetId) : std::nullopt;
         if (!asset)
             refuse(LentAssetGone());
+        LentAssets::Claim({asset->id}, m_db);
         if (auto refusal =
                 ModifiedLendQuantityRefusal(stored, quantity, outstanding(asset->zcbh, true), asset->zcsl))
             refuse(*refusal);
@@ -153,6 +156,7 @@ LendSave::Saved LendSave::lendBatch(const QList<LendItem> &items, const LendInpu
 {
     // Every asset locked first; the checks then run in the list's order with the list's messages.
     const QHash<QString, qint64> locked = lockAssets(items);
+    LentAssets::Claim(locked.values(), m_db);
     const qint64 quantity = TypedQuantity(input.jysl).value_or(0);
     for (const LendItem &item : items) {
         if (auto refusal = checkItem(item, quantity, &locked))

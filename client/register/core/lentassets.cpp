@@ -6,16 +6,25 @@
 
 namespace lumora::LentAssets {
 
+namespace {
+
+QString IdArray(const QList<qint64> &ids)
+{
+    QStringList numbers;
+    numbers.reserve(ids.size());
+    for (qint64 id : ids)
+        numbers << QString::number(id);
+    return u'[' + numbers.join(u',') + u']';
+}
+
+} // namespace
+
 std::optional<qint64> FirstLent(const QList<qint64> &ids, const QSqlDatabase &db)
 {
     if (ids.isEmpty())
         return std::nullopt;
     // The list travels as one JSON array, so a selection of any size is one bound value and
     // its order decides which lent asset is named.
-    QStringList numbers;
-    numbers.reserve(ids.size());
-    for (qint64 id : ids)
-        numbers << QString::number(id);
     SqlQuery query(
         QStringLiteral(
             "SELECT s.id FROM JSON_TABLE(?, '$[*]' COLUMNS (pos FOR ORDINALITY, id BIGINT PATH '$')) AS s "
@@ -23,10 +32,21 @@ std::optional<qint64> FirstLent(const QList<qint64> &ids, const QSqlDatabase &db
             "WHERE EXISTS (SELECT 1 FROM zc_jc WHERE zc_jc.zcbh = zcinfo.zcbh) "
             "ORDER BY s.pos LIMIT 1"),
         db);
-    query.bind(u'[' + numbers.join(u',') + u']').exec();
+    query.bind(IdArray(ids)).exec();
     if (!query.next())
         return std::nullopt;
     return query.value(0).toLongLong();
+}
+
+void Claim(const QList<qint64> &ids, const QSqlDatabase &db)
+{
+    if (ids.isEmpty())
+        return;
+    SqlQuery claim(QStringLiteral("INSERT INTO asset_lend_claim (zcinfo_id, claims) "
+                                  "SELECT s.id, 1 FROM JSON_TABLE(?, '$[*]' COLUMNS (id BIGINT PATH '$')) AS s "
+                                  "ORDER BY s.id ON DUPLICATE KEY UPDATE claims = claims + 1"),
+                   db);
+    claim.bind(IdArray(ids)).exec();
 }
 
 MessageText LentWarning(const QString &zcbh, const QString &zcmc, const QString &refused)

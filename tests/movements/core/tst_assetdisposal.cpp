@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 
 using namespace lumora;
 
@@ -411,6 +412,41 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM qlzcinfo"), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM zc_ql"), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM zcinfo"), 0);
+    }
+
+    // A lend and a disposal of one card at once: one of them is saved, the other refused with its
+    // own message, and never a lend of a card that left the register. (On the nodes of a cluster
+    // each save holds its card's lock on its own node only; their shared claim row is what
+    // makes the later one start again.)
+    void lendAndDisposalOfOneCardAtOnce()
+    {
+        const qint64 id = insertCard(fullCard(QStringLiteral("ZC-1"), QStringLiteral("甲")));
+        const auto lend = [&](QSqlDatabase db) {
+            return test::CommitOrRefusal(db, [&] {
+                LendInput input;
+                input.jcrq = kDay;
+                input.jybm = QStringLiteral("财务部");
+                input.jysl = QStringLiteral("1");
+                LendSave(db).lend(id, input, QStringLiteral("JC202605310001"));
+                QThread::msleep(300); // the disposal arrives meanwhile
+                return QStringLiteral("lent");
+            });
+        };
+        const auto dispose = [&](QSqlDatabase db) {
+            return test::CommitOrRefusal(db, [&] {
+                AssetDisposal(db).dispose(id, disposalInput(), QStringLiteral("QL202605310001"));
+                QThread::msleep(300);
+                return QStringLiteral("disposed");
+            });
+        };
+        const QStringList outcomes = test::RunAsWorkstations(m_database.name(), {lend, dispose});
+        const bool lent = outcomes.first() == QStringLiteral("lent");
+        QCOMPARE(outcomes,
+                 lent ? QStringList({"lent", "该资产(编号：“ZC-1”，名称：“甲”)借出过，暂时不能被清理！"})
+                      : QStringList({"该资产已不在资产表中（可能已被删除或清理），不能借出！", "disposed"}));
+        QCOMPARE(count("SELECT COUNT(*) FROM zc_jc"), lent ? 1 : 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM zcinfo"), lent ? 1 : 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM zc_ql"), lent ? 0 : 1);
     }
 
     // The voucher is the disposal by id: another disposal of the same number and values (the

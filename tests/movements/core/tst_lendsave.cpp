@@ -349,6 +349,33 @@ private slots:
         QCOMPARE(count("SELECT SUM(jysl) FROM zc_jc"), 3);
     }
 
+    // A lend's quantity raised and a new lend of the same asset at once: together they would lend
+    // more than the asset holds, so one of them is refused.
+    void raisedLendAndNewLendAtOnce()
+    {
+        insertAsset("ZC001", 5);
+        insertLend("ZC001", 2);
+        const qint64 lendId = QueryValue("SELECT id FROM zc_jc").toLongLong();
+        const auto raise = [&](QSqlDatabase db) {
+            return test::CommitOrRefusal(db, [&] {
+                LendSave(db).modify(lendId, lendInput("4"));
+                QThread::msleep(300);
+                return QStringLiteral("raised");
+            });
+        };
+        const auto lendThree = [](QSqlDatabase db) {
+            const qint64 asset = AssetRepository(db).idOf("ZC001").value_or(0);
+            return test::CommitOrRefusal(db, [&] {
+                LendSave(db).lend(asset, lendInput("3"), "JC202605310001");
+                QThread::msleep(300);
+                return QStringLiteral("lent");
+            });
+        };
+        const QStringList outcomes = test::RunAsWorkstations(m_database.name(), {raise, lendThree});
+        QCOMPARE(outcomes.count("raised") + outcomes.count("lent"), 1);
+        QVERIFY2(count("SELECT SUM(jysl) FROM zc_jc") <= 5, qPrintable(outcomes.join(" / ")));
+    }
+
     // Lends of two different assets at once, each reading its asset's outstanding quantity before
     // either has its number: neither read may hold up the other's insert (a gap lock would, and
     // the server would then refuse one as a deadlock).
