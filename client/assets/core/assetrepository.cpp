@@ -91,21 +91,18 @@ std::optional<qint64> AssetRepository::idOf(const QString &number, bool forUpdat
 qint64 AssetRepository::insert(const AssetRecord &record, AssetTable table)
 {
     const QStringList &columns = AssetRecord::Columns();
-    std::optional<QSqlQuery> &insert = m_insert[table == AssetTable::Archive ? 1 : 0];
+    // Prepared once per table and reused; through SqlQuery, so that a failure is the transaction's
+    // (a deadlock or a cluster conflict makes the save start again, nothing of it runs after).
+    std::optional<SqlQuery> &insert = m_insert[table == AssetTable::Archive ? 1 : 0];
     if (!insert) {
-        if (!m_db.isOpen())
-            throw DbError(QStringLiteral("数据库没有连接。"));
         QStringList marks(columns.size(), QStringLiteral("?"));
-        QSqlQuery query(m_db);
-        if (!query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(TableName(table), columnList(), marks.join(u','))))
-            throw DbError(query.lastError());
-        insert = std::move(query);
+        insert.emplace(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(TableName(table), columnList(), marks.join(u',')),
+                       m_db);
     }
     for (int i = 0; i < columns.size(); ++i)
-        insert->bindValue(i, bindable(record, columns[i]));
-    if (!insert->exec())
-        throw DbError(insert->lastError());
+        insert->raw().bindValue(i, bindable(record, columns[i]));
+    insert->exec();
     return insert->lastInsertId().toLongLong();
 }
 

@@ -62,7 +62,7 @@ private:
 
     QSqlDatabase m_db;
     // Prepared once per table: a batch add inserts many rows.
-    std::array<std::optional<QSqlQuery>, 2> m_insert;
+    std::array<std::optional<SqlQuery>, 2> m_insert;
 };
 
 } // namespace lumora

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -127,6 +128,22 @@ private slots:
         }
         QSqlDatabase::removeDatabase("holder");
         QCOMPARE(count("SELECT COUNT(*) FROM zcinfo"), 0);
+    }
+
+    // The server stops a card's insert as another transaction's deadlock victim (a cluster's
+    // conflicting node says the same): the save is tried again from its start and stored once.
+    void insertStoppedAsADeadlockVictimIsTriedAgain()
+    {
+        Execute("SET @refused = NULL");
+        Execute("CREATE TRIGGER test_deadlock_once BEFORE INSERT ON zcinfo FOR EACH ROW"
+                " IF @refused IS NULL THEN SET @refused = 1;"
+                " SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, MESSAGE_TEXT = 'Deadlock found'; END IF");
+        const auto dropTrigger = qScopeGuard([] { Execute("DROP TRIGGER IF EXISTS test_deadlock_once"); });
+        AssetCardSave save;
+        const TransactionResult result = RunInTransaction([&] { save.addBatch(recordOf("ZC0001"), 3); });
+        QVERIFY2(result.ok(), qPrintable(result.message.text));
+        QCOMPARE(QueryValue("SELECT @refused").toInt(), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM zcinfo"), 3);
     }
 
     // Overlapping batches started at the same moment: one is stored whole, the other refused
