@@ -443,6 +443,67 @@ void clearFailure(TransactionState &state)
     }
 }
 
+// A cluster node that gives up a transaction for another node's (a brute-force abort) may say so
+// to no statement at all: the next statement then runs on, outside the transaction. So a work runs
+// with autocommit off, whatever follows such an end stays uncommitted, and the savepoint set at
+// the start, which ends with its transaction, tells at the commit whether the transaction is
+// still the work's own.
+const QString kWorkSavepoint = QStringLiteral("lumora_work");
+constexpr int kNoSuchSavepoint = 1305; // ER_SP_DOES_NOT_EXIST
+
+std::optional<QSqlError> runControl(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery control(db);
+    if (control.exec(sql))
+        return std::nullopt;
+    return control.lastError();
+}
+
+// The scratch file (SQLite) has no other connection to end its transactions.
+bool onServer(const QSqlDatabase &db)
+{
+    return db.driver()->dbmsType() == QSqlDriver::MySqlServer;
+}
+
+std::optional<QSqlError> beginWork(QSqlDatabase &db)
+{
+    if (!onServer(db))
+        return db.transaction() ? std::nullopt : std::optional<QSqlError>(db.lastError());
+    if (std::optional<QSqlError> error = runControl(db, QStringLiteral("SET autocommit = 0")))
+        return error;
+    if (!db.transaction())
+        return db.lastError();
+    return runControl(db, QStringLiteral("SAVEPOINT ") + kWorkSavepoint);
+}
+
+// Commits (when the transaction is still the work's own) or rolls back, then turns autocommit on
+// again; the failure of a commit, nothing after a rollback.
+std::optional<DbError> endWork(QSqlDatabase &db, bool commit)
+{
+    std::optional<DbError> failure;
+    if (!onServer(db)) {
+        if (!commit)
+            db.rollback();
+        else if (!db.commit())
+            failure = DbError(db.lastError());
+        return failure;
+    }
+    if (commit) {
+        if (const std::optional<QSqlError> error = runControl(db, QStringLiteral("RELEASE SAVEPOINT ") + kWorkSavepoint)) {
+            const DbError released(*error);
+            failure = released.serverCode() == kNoSuchSavepoint
+                          ? DbError(QStringLiteral("数据库服务器已中止本次保存的事务。"), 1213)
+                          : released;
+        } else if (!db.commit()) {
+            failure = DbError(db.lastError());
+        }
+    }
+    if (!commit || failure)
+        db.rollback();
+    runControl(db, QStringLiteral("SET autocommit = 1"));
+    return failure;
+}
+
 // One run of the outermost work: begin, the work, commit or roll back.
 TransactionResult runOnce(const std::function<void()> &work, const QSqlDatabase &db, TransactionState &state)
 {
@@ -452,9 +513,13 @@ TransactionResult runOnce(const std::function<void()> &work, const QSqlDatabase 
         return {TransactionResult::Status::Error, errorText(QStringLiteral("数据库没有连接。"))};
     // Nothing has been sent yet: a connection found lost is opened again first.
     QSqlDatabase connection = db;
-    if (!connection.transaction() &&
-        !(connectionLost(db.lastError()) && reconnect(db) && connection.transaction()))
-        return {TransactionResult::Status::Error, errorText(db.lastError().text())};
+    std::optional<QSqlError> beginError = beginWork(connection);
+    if (beginError && connectionLost(*beginError) && reconnect(db))
+        beginError = beginWork(connection);
+    if (beginError) {
+        endWork(connection, false);
+        return {TransactionResult::Status::Error, errorText(beginError->text())};
+    }
 
     auto fail = [&state](TransactionResult::Status status, MessageText message) {
         if (!state.doomed) {
@@ -485,21 +550,41 @@ TransactionResult runOnce(const std::function<void()> &work, const QSqlDatabase 
     clearFailure(state);
 
     if (state.doomed) {
-        connection.rollback();
+        endWork(connection, false);
         return {state.failureStatus, state.failure};
     }
-    if (!connection.commit()) {
-        // A cluster refuses a write set that lost to another node's at the commit.
-        const DbError error(connection.lastError());
-        connection.rollback();
-        if (IsLockConflict(error))
+    if (std::optional<DbError> error = endWork(connection, true)) {
+        // A cluster refuses a write set that lost to another node's at the commit, or has
+        // ended the transaction before it.
+        if (IsLockConflict(*error))
             state.conflict = true;
-        return {TransactionResult::Status::Error, errorText(error.message())};
+        return {TransactionResult::Status::Error, errorText(error->message())};
     }
     return {};
 }
 
 } // namespace
+
+void RequireOpenTransaction(const QSqlDatabase &db, const char *user)
+{
+    if (QueryValue(QStringLiteral("SELECT @@in_transaction"), {}, db).toInt() == 1)
+        return;
+    if (!insideTransaction(db))
+        throw std::logic_error(std::string(user) + " used outside a transaction");
+    // The server ended the running work's transaction without a failed statement (a cluster node
+    // gave it up for another node's): a conflict like a deadlock, so the work starts again.
+    const DbError ended(QStringLiteral("数据库服务器已中止本次保存的事务。"), 1213);
+    {
+        const std::lock_guard guard(bookkeeping());
+        TransactionState &state = transactionStates()[db.connectionName()];
+        state.conflict = true;
+        if (!state.failedStatement) {
+            state.failedStatement = ended;
+            ++g_failedTransactions;
+        }
+    }
+    throw ended;
+}
 
 bool IsLockConflict(const DbError &error)
 {

@@ -104,8 +104,7 @@ void NumberSeriesGuard::lock()
 {
     if (m_locked)
         return;
-    if (QueryValue(QStringLiteral("SELECT @@in_transaction"), {}, m_db).toInt() != 1)
-        throw std::logic_error("number series guard used outside a transaction");
+    RequireOpenTransaction(m_db, "number series guard");
     // Inserting the row or finding it takes the same exclusive row lock, so the first use of a
     // series needs no separate step that two workstations could both pass. The claim changes the
     // row: a cluster's nodes certify by the rows a transaction changed, and an unchanged row would

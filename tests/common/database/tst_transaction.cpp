@@ -2,11 +2,13 @@
 // and a failure anywhere undoes the whole.
 #include "db.h"
 #include "dbsession.h"
+#include "numberseriesguard.h"
 #include "testdatabase.h"
 #include "transactionconflicts.h"
 #include "transactionprobe.h"
 #include "workstations.h"
 
+#include <QSqlQuery>
 #include <QTest>
 #include <QThread>
 
@@ -199,6 +201,38 @@ private slots:
         QCOMPARE(committedRows(), 0);
         QVERIFY(RunInTransaction([] { insert("after"); }).ok());
         QCOMPARE(committedRows(), 1);
+    }
+
+    // The server ends the work's transaction with no failed statement to say so (a cluster node
+    // giving it up for another node's does; here the end is sent behind the work's back): what
+    // the work sends afterwards is kept by nobody, the work starts again and is stored once,
+    // whole. A number claim made after such an end starts the work again too.
+    void transactionEndedUnderTheWork_data()
+    {
+        QTest::addColumn<bool>("claimAfterTheEnd");
+        QTest::newRow("rows after the end") << false;
+        QTest::newRow("a number claimed after the end") << true;
+    }
+    void transactionEndedUnderTheWork()
+    {
+        QFETCH(bool, claimAfterTheEnd);
+        int runs = 0;
+        const TransactionResult result = RunInTransaction([&] {
+            ++runs;
+            insert("first");
+            if (runs == 1)
+                QSqlQuery(Db::database()).exec("ROLLBACK");
+            if (claimAfterTheEnd)
+                NumberSeriesGuard({QStringLiteral("probe"), QStringLiteral("txprobe"), QStringLiteral("name")},
+                                  MessageText{}, Db::database())
+                    .claim(QStringLiteral("second"));
+            insert("second");
+        });
+        QVERIFY2(result.ok(), qPrintable(result.message.text));
+        QCOMPARE(runs, 2);
+        QCOMPARE(QueryValue("SELECT GROUP_CONCAT(name ORDER BY name) FROM txprobe").toString(),
+                 QString("first,second"));
+        QCOMPARE(QueryValue("SELECT @@autocommit").toInt(), 1);
     }
 
     void nextTransactionStartsClean()

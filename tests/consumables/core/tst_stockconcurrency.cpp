@@ -270,6 +270,15 @@ private slots:
             }
         }
         QVERIFY2(ins + outs > 0, qPrintable(stations.join(u'\n')));
+        // Every figure at once when one differs, with what each workstation was told.
+        const QList<int> stored = {test::Count("SELECT kcsl FROM dzyhp WHERE wpbh = 'W1'"),
+                                   test::Count("SELECT kcsl FROM dzyhp WHERE wpbh = 'W2'"),
+                                   test::Count("SELECT COUNT(*) FROM rkd"), test::Count("SELECT COUNT(*) FROM ckd")};
+        const QList<int> expected = {1000 + 2 * ins - outs, 1000 + 2 * ins - outs, ins, outs};
+        QVERIFY2(stored == expected,
+                 qPrintable(QStringLiteral("stock W1 %1, W2 %2, stock-ins %3, stock-outs %4; told: %5 in, %6 out\n")
+                                .arg(stored[0]).arg(stored[1]).arg(stored[2]).arg(stored[3]).arg(ins).arg(outs) +
+                            stations.join(u'\n')));
         QCOMPARE(test::Count("SELECT kcsl FROM dzyhp WHERE wpbh = 'W1'"), 1000 + 2 * ins - outs);
         QCOMPARE(test::Count("SELECT kcsl FROM dzyhp WHERE wpbh = 'W2'"), 1000 + 2 * ins - outs);
         QCOMPARE(test::Count("SELECT COUNT(*) FROM rkd"), ins);
