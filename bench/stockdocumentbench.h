@@ -148,6 +148,26 @@ inline QString StockWriteSql(const QList<std::pair<QString, int>> &quantities, b
     return LiteralSql(StockLedger::stockWriteStatement(withCost), {u'[' + rows.join(u',') + u']'}) + u';';
 }
 
+// The save's locking read of its draft lines under key, written out.
+inline QString DraftLinesReadSql(DocumentKind kind, const QString &columns, const QString &key)
+{
+    return LiteralSql(DraftLinesToSaveStatement(kind, columns), {key}) + u';';
+}
+
+// The save's stamp of the draft lines under key with number, written out with the ids they have.
+inline QString StampSql(DocumentKind kind, const QString &key, const QString &number)
+{
+    const DocumentLineTable &t = LineTableOf(kind);
+    QStringList ids;
+    SqlQuery read(QStringLiteral("SELECT id FROM ") + t.table + QStringLiteral(" WHERE ") + t.keyColumn +
+                      QStringLiteral(" = ? ORDER BY id"),
+                  {key});
+    read.exec();
+    while (read.next())
+        ids << read.text(0);
+    return LiteralSql(StampStatement(kind), {u'[' + ids.join(u',') + u']', number, number, key}) + u';';
+}
+
 // The codes of the lines (code, quantity) in their first line's order, and sign × what the lines
 // of each add up to.
 inline QList<std::pair<QString, int>> QuantitiesOf(const QList<std::pair<QString, int>> &lines, int sign)
@@ -212,12 +232,14 @@ struct Rounds {
     std::vector<double> clientStart;
 };
 
-// Rounds of a 500-line document of the kind: save(number, key) in one transaction, then the
-// mariadb client running script(number, key, lines) on a document of its own, drafted the day
-// before so the proposals of the saves stay apart, then the client alone.
-template <typename Save, typename Script>
+// Rounds of a 500-line document of the kind: the save that makeSave(number, key) returns, run in
+// one transaction, then the mariadb client running script(number, key, lines) on a document of
+// its own, drafted the day before so the proposals of the saves stay apart, then the client alone.
+// makeSave runs before the clock starts: the document as the window holds it when the operator
+// confirms, its numbers proposed when the window showed it.
+template <typename MakeSave, typename Script>
 Rounds SaveRounds(DocumentKind kind, const QDate &day, int runs, const QStringList &clientArguments,
-                  QTextStream &out, const Save &save, const Script &script)
+                  QTextStream &out, const MakeSave &makeSave, const Script &script)
 {
     Rounds rounds;
     const DocSeries &series = TablesOf(kind).number;
@@ -225,9 +247,10 @@ Rounds SaveRounds(DocumentKind kind, const QDate &day, int runs, const QStringLi
         const QString number = *DocID_Add(series, day);
         const QString key = number + QStringLiteral("BENCH");
         WriteDrafts(kind, number, key, BigDocument(run), Db::database());
+        const auto save = makeSave(number, key);
         QElapsedTimer clock;
         clock.start();
-        const TransactionResult result = RunInTransaction([&] { save(number, key); });
+        const TransactionResult result = RunInTransaction(save);
         rounds.ours.push_back(MsSince(clock));
         if (!result.ok()) {
             out << "the save failed: " << result.message.text << Qt::endl;

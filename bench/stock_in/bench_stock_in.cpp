@@ -44,27 +44,32 @@ QString ScriptOf(const QString &number, const QString &key, const QList<DraftLin
     return QStringLiteral(
                "BEGIN; INSERT INTO number_series_lock (series) VALUES ('document.RK') ON DUPLICATE KEY "
                "UPDATE claims = claims + 1; SELECT DISTINCT RIGHT(rkdh, 4) FROM rkd WHERE rkdh LIKE "
-               "'RK20261213%' AND rkdh >= %1 AND CHAR_LENGTH(rkdh) = 14 LOCK IN SHARE MODE; SELECT "
-               "wpbh, sl, zje, dj FROM rkinfo WHERE rkid_bak = %2 ORDER BY id FOR UPDATE; ")
-               .arg(Literal(number), Literal(key)) +
+               "'RK20261213%' AND rkdh >= %1 AND CHAR_LENGTH(rkdh) = 14 LOCK IN SHARE MODE; ")
+               .arg(Literal(number)) +
+           bench::DraftLinesReadSql(DocumentKind::StockIn, QStringLiteral("wpbh, sl, zje, dj"), key) +
            bench::ItemsLockSql(bench::CodesOf(quantities)) + bench::StockWriteSql(quantities, true) +
            QStringLiteral(
                " INSERT INTO rkd (rkdh, gysbh, gysmc, rkrq, fkfs, rklx, jsr, czy, yfje, yf, wfje) "
                "VALUES (%1, 'G001', '供应商一', '2026-12-14', '挂帐', '采购入库', '张三', 'admin', "
-               "'5000', '100', '4900'); UPDATE rkinfo SET rkdh = %1, rkid_bak = %1 WHERE rkid_bak = %2;"
+               "'5000', '100', '4900'); ")
+               .arg(Literal(number)) +
+           bench::StampSql(DocumentKind::StockIn, key, number) +
+           QStringLiteral(
                " INSERT INTO gysyfkinfo (fkdh, fkrq, gysbh, gysmc, fkje, rkdh) VALUES (CONCAT('FK', "
                "SUBSTR(%1, 3)), "
                "'2026-12-13', 'G001', '供应商一', '100', %1); INSERT INTO gysyfyt (gysbh, gysmc, yfje, "
                "yf, wfje) VALUES ('G001', '供应商一', 5000, 100, 4900) ON DUPLICATE KEY UPDATE yfje = "
                "yfje + 5000, yf = yf + 100, wfje = wfje + 4900; COMMIT;")
-               .arg(Literal(number), Literal(key));
+               .arg(Literal(number));
 }
 
 bool BigStockIn(const QCommandLineParser &parser, int runs)
 {
     const bench::Rounds rounds = bench::SaveRounds(
         DocumentKind::StockIn, kDay, runs, bench::ClientArguments(parser), out,
-        [](const QString &number, const QString &key) { SaveStockIn(bench::BigStockIn(number, key, kDay)); },
+        [](const QString &number, const QString &key) {
+            return [document = bench::BigStockIn(number, key, kDay)] { SaveStockIn(document); };
+        },
         ScriptOf);
     const bool within = bench::PrintRounds(out, QStringLiteral("500-line stock-in"), rounds, 2);
     return within && Median(rounds.ours) <= 50;

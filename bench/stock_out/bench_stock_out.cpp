@@ -34,16 +34,19 @@ QString ScriptOf(const QString &number, const QString &key, const QList<bench::D
     return QStringLiteral(
                "BEGIN; INSERT INTO number_series_lock (series) VALUES ('document.CK') ON DUPLICATE KEY "
                "UPDATE claims = claims + 1; SELECT DISTINCT RIGHT(ckdh, 4) FROM ckd WHERE ckdh LIKE "
-               "'CK20261213%' AND ckdh >= %1 AND CHAR_LENGTH(ckdh) = 14 LOCK IN SHARE MODE; SELECT "
-               "wpbh, sl, zje FROM ckinfo WHERE ckid_bak = %2 ORDER BY id FOR UPDATE; ")
-               .arg(Literal(number), Literal(key)) +
+               "'CK20261213%' AND ckdh >= %1 AND CHAR_LENGTH(ckdh) = 14 LOCK IN SHARE MODE; ")
+               .arg(Literal(number)) +
+           bench::DraftLinesReadSql(DocumentKind::StockOut, QStringLiteral("wpbh, sl, zje"), key) +
            bench::ItemsLockSql(bench::CodesOf(quantities)) + bench::StockWriteSql(quantities, false) +
            QStringLiteral(
                " INSERT INTO ckd (ckdh, ckrq, gysbh, gysmc, cklx, lybm, lyr, jsr, tkfs, ytje, yt, wtje, bz, "
                "czy) VALUES (%1, '2026-12-13', 'G001', '供应商一', '退货出库', '', '', '张三', '挂帐', "
                "'5000', "
-               "'100', '4900', '', 'admin'); UPDATE ckinfo SET ckdh = %1, ckid_bak = %1 WHERE ckid_bak = %2; "
-               "INSERT INTO number_series_lock (series) VALUES ('document.TK') ON DUPLICATE KEY UPDATE "
+               "'100', '4900', '', 'admin'); ")
+               .arg(Literal(number)) +
+           bench::StampSql(DocumentKind::StockOut, key, number) +
+           QStringLiteral(
+               " INSERT INTO number_series_lock (series) VALUES ('document.TK') ON DUPLICATE KEY UPDATE "
                "claims = "
                "claims + 1; SELECT DISTINCT RIGHT(tkdh, 4) FROM gysytkinfo WHERE tkdh LIKE 'TK20261213%' AND "
                "tkdh >= CONCAT('TK', SUBSTR(%1, 3)) AND CHAR_LENGTH(tkdh) = 14 LOCK IN SHARE MODE; INSERT "
@@ -54,7 +57,7 @@ QString ScriptOf(const QString &number, const QString &key, const QList<bench::D
                "INSERT INTO gysyfyt (gysbh, gysmc, ytje, yt, wtje) VALUES ('G001', '供应商一', 5000, 100, "
                "4900) "
                "ON DUPLICATE KEY UPDATE ytje = ytje + 5000, yt = yt + 100, wtje = wtje + 4900; COMMIT;")
-               .arg(Literal(number), Literal(key));
+               .arg(Literal(number));
 }
 
 } // namespace
@@ -71,7 +74,7 @@ int main(int argc, char **argv)
     const bench::Rounds rounds = bench::SaveRounds(
         DocumentKind::StockOut, kDay, runs, bench::ClientArguments(parser), out,
         [](const QString &number, const QString &key) {
-            SaveStockOut(bench::BigStockOut(number, key, kDay));
+            return [document = bench::BigStockOut(number, key, kDay)] { SaveStockOut(document); };
         },
         ScriptOf);
     const bool within = bench::PrintRounds(out, QStringLiteral("500-line stock-out"), rounds, 2);

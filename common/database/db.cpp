@@ -565,10 +565,8 @@ TransactionResult runOnce(const std::function<void()> &work, const QSqlDatabase 
 
 } // namespace
 
-void RequireOpenTransaction(const QSqlDatabase &db, const char *user)
+void TransactionMissing(const QSqlDatabase &db, const char *user)
 {
-    if (QueryValue(QStringLiteral("SELECT @@in_transaction"), {}, db).toInt() == 1)
-        return;
     if (!insideTransaction(db))
         throw std::logic_error(std::string(user) + " used outside a transaction");
     // The server ended the running work's transaction without a failed statement (a cluster node

@@ -142,10 +142,10 @@ struct TransactionResult {
 TransactionResult RunInTransaction(const std::function<void()> &work,
                                    const QSqlDatabase &db = Db::database());
 
-// For a step that must never run on its own (a number claim): returns when the connection is
-// inside a transaction. Inside a running work whose transaction the server has ended meanwhile,
-// throws DbError as a conflict, so the work starts again; outside any work, std::logic_error
-// naming user.
-void RequireOpenTransaction(const QSqlDatabase &db, const char *user);
+// For a step that must never run on its own (a number claim) and found the connection outside a
+// transaction. Inside a running work the server has ended the work's transaction meanwhile (a
+// cluster node does so without a failed statement): throws DbError as a conflict, so the work
+// starts again. Outside any work: throws std::logic_error naming user.
+[[noreturn]] void TransactionMissing(const QSqlDatabase &db, const char *user);
 
 } // namespace lumora

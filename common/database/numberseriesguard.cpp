@@ -104,16 +104,21 @@ void NumberSeriesGuard::lock()
 {
     if (m_locked)
         return;
-    RequireOpenTransaction(m_db, "number series guard");
     // Inserting the row or finding it takes the same exclusive row lock, so the first use of a
     // series needs no separate step that two workstations could both pass. The claim changes the
     // row: a cluster's nodes certify by the rows a transaction changed, and an unchanged row would
-    // let two nodes claim one number at once.
-    run([this] {
-        Execute(QStringLiteral("INSERT INTO number_series_lock (series) VALUES (?)"
-                               " ON DUPLICATE KEY UPDATE claims = claims + 1"),
-                {m_series.name}, m_db);
+    // let two nodes claim one number at once. Outside a transaction the statement inserts and
+    // changes nothing (a lock that ended with the statement would guard nothing), so the check
+    // costs no statement of its own.
+    int claimed = 0;
+    run([&] {
+        claimed = Execute(QStringLiteral("INSERT INTO number_series_lock (series) SELECT ? FROM DUAL"
+                                         " WHERE @@in_transaction = 1"
+                                         " ON DUPLICATE KEY UPDATE claims = claims + 1"),
+                          {m_series.name}, m_db);
     });
+    if (claimed == 0)
+        TransactionMissing(m_db, "number series guard");
     m_locked = true;
 }
 

@@ -28,11 +28,12 @@ StockCountSaved SaveStockCount(const StockCountDocument &document, const QSqlDat
     saved.pddh = DocID_Recheck(series, document.number, document.pdrq, db);
 
     QList<StockLine> lines;
-    SqlQuery read(QStringLiteral("SELECT wpbh, yksl FROM pdinfo WHERE pdid_bak = ? ORDER BY id FOR UPDATE"),
-                  {document.draftKey}, db);
-    read.exec();
-    while (read.next())
-        lines << StockLine{read.text(0), read.value(1).toLongLong(), {}, {}};
+    QList<qint64> lineIds;
+    SqlQuery read = ReadDraftLinesToSave(kCountKind, QStringLiteral("wpbh, yksl"), document.draftKey, db);
+    while (read.next()) {
+        lineIds << read.value(0).toLongLong();
+        lines << StockLine{read.text(1), read.value(2).toLongLong(), {}, {}};
+    }
     if (const auto refusal = CheckStockCount(document, int(lines.size())))
         throw CheckFailed(refusal->message);
     saved.lines = int(lines.size());
@@ -48,7 +49,7 @@ StockCountSaved SaveStockCount(const StockCountDocument &document, const QSqlDat
                     db);
         },
         db);
-    StampSavedLines(kCountKind, document.draftKey, saved.pddh, db);
+    StampSavedLines(kCountKind, lineIds, document.draftKey, saved.pddh, db);
     return saved;
 }
 

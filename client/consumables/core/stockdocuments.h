@@ -30,18 +30,27 @@ const StockDocumentTables &TablesOf(DocumentKind kind);
 DocSeries PaymentSeries(); // "FK", gysyfkinfo.fkdh
 DocSeries RefundSeries();  // "TK", gysytkinfo.tkdh
 
-// Inside the save's transaction: the header's number, re-checked under the series' lock and moved
-// on until free (DocID_Recheck), then the header written by insert(number). A number another
-// writer stored meanwhile (the header's unique key) moves on to the next free one. Returns the
-// number stored.
-QString WriteNumberedHeader(DocumentKind kind, const QString &proposed, const QDate &day,
+// Inside the save's transaction, after the number was claimed there (claimed: what DocID_Recheck
+// returned, the series locked since): the header written by insert(number). A number another
+// writer stored meanwhile without queuing on the series (the header's unique key) moves on to the
+// next free one. Returns the number stored.
+QString WriteNumberedHeader(DocumentKind kind, const QString &claimed, const QDate &day,
                             const std::function<void(const QString &number)> &insert,
                             const QSqlDatabase &db = Db::database());
 
-// Stamps the document's draft lines with the saved number, key and number alike; returns the
-// lines stamped.
-int StampSavedLines(DocumentKind kind, const QString &draftKey, const QString &number,
-                    const QSqlDatabase &db = Db::database());
+// The save's locking read of its draft lines under draftKey, in `id` order: `id`, then columns
+// (the kind's line columns, fixed names). Only the document's own lines are locked. Executed.
+SqlQuery ReadDraftLinesToSave(DocumentKind kind, const QString &columns, const QString &draftKey,
+                              const QSqlDatabase &db = Db::database());
+// Its statement; one value, the draft key.
+QString DraftLinesToSaveStatement(DocumentKind kind, const QString &columns);
+
+// Stamps the document's draft lines, as ReadDraftLinesToSave locked them (lineIds), with the saved
+// number, key and number alike, in one statement. A line no longer under draftKey is a failure.
+void StampSavedLines(DocumentKind kind, const QList<qint64> &lineIds, const QString &draftKey,
+                     const QString &number, const QSqlDatabase &db = Db::database());
+// Its statement; values: the ids as a JSON array, the number twice, the draft key.
+QString StampStatement(DocumentKind kind);
 
 // Where a window puts the focus after a refusal of its checks; Partial: the partial payment or
 // refund dialog opens again.

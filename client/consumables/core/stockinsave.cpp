@@ -59,14 +59,13 @@ StockInSaved SaveStockIn(const StockInDocument &document, const QSqlDatabase &db
     saved.rkdh = DocID_Recheck(series, document.number, document.rkrq, db);
 
     QList<StockLine> lines;
+    QList<qint64> lineIds;
     std::optional<Money> total = Money();
-    SqlQuery read(
-        QStringLiteral("SELECT wpbh, sl, zje, dj FROM rkinfo WHERE rkid_bak = ? ORDER BY id FOR UPDATE"),
-        {document.draftKey}, db);
-    read.exec();
+    SqlQuery read = ReadDraftLinesToSave(kInKind, QStringLiteral("wpbh, sl, zje, dj"), document.draftKey, db);
     while (read.next()) {
-        lines << StockLine{read.text(0), read.value(1).toLongLong(), read.money(2), read.money(3)};
-        if (total && !AddToTotal(*total, read.money(2)))
+        lineIds << read.value(0).toLongLong();
+        lines << StockLine{read.text(1), read.value(2).toLongLong(), read.money(3), read.money(4)};
+        if (total && !AddToTotal(*total, read.money(3)))
             total.reset();
     }
     // The window's checks once more on what the transaction reads.
@@ -94,7 +93,7 @@ StockInSaved SaveStockIn(const StockInDocument &document, const QSqlDatabase &db
                     db);
         },
         db);
-    StampSavedLines(kInKind, document.draftKey, saved.rkdh, db);
+    StampSavedLines(kInKind, lineIds, document.draftKey, saved.rkdh, db);
 
     if (amounts->moneyRow) {
         saved.fkdh = DocID_Recheck(PaymentSeries(), document.paymentNumber, document.rkrq, db);

@@ -48,14 +48,13 @@ StockOutSaved SaveStockOut(const StockOutDocument &document, const QSqlDatabase 
     saved.ckdh = DocID_Recheck(series, document.number, document.ckrq, db);
 
     QList<StockLine> lines;
+    QList<qint64> lineIds;
     std::optional<Money> total = Money();
-    SqlQuery read(
-        QStringLiteral("SELECT wpbh, sl, zje FROM ckinfo WHERE ckid_bak = ? ORDER BY id FOR UPDATE"),
-        {document.draftKey}, db);
-    read.exec();
+    SqlQuery read = ReadDraftLinesToSave(kOutKind, QStringLiteral("wpbh, sl, zje"), document.draftKey, db);
     while (read.next()) {
-        lines << StockLine{read.text(0), read.value(1).toLongLong(), read.money(2), {}};
-        if (total && !AddToTotal(*total, read.money(2)))
+        lineIds << read.value(0).toLongLong();
+        lines << StockLine{read.text(1), read.value(2).toLongLong(), read.money(3), {}};
+        if (total && !AddToTotal(*total, read.money(3)))
             total.reset();
     }
     // The window's checks once more on what the transaction reads.
@@ -88,7 +87,7 @@ StockOutSaved SaveStockOut(const StockOutDocument &document, const QSqlDatabase 
                     db);
         },
         db);
-    StampSavedLines(kOutKind, document.draftKey, saved.ckdh, db);
+    StampSavedLines(kOutKind, lineIds, document.draftKey, saved.ckdh, db);
     if (!isReturn)
         return saved;
 

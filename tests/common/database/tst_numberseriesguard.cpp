@@ -62,6 +62,19 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::logic_error, guard.lock());
     }
 
+    // The claim that finds it runs outside a transaction changes nothing: a lock row neither
+    // made nor counted up.
+    void outsideATransactionNothingIsWritten()
+    {
+        NumberSeriesGuard guard(kSeries, kDuplicate);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, guard.claim("DB202601010001"));
+        QCOMPARE(QueryValue("SELECT COUNT(*) FROM number_series_lock WHERE series = 'probe.number'").toInt(), 0);
+        Execute("INSERT INTO number_series_lock (series, claims) VALUES ('probe.number', 5)");
+        NumberSeriesGuard again(kSeries, kDuplicate);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, again.lock());
+        QCOMPARE(QueryValue("SELECT claims FROM number_series_lock WHERE series = 'probe.number'").toInt(), 5);
+    }
+
     void seriesNamesAreFixedIdentifiers()
     {
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,

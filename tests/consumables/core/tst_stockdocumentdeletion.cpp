@@ -469,6 +469,33 @@ private slots:
         QCOMPARE(Count("SELECT COUNT(*) FROM dzyhp WHERE kcsl = 100 AND cbj = 1"), 40);
     }
 
+    // What a save sends, from the transaction's start to its commit: the number's series claimed
+    // once (the claim itself refusing to run outside a transaction), the drafts read and locked,
+    // the codes ordered, the items locked and written, the header, the lines stamped; a stock-in
+    // or return paid at entry then claims its money row's series and writes the row, and the
+    // supplier's account is written and read back. A round trip that comes back fails here.
+    void statementsOfASave_data()
+    {
+        QTest::addColumn<DocumentKind>("kind");
+        QTest::addColumn<QString>("gysbh");
+        QTest::addColumn<int>("statements");
+        QTest::newRow("stock-in paid at entry") << DocumentKind::StockIn << "G1" << 15;
+        QTest::newRow("return refunded at entry") << DocumentKind::StockOut << "G1" << 15;
+        QTest::newRow("issue") << DocumentKind::StockOut << "" << 10;
+        QTest::newRow("count") << DocumentKind::StockCount << "" << 10;
+    }
+    void statementsOfASave()
+    {
+        QFETCH(DocumentKind, kind);
+        QFETCH(QString, gysbh);
+        QFETCH(int, statements);
+        Execute("INSERT INTO dzyhp (wpbh, wpmc, kcsl, cbj) SELECT CONCAT('W', seq), seq, 100, 1 FROM seq_1_to_3");
+        AddDrafts(kind, NumberOf(kind), kHost, {"W1 3 1.5", "W2 1 2", "W1 2 1"});
+        const qint64 before = StatementsSent();
+        QCOMPARE(SaveOn(kind, kHost, gysbh, Way("现付")), NumberOf(kind));
+        QCOMPARE(StatementsSent() - before - 1, statements); // less the count's own read
+    }
+
     // Several documents in one delete: their lines are reversed in the order of the rows, one
     // after the other on the same items.
     void severalDocumentsInOneDelete()
