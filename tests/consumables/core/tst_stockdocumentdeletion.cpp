@@ -473,16 +473,18 @@ private slots:
     // once (the claim itself refusing to run outside a transaction), the drafts read and locked,
     // the codes ordered, the items locked and written, the header, the lines stamped; a stock-in
     // or return paid at entry then claims its money row's series and writes the row, and the
-    // supplier's account is written and read back. A round trip that comes back fails here.
+    // supplier's account is written and read back. Around them the transaction runner's own six:
+    // autocommit off, begin, savepoint, its release, commit, autocommit on. A round trip that
+    // comes back fails here.
     void statementsOfASave_data()
     {
         QTest::addColumn<DocumentKind>("kind");
         QTest::addColumn<QString>("gysbh");
         QTest::addColumn<int>("statements");
-        QTest::newRow("stock-in paid at entry") << DocumentKind::StockIn << "G1" << 15;
-        QTest::newRow("return refunded at entry") << DocumentKind::StockOut << "G1" << 15;
-        QTest::newRow("issue") << DocumentKind::StockOut << "" << 10;
-        QTest::newRow("count") << DocumentKind::StockCount << "" << 10;
+        QTest::newRow("stock-in paid at entry") << DocumentKind::StockIn << "G1" << 19;
+        QTest::newRow("return refunded at entry") << DocumentKind::StockOut << "G1" << 19;
+        QTest::newRow("issue") << DocumentKind::StockOut << "" << 14;
+        QTest::newRow("count") << DocumentKind::StockCount << "" << 14;
     }
     void statementsOfASave()
     {
