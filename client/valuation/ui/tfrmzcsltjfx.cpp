@@ -15,6 +15,7 @@
 #include "reporttemplate.h"
 #include "waitcursor.h"
 
+#include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -25,6 +26,7 @@
 #include <QGraphicsScene>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineSeries>
 #include <QLinearGradient>
 #include <QListWidget>
 #include <QLocale>
@@ -75,6 +77,10 @@ QFont TitleFont()
 // whole category label while there are few enough; more take the axis's scale alone.
 constexpr int kPieSlices = 12;
 constexpr int kLabelledBars = 24;
+// Beyond this many bars a bar is narrower than a pixel of the page: they are drawn as one filled
+// outline of their heights (one item, where a bar series makes an item per bar and needs a
+// third of a second for 2,000 of them).
+constexpr int kBarsApart = 400;
 // Money is drawn on the bar chart's axis in ten thousands of yuan.
 constexpr double kYuanPerAxisUnit = 10000.0;
 
@@ -175,16 +181,32 @@ Tfrmzcsltjfx::Tfrmzcsltjfx(QWidget *parent) : QDialog(parent)
     QChart *bar = NewChart();
     m_bars = NewBarSeries();
     bar->addSeries(m_bars);
-    auto *categories = new QBarCategoryAxis(bar);
+    auto *categories = m_barCategories = new QBarCategoryAxis(bar);
     categories->setTitleText(QStringLiteral("统计选项"));
     categories->setTitleFont(TitleFont());
     categories->setTitleBrush(QBrush(Qt::blue));
     bar->addAxis(categories, Qt::AlignBottom);
     m_bars->attachAxis(categories);
-    auto *values = new QValueAxis(bar);
+    auto *values = m_barValues = new QValueAxis(bar);
     values->setLabelFormat(QStringLiteral("%.0f"));
     bar->addAxis(values, Qt::AlignLeft);
     m_bars->attachAxis(values);
+    // The outline's own horizontal axis, in place of the categories while it draws: the bars'
+    // positions, from the first to the number of groups.
+    m_outline = new QAreaSeries(bar);
+    m_outline->setUpperSeries(new QLineSeries(m_outline));
+    bar->addSeries(m_outline);
+    m_outlinePositions = new QValueAxis(bar);
+    m_outlinePositions->setTitleText(categories->titleText());
+    m_outlinePositions->setTitleFont(TitleFont());
+    m_outlinePositions->setTitleBrush(QBrush(Qt::blue));
+    m_outlinePositions->setTickCount(2);
+    m_outlinePositions->setLabelFormat(QStringLiteral("%.0f"));
+    m_outlinePositions->setGridLineVisible(false);
+    m_outlinePositions->setVisible(false);
+    bar->addAxis(m_outlinePositions, Qt::AlignBottom);
+    m_outline->attachAxis(m_outlinePositions);
+    m_outline->attachAxis(values);
     DBChart2 = new QChartView(bar, PageControl1);
     DBChart2->setObjectName(QStringLiteral("DBChart2"));
     DBChart2->setRenderHint(QPainter::Antialiasing);
@@ -421,7 +443,21 @@ void Tfrmzcsltjfx::LoadChartSeries()
         heights << height;
         highest = std::max(highest, height);
     }
-    set->append(heights);
+    const bool apart = heights.size() <= kBarsApart;
+    QList<QPointF> outline;
+    if (!apart) {
+        outline.reserve(heights.size() * 2 + 2);
+        outline << QPointF(0, 0);
+        for (qsizetype k = 0; k < heights.size(); ++k)
+            outline << QPointF(k, heights[k]) << QPointF(k + 1, heights[k]);
+        outline << QPointF(heights.size(), 0);
+    }
+    m_outline->upperSeries()->replace(outline);
+    m_outlinePositions->setRange(0, std::max<qsizetype>(1, heights.size()));
+    m_outlinePositions->setVisible(!apart);
+    m_barCategories->setVisible(apart);
+    if (apart)
+        set->append(heights);
     const QColor colour = Palette().at(3);
     QLinearGradient gradient(0, 0, 1, 0);
     gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
@@ -431,19 +467,24 @@ void Tfrmzcsltjfx::LoadChartSeries()
     set->setBrush(QBrush(gradient));
     set->setPen(QPen(colour.darker(200), 0.5));
     set->setLabelColor(Qt::black);
+    m_outline->setBrush(colour);
+    m_outline->setPen(QPen(colour.darker(200), 0.5));
     const bool labelled = values.size() <= kLabelledBars;
     auto *barSeries = NewBarSeries();
     barSeries->setLabelsVisible(labelled);
-    barSeries->append(set);
+    if (apart)
+        barSeries->append(set);
+    else
+        delete set;
     QChart *barChart = DBChart2->chart();
     barChart->legend()->hide();
     barChart->removeSeries(m_bars);
     delete m_bars;
     m_bars = barSeries;
     barChart->addSeries(m_bars);
-    for (QAbstractAxis *axis : barChart->axes())
-        m_bars->attachAxis(axis);
-    if (auto *axis = qobject_cast<QBarCategoryAxis *>(barChart->axes(Qt::Horizontal).value(0))) {
+    m_bars->attachAxis(m_barCategories);
+    m_bars->attachAxis(m_barValues);
+    if (QBarCategoryAxis *axis = m_barCategories) {
         axis->clear();
         // Categories must differ from each other; the group values of one statement do. Whole
         // labels, slanted when many share the width.
@@ -453,8 +494,7 @@ void Tfrmzcsltjfx::LoadChartSeries()
         axis->setLabelsAngle(labels.size() > 6 ? -45 : 0);
     }
 
-    auto *axis = qobject_cast<QValueAxis *>(barChart->axes(Qt::Vertical).value(0));
-    if (axis) {
+    if (QValueAxis *axis = m_barValues) {
         axis->setTitleText(money ? QStringLiteral("万元") : QString());
         axis->setRange(0, highest > 0 ? highest * 1.1 : 1);
         axis->applyNiceNumbers();

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class QAreaSeries;
+class QBarCategoryAxis;
 class QBarSeries;
 class QChartView;
 class QListWidget;
@@ -18,6 +20,7 @@ class QPieSeries;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
+class QValueAxis;
 class QTabWidget;
 
 namespace lumora {
@@ -70,6 +73,8 @@ public:
     QueryRowsModel *model() const { return m_model; }
     QPieSeries *pieSeries() const { return m_pie; }
     QBarSeries *barSeries() const { return m_bars; }
+    // The bars' outline, drawn instead of the bar series when there are too many bars to draw apart.
+    QAreaSeries *barOutline() const { return m_outline; }
     // The statement of the choice in force; empty before a grouping is chosen.
     const QString &SqlString() const { return m_sql; }
 
@@ -90,6 +95,10 @@ private:
     QueryRowsModel *m_model = nullptr;
     QPieSeries *m_pie = nullptr;
     QBarSeries *m_bars = nullptr;
+    QAreaSeries *m_outline = nullptr;
+    QValueAxis *m_outlinePositions = nullptr;
+    QBarCategoryAxis *m_barCategories = nullptr;
+    QValueAxis *m_barValues = nullptr;
     QList<StatisticsGrouping> m_groupings;
     QString m_sql;
     // What the rows held were read for, and which charts still wait for them.

@@ -23,7 +23,9 @@
 #include "windowtesting.h"
 #include "workstations.h"
 
+#include <QAreaSeries>
 #include <QBarSeries>
+#include <QLineSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -350,10 +352,23 @@ private slots:
         QCOMPARE(largest.first(), QString("名称1989  1,989.00"));
         QCOMPARE(largest.last(), QString("名称1999  1,999.00"));
         window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kBarPage);
-        QCOMPARE(window.barSeries()->barSets().size(), 1);
-        QCOMPARE(window.barSeries()->barSets().first()->count(), 2000);
+        // Too many to draw apart: one outline of the 2,000 heights, in the statement's order.
+        QVERIFY(window.barSeries()->barSets().isEmpty());
+        const QList<QPointF> outline = window.barOutline()->upperSeries()->points();
+        QCOMPARE(outline.size(), 2 * 2000 + 2);
+        QCOMPARE(outline.first(), QPointF(0, 0));
+        QCOMPARE(outline.last(), QPointF(2000, 0));
+        double highest = 0;
+        for (const QPointF &point : outline)
+            highest = std::max(highest, point.y());
+        QCOMPARE(highest, 0.2); // 1,999 yuan in ten thousands, rounded to the hundredth
         window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kTablePage);
         QCOMPARE(window.model()->rowCount(), 2000);
+        // A grouping of few groups after it: bars again, the outline empty.
+        window.PageControl1->setCurrentIndex(Tfrmzcsltjfx::kBarPage);
+        window.ListBox->setCurrentRow(1);
+        QCOMPARE(window.barSeries()->barSets().size(), 1);
+        QVERIFY(window.barOutline()->upperSeries()->points().isEmpty());
     }
 
     // A chart not shown waits for its page before it takes the rows.
