@@ -158,14 +158,27 @@ inline QString DraftLinesReadSql(DocumentKind kind, const QString &columns, cons
 inline QString StampSql(DocumentKind kind, const QString &key, const QString &number)
 {
     const DocumentLineTable &t = LineTableOf(kind);
-    QStringList ids;
+    QList<qint64> ids;
     SqlQuery read(QStringLiteral("SELECT id FROM ") + t.table + QStringLiteral(" WHERE ") + t.keyColumn +
                       QStringLiteral(" = ? ORDER BY id"),
                   {key});
     read.exec();
     while (read.next())
-        ids << read.text(0);
-    return LiteralSql(StampStatement(kind), {u'[' + ids.join(u',') + u']', number, number, key}) + u';';
+        ids << read.value(0).toLongLong();
+    return LiteralSql(StampStatement(kind), {Db::JsonIdArray(ids), number, number, key}) + u';';
+}
+
+// A document series claimed and its numbers of the day from numberSql on read locking, as the
+// save's number re-check does, written out.
+inline QString NumberClaimSql(const QString &prefix, const QString &table, const QString &column,
+                              const QString &numberSql)
+{
+    return QStringLiteral("INSERT INTO number_series_lock (series) VALUES ('document.") + prefix +
+           QStringLiteral("') ON DUPLICATE KEY UPDATE claims = claims + 1; SELECT DISTINCT RIGHT(") + column +
+           QStringLiteral(", 4) FROM ") + table + QStringLiteral(" WHERE ") + column +
+           QStringLiteral(" LIKE '") + prefix + QStringLiteral("20261213%' AND ") + column +
+           QStringLiteral(" >= ") + numberSql + QStringLiteral(" AND CHAR_LENGTH(") + column +
+           QStringLiteral(") = 14 LOCK IN SHARE MODE; ");
 }
 
 // The codes of the lines (code, quantity) in their first line's order, and sign × what the lines

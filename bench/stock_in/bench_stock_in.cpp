@@ -41,11 +41,9 @@ using bench::Literal;
 QString ScriptOf(const QString &number, const QString &key, const QList<DraftLine> &lines)
 {
     const QList<std::pair<QString, int>> quantities = bench::QuantitiesOf(lines, 1);
-    return QStringLiteral(
-               "BEGIN; INSERT INTO number_series_lock (series) VALUES ('document.RK') ON DUPLICATE KEY "
-               "UPDATE claims = claims + 1; SELECT DISTINCT RIGHT(rkdh, 4) FROM rkd WHERE rkdh LIKE "
-               "'RK20261213%' AND rkdh >= %1 AND CHAR_LENGTH(rkdh) = 14 LOCK IN SHARE MODE; ")
-               .arg(Literal(number)) +
+    return QStringLiteral("BEGIN; ") +
+           bench::NumberClaimSql(QStringLiteral("RK"), QStringLiteral("rkd"), QStringLiteral("rkdh"),
+                                 Literal(number)) +
            bench::DraftLinesReadSql(DocumentKind::StockIn, QStringLiteral("wpbh, sl, zje, dj"), key) +
            bench::ItemsLockSql(bench::CodesOf(quantities)) + bench::StockWriteSql(quantities, true) +
            QStringLiteral(

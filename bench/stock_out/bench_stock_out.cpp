@@ -31,11 +31,9 @@ const QDate kDay(2026, 12, 14);
 QString ScriptOf(const QString &number, const QString &key, const QList<bench::DraftLine> &lines)
 {
     const QList<std::pair<QString, int>> quantities = bench::QuantitiesOf(lines, -1);
-    return QStringLiteral(
-               "BEGIN; INSERT INTO number_series_lock (series) VALUES ('document.CK') ON DUPLICATE KEY "
-               "UPDATE claims = claims + 1; SELECT DISTINCT RIGHT(ckdh, 4) FROM ckd WHERE ckdh LIKE "
-               "'CK20261213%' AND ckdh >= %1 AND CHAR_LENGTH(ckdh) = 14 LOCK IN SHARE MODE; ")
-               .arg(Literal(number)) +
+    return QStringLiteral("BEGIN; ") +
+           bench::NumberClaimSql(QStringLiteral("CK"), QStringLiteral("ckd"), QStringLiteral("ckdh"),
+                                 Literal(number)) +
            bench::DraftLinesReadSql(DocumentKind::StockOut, QStringLiteral("wpbh, sl, zje"), key) +
            bench::ItemsLockSql(bench::CodesOf(quantities)) + bench::StockWriteSql(quantities, false) +
            QStringLiteral(
@@ -44,13 +42,11 @@ QString ScriptOf(const QString &number, const QString &key, const QList<bench::D
                "'5000', "
                "'100', '4900', '', 'admin'); ")
                .arg(Literal(number)) +
-           bench::StampSql(DocumentKind::StockOut, key, number) +
+           bench::StampSql(DocumentKind::StockOut, key, number) + u' ' +
+           bench::NumberClaimSql(QStringLiteral("TK"), QStringLiteral("gysytkinfo"), QStringLiteral("tkdh"),
+                                 QStringLiteral("CONCAT('TK', SUBSTR(%1, 3))").arg(Literal(number))) +
            QStringLiteral(
-               " INSERT INTO number_series_lock (series) VALUES ('document.TK') ON DUPLICATE KEY UPDATE "
-               "claims = "
-               "claims + 1; SELECT DISTINCT RIGHT(tkdh, 4) FROM gysytkinfo WHERE tkdh LIKE 'TK20261213%' AND "
-               "tkdh >= CONCAT('TK', SUBSTR(%1, 3)) AND CHAR_LENGTH(tkdh) = 14 LOCK IN SHARE MODE; INSERT "
-               "INTO "
+               "INSERT INTO "
                "gysytkinfo (tkdh, tkrq, ckdh, cklx, gysbh, gysmc, tkje, jsr, czy, bz) VALUES (CONCAT('TK', "
                "SUBSTR(%1, 3)), '2026-12-13', %1, '退货出库', 'G001', '供应商一', '100', '张三', 'admin', "
                "''); "

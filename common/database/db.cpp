@@ -182,6 +182,15 @@ QString LikeStartsWith(const QString &text)
     return LikeEscape(text) + u'%';
 }
 
+QString JsonIdArray(const QList<qint64> &ids)
+{
+    QStringList numbers;
+    numbers.reserve(ids.size());
+    for (const qint64 id : ids)
+        numbers << QString::number(id);
+    return u'[' + numbers.join(u',') + u']';
+}
+
 } // namespace Db
 
 namespace {
@@ -408,13 +417,9 @@ std::optional<DbError> failureOfTransaction(const QSqlQuery &query)
     return it->second->failedStatement;
 }
 
-void noteFailedStatement(const QSqlQuery &query, const DbError &error)
+// Records a failure of the work's transaction; the caller holds the bookkeeping's lock.
+void markFailed(TransactionState &state, const DbError &error)
 {
-    const std::lock_guard guard(bookkeeping());
-    const auto it = runningWorks().find(query.driver());
-    if (it == runningWorks().end())
-        return;
-    TransactionState &state = *it->second;
     if (IsLockConflict(error))
         state.conflict = true;
     // A collision undoes its own statement only; the caller may move on to another number.
@@ -422,6 +427,14 @@ void noteFailedStatement(const QSqlQuery &query, const DbError &error)
         state.failedStatement = error;
         ++g_failedTransactions;
     }
+}
+
+void noteFailedStatement(const QSqlQuery &query, const DbError &error)
+{
+    const std::lock_guard guard(bookkeeping());
+    const auto it = runningWorks().find(query.driver());
+    if (it != runningWorks().end())
+        markFailed(*it->second, error);
 }
 
 void setRunning(const QSqlDatabase &db, TransactionState *state)
@@ -450,6 +463,12 @@ void clearFailure(TransactionState &state)
 // still the work's own.
 const QString kWorkSavepoint = QStringLiteral("lumora_work");
 constexpr int kNoSuchSavepoint = 1305; // ER_SP_DOES_NOT_EXIST
+
+// Such an end counts as a conflict (a deadlock's number), so the work starts again.
+DbError TransactionEndedByServer()
+{
+    return DbError(QStringLiteral("数据库服务器已中止本次保存的事务。"), 1213);
+}
 
 std::optional<QSqlError> runControl(const QSqlDatabase &db, const QString &sql)
 {
@@ -491,9 +510,7 @@ std::optional<DbError> endWork(QSqlDatabase &db, bool commit)
     if (commit) {
         if (const std::optional<QSqlError> error = runControl(db, QStringLiteral("RELEASE SAVEPOINT ") + kWorkSavepoint)) {
             const DbError released(*error);
-            failure = released.serverCode() == kNoSuchSavepoint
-                          ? DbError(QStringLiteral("数据库服务器已中止本次保存的事务。"), 1213)
-                          : released;
+            failure = released.serverCode() == kNoSuchSavepoint ? TransactionEndedByServer() : released;
         } else if (!db.commit()) {
             failure = DbError(db.lastError());
         }
@@ -571,15 +588,10 @@ void TransactionMissing(const QSqlDatabase &db, const char *user)
         throw std::logic_error(std::string(user) + " used outside a transaction");
     // The server ended the running work's transaction without a failed statement (a cluster node
     // gave it up for another node's): a conflict like a deadlock, so the work starts again.
-    const DbError ended(QStringLiteral("数据库服务器已中止本次保存的事务。"), 1213);
+    const DbError ended = TransactionEndedByServer();
     {
         const std::lock_guard guard(bookkeeping());
-        TransactionState &state = transactionStates()[db.connectionName()];
-        state.conflict = true;
-        if (!state.failedStatement) {
-            state.failedStatement = ended;
-            ++g_failedTransactions;
-        }
+        markFailed(transactionStates()[db.connectionName()], ended);
     }
     throw ended;
 }

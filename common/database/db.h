@@ -4,6 +4,7 @@
 #include "messagekind.h"
 #include "money.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -80,6 +81,9 @@ QString LikeEscape(const QString &text);
 QString LikeContains(const QString &text);
 // escaped text + "%".
 QString LikeStartsWith(const QString &text);
+// Ids as one JSON array ("[3,1,2]"), bound as one value that JSON_TABLE turns into rows: one
+// statement for any number of ids.
+QString JsonIdArray(const QList<qint64> &ids);
 
 } // namespace Db
 

@@ -106,11 +106,8 @@ void StampSavedLines(DocumentKind kind, const QList<qint64> &lineIds, const QStr
 {
     if (lineIds.isEmpty())
         return;
-    QStringList ids;
-    for (const qint64 id : lineIds)
-        ids << QString::number(id);
     // Saved lines carry the number alone, in the key column too.
-    if (Execute(StampStatement(kind), {u'[' + ids.join(u',') + u']', number, number, draftKey}, db) !=
+    if (Execute(StampStatement(kind), {Db::JsonIdArray(lineIds), number, number, draftKey}, db) !=
         lineIds.size())
         throw DbError(QStringLiteral("要修改的记录已不存在，可能已被其他用户删除。"));
 }

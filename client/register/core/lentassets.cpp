@@ -6,19 +6,6 @@
 
 namespace lumora::LentAssets {
 
-namespace {
-
-QString IdArray(const QList<qint64> &ids)
-{
-    QStringList numbers;
-    numbers.reserve(ids.size());
-    for (qint64 id : ids)
-        numbers << QString::number(id);
-    return u'[' + numbers.join(u',') + u']';
-}
-
-} // namespace
-
 std::optional<qint64> FirstLent(const QList<qint64> &ids, const QSqlDatabase &db)
 {
     if (ids.isEmpty())
@@ -32,7 +19,7 @@ std::optional<qint64> FirstLent(const QList<qint64> &ids, const QSqlDatabase &db
             "WHERE EXISTS (SELECT 1 FROM zc_jc WHERE zc_jc.zcbh = zcinfo.zcbh) "
             "ORDER BY s.pos LIMIT 1"),
         db);
-    query.bind(IdArray(ids)).exec();
+    query.bind(Db::JsonIdArray(ids)).exec();
     if (!query.next())
         return std::nullopt;
     return query.value(0).toLongLong();
@@ -46,7 +33,7 @@ void Claim(const QList<qint64> &ids, const QSqlDatabase &db)
                                   "SELECT s.id, 1 FROM JSON_TABLE(?, '$[*]' COLUMNS (id BIGINT PATH '$')) AS s "
                                   "ORDER BY s.id ON DUPLICATE KEY UPDATE claims = claims + 1"),
                    db);
-    claim.bind(IdArray(ids)).exec();
+    claim.bind(Db::JsonIdArray(ids)).exec();
 }
 
 MessageText LentWarning(const QString &zcbh, const QString &zcmc, const QString &refused)
