@@ -1,5 +1,6 @@
 #include "db.h"
 
+#include "conflictinjection.h"
 #include "dbsession.h"
 #include "lumoraconfig.h"
 #include "transactionconflicts.h"
@@ -233,6 +234,9 @@ std::optional<DbError> failureOfTransaction(const QSqlQuery &query);
 // one: nothing).
 void noteFailedStatement(const QSqlQuery &query, const DbError &error);
 
+// Fails the statement about to be sent when an injected conflict is due there (conflictinjection.h).
+void meetInjectedConflict(const QSqlDriver *driver);
+
 // The program's connection a query runs on.
 QSqlDatabase connectionOf(const QSqlQuery &query)
 {
@@ -297,6 +301,7 @@ SqlQuery &SqlQuery::exec()
     // work is sent, or it would be kept on its own.
     if (const std::optional<DbError> failed = failureOfTransaction(m_query))
         throw *failed;
+    meetInjectedConflict(m_query.driver());
     if (m_query.exec())
         return *this;
     const QSqlError error = m_query.lastError();
@@ -355,6 +360,13 @@ void ExecuteOneRow(const QString &sql, std::initializer_list<QVariant> values, c
 
 namespace {
 
+// A conflict a test asked for (conflictinjection.h), by connection name.
+struct InjectedConflict {
+    int point = -1; // -1: none waiting
+    int passed = 0; // statements and commits of works since it was asked for
+    bool happened = false;
+};
+
 struct TransactionState {
     int depth = 0;
     bool doomed = false;
@@ -364,6 +376,8 @@ struct TransactionState {
     std::optional<DbError> failedStatement;
     // Another transaction stopped this one: a deadlock or a lock wait, anywhere in the work.
     bool conflict = false;
+    // The injected conflict waiting on the work's connection.
+    InjectedConflict *injection = nullptr;
 };
 
 // How often a work stopped by other workstations is tried in all, and the longest pause before
@@ -405,6 +419,26 @@ std::map<const QSqlDriver *, TransactionState *> &runningWorks()
     return works;
 }
 std::atomic<int> g_failedTransactions = 0;
+// Injected conflicts waiting: while none is, a statement needs no look-up for one.
+std::atomic<int> g_injectedConflicts = 0;
+
+std::map<QString, InjectedConflict> &injectedConflicts()
+{
+    static std::map<QString, InjectedConflict> injected;
+    return injected;
+}
+
+// Counts a statement or commit of a work; the conflict a deadlock's victim meets when it is the
+// injected one's point. The caller holds the bookkeeping's lock.
+std::optional<DbError> passInjectionPoint(InjectedConflict *injection)
+{
+    if (!injection || injection->point < 0 || ++injection->passed != injection->point)
+        return std::nullopt;
+    injection->point = -1;
+    injection->happened = true;
+    --g_injectedConflicts;
+    return DbError(QStringLiteral("Deadlock found when trying to get lock; try restarting transaction"), 1213);
+}
 
 std::optional<DbError> failureOfTransaction(const QSqlQuery &query)
 {
@@ -435,6 +469,21 @@ void noteFailedStatement(const QSqlQuery &query, const DbError &error)
     const auto it = runningWorks().find(query.driver());
     if (it != runningWorks().end())
         markFailed(*it->second, error);
+}
+
+void meetInjectedConflict(const QSqlDriver *driver)
+{
+    if (g_injectedConflicts.load() == 0)
+        return;
+    const std::lock_guard guard(bookkeeping());
+    const auto it = runningWorks().find(driver);
+    if (it == runningWorks().end())
+        return;
+    TransactionState &state = *it->second;
+    if (const std::optional<DbError> conflict = passInjectionPoint(state.injection)) {
+        markFailed(state, *conflict);
+        throw *conflict;
+    }
 }
 
 void setRunning(const QSqlDatabase &db, TransactionState *state)
@@ -497,9 +546,14 @@ std::optional<QSqlError> beginWork(QSqlDatabase &db)
 
 // Commits (when the transaction is still the work's own) or rolls back, then turns autocommit on
 // again; the failure of a commit, nothing after a rollback.
-std::optional<DbError> endWork(QSqlDatabase &db, bool commit)
+std::optional<DbError> endWork(QSqlDatabase &db, bool commit, InjectedConflict *injection = nullptr)
 {
     std::optional<DbError> failure;
+    if (commit && injection && g_injectedConflicts.load() > 0) {
+        const std::lock_guard guard(bookkeeping());
+        if ((failure = passInjectionPoint(injection)))
+            commit = false;
+    }
     if (!onServer(db)) {
         if (!commit)
             db.rollback();
@@ -526,6 +580,12 @@ TransactionResult runOnce(const std::function<void()> &work, const QSqlDatabase 
 {
     clearFailure(state);
     state = TransactionState{};
+    {
+        const std::lock_guard guard(bookkeeping());
+        const auto injected = injectedConflicts().find(db.connectionName());
+        if (injected != injectedConflicts().end() && injected->second.point >= 0)
+            state.injection = &injected->second;
+    }
     if (!db.isOpen() && (!isLost(db) || !reconnect(db)))
         return {TransactionResult::Status::Error, errorText(QStringLiteral("数据库没有连接。"))};
     // Nothing has been sent yet: a connection found lost is opened again first.
@@ -570,7 +630,7 @@ TransactionResult runOnce(const std::function<void()> &work, const QSqlDatabase 
         endWork(connection, false);
         return {state.failureStatus, state.failure};
     }
-    if (std::optional<DbError> error = endWork(connection, true)) {
+    if (std::optional<DbError> error = endWork(connection, true, state.injection)) {
         // A cluster refuses a write set that lost to another node's at the commit, or has
         // ended the transaction before it.
         if (IsLockConflict(*error))
@@ -595,6 +655,43 @@ void TransactionMissing(const QSqlDatabase &db, const char *user)
     }
     throw ended;
 }
+
+namespace Db {
+
+void InjectConflict(int point, const QString &connectionName)
+{
+    const std::lock_guard guard(bookkeeping());
+    InjectedConflict &injection = injectedConflicts()[connectionName];
+    if (injection.point < 0)
+        ++g_injectedConflicts;
+    injection.point = qMax(point, 1);
+    injection.passed = 0;
+    injection.happened = false;
+}
+
+bool InjectedConflictHappened(const QString &connectionName)
+{
+    const std::lock_guard guard(bookkeeping());
+    const auto it = injectedConflicts().find(connectionName);
+    return it != injectedConflicts().end() && it->second.happened;
+}
+
+void ClearInjectedConflict(const QString &connectionName)
+{
+    const std::lock_guard guard(bookkeeping());
+    const auto it = injectedConflicts().find(connectionName);
+    if (it != injectedConflicts().end() && it->second.point >= 0) {
+        it->second.point = -1;
+        --g_injectedConflicts;
+    }
+}
+
+void CountStatementOfWork(const QSqlDatabase &db)
+{
+    meetInjectedConflict(db.driver());
+}
+
+} // namespace Db
 
 bool IsLockConflict(const DbError &error)
 {

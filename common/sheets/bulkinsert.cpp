@@ -1,5 +1,6 @@
 #include "bulkinsert.h"
 
+#include "conflictinjection.h"
 #include "mariadbhandle.h"
 
 #include <mysql.h>
@@ -68,6 +69,7 @@ void BulkInsert::exec()
 {
     if (m_rows == 0)
         return;
+    Db::CountStatementOfWork(m_db);
     MYSQL *mysql = MariaDbHandle(m_db);
     if (!mysql)
         throw DbError(QStringLiteral("数据库没有连接。"));
