@@ -137,12 +137,12 @@ struct TransactionResult {
     bool ok() const { return status == Status::Committed; }
 };
 
-// Runs work inside one transaction of the connection. A call inside a running work joins
-// its transaction; only the outermost call commits. The work fails by throwing CheckFailed
-// or DbError (or any std::exception); a failure at any depth rolls back the whole work and
-// is returned by the outermost call. Inner calls rethrow, so the outer work stops as well.
-// A work stopped by another workstation's transaction is run again from its start, and after a
-// failed statement no further statement of the work reaches the server (transactionconflicts.h).
+// Runs work in one transaction; a call inside a running work joins it, only the outermost commits. A failure
+// (CheckFailed, DbError, any std::exception) at any depth rolls all back; the outermost call returns it.
+// A work stopped by another workstation's transaction runs again from its start (transactionconflicts.h), so
+// each run must do what one clean run does: it makes all it changes inside itself or resets it at its start
+// (a cursor, a counter, a guard; what it hands out is assigned, never added to), and it shows, emits, writes
+// to a socket or file, or runs the event loop only after the commit (tests: conflictinjection.h).
 TransactionResult RunInTransaction(const std::function<void()> &work,
                                    const QSqlDatabase &db = Db::database());
 

@@ -1,5 +1,6 @@
 // One transaction per work, however deeply the works nest: only the outermost call commits,
 // and a failure anywhere undoes the whole.
+#include "conflictinjection.h"
 #include "db.h"
 #include "dbsession.h"
 #include "numberseriesguard.h"
@@ -233,6 +234,58 @@ private slots:
         QCOMPARE(QueryValue("SELECT GROUP_CONCAT(name ORDER BY name) FROM txprobe").toString(),
                  QString("first,second"));
         QCOMPARE(QueryValue("SELECT @@autocommit").toInt(), 1);
+    }
+
+    // The conflict a test injects meets each statement of a work, a nested work's included, and
+    // its commit in turn: the work is run again from its start and stored once; past the last
+    // point nothing happens, and a later work runs untouched.
+    void injectedConflictAtEachPoint_data()
+    {
+        QTest::addColumn<int>("point");
+        QTest::addColumn<bool>("happens");
+        QTest::newRow("first statement") << 1 << true;
+        QTest::newRow("the nested work's statement") << 2 << true;
+        QTest::newRow("the read after it") << 3 << true;
+        QTest::newRow("the commit") << 4 << true;
+        QTest::newRow("past the last") << 5 << false;
+    }
+    void injectedConflictAtEachPoint()
+    {
+        QFETCH(int, point);
+        QFETCH(bool, happens);
+        int runs = 0;
+        const auto work = [&runs] {
+            ++runs;
+            insert("first");
+            RunInTransaction([] { insert("nested"); });
+            QCOMPARE(QueryValue("SELECT COUNT(*) FROM txprobe").toInt(), 2);
+        };
+        Db::InjectConflict(point);
+        const TransactionResult result = RunInTransaction(work);
+        QVERIFY(result.ok());
+        QCOMPARE(Db::InjectedConflictHappened(), happens);
+        QCOMPARE(runs, happens ? 2 : 1);
+        QCOMPARE(committedRows(), 2);
+        Db::ClearInjectedConflict();
+        runs = 0;
+        m_probe.clear();
+        QVERIFY(RunInTransaction(work).ok());
+        QCOMPARE(runs, 1);
+    }
+
+    // Statements outside works are not counted; the points run on over the works that follow.
+    void injectedConflictCountsOnlyWorks()
+    {
+        Db::InjectConflict(3);
+        insert("outside");
+        int runs = 0;
+        QVERIFY(RunInTransaction([&] { ++runs; insert("one"); }).ok()); // its statement and commit
+        QCOMPARE(runs, 1);
+        QVERIFY(!Db::InjectedConflictHappened());
+        QVERIFY(RunInTransaction([&] { ++runs; insert("two"); }).ok()); // the conflict at its statement
+        QVERIFY(Db::InjectedConflictHappened());
+        QCOMPARE(runs, 3);
+        QCOMPARE(committedRows(), 3);
     }
 
     void nextTransactionStartsClean()
