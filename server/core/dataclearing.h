@@ -28,7 +28,8 @@ public:
     static const QList<ClearingItem> &Items(Tab tab);
 
     // Runs the statements of every ticked item (ticked[i] for Items(tab)[i]) in one
-    // transaction; progress(k) after item k below the last.
+    // transaction; progress(k) after item k below the last. progress runs inside the work, once
+    // more from 1 when the work runs again: it may paint, never run the event loop.
     static TransactionResult Clear(Tab tab, const QList<bool> &ticked, const QDate &start, const QDate &end,
                                    const std::function<void(int)> &progress = {});
 

@@ -558,18 +558,28 @@ void SessionServer::flushPending()
         return;
     const QList<PendingChange> batch = std::exchange(m_pending, {});
     QList<SessionChange> changes;
-    const TransactionResult result = RunInTransaction([&] { changes = WritePending(batch); });
-    if (!result.ok()) {
-        // One at a time, so that one workstation's failing row does not cost the others theirs.
-        changes.clear();
-        for (const PendingChange &one : batch) {
-            QList<SessionChange> done;
-            const TransactionResult single = RunInTransaction([&] { done = WritePending({one}); });
-            if (single.ok())
-                changes << done;
-            else
-                emit peerError(one.announcement.ip + u':' + one.announcement.port, single.message.text);
+    try {
+        const TransactionResult result = RunInTransaction([&] { changes = WritePending(batch); });
+        if (!result.ok()) {
+            // One at a time, so that one workstation's failing row does not cost the others theirs.
+            changes.clear();
+            for (const PendingChange &one : batch) {
+                QList<SessionChange> done;
+                const TransactionResult single = RunInTransaction([&] { done = WritePending({one}); });
+                if (single.ok())
+                    changes << done;
+                else
+                    emit peerError(one.announcement.ip + u':' + one.announcement.port, single.message.text);
+            }
         }
+    } catch (const std::exception &) {
+        // Only a flush that joined a work already running on the connection throws: that work
+        // fails with it and nothing was written. The rows wait for a flush of their own, and the
+        // exception stays out of the event loop that called us.
+        m_pending = batch + m_pending;
+        m_flushScheduled = true;
+        QTimer::singleShot(kSweepMs, this, &SessionServer::flushPending);
+        return;
     }
     if (!changes.isEmpty())
         emit sessionsChanged(changes);
@@ -658,15 +668,21 @@ void SessionServer::closeConnection(QTcpSocket *socket)
     m_closing << socket;
 }
 
-void SessionServer::DisConnectCurrent(const QString &ip, const QString &port)
+void SessionServer::tellDisconnect(const QString &ip, const QString &port)
 {
-    flushPending();
-    m_closing.removeAll(nullptr);
     if (QTcpSocket *socket = findConnection(ip, port)) {
         write(socket, SessionProtocol::DisconnectText());
         closeConnection(socket);
     }
+}
+
+void SessionServer::DisConnectCurrent(const QString &ip, const QString &port)
+{
+    flushPending();
+    m_closing.removeAll(nullptr);
+    // The row first: a workstation is sent away only once it is off the list.
     Execute(QStringLiteral("DELETE FROM cstate WHERE Client_IP=? AND Client_Port=?"), {ip, port});
+    tellDisconnect(ip, port);
     emit sessionsChanged({SessionChange::removed(ip, port)});
 }
 
@@ -674,18 +690,23 @@ QString SessionServer::DisConnectAll()
 {
     flushPending();
     m_closing.removeAll(nullptr);
+    QList<std::pair<QString, QString>> listed;
     const TransactionResult result = RunInTransaction([&] {
-        SqlQuery listed(QStringLiteral("SELECT Client_IP, Client_Port FROM cstate"));
-        listed.exec();
-        while (listed.next()) {
-            if (QTcpSocket *socket = findConnection(listed.text(0), listed.text(1))) {
-                write(socket, SessionProtocol::DisconnectText());
-                closeConnection(socket);
-            }
-        }
+        SqlQuery rows(QStringLiteral("SELECT Client_IP, Client_Port FROM cstate"));
+        rows.exec();
+        QList<std::pair<QString, QString>> read;
+        while (rows.next())
+            read.append({rows.text(0), rows.text(1)});
         // One statement for the whole list: a row at a time would read the table once a row.
         Execute(QStringLiteral("DELETE FROM cstate"));
+        listed = read;
     });
+    // The workstations are told once the list is empty for good; a failed disconnect leaves
+    // them connected and listed.
+    if (result.ok()) {
+        for (const auto &[ip, port] : std::as_const(listed))
+            tellDisconnect(ip, port);
+    }
     emit sessionsReset();
     return result.ok() ? QString() : result.message.text;
 }

@@ -79,13 +79,16 @@ public:
     // Sends to the connection of every listed row; the number of connections reached.
     int broadcast(const QString &text);
 
-    // Sends "Disconnect" when the row's connection is open, closes it and deletes the row.
+    // Deletes the row, then sends "Disconnect" when its connection is open and closes it. A
+    // database error throws DbError and tells nobody.
     void DisConnectCurrent(const QString &ip, const QString &port);
-    // "Disconnect" to the open connection of every listed row, each closed, then one statement
-    // empties the list. A database error is returned (empty text: done).
+    // One statement empties the list; once that is committed, "Disconnect" to the open
+    // connection of every row it held, each closed. A database error is returned (empty text:
+    // done) and tells nobody.
     QString DisConnectAll();
     // Writes the list changes still waiting (the rows of "Connect", "Close" and closed
-    // connections are written together once the texts of the moment are handled).
+    // connections are written together once the texts of the moment are handled). Never throws:
+    // called from the event loop.
     void flushPending();
 
     // The address in the dotted form stored in cstate (IPv4 mapped into IPv6 is unmapped).
@@ -135,6 +138,8 @@ private:
     bool overBacklog(QTcpSocket *socket) const;
     void sweep();
     bool write(QTcpSocket *socket, const QString &text);
+    // "Disconnect" to the connection of a row no longer listed, which is then closed.
+    void tellDisconnect(const QString &ip, const QString &port);
     // Takes the connection out of the tables; the socket is no longer this server's.
     QTcpSocket *release(QTcpSocket *socket);
     void refuse(QTcpSocket *socket, const QString &reason);

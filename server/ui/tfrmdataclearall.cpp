@@ -8,7 +8,6 @@
 #include "servercontrol.h"
 #include "waitcursor.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,10 +113,12 @@ void Tfrmdataclearall::BtnSureClick()
     ProgressBar1->setRange(0, int(ticked.size()));
     ProgressBar1->setValue(0);
     ProgressBar1->show();
+    // The bar is painted directly, not by the event loop: the session list's writes run from there
+    // would join the clearing's transaction and be lost with its rollback.
     const TransactionResult result =
         DataClearing::Clear(tab, ticked, DTStart->date(), DTEnd->date(), [this](int k) {
             ProgressBar1->setValue(k);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            ProgressBar1->repaint();
         });
     if (!result.ok()) {
         ProgressBar1->setValue(0);

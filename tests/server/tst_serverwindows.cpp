@@ -1,6 +1,7 @@
 // The server's windows, offscreen: the right refusals, questions and messages, and what each
 // command leaves behind. Every box and dialog is answered by the recorders.
 #include "autostartentry.h"
+#include "conflictsweep.h"
 #include "databasebackup.h"
 #include "databaserestore.h"
 #include "datetext.h"
@@ -36,6 +37,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 using namespace lumora;
 using lumora::test::TestPeer;
@@ -739,6 +742,70 @@ private slots:
         QCOMPARE(messages.last().message.text, QStringLiteral("指定时间段内的数据清除成功！"));
         QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM zc_jc")).toInt(), 1);
         QCOMPARE(control.calls, (QStringList{"disconnect", "stop", "end"}));
+    }
+
+    // A clearing that another workstation's transaction stops is run again: it clears the same
+    // rows and tells the same. A workstation that logs on while it runs is listed once the
+    // clearing has ended, in cstate and in the window alike: its row never joins the clearing's
+    // transaction, so no rollback takes it from the table and leaves it in the list.
+    void clearingUnderConflicts()
+    {
+        TfrmServerMain window(folder());
+        const quint16 port = listenOnFreePort(window);
+        QVERIFY(port);
+        MessagesRecorder messages;
+        messages.setDefaultAnswer(QMessageBox::Yes);
+        FakeControl control;
+        std::unique_ptr<Tfrmdataclearall> dialog;
+        std::unique_ptr<TestPeer> peer;
+        const QString logon = connectText(QStringLiteral("WS-1"));
+        const test::SaveUnderConflicts clearing{
+            [&] {
+                // The workstation of the run before goes, and its row with it.
+                peer.reset();
+                TestPeer::waitUntil([&] {
+                    return window.SSKServer->connectionCount() == 0 && window.sessionList->rowCount() == 0;
+                });
+                QString error;
+                QVERIFY2(m_db.reset(&error), qPrintable(error));
+                for (const QString &day : {TodayText(), QStringLiteral("2001-01-01")}) {
+                    Execute(QStringLiteral("INSERT INTO zc_jc (jcrq) VALUES (?)"), {day});
+                    Execute(QStringLiteral("INSERT INTO ckd (ckdh, ckrq) VALUES (?, ?)"), {u'C' + day, day});
+                    Execute(QStringLiteral("INSERT INTO ckinfo (ckdh) VALUES (?), (?)"), {u'C' + day, u'C' + day});
+                    Execute(QStringLiteral("INSERT INTO rizhi (in_time) VALUES (?)"), {day + QStringLiteral(" 08:00:00")});
+                }
+                dialog = std::make_unique<Tfrmdataclearall>(&control);
+                for (const char *box : {"Chk_dzyhpck", "Chk_zcjcinfo", "Chk_rzinfo"})
+                    dialog->findChild<QCheckBox *>(QString::fromLatin1(box))->setChecked(true);
+                messages.clear();
+                control.calls.clear();
+                // Its "Connect" is on its way as the clearing starts.
+                peer = std::make_unique<TestPeer>();
+                peer->setEchoConnect(false);
+                QVERIFY(peer->connectTo(QStringLiteral("127.0.0.1"), port));
+                QVERIFY(TestPeer::waitUntil([&] { return window.SSKServer->connectionCount() == 1; }));
+                peer->send(logon);
+            },
+            [&] {
+                dialog->BtnSureClick();
+                // Then the event loop answers the workstation and lists it.
+                peer->waitForReceived(logon);
+                TestPeer::waitUntil([&] {
+                    return SessionServer::SessionCount() == 1 && window.sessionList->rowCount() == 1;
+                });
+                return (messages.texts() + control.calls).join(u'\n');
+            },
+            [&] {
+                QString listed = QStringLiteral("listed:\n");
+                for (int row = 0; row < window.sessionList->rowCount(); ++row)
+                    listed += window.sessionList->at(row).ip + u'/' + window.sessionList->at(row).user + u'\n';
+                return test::StoredDatabase({QStringLiteral("cstate.Client_Port"), QStringLiteral("cstate.Client_InTime")}) +
+                       listed;
+            }};
+        QElapsedTimer clock;
+        clock.start();
+        LUMORA_SWEEP_CONFLICTS(clearing);
+        qInfo("data clearing swept in %lld ms", clock.elapsed());
     }
 
     void connectionSettingsRefusals()

@@ -1,6 +1,7 @@
 // The session list: handshake echo, cstate rows, "Close", messages and disconnection, and
 // what a hostile or broken peer can and cannot do to it.
 #include "db.h"
+#include "failingtrigger.h"
 #include "sessionprotocol.h"
 #include "sessionserver.h"
 #include "testdatabase.h"
@@ -55,6 +56,30 @@ public:
     QStringList received;
     QStringList receivedBeforeClose;
     bool closedByServer = false;
+};
+
+// Holds back the queued calls to an object (the flush a text schedules) until released.
+class HeldCalls : public QObject {
+public:
+    explicit HeldCalls(QObject *target) : m_target(target) { target->installEventFilter(this); }
+    ~HeldCalls() override { release(); }
+    void release()
+    {
+        if (m_target)
+            m_target->removeEventFilter(this);
+        m_target = nullptr;
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::MetaCall)
+            return false;
+        ++count;
+        return true;
+    }
+    int count = 0;
+
+private:
+    QObject *m_target;
 };
 
 QList<SessionRow> rows()
@@ -329,6 +354,65 @@ private slots:
         QVERIFY(b.waitFor(SessionProtocol::DisconnectText()));
         QVERIFY(TestPeer::waitUntil([&] { return a.closedByServer && b.closedByServer; }));
         QCOMPARE(SessionServer::SessionCount(), 0);
+    }
+
+    // A disconnect the database refuses tells nobody: the workstation stays connected and listed.
+    void refusedDisconnectTellsNobody_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::newRow("all") << true;
+        QTest::newRow("current") << false;
+    }
+    void refusedDisconnectTellsNobody()
+    {
+        QFETCH(bool, all);
+        Workstation ws(m_port);
+        ws.send(SessionProtocol::ConnectText(QStringLiteral("A"), QStringLiteral("s"), QStringLiteral("0")));
+        QVERIFY(TestPeer::waitUntil([&] { return rows().size() == 1 && ws.received.size() == 1; }));
+        {
+            test::FailingTrigger refuse(QStringLiteral("cstate"), test::RefusedWrite::Delete);
+            if (all)
+                QVERIFY(!m_server.DisConnectAll().isEmpty());
+            else
+                QVERIFY_THROWS_EXCEPTION(DbError, m_server.DisConnectCurrent(QStringLiteral("127.0.0.1"), ws.port()));
+        }
+        // Time for a "Disconnect" to arrive, were one sent.
+        TestPeer::waitUntil([&] { return ws.closedByServer || ws.received.size() > 1; }, 500);
+        QVERIFY(!ws.received.contains(SessionProtocol::DisconnectText()));
+        QVERIFY(!ws.closedByServer);
+        QVERIFY(m_server.findConnection(QStringLiteral("127.0.0.1"), ws.port()));
+        QCOMPARE(rows().size(), 1);
+    }
+
+    // The list's rows written by a flush that joined a running work and failed with it are not
+    // lost, and nothing is thrown back into the event loop that ran the flush.
+    void flushInsideAFailingWorkKeepsItsRows()
+    {
+        // The flush the "Connect" schedules is held back, so that its row is still pending.
+        HeldCalls held(&m_server);
+        Workstation ws(m_port);
+        const QString text = SessionProtocol::ConnectText(QStringLiteral("A"), QStringLiteral("s"), QStringLiteral("0"));
+        ws.send(text);
+        QVERIFY(ws.waitFor(text));
+        QVERIFY(held.count > 0);
+        held.release();
+        QVERIFY(rows().isEmpty());
+
+        QSignalSpy changed(&m_server, &SessionServer::sessionsChanged);
+        bool returned = false;
+        {
+            test::FailingTrigger refuse(QStringLiteral("cstate"), test::RefusedWrite::Insert);
+            const TransactionResult outer = RunInTransaction([&] {
+                m_server.flushPending();
+                returned = true;
+            });
+            QVERIFY(!outer.ok());
+        }
+        QVERIFY(returned);
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(TestPeer::waitUntil([] { return rows().size() == 1; }));
+        QCOMPARE(rows().constFirst().user, QStringLiteral("A"));
+        QCOMPARE(changed.count(), 1);
     }
 
     void otherTextsAreIgnoredAndClearEmpties()
