@@ -340,34 +340,29 @@ void Tfrmzcpd::EdtpdslEnter()
     std::optional<qint64> counted;
     // A search or a sort in force gives way to the whole list; otherwise only the row changes.
     const bool wholeList = !m_condition.isEmpty() || m_model->sortColumn() >= 0;
-    // The count and the row read back for the list in one scratch transaction: the file is locked
-    // once for the three statements, not once for each.
     const TransactionResult done = RunInTransaction(
         [&] {
             // The book quantity is the counted row's own, read again with the number now in the field.
             counted = m_copy->count({number, *quantity.quantity, DateText(DTpdrq->date()),
                                      Cmbpdr->currentText().trimmed(), true});
-            if (counted && !wholeList)
-                m_model->refreshRow(*counted);
         },
         TempDb());
     if (!done.ok()) {
         wait.restore();
         ShowDatabaseError(DbError(done.message.text), DatabaseAction::Save, this);
-        // The row read back may show what was rolled back: read it as it stands (shown once is enough).
-        try {
-            if (counted && !wholeList)
-                m_model->refreshRow(*counted);
-        } catch (const DbError &) {
-        }
         return;
     }
-    if (counted && wholeList) {
+    // The list shows the count once it is committed: a count rolled back never shows.
+    if (counted) {
         try {
-            const qint64 current = DBGridEh1->currentId();
-            m_model->setQuery(StocktakeCopy::listSql(), {}, TempDb());
-            m_condition = {};
-            DBGridEh1->goToId(current);
+            if (!wholeList) {
+                m_model->refreshRow(*counted);
+            } else {
+                const qint64 current = DBGridEh1->currentId();
+                m_model->setQuery(StocktakeCopy::listSql(), {}, TempDb());
+                m_condition = {};
+                DBGridEh1->goToId(current);
+            }
         } catch (const DbError &error) {
             wait.restore();
             ShowDatabaseError(error, DatabaseAction::Read, this);

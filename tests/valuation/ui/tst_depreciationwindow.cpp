@@ -3,6 +3,7 @@
 // rows; two workstations computing different months; the prints' and designers' checks in
 // their order; print (一) read back from its PDF and the export read back by LibreOffice.
 #include "commandtable.h"
+#include "conflictsweep.h"
 #include "datagrid.h"
 #include "db.h"
 #include "depreciationrun.h"
@@ -30,6 +31,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -38,6 +40,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace lumora;
 using namespace lumora::test;
@@ -188,6 +192,45 @@ private slots:
         window.TBtnSave->click();
         QCOMPARE(messages.texts().size(), 1);
         QCOMPARE(Ljzj("Z01"), QString("7"));
+    }
+
+    // A computation or a save another workstation's transaction stops is run again: the rows,
+    // the register, the list and the messages end as after one clean run.
+    void underConflicts_data()
+    {
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("compute") << false;
+        QTest::newRow("save") << true;
+    }
+    void underConflicts()
+    {
+        QFETCH(bool, saving);
+        FixedClock clock(QDateTime(QDate(2020, 7, 10), QTime(9, 0)));
+        MessagesRecorder messages;
+        messages.setDefaultAnswer(QMessageBox::Yes);
+        std::unique_ptr<Tfrmzcgl_zczjgl> window;
+        const SaveUnderConflicts run{
+            [&] {
+                init();
+                window = std::make_unique<Tfrmzcgl_zczjgl>(nullptr, kHere);
+                window->show();
+                window->Edtyear->setText("2019");
+                window->Edtmonth->setText("3");
+                if (saving)
+                    window->TBtnJszj->click();
+                messages.clear();
+            },
+            [&] {
+                (saving ? window->TBtnSave : window->TBtnJszj)->click();
+                return (messages.texts() + ShownColumn(window->model(), "zcbh") +
+                        ShownColumn(window->model(), "ljzj"))
+                    .join('\n');
+            },
+            [] { return StoredDatabase(); }};
+        QElapsedTimer elapsed;
+        elapsed.start();
+        LUMORA_SWEEP_CONFLICTS(run);
+        qInfo("depreciation %s swept in %lld ms", saving ? "save" : "compute", elapsed.elapsed());
     }
 
     void saveRefusals()

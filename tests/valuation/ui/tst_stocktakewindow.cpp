@@ -1,6 +1,7 @@
 // The stock-take window and the records window: the scanner's keys into the number and quantity
 // fields with their messages in order, a count patching its row (a reload only while a search or
 // sort is in force), the save's question and message, and a record's delete with its reversal.
+#include "conflictsweep.h"
 #include "datagrid.h"
 #include "dateedit.h"
 #include "db.h"
@@ -31,6 +32,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +40,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTableView>
@@ -402,8 +406,8 @@ private slots:
         QVERIFY(messages.isEmpty());
     }
 
-    // The count and the row read back for the list are one scratch transaction: a count the
-    // file refuses shows the error and leaves the row, in the copy and in the list, as it was.
+    // A count the file refuses shows the error and leaves the row, in the copy and in the list,
+    // as it was.
     void refusedCountChangesNothing()
     {
         MessagesRecorder messages;
@@ -426,6 +430,36 @@ private slots:
         QTest::keyClick(window->Edtpdsl, Qt::Key_Return);
         QCOMPARE(CopyRow("A1"), QString("5 3 2024-05-06 张三"));
         QCOMPARE(model->text(0, model->columnOf("pdsl")), QString("5"));
+    }
+
+    // The list shows a count once it is committed: read through another connection to the file
+    // at the moment the row changes in the list, the copy holds what the list shows.
+    void countShowsOnceCommitted()
+    {
+        MessagesRecorder messages;
+        auto window = openWithA1CountedAs3();
+        QueryRowsModel *model = window->model();
+        const int pdsl = model->columnOf("pdsl");
+        QString stored;
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other_reader");
+            other.setDatabaseName(TempDb().databaseName());
+            QVERIFY(other.open());
+            const auto connection = connect(model, &QAbstractItemModel::dataChanged, this, [&] {
+                QSqlQuery read(other);
+                stored = read.exec("SELECT pdsl FROM tempzcpd WHERE zcbh = 'A1'") && read.next()
+                             ? read.value(0).toString()
+                             : read.lastError().text();
+            });
+            Scan(window->Edtid, "A1");
+            Scan(window->Edtpdsl, "5");
+            disconnect(connection);
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("other_reader");
+        QCOMPARE(model->text(0, pdsl), QString("5"));
+        QCOMPARE(stored, QString("5"));
+        QVERIFY(messages.isEmpty());
     }
 
     void failedRebuildKeepsTheCopyBefore()
@@ -527,6 +561,39 @@ private slots:
         window->BtnSave->click(); // nothing counted since: nothing written again
         QCOMPARE(messages.texts().last(), QString("盘点资产数据保存成功！\n\n共保存了 0 条符合条件的数据。"));
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM zc_pd_info").toInt(), 1);
+    }
+
+    // A save another workstation's transaction stops is run again: the register, the records and
+    // the copy's saved marks end as after one clean save, and the message is the same.
+    void saveUnderConflicts()
+    {
+        MessagesRecorder messages;
+        messages.setDefaultAnswer(QMessageBox::Yes);
+        std::unique_ptr<Tfrmzcpd> window;
+        const test::SaveUnderConflicts save{
+            [&] {
+                init();
+                window = openWithA1CountedAs3();
+                Scan(window->Edtid, "C1");
+                Scan(window->Edtpdsl, "4");
+                messages.clear();
+            },
+            [&] {
+                window->BtnSave->click();
+                return messages.texts().join('\n');
+            },
+            [&] {
+                QString copy = "tempzcpd:\n";
+                SqlQuery rows("SELECT zcbh, pdsl, pdrq, pdr, saved FROM tempzcpd ORDER BY id", TempDb());
+                rows.exec();
+                while (rows.next())
+                    copy += QStringList{rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4)}.join('/') + '\n';
+                return test::StoredDatabase() + copy;
+            }};
+        QElapsedTimer clock;
+        clock.start();
+        LUMORA_SWEEP_CONFLICTS(save);
+        qInfo("stock-take save swept in %lld ms", clock.elapsed());
     }
 
     void recordDeleteReversesTheCount()
