@@ -106,7 +106,6 @@ void DocumentLinesModel::deleteAll()
     Execute(QStringLiteral("DELETE FROM ") + t.table + QStringLiteral(" WHERE ") + t.keyColumn +
                 QStringLiteral(" = ?"),
             {m_key}, m_db);
-    reload();
 }
 
 void DocumentLinesModel::rekey(const QString &number, const QString &draftKey)

@@ -51,7 +51,9 @@ public:
     void editLine(int row, const QList<LineValue> &values);
     // Deletes the line shown at row; a line gone is a failure. Throws DbError.
     void deleteLine(int row);
-    // Deletes every line under this key and shows none. Throws DbError.
+    // Deletes every line under this key; the rows shown stay until reload(). The delete may be a
+    // statement of a work that runs again or rolls back, so the caller reads the lines again once
+    // the work has ended. Throws DbError.
     void deleteAll();
     // The document's number changed (a new date proposes a new number): the lines under the
     // old key move to the new number and key, so none is left behind. Throws DbError.

@@ -342,7 +342,16 @@ void StockDocumentWindow::SubMenu_DeleteAllClick()
     }
     if (!Messages::question(QStringLiteral("提示"), texts.deleteAllQuestion, this))
         return;
-    if (RunInTransaction(this, [this] { m_lines->deleteAll(); }) && m_lines->rowCount() == 0)
+    // The work only deletes: it may run again or roll back, so the grid is read once it has
+    // ended and shows what is stored, the drafts still there after a failed delete.
+    const bool deleted = RunInTransaction(this, [this] { m_lines->deleteAll(); });
+    try {
+        m_lines->reload();
+    } catch (const DbError &error) {
+        ShowDatabaseError(error, DatabaseAction::Read, this);
+        return;
+    }
+    if (deleted && m_lines->rowCount() == 0)
         lastLineGone();
 }
 

@@ -140,7 +140,6 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, other.deleteLine(0));
 
         lines.deleteAll();
-        QCOMPARE(lines.rowCount(), 0);
         QCOMPARE(Stored(kind), QStringList({kNumber + "/ELSEWHERE/A1", kNumber + "/" + kNumber + "HOSTB/B1",
                                             kNumber + "/" + kNumber + "/SAVED"}));
         QVERIFY(saved > 0);

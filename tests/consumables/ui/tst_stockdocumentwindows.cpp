@@ -14,6 +14,7 @@
 #include "messages.h"
 #include "partialsettlementdialog.h"
 #include "session.h"
+#include "stockdocumenttesting.h"
 #include "storedrows.h"
 #include "testdatabase.h"
 #include "tfrmdzyhp_ckdj.h"
@@ -64,19 +65,6 @@ void AddDraft(const StockDocumentWindow &window, const QString &code, int quanti
                  (*Money::parse(price) * quantity).toSqlText(), key});
     }
     window.lines()->reload();
-}
-
-std::unique_ptr<StockDocumentWindow> OpenWindow(DocumentKind kind)
-{
-    std::unique_ptr<StockDocumentWindow> window;
-    if (kind == DocumentKind::StockIn)
-        window = std::make_unique<Tfrmdzyhp_rkdj>();
-    else if (kind == DocumentKind::StockOut)
-        window = std::make_unique<Tfrmdzyhp_ckdj>();
-    else
-        window = std::make_unique<Tfrmdzyhp_kcpd>();
-    window->show();
-    return window;
 }
 
 // The window's person and type fields by their names.
@@ -222,7 +210,7 @@ private slots:
         QFETCH(QString, header);
         QFETCH(QStringList, stock);
         const auto documentKind = DocumentKind(kind);
-        const std::unique_ptr<StockDocumentWindow> window = OpenWindow(documentKind);
+        const std::unique_ptr<StockDocumentWindow> window = test::OpenStockDocumentWindow(documentKind);
         const QString proposed = header.section('/', 0, 0);
         QCOMPARE(window->numberLabel->text(), proposed);
         // Received: 2 at 5 and 3 at 3 (19); issued: the same; counted: 2 and 3 found.
@@ -287,7 +275,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, button);
         QFETCH(QString, message);
-        const std::unique_ptr<StockDocumentWindow> window = OpenWindow(DocumentKind(kind));
+        const std::unique_ptr<StockDocumentWindow> window = test::OpenStockDocumentWindow(DocumentKind(kind));
         MessagesRecorder messages;
         window->findChild<QPushButton *>(button)->click();
         QCOMPARE(messages.texts(), QStringList{message});
@@ -403,7 +391,8 @@ private slots:
     // A number another workstation saved meanwhile: the next free one is saved and shown.
     void takenNumberSavesUnderTheNextOne()
     {
-        const std::unique_ptr<StockDocumentWindow> window = OpenWindow(DocumentKind::StockCount);
+        const std::unique_ptr<StockDocumentWindow> window =
+            test::OpenStockDocumentWindow(DocumentKind::StockCount);
         AddDraft(*window, "W1", 9, "2");
         PersonOf(*window)->setEditText("张三");
         Execute("INSERT INTO pdd (pddh, pdrq) VALUES ('PD202612150001', '2026-12-15')");
@@ -483,7 +472,7 @@ private slots:
         QFETCH(int, lines);
         QFETCH(QString, message);
         QFETCH(QString, focus);
-        const std::unique_ptr<StockDocumentWindow> window = OpenWindow(DocumentKind(kind));
+        const std::unique_ptr<StockDocumentWindow> window = test::OpenStockDocumentWindow(DocumentKind(kind));
         if (supplier == "JGS")
             LeaveSupplier(*window, supplier);
         else if (!supplier.isEmpty())
@@ -536,7 +525,8 @@ private slots:
         QFETCH(bool, open);
         QFETCH(int, drafts);
         QFETCH(int, saved);
-        const std::unique_ptr<StockDocumentWindow> window = OpenWindow(DocumentKind::StockIn);
+        const std::unique_ptr<StockDocumentWindow> window =
+            test::OpenStockDocumentWindow(DocumentKind::StockIn);
         AddDraft(*window, "W1", 2, "5");
         AddDraft(*window, "W2", 1, "3");
         // Another workstation's drafts under the same number are never touched.
@@ -583,7 +573,7 @@ private slots:
     {
         QFETCH(int, kind);
         const auto documentKind = DocumentKind(kind);
-        const std::unique_ptr<StockDocumentWindow> window = OpenWindow(documentKind);
+        const std::unique_ptr<StockDocumentWindow> window = test::OpenStockDocumentWindow(documentKind);
         const QString proposed = window->number();
         AddDraft(*window, "W1", 3, "2");
         FillHeader(*window, {}, "张三", "领用");
@@ -608,7 +598,8 @@ private slots:
     void dateChangeMovesTheDrafts()
     {
         Execute("INSERT INTO rkd (rkdh, rkrq) VALUES ('RK202612200001', '2026-12-20')");
-        const std::unique_ptr<StockDocumentWindow> window = OpenWindow(DocumentKind::StockIn);
+        const std::unique_ptr<StockDocumentWindow> window =
+            test::OpenStockDocumentWindow(DocumentKind::StockIn);
         AddDraft(*window, "W1", 2, "5");
         AddDraft(*window, "W2", 1, "3");
         window->dateEdit->setDate(QDate(2026, 12, 20));
