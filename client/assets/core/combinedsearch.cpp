@@ -1,6 +1,5 @@
 #include "combinedsearch.h"
 
-#include "clock.h"
 #include "fieldchecks.h"
 
 namespace lumora {
@@ -161,14 +160,14 @@ QString CombinedSearchValueDefault(CombinedCriterionKind kind)
 
 SqlCondition ExpiredAssetsCondition()
 {
-    // The program's today, which tests hold: expired by whole years, in an earlier month of the
-    // final year, or on an earlier day of the final month.
-    const QDate today = Clock::today();
-    const QVariant year(today.year()), month(today.month()), day(today.day());
-    return {QStringLiteral("( year(gzrq)+yjsynx<? or "
-                           "( year(gzrq)+yjsynx=? and month(gzrq)<? ) or "
-                           "( year(gzrq)+yjsynx=? and month(gzrq)=? and day(gzrq)<? ) )"),
-            {year, year, month, year, month, day}};
+    // The database server's date, so every workstation finds the same assets whatever its own
+    // clock says (the expired-assets print counts by it too): expired by whole years, in an
+    // earlier month of the final year, or on an earlier day of the final month.
+    return {QStringLiteral("( year(gzrq)+yjsynx<year(curdate()) or "
+                           "( year(gzrq)+yjsynx=year(curdate()) and month(gzrq)<month(curdate()) ) or "
+                           "( year(gzrq)+yjsynx=year(curdate()) and month(gzrq)=month(curdate()) and "
+                           "day(gzrq)<day(curdate()) ) )"),
+            {}};
 }
 
 std::variant<SqlCondition, CombinedSearchRefusal>

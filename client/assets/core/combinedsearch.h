@@ -50,8 +50,8 @@ const QStringList &CombinedSearchOperators();
 // "1" for whole numbers, "0" for amounts.
 QString CombinedSearchValueDefault(CombinedCriterionKind kind);
 
-// Only the assets whose purchase date moved on by their years of use lies before today
-// (Clock::today(); so the box keeps the expired assets alone).
+// Only the assets whose purchase date moved on by their years of use lies before today's date on
+// the database server (so the box keeps the expired assets alone).
 SqlCondition ExpiredAssetsCondition();
 
 struct CombinedNumberEntry {

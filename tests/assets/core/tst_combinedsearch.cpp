@@ -2,7 +2,6 @@
 // column, value fields left empty take their defaults, a wrong amount is refused with the field
 // to focus, the expiry box keeps the expired assets alone, and nothing set lists everything.
 #include "combinedsearch.h"
-#include "clock.h"
 #include "db.h"
 #include "fixedclock.h"
 #include "testdatabase.h"
@@ -46,6 +45,18 @@ void seedRegister()
     }
     Execute(QStringLiteral("INSERT INTO zcinfo (zcbh) VALUES ('Z3')"));
 }
+
+// The database server's date for this connection (its session's timestamp) for a scope.
+class ServerDate {
+public:
+    explicit ServerDate(const QDate &date)
+    {
+        Execute(QStringLiteral("SET timestamp = UNIX_TIMESTAMP(?)"), {date.toString(Qt::ISODate) + QStringLiteral(" 12:00:00")});
+    }
+    ~ServerDate() { Execute(QStringLiteral("SET timestamp = DEFAULT")); }
+    ServerDate(const ServerDate &) = delete;
+    ServerDate &operator=(const ServerDate &) = delete;
+};
 
 QStringList found(const SqlCondition &condition)
 {
@@ -215,7 +226,9 @@ private slots:
         QFETCH(QString, gzrq);
         QFETCH(int, yjsynx);
         QFETCH(bool, expired);
-        const test::FixedClock clock(QDateTime(QDate(2026, 6, 15), QTime(23, 59)));
+        // The server's date decides, whatever this workstation's clock says.
+        const test::FixedClock clock(QDateTime(QDate(2031, 1, 1), QTime(8, 0)));
+        const ServerDate serverDate(QDate(2026, 6, 15));
         Execute(QStringLiteral("INSERT INTO zcinfo (zcbh, gzrq, yjsynx) VALUES ('E1', ?, ?)"), {gzrq, yjsynx});
         CombinedSearchInput input;
         input.expiredOnly = true;
@@ -224,11 +237,27 @@ private slots:
         QCOMPARE(matched.contains(QStringLiteral("E1")), expired);
     }
 
-    // The box keeps only the assets past their years of use by the program's date; nothing set
-    // and the box unticked lists the whole register.
+    // Two workstations whose clocks disagree find the same expired assets: the server's date.
+    void expiryByTheServersDate()
+    {
+        const ServerDate serverDate(QDate(2026, 6, 15));
+        Execute(QStringLiteral("UPDATE zcinfo SET gzrq = '2023-06-14', yjsynx = 3 WHERE zcbh = 'Z1'"));
+        Execute(QStringLiteral("UPDATE zcinfo SET gzrq = '2023-06-16', yjsynx = 3 WHERE zcbh = 'Z2'"));
+        CombinedSearchInput input;
+        input.expiredOnly = true;
+        for (const QDate workstationToday : {QDate(2026, 6, 1), QDate(2026, 6, 15), QDate(2026, 7, 1)}) {
+            const test::FixedClock clock(QDateTime(workstationToday, QTime(9, 0)));
+            QCOMPARE(found(std::get<SqlCondition>(CombinedSearchCondition(input))), QStringList{"Z1"});
+        }
+        Execute(QStringLiteral("UPDATE zcinfo SET gzrq = '2024-05-05', yjsynx = 7 WHERE zcbh = 'Z1'"));
+        Execute(QStringLiteral("UPDATE zcinfo SET gzrq = '2023-01-01', yjsynx = 3 WHERE zcbh = 'Z2'"));
+    }
+
+    // The box keeps only the assets past their years of use; nothing set and the box unticked
+    // lists the whole register.
     void expiryAndNothingSet()
     {
-        const QDate today = Clock::today();
+        const QDate today = QueryValue(QStringLiteral("SELECT CURDATE()")).toDate();
         Execute(QStringLiteral("UPDATE zcinfo SET gzrq = ?, yjsynx = 3 WHERE zcbh = 'Z1'"),
                 {today.addYears(-3).addDays(-1).toString(Qt::ISODate)});
         Execute(QStringLiteral("UPDATE zcinfo SET gzrq = ?, yjsynx = 3 WHERE zcbh = 'Z2'"),
