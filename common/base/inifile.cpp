@@ -1,7 +1,8 @@
 #include "inifile.h"
 
+#include "filereplacement.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace lumora {
 
@@ -67,12 +68,14 @@ bool IniFile::save(const QString &path) const
             text += entry.key + u'=' + entry.value + u'\n';
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Replaced whole or not at all: on a full disk a buffered save could rename an empty file
+    // over the settings.
+    FileReplacement file(path);
+    if (!file.open())
         return false;
     const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+        file.cancel();
         return false;
     }
     return file.commit();

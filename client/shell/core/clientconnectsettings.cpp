@@ -3,6 +3,8 @@
 #include "encipheredsettings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStringDecoder>
 
 namespace lumora {
 
@@ -20,6 +22,25 @@ QString shownText(const QString &text)
         shown += (c.isPrint() || c.isSurrogate()) ? c : QChar(0x25A1);
     }
     return shown;
+}
+// A settings file a program wrote: UTF-8 text without control characters but line ends and tabs.
+bool isTextSettingsFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return false;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t')
+            return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -41,6 +62,18 @@ ClientConnectSettings ReadClientConnectSettings(const QString &folder)
     if (!ok || settings.port < 0 || settings.port > 65535)
         settings.damage = PortConversionMessage(portText, file.filePath());
     return settings;
+}
+
+bool SaveClientConnectSettings(const QString &folder, const QString &server, const QString &port,
+                               const QString &stage)
+{
+    EncipheredSettings file = EncipheredSettings::client(folder);
+    if (isTextSettingsFile(file.filePath()))
+        file.load();
+    file.setValue(kSettingServer, server);
+    file.setValue(kSettingPort, port);
+    file.setValue(kSettingStage, stage);
+    return file.save();
 }
 
 } // namespace lumora

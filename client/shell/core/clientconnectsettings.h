@@ -19,6 +19,12 @@ struct ClientConnectSettings {
 // or foreign file ends up here too.
 ClientConnectSettings ReadClientConnectSettings(const QString &folder);
 
+// Writes "Server", "dk" and "Stage" (as given, "1" or "0") into the client settings file in folder,
+// every other key of the file kept (this installation's identity among them); a file that is not
+// a text settings file (binary, not UTF-8) is replaced whole. False when it cannot be written.
+bool SaveClientConnectSettings(const QString &folder, const QString &server, const QString &port,
+                               const QString &stage);
+
 // "“<text>”不是有效的整数值。" and the file it came from; characters that cannot be shown
 // become "□" and a long text is cut, since a damaged file deciphers to anything.
 QString PortConversionMessage(const QString &portText, const QString &filePath);

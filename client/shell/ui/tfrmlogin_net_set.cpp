@@ -1,5 +1,6 @@
 #include "tfrmlogin_net_set.h"
 
+#include "clientconnectsettings.h"
 #include "dialogkeys.h"
 #include "encipheredsettings.h"
 #include "endprogram.h"
@@ -156,14 +157,13 @@ void Tfrmlogin_net_set::BtnConnectClick()
 
 void Tfrmlogin_net_set::BtnSaveInIClick()
 {
-    const QString folder = TDM::instance() ? TDM::instance()->programFolder() : QString();
-    EncipheredSettings settings =
-        folder.isEmpty() ? EncipheredSettings::client() : EncipheredSettings::client(folder);
-    // Written afresh: the three values are the whole file, and a damaged file is replaced.
-    settings.setValue(kSettingServer, EdtServerName->text().trimmed());
-    settings.setValue(kSettingPort, EdtPort->text().trimmed());
-    settings.setValue(kSettingStage, CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    if (!settings.save()) {
+    QString folder = TDM::instance() ? TDM::instance()->programFolder() : QString();
+    if (folder.isEmpty())
+        folder = ProgramFolder();
+    // The file's other keys stay: the installation's identity keys its drafts and depreciation rows.
+    const bool saved = SaveClientConnectSettings(folder, EdtServerName->text().trimmed(), EdtPort->text().trimmed(),
+                                                 CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!saved) {
         Messages::error(QStringLiteral("错误"),
                         QStringLiteral("无法写入设置文件“%1”！").arg(QString(kClientSettingsFile)), this);
         return;

@@ -1,4 +1,5 @@
 #include "encipheredsettings.h"
+#include "fulldisk.h"
 #include "inifile.h"
 #include "stringcipher.h"
 
@@ -26,6 +27,7 @@ private slots:
     void lineBreaksCannotSplitALine();
     void removeIgnoresCase();
     void saveToUnwritablePlace();
+    void saveOnAFullDiskKeepsTheFile();
 
     void clientSettingsRoundTrip();
     void settingsValuesAreStoredAsTyped_data();
@@ -216,6 +218,22 @@ void TestIniFile::saveToUnwritablePlace()
     IniFile ini;
     ini.setValue(u"S"_s, u"k"_s, u"v"_s);
     QVERIFY(!ini.save(path(u"no/such/folder/a.ini"_s)));
+}
+
+// The settings hold the connection and the installation's identity: a save that cannot be written
+// whole leaves the file as it was (a buffered save once renamed an empty file over it).
+void TestIniFile::saveOnAFullDiskKeepsTheFile()
+{
+    const QByteArray before = "[S]\nServer=10.0.0.1\n";
+    const test::FullDisk disk(0, {{u"a.ini"_s, before}});
+    IniFile ini;
+    QVERIFY(ini.load(disk.filePath(u"a.ini"_s)));
+    ini.setValue(u"S"_s, u"Workstation"_s, QString(64, u'x'));
+    QVERIFY(!ini.save(disk.filePath(u"a.ini"_s)));
+    QFile file(disk.filePath(u"a.ini"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(disk.files(), QStringList{u"a.ini"_s});
 }
 
 void TestIniFile::clientSettingsRoundTrip()

@@ -5,6 +5,7 @@
 #include "messages.h"
 #include "shellfixture.h"
 #include "tfrmlogin_net_set.h"
+#include "workstationid.h"
 
 #include <QCheckBox>
 #include <QHostAddress>
@@ -28,6 +29,7 @@ private slots:
     void portOutOfRange();
     void testUsesTypedValues();
     void saveWritesEncipheredFile();
+    void saveKeepsTheInstallationsIdentity();
     void failedTestDisablesSave();
     void silentServerTestTimesOut();
     void saveReplacesDamagedFile_data();
@@ -38,6 +40,8 @@ private slots:
 
 private:
     QString settingsText() const;
+    // The dialog's test against the listening peer, passed, then its save.
+    void saveAfterPassedTest(const MessagesRecorder &messages);
     TestDatabase m_db;
     ShellFixture m_fx;
 };
@@ -68,6 +72,19 @@ QString TestSettingsDialog::settingsText() const
 {
     QFile file(m_fx.folder.filePath(QString(kClientSettingsFile)));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void TestSettingsDialog::saveAfterPassedTest(const MessagesRecorder &messages)
+{
+    QVERIFY(m_fx.peer->listen());
+    Tfrmlogin_net_set dialog;
+    dialog.show();
+    dialog.EdtServerName->setText(QStringLiteral("127.0.0.1"));
+    dialog.EdtPort->setText(QString::number(m_fx.peer->port()));
+    dialog.BtnConnectClick();
+    QVERIFY(dialog.BtnSaveInI->isEnabled());
+    dialog.BtnSaveInIClick();
+    QCOMPARE(messages.texts().last(), QStringLiteral("数据库连接参数保存成功！请重新登陆软件。"));
 }
 
 void TestSettingsDialog::missingFields_data()
@@ -164,6 +181,31 @@ void TestSettingsDialog::saveWritesEncipheredFile()
     QCOMPARE(settings.value(kSettingStage), QStringLiteral("1"));
 }
 
+// The file also keeps this installation's identity, the key of its draft lines and depreciation
+// rows: saving the connection again (as after the hub could not be reached) must not make the
+// next start a stranger to them.
+void TestSettingsDialog::saveKeepsTheInstallationsIdentity()
+{
+    MessagesRecorder messages;
+    const QString folder = m_fx.folder.path() + u'/';
+    m_fx.writeSettings(QStringLiteral("old-server"), 1, QStringLiteral("0"));
+    // One made at random, as every installation's was before identities came from the machine.
+    const QString identity = QStringLiteral("5f0c2a9e81d34b7790aa13ce");
+    EncipheredSettings settings = EncipheredSettings::client(folder);
+    QVERIFY(settings.load());
+    settings.setValue(QStringLiteral("Workstation"), identity);
+    QVERIFY(settings.save());
+    QCOMPARE(WorkstationIdIn(folder), identity);
+    saveAfterPassedTest(messages);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(WorkstationIdIn(folder), identity);
+    const ClientConnectSettings saved = ReadClientConnectSettings(folder);
+    QCOMPARE(saved.server, QStringLiteral("127.0.0.1"));
+    QCOMPARE(saved.port, int(m_fx.peer->port()));
+}
+
 void TestSettingsDialog::failedTestDisablesSave()
 {
     MessagesRecorder messages;
@@ -226,15 +268,9 @@ void TestSettingsDialog::saveReplacesDamagedFile()
     MessagesRecorder messages;
     m_fx.writeDamagedSettings(kind);
     QVERIFY(!ReadClientConnectSettings(m_fx.folder.path() + u'/').usable());
-    QVERIFY(m_fx.peer->listen());
-    Tfrmlogin_net_set dialog;
-    dialog.show();
-    dialog.EdtServerName->setText(QStringLiteral("127.0.0.1"));
-    dialog.EdtPort->setText(QString::number(m_fx.peer->port()));
-    dialog.BtnConnectClick();
-    QVERIFY(dialog.BtnSaveInI->isEnabled());
-    dialog.BtnSaveInIClick();
-    QCOMPARE(messages.texts().last(), QStringLiteral("数据库连接参数保存成功！请重新登陆软件。"));
+    saveAfterPassedTest(messages);
+    if (QTest::currentTestFailed())
+        return;
 
     const ClientConnectSettings saved = ReadClientConnectSettings(m_fx.folder.path() + u'/');
     QVERIFY2(saved.usable(), qPrintable(saved.damage));
