@@ -4,8 +4,6 @@
 #include "dialogkeys.h"
 #include "dialogs.h"
 #include "importrun.h"
-#include "longtask.h"
-#include "longtaskdialog.h"
 #include "messages.h"
 #include "openimporttemplate.h"
 #include "waitcursor.h"
@@ -108,6 +106,12 @@ void SpreadsheetImportDialog::showCount(int rows)
     Lblcount->setVisible(rows > 0);
 }
 
+void SpreadsheetImportDialog::showProgress(int done)
+{
+    ProgressBar1->setValue(done);
+    ProgressBar1->repaint();
+}
+
 void SpreadsheetImportDialog::setBusy(bool busy)
 {
     for (QWidget *control : {static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(Btnok),
@@ -194,26 +198,15 @@ void SpreadsheetImportDialog::BtnokClick()
         return;
     }
 
-    ProgressBar1->setValue(0);
     Lblhint->setText(kProgress);
     setBusy(true);
+    repaint();
+    // No event loop runs inside the transaction, which may run again from its start after a
+    // conflict: each attempt starts from the first row with the bar back at 0, and the bar is
+    // painted as it moves.
     const TransactionResult outcome = RunInTransaction([&] {
-        std::unique_ptr<LongTask> task(LongTask::chunked([&run] { return run.insertStep(); }));
-        connect(task.get(), &LongTask::progress, ProgressBar1, [this](qint64 done, qint64) {
-            ProgressBar1->setValue(int(done));
-        });
-        bool ok = false;
-        if (rows > kRowsWithProgressWindow)
-            ok = LongTaskDialog(task.get(), m_settings.caption, kProgress, this).run();
-        else
-            ok = task->waitForFinished();
-        if (!ok) {
-            if (run.lastError())
-                throw *run.lastError();
-            if (run.lastRefusal())
-                throw CheckFailed(*run.lastRefusal());
-            throw DbError(task->result().error);
-        }
+        showProgress(0);
+        run.insertAll([this](int done, int) { showProgress(done); });
     });
     setBusy(false);
     ProgressBar1->setValue(0);

@@ -1,7 +1,7 @@
 // The window every spreadsheet import shares: the workbook's path and its row count, "确定"
-// running the checking pass and then the inserting pass in one transaction with progress,
-// "打开模板" opening the import's sample workbook. Each import gives its caption, template and
-// rules; it stays open for another workbook after a success.
+// running the checking pass and then the inserting pass in one transaction with the window's
+// own progress bar, "打开模板" opening the import's sample workbook. Each import gives its
+// caption, template and rules; it stays open for another workbook after a success.
 #pragma once
 
 #include "importrules.h"
@@ -34,8 +34,6 @@ public:
 
     // Rows written by the imports of this showing.
     int importedRows() const { return m_importedRows; }
-    // Imports larger than this show their progress in a window of their own as well.
-    static constexpr int kRowsWithProgressWindow = 2000;
 
     QLineEdit *Edtexcelpath;
     QToolButton *BitBtn1;
@@ -57,6 +55,7 @@ signals:
 
 private:
     void showCount(int rows);
+    void showProgress(int done);
     void setBusy(bool busy);
 
     SpreadsheetImportSettings m_settings;

@@ -106,6 +106,9 @@ public:
     virtual void insertRows(const ImportRows &rows, int first, int count) = 0;
     // How many rows one insertRows call takes (one statement, one progress step).
     virtual int rowsPerInsert() const { return 500; }
+    // Forgets what earlier insertRows calls kept (a count, a cache read with the first rows): the
+    // import's transaction may be rolled back and run again from its first row.
+    virtual void restart() {}
 };
 
 // A date as the imports accept it: four-digit year, month and day joined by "-".

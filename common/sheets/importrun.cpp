@@ -237,8 +237,17 @@ LongTask::Chunk ImportRun::insertStep()
     return {m_nextRow < total, m_nextRow, total, {}};
 }
 
-void ImportRun::insertAll()
+void ImportRun::restart()
 {
+    m_nextRow = 0;
+    m_lastError.reset();
+    m_lastRefusal.reset();
+    m_rules.restart();
+}
+
+void ImportRun::insertAll(const std::function<void(int done, int total)> &progress)
+{
+    restart();
     LongTask::Chunk chunk;
     do {
         chunk = insertStep();
@@ -246,6 +255,8 @@ void ImportRun::insertAll()
             throw *m_lastError;
         if (m_lastRefusal)
             throw CheckFailed(*m_lastRefusal);
+        if (progress)
+            progress(int(chunk.done), int(chunk.total));
     } while (chunk.more);
 }
 

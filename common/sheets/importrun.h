@@ -1,6 +1,6 @@
 // One import of rows into the database: the columns found by their headers, the checking pass
-// that stops at the first bad cell, and the inserting pass cut into steps for a LongTask.
-// The caller runs the steps inside one transaction.
+// that stops at the first bad cell, and the inserting pass cut into steps that report progress.
+// The caller runs the inserting pass inside one transaction.
 #pragma once
 
 #include "db.h"
@@ -10,6 +10,8 @@
 
 #include <QList>
 #include <QPair>
+
+#include <functional>
 
 #include <optional>
 
@@ -35,16 +37,12 @@ public:
     LongTask::Chunk insertStep();
     const std::optional<DbError> &lastError() const { return m_lastError; }
     const std::optional<MessageText> &lastRefusal() const { return m_lastRefusal; }
-    // Every step at once, for work without a window (inside the caller's transaction);
-    // throws the DbError that ended it, or the refusal as CheckFailed.
-    void insertAll();
-    // Back to the first row, for another attempt after a rollback.
-    void restart()
-    {
-        m_nextRow = 0;
-        m_lastError.reset();
-        m_lastRefusal.reset();
-    }
+    // Every step from the first row (restart() first: a work run again after a rollback starts
+    // over), progress(done, total) after each; inside the caller's transaction. Throws the
+    // DbError that ended it, or the refusal as CheckFailed.
+    void insertAll(const std::function<void(int done, int total)> &progress = {});
+    // Back to the first row with no failure, and the rules as before their first rows.
+    void restart();
 
 private:
     struct Failure {

@@ -103,6 +103,8 @@ StocktakeImportResult ImportStocktakeSheet(const ImportRowSource &sheet, Stockta
     result.refusal = run.check();
     if (result.refusal)
         return result;
+    // insertAll starts at the first row with the rules' count at 0: a work run again after a
+    // conflict applies each row once.
     const TransactionResult outcome = RunInTransaction([&] { run.insertAll(); }, copy.scratch());
     if (!outcome.ok())
         throw DbError(outcome.message.text);

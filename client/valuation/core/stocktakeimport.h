@@ -30,6 +30,12 @@ public:
     QList<ImportField> fields() const override;
     QString table() const override { return {}; }
     void insertRows(const ImportRows &rows, int first, int count) override;
+    // The count and the numbers read with the first rows start again with the import's work.
+    void restart() override
+    {
+        m_numbers.reset();
+        m_applied = 0;
+    }
     int applied() const { return m_applied; }
 
 private:

@@ -1,9 +1,12 @@
 // The asset import window: its texts, the register reloaded after a committed import and not
-// after a refused one, the buttons held while it writes, and the delivered template.
+// after a refused one, the buttons held while it writes, an import run again after a conflict,
+// and the delivered template.
 #include "assetscommands.h"
 #include "commandtable.h"
+#include "conflictsweep.h"
 #include "db.h"
 #include "dialogs.h"
+#include "importwindow.h"
 #include "messages.h"
 #include "registerview.h"
 #include "session.h"
@@ -152,6 +155,29 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{"数据导入成功！本次共导入数据 2500 条。"});
         QCOMPARE(window.importedRows(), 2500);
         QCOMPARE(AssetCount(), 2500);
+    }
+
+    // Opened as the shell opens it: a conflict at any statement (the numbers' claim, the insert)
+    // or at the commit runs the import again from its first row, and the register reloads once.
+    void importRunAgainAfterAConflict()
+    {
+        const QString path =
+            workbook("conflicts.xlsx", {kHeaders, Asset("ZC1"), Asset("ZC2", "12.5", 3), Asset("ZC3")});
+        QString told;
+        SaveUnderConflicts save;
+        save.prepare = [this] { LUMORA_RESET_TEST_DATABASE(m_database); };
+        save.save = [&] {
+            told.clear();
+            CountingRegister view;
+            OnModal<Tfrmzc_in_excel>(
+                [&](Tfrmzc_in_excel *window) { told = ImportThroughWindow(*window, path); });
+            CommandTable::instance().open(AssetImportRequest{}, CommandContext{nullptr, &view});
+            return told + QStringLiteral("\n重新读取登记簿 %1 次").arg(view.reloads);
+        };
+        save.stored = [] { return StoredDatabase(); };
+        LUMORA_SWEEP_CONFLICTS(save);
+        QCOMPARE(told, QStringLiteral("数据导入成功！本次共导入数据 3 条。"));
+        QCOMPARE(AssetCount(), 3);
     }
 
     void deliveredTemplateStoresItsSampleRow()

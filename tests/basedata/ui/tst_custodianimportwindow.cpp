@@ -1,14 +1,18 @@
 // The custodian import window: choosing the workbook, the refusals and success it shows, the
-// progress window of a large import, the template and the right that guards the window.
+// progress of a large import, an import run again after a conflict, the template and the right
+// that guards the window.
+#include "conflictsweep.h"
 #include "db.h"
 #include "messages.h"
 #include "dialogs.h"
+#include "importwindow.h"
 #include "openimporttemplate.h"
 #include "session.h"
 #include "testdatabase.h"
 #include "testimport.h"
 #include "tfrmbmygzl_in_excel.h"
 #include "urlrecorder.h"
+#include "windowtesting.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -122,30 +126,47 @@ private slots:
         QCOMPARE(staffCount(), 0);
     }
 
-    // Above the threshold the progress has a window of its own; the rows still go in one piece.
-    void largeImportShowsProgressWindow()
+    // Above one insert chunk the rows still go in one piece, the window's own bar moving chunk by
+    // chunk; no window of its own shows the progress.
+    void largeImportMovesTheWindowsBar()
     {
-        MessagesRecorder messages;
         TestSheetRows rows{{"编号", "姓名", "部门"}};
-        const int count = SpreadsheetImportDialog::kRowsWithProgressWindow + 500;
+        const int count = 2500;
         for (int i = 1; i <= count; ++i)
             rows.append({QStringLiteral("P%1").arg(i, 5, 10, QChar(u'0')), QStringLiteral("员工%1").arg(i), "总部"});
         Tfrmbmygzl_in_excel window;
         window.show();
-        window.Edtexcelpath->setText(workbook("large.xlsx", rows));
-        bool progressWindowSeen = false;
-        QTimer probe;
-        connect(&probe, &QTimer::timeout, [&] {
-            if (qobject_cast<QDialog *>(QApplication::activeModalWidget()) &&
-                QApplication::activeModalWidget() != &window)
-                progressWindowSeen = true;
-        });
-        probe.start(0);
-        window.BtnokClick();
-        probe.stop();
-        QVERIFY(progressWindowSeen);
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据导入成功！本次共导入数据 %1 条。").arg(count)});
+        QList<int> shown;
+        connect(window.ProgressBar1, &QProgressBar::valueChanged, &window,
+                [&shown](int value) { shown << value; });
+        QCOMPARE(ImportThroughWindow(window, workbook("large.xlsx", rows)),
+                 QStringLiteral("数据导入成功！本次共导入数据 %1 条。").arg(count));
+        QCOMPARE(shown, (QList<int>{1000, 2000, 2500, 0}));
         QCOMPARE(staffCount(), count);
+    }
+
+    // Opened as the custodian list opens it: a conflict at any statement or at the commit runs the
+    // import again from its first row.
+    void importRunAgainAfterAConflict()
+    {
+        const QString path = workbook("conflicts.xlsx", {{"编号", "姓名", "录用时间", "是否离职"},
+                                                         {"P1", "甲", "2020-01-02", "否"},
+                                                         {"P2", "乙", "", "是"},
+                                                         {"", "丙", "", "FALSE"}});
+        QString told;
+        SaveUnderConflicts save;
+        save.prepare = [this] { LUMORA_RESET_TEST_DATABASE(m_database); };
+        save.save = [&] {
+            told.clear();
+            OnModal<Tfrmbmygzl_in_excel>(
+                [&](Tfrmbmygzl_in_excel *window) { told = ImportThroughWindow(*window, path); });
+            const bool reload = OpenCustodianImport(nullptr);
+            return told + (reload ? "\n重新读取列表" : "");
+        };
+        save.stored = [] { return StoredDatabase(); };
+        LUMORA_SWEEP_CONFLICTS(save);
+        QCOMPARE(told, QStringLiteral("数据导入成功！本次共导入数据 3 条。"));
+        QCOMPARE(staffCount(), 3);
     }
 
     void importTemplate()

@@ -1,13 +1,16 @@
 // The dictionary import windows: each member's caption and template, a refusal that keeps the
-// workbook, a sheet without the value column, a success that resets the window, and the entry
-// point the dictionary list calls.
+// workbook, a sheet without the value column, a success that resets the window, the entry
+// point the dictionary list calls, and an import run again after a conflict.
+#include "conflictsweep.h"
 #include "db.h"
 #include "dictionaryimport.h"
 #include "dictionaryimportwindow.h"
+#include "importwindow.h"
 #include "messages.h"
 #include "testdatabase.h"
 #include "testimport.h"
 #include "urlrecorder.h"
+#include "windowtesting.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -156,6 +159,44 @@ private slots:
                 modal->close();
         });
         QVERIFY(!ImportDictionaryFromExcel(table, nullptr));
+    }
+
+    // A conflict at any statement of the import or at its commit runs it again from its first
+    // row: every value stored once, the count told once, the window's own bar the only progress.
+    // The locations cross two insert chunks of 1,000.
+    void importRunAgainAfterAConflict_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("locations") << "cfdd_set" << "存放地点" << 2500;
+        QTest::newRow("names") << "zcmc_set" << "资产名称" << 3;
+    }
+
+    void importRunAgainAfterAConflict()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, header);
+        QFETCH(int, rows);
+        TestSheetRows sheet{{header}};
+        for (int i = 1; i <= rows; ++i)
+            sheet.append({header + QString::number(i)});
+        const QString path = workbook("conflicts.xlsx", sheet);
+        QString told;
+        SaveUnderConflicts save;
+        save.prepare = [this] { LUMORA_RESET_TEST_DATABASE(m_database); };
+        save.save = [&] {
+            told.clear();
+            OnModal<DictionaryImportWindow>(
+                [&](DictionaryImportWindow *window) { told = ImportThroughWindow(*window, path); });
+            const bool reload = ImportDictionaryFromExcel(table, nullptr);
+            return told + (reload ? "\n重新读取列表" : "");
+        };
+        save.stored = [] { return StoredDatabase(); };
+        LUMORA_SWEEP_CONFLICTS(save);
+        // The sweep's last run met no conflict.
+        QCOMPARE(told, QStringLiteral("数据导入成功！本次共导入数据 %1 条。").arg(rows));
+        QCOMPARE(count(qPrintable(table)), rows);
     }
 
     void otherDictionariesOpenNothing()

@@ -1,14 +1,17 @@
 // The catalogue window around its tree and list: a three-level tree filtering by a category's
 // exact name, the item dialog's add and edit, the delete of chosen items, the search, the print
-// and the export read back, and the category window in its three roles.
+// and the export read back, the item import (run again after a conflict too), and the category
+// window in its three roles.
 #include "checkpermission.h"
 #include "commandtable.h"
+#include "conflictsweep.h"
 #include "consumablecategorytree.h"
 #include "consumablescommands.h"
 #include "datagrid.h"
 #include "db.h"
 #include "dialogs.h"
 #include "gridtableview.h"
+#include "importwindow.h"
 #include "messages.h"
 #include "pickconsumablecategory.h"
 #include "queryrowsmodel.h"
@@ -476,6 +479,31 @@ private slots:
         QCOMPARE(caption, QString("低值易耗品资料EXCEL数据导入"));
         QCOMPARE(texts, QStringList{"数据导入成功！本次共导入数据 2 条。"});
         QCOMPARE(Listed(window), (QStringList{"W1", "N1", ""}));
+    }
+
+    // A conflict at any statement of the import (the codes' claim, the insert) or at its commit
+    // runs it again from its first row; the list shows each item once.
+    void importRunAgainAfterAConflict()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("items.xlsx");
+        QVERIFY(test::WriteTestWorkbook(path, {{"编号", "名称", "分类", "单价", "上限", "下限"},
+                                               {"N1", "甲", "纸张", "1", "10", "0"},
+                                               {"", "乙", "", "2.5", "5", "1"},
+                                               {"N3", "丙", "纸张", "¥1,200.00", "1,000", "2"}}));
+        QString told;
+        test::SaveUnderConflicts save;
+        save.prepare = [this] {
+            LUMORA_RESET_TEST_DATABASE(m_database);
+            AddItem("W1", "旧", "");
+        };
+        save.save = [&] {
+            told = test::ImportFromList<Tfrmdzyhpgl, Tfrmdzyhpgl_in_excel>(path, "wpbh");
+            return told;
+        };
+        save.stored = [] { return test::StoredDatabase(); };
+        LUMORA_SWEEP_CONFLICTS(save);
+        QCOMPARE(told, QString("数据导入成功！本次共导入数据 3 条。\nW1,N1,,N3"));
     }
 
     void commandsProvideTheWindows()

@@ -1,13 +1,16 @@
 // The supplier window and its dialogs on the real database: the two roles (menu and picker,
 // the picker handing back code and name), the dialog's add, edit and navigation, the search,
-// delete, the account view's request, print and export read back by the real tools.
+// delete, the import run again after a conflict, the account view's request, print and export
+// read back by the real tools.
 #include "commandtable.h"
+#include "conflictsweep.h"
 #include "consumablescommands.h"
 #include "datagrid.h"
 #include "db.h"
 #include "dialogs.h"
 #include "failingtrigger.h"
 #include "gridtableview.h"
+#include "importwindow.h"
 #include "messages.h"
 #include "picksupplier.h"
 #include "queryrowsmodel.h"
@@ -18,8 +21,10 @@
 #include "reporttemplate.h"
 #include "session.h"
 #include "testdatabase.h"
+#include "testworkbook.h"
 #include "tfrmgyszl.h"
 #include "tfrmgyszl_add.h"
+#include "tfrmgyszl_in_excel.h"
 #include "tfrmgyszl_search.h"
 #include "urlrecorder.h"
 #include "windowrequests.h"
@@ -262,6 +267,31 @@ private slots:
         messages.clear();
         window.runCommand("TBtnDelete");
         QCOMPARE(messages.texts(), QStringList({"没有要删除的供应商资料！"}));
+    }
+
+    // "导入(&I)": a conflict at any statement of the import (the codes' read, the insert) or at its
+    // commit runs it again from its first row; the list shows each supplier once.
+    void importRunAgainAfterAConflict()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("suppliers.xlsx");
+        QVERIFY(test::WriteTestWorkbook(path, {{"供应商编号", "供应商名称", "联系人", "电话"},
+                                               {"G2", "乙", "王五", "010-1"},
+                                               {"", "丙", "", ""},
+                                               {"G4", "丁", "赵六", ""}}));
+        QString told;
+        test::SaveUnderConflicts save;
+        save.prepare = [this] {
+            LUMORA_RESET_TEST_DATABASE(m_database);
+            AddSupplier("G1", "甲");
+        };
+        save.save = [&] {
+            told = test::ImportFromList<Tfrmgyszl, Tfrmgyszl_in_excel>(path, "bh");
+            return told;
+        };
+        save.stored = [] { return test::StoredDatabase(); };
+        LUMORA_SWEEP_CONFLICTS(save);
+        QCOMPARE(told, QString("数据导入成功！本次共导入数据 3 条。\nG1,G2,,G4"));
     }
 
     // "往来账务" (Alt+W) hands the supplier's name to the account window.

@@ -1,6 +1,8 @@
 // The stock-take working copy and its save: the copy of the register, counts by number, the
 // quantity checks of the scanner sequence, and the save's writes to the register and the
-// records, with the faults it mends (a second save, an asset gone, a quantity changed meanwhile).
+// records, with the faults it mends (a second save, an asset gone, a quantity changed meanwhile),
+// and the count imports (a sheet's run again after a conflict too).
+#include "conflictsweep.h"
 #include "db.h"
 #include "failingtrigger.h"
 #include "importrowsource.h"
@@ -611,6 +613,37 @@ private slots:
         const bool full = chosen == StocktakeImportForm::SheetFull || chosen == StocktakeImportForm::TextFull;
         QCOMPARE(CopyCounts().value(1),
                  full ? QString("ZC0002 2 1 2024-06-30 张三") : QString("ZC0002 2 1 2024-07-01 "));
+    }
+
+    // A conflict in the scratch transaction of a sheet's import (the numbers' read, either chunk's
+    // counts, the commit) runs it again from its first row: each row applied once, counted once.
+    // The 501 rows fill two chunks, with a number the copy holds in each.
+    void sheetImportRunAgainAfterAConflict()
+    {
+        AddAssets({{"A001", 3}, {"B002", 1}});
+        test::TestSheetRows sheet{{"资产编号", "盘点数量"}, {"A001", 5}};
+        for (int i = 1; i < 500; ++i)
+            sheet.append({QStringLiteral("ZZ%1").arg(i), 1});
+        sheet.append({"B002", 2});
+        const SheetRowSource source =
+            SheetRowSource::FromFile(test::TestWorkbookIn(m_folder.path(), "conflicts.xlsx", sheet));
+        test::SaveUnderConflicts save;
+        save.prepare = [this] { rebuild(); };
+        save.save = [&source] {
+            StocktakeCopy stocktake;
+            try {
+                const StocktakeImportResult result = ImportStocktakeSheet(
+                    source, StocktakeImportForm::SheetSimple, stocktake, QDate(2024, 7, 1));
+                return StocktakeImportedMessage(StocktakeImportForm::SheetSimple, result.applied).text;
+            } catch (const DbError &error) {
+                return error.message();
+            }
+        };
+        save.stored = [] { return CopyCounts().join(u'\n'); };
+        const test::ConflictSweep sweep = test::SweepConflicts(save, 20, kScratchConnection);
+        QVERIFY2(sweep.failure.isEmpty(), qPrintable(sweep.failure));
+        QCOMPARE(sweep.points, 4); // the numbers' read, the two chunks' counts, the commit
+        QCOMPARE(CopyCounts(), (QStringList{"A001 5 2 2024-07-01 ", "B002 2 1 2024-07-01 "}));
     }
 
     void importMessages()
