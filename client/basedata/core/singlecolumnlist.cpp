@@ -83,9 +83,15 @@ void SingleColumnList::runLocked(const QSqlDatabase &db, const std::function<voi
                                  const MessageText &duplicate) const
 {
     // The values are unique without a unique key: the list's lock row makes the test and the
-    // write one step for every workstation.
-    NumberSeriesGuard guard({m_member.table + u'.' + m_member.column, m_member.table, m_member.column}, duplicate, db);
-    const TransactionResult result = RunInTransaction([&] { work(guard); }, db);
+    // write one step for every workstation. The guard belongs to one run of the work: a run
+    // started again after a conflict must take and count up the lock row afresh.
+    const TransactionResult result = RunInTransaction(
+        [&] {
+            NumberSeriesGuard guard({m_member.table + u'.' + m_member.column, m_member.table, m_member.column},
+                                    duplicate, db);
+            work(guard);
+        },
+        db);
     if (result.status == TransactionResult::Status::CheckFailed)
         throw CheckFailed(result.message);
     if (!result.ok())
