@@ -2,6 +2,7 @@
 // defaults, the arithmetic and the rules on leaving a field, the picker buttons, the custodian
 // completion, stepping through the register, the photo button, the automatic numbering kept on
 // closing, and the saves reaching the database and the main grid.
+#include "assetcardfilling.h"
 #include "assetscommands.h"
 #include "commandtable.h"
 #include "datagrid.h"
@@ -69,18 +70,6 @@ QString withOpenedCard(const std::function<void()> &open, const std::function<vo
     timer.start(0);
     open();
     return caption;
-}
-
-// The operator fills the required fields.
-void fillRequired(Tfrmzcgl_add &card, const QString &number)
-{
-    card.Edtzcbh->setText(number);
-    card.Cmbzcmc->setEditText(QStringLiteral("台式电脑"));
-    card.Edtssfl->setText(QStringLiteral("01.办公设备"));
-    card.Cmbcfdd->setEditText(QStringLiteral("二楼机房"));
-    card.Edtsybm->setText(QStringLiteral("行政部"));
-    card.Cmbbgry->setEditText(QStringLiteral("张三"));
-    card.DTgzrq->setOptionalDate(QDate(2026, 3, 1));
 }
 
 } // namespace
@@ -678,7 +667,7 @@ private slots:
         Tfrmzcgl_add card(addRequest(), nullptr);
         card.show();
         QVERIFY(QTest::qWaitForWindowActive(&card));
-        fillRequired(card, QStringLiteral("GDZC0001"));
+        FillRequiredCardFields(card, QStringLiteral("GDZC0001"));
         card.DTgzrq->clear();
         const auto type = [](QWidget *field, const char *text) {
             field->setFocus(Qt::TabFocusReason);
@@ -710,7 +699,7 @@ private slots:
         card.BtnSave->click();
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("请填写资产编号！")});
         QCOMPARE(QApplication::focusWidget(), card.Edtzcbh);
-        fillRequired(card, QStringLiteral("GDZC0001"));
+        FillRequiredCardFields(card, QStringLiteral("GDZC0001"));
         card.DTgzrq->clear();
         messages.clear();
         card.BtnSave->click();
@@ -759,7 +748,7 @@ private slots:
         Tfrmzcgl_add card(addRequest(), nullptr);
         card.show();
         QVERIFY(QTest::qWaitForWindowActive(&card));
-        fillRequired(card, QStringLiteral("GDZC0001"));
+        FillRequiredCardFields(card, QStringLiteral("GDZC0001"));
         card.CheckBox1->setChecked(batch);
         card.Edtplzj->setText("2");
         auto *edit = card.findChild<QLineEdit *>(field);
@@ -782,7 +771,7 @@ private slots:
         QString proposedAfter, registrarAfter, nameAfter;
         withOpenedCard([&] { main.command("Menu_zcgl_add")->trigger(); }, [&](Tfrmzcgl_add &card) {
             QCOMPARE(card.Edtzcbh->text(), QStringLiteral("GDZC0002"));
-            fillRequired(card, QStringLiteral("  GDZC0002 "));
+            FillRequiredCardFields(card, QStringLiteral("  GDZC0002 "));
             card.Edtzcsl->setText("3");
             card.Edtzcdj->setText("12.5");
             card.Edtljzj->setText("2.5");
@@ -815,7 +804,7 @@ private slots:
         QString proposedAfter;
         bool batchAfter = true;
         withOpenedCard([&] { main.command("Menu_zcgl_add")->trigger(); }, [&](Tfrmzcgl_add &card) {
-            fillRequired(card, QStringLiteral("GDZC0007"));
+            FillRequiredCardFields(card, QStringLiteral("GDZC0007"));
             card.CheckBox1->setChecked(true);
             card.Edtplzj->setText("3");
             card.BtnSave->click();
@@ -839,7 +828,7 @@ private slots:
         Tfrmzcgl_add card(addRequest(), nullptr);
         card.show();
         QVERIFY(QTest::qWaitForWindowActive(&card));
-        fillRequired(card, QStringLiteral("GDZC0007"));
+        FillRequiredCardFields(card, QStringLiteral("GDZC0007"));
         card.CheckBox1->setChecked(true);
         card.Edtplzj->setText("3");
         messages.answerNext(QMessageBox::No);
@@ -849,7 +838,7 @@ private slots:
         QCOMPARE(stored("SELECT COUNT(*) FROM zcinfo"), QStringLiteral("1"));
 
         messages.clear();
-        fillRequired(card, QStringLiteral("GDZC0007"));
+        FillRequiredCardFields(card, QStringLiteral("GDZC0007"));
         card.CheckBox1->setChecked(true);
         card.Edtplzj->setText("3");
         card.BtnSave->click();
