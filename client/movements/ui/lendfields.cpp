@@ -137,6 +137,8 @@ bool RunEntrySave(QWidget *window, const std::function<void()> &save, const QStr
     const bool committed = RunInTransaction(
         window,
         [&] {
+            // A run stopped by another workstation starts again: only the last run's refusal counts.
+            refused.reset();
             try {
                 save();
             } catch (const EntryRefused &refusal) {
