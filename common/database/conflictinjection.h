@@ -4,8 +4,6 @@
 // told are what one clean run gives.
 #pragma once
 
-#include "db.h"
-
 #include <QSqlDatabase>
 #include <QString>
 
@@ -16,11 +14,15 @@ namespace lumora::Db {
 // until it happens): the point-th fails as a deadlock's victim would, the statement not sent or
 // the commit not made, so its work is rolled back and run again. Once only; a new call replaces
 // an injection that has not happened yet.
-void InjectConflict(int point, const QString &connectionName = kDefaultConnection);
+// Without a name: the program's connection (Db::kDefaultConnection).
+void InjectConflict(int point, const QString &connectionName);
+void InjectConflict(int point);
 // Whether the last injected conflict happened (false while the works have passed fewer points).
-bool InjectedConflictHappened(const QString &connectionName = kDefaultConnection);
+bool InjectedConflictHappened(const QString &connectionName);
+bool InjectedConflictHappened();
 // Drops an injection that has not happened.
-void ClearInjectedConflict(const QString &connectionName = kDefaultConnection);
+void ClearInjectedConflict(const QString &connectionName);
+void ClearInjectedConflict();
 
 // A statement sent past SqlQuery (the client library's bulk execution) calls this just before it
 // is sent: it counts as a statement of the running work, and an injected conflict meets it too.

@@ -686,6 +686,21 @@ void ClearInjectedConflict(const QString &connectionName)
     }
 }
 
+void InjectConflict(int point)
+{
+    InjectConflict(point, kDefaultConnection);
+}
+
+bool InjectedConflictHappened()
+{
+    return InjectedConflictHappened(kDefaultConnection);
+}
+
+void ClearInjectedConflict()
+{
+    ClearInjectedConflict(kDefaultConnection);
+}
+
 void CountStatementOfWork(const QSqlDatabase &db)
 {
     meetInjectedConflict(db.driver());
