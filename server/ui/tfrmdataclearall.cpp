@@ -123,7 +123,11 @@ void Tfrmdataclearall::BtnSureClick()
     if (!result.ok()) {
         ProgressBar1->setValue(0);
         wait.restore();
-        ShowDatabaseError(result.message.text, DatabaseAction::Save, this);
+        // Other saves stood in the way every time: said in its own words, as the client's saves do.
+        if (result.status == TransactionResult::Status::CheckFailed)
+            Messages::show(result.message, QMessageBox::Ok, QMessageBox::NoButton, this);
+        else
+            ShowDatabaseError(result.message.text, DatabaseAction::Save, this);
         return;
     }
     ProgressBar1->setValue(int(ticked.size()));

@@ -28,6 +28,7 @@
 #include "tfrmserverrecvmsg.h"
 #include "tfrmserversendmsg.h"
 #include "tfrmstartbywindows.h"
+#include "transactionconflicts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -742,6 +743,33 @@ private slots:
         QCOMPARE(messages.last().message.text, QStringLiteral("指定时间段内的数据清除成功！"));
         QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM zc_jc")).toInt(), 1);
         QCOMPARE(control.calls, (QStringList{"disconnect", "stop", "end"}));
+    }
+
+    // A workstation that holds rows the clearing deletes, longer than every try waits: nothing is
+    // cleared, the program goes on, and the operator reads why in the system's own words.
+    void clearingStoppedEveryTimeSaysWhy()
+    {
+        MessagesRecorder messages;
+        messages.setDefaultAnswer(QMessageBox::Yes);
+        FakeControl control;
+        Tfrmdataclearall dialog(&control);
+        Execute(QStringLiteral("INSERT INTO zc_jc (jcrq) VALUES (?), ('2001-01-01')"), {TodayText()});
+        dialog.findChild<QCheckBox *>(QStringLiteral("Chk_zcjcinfo"))->setChecked(true);
+        QSqlDatabase holder = QSqlDatabase::cloneDatabase(Db::database(), QStringLiteral("holder"));
+        QVERIFY(holder.open());
+        QVERIFY(holder.transaction());
+        Execute(QStringLiteral("SELECT COUNT(*) FROM zc_jc FOR UPDATE"), {}, holder);
+        Execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+        dialog.BtnSureClick();
+        Execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = DEFAULT"));
+        holder.rollback();
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        QCOMPARE(messages.last().message.text, TransactionConflictMessage().text);
+        QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM zc_jc")).toInt(), 2);
+        QVERIFY(control.calls.isEmpty());
+        Execute(QStringLiteral("DELETE FROM zc_jc"));
     }
 
     // A clearing that another workstation's transaction stops is run again: it clears the same
