@@ -150,4 +150,15 @@ void FileReplacement::removeTemporary()
     }
 }
 
+bool ReplaceFileWith(const QString &path, const QByteArray &bytes, QString *failure)
+{
+    FileReplacement file(path);
+    if (file.open() && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    file.cancel();
+    if (failure)
+        *failure = file.failure();
+    return false;
+}
+
 } // namespace lumora

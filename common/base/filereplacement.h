@@ -54,4 +54,9 @@ private:
     QString m_reason;
 };
 
+// A small file written whole through a FileReplacement; false with failure() in *failure (when
+// given) when it could not be. (A buffered QSaveFile on a full disk can rename an empty file over
+// the old one and report success.)
+bool ReplaceFileWith(const QString &path, const QByteArray &bytes, QString *failure = nullptr);
+
 } // namespace lumora

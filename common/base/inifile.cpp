@@ -68,17 +68,8 @@ bool IniFile::save(const QString &path) const
             text += entry.key + u'=' + entry.value + u'\n';
     }
 
-    // Replaced whole or not at all: on a full disk a buffered save could rename an empty file
-    // over the settings.
-    FileReplacement file(path);
-    if (!file.open())
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancel();
-        return false;
-    }
-    return file.commit();
+    // Replaced whole or not at all: the settings hold the connection and the installation's identity.
+    return ReplaceFileWith(path, text.toUtf8());
 }
 
 QString IniFile::value(const QString &section, const QString &key, const QString &defaultValue) const

@@ -1,9 +1,10 @@
 #include "autostartentry.h"
 
+#include "filereplacement.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace lumora {
@@ -44,13 +45,7 @@ bool AutostartEntry::set(const QString &name, const QString &program, QString *e
     text += QStringLiteral("Exec=") + ExecValue(program) + u'\n';
     text += QStringLiteral("Path=") + QFileInfo(program).absolutePath() + u'\n';
     text += QStringLiteral("Terminal=false\nX-GNOME-Autostart-enabled=true\n");
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return ReplaceFileWith(m_path, text.toUtf8(), error);
 }
 
 void AutostartEntry::remove() const

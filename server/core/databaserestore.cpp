@@ -3,6 +3,7 @@
 #include "databasebackup.h"
 #include "databasesetup.h"
 #include "datetext.h"
+#include "filereplacement.h"
 #include "longtask.h"
 #include "mariadbtools.h"
 #include "restoreleftovers.h"
@@ -11,7 +12,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -321,9 +321,7 @@ LongTask *DatabaseRestore::swapTables()
                        identifier(live) + u'.' + identifier(table);
     Execute(QStringLiteral("SET SESSION lock_wait_timeout=%1").arg(kSwapLockWaitSeconds), {}, db);
     // Should the program end before the operator is told, the next start still tells.
-    QSaveFile journal(RestoreJournalFile(m_safetyFolder));
-    const QByteArray safety = m_outcome.safetyFile.toUtf8();
-    if (!journal.open(QIODevice::WriteOnly) || journal.write(safety) != safety.size() || !journal.commit())
+    if (!ReplaceFileWith(RestoreJournalFile(m_safetyFolder), m_outcome.safetyFile.toUtf8()))
         throw DbError(QStringLiteral("无法写入文件：") + RestoreJournalFile(m_safetyFolder));
     // One statement: every table changes place, or none does.
     Execute(QStringLiteral("RENAME TABLE ") + renames.join(QStringLiteral(", ")), {}, db);

@@ -1,5 +1,6 @@
 #include "databaseserver.h"
 
+#include "filereplacement.h"
 #include "lumoraconfig.h"
 #include "mariadbtools.h"
 
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QTcpSocket>
 #include <QThread>
@@ -229,8 +229,7 @@ bool DatabaseServer::writeOptionFile(QString *error) const
     text += "local-infile=0\n";
     text += "innodb_buffer_pool_size=" + QByteArray::number(m_bufferPoolBytes) + "\n";
 
-    QSaveFile file(optionFile());
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (!ReplaceFileWith(optionFile(), text)) {
         *error = QStringLiteral("无法写入数据库配置文件：") + optionFile();
         return false;
     }

@@ -1,10 +1,10 @@
 #include "messagelog.h"
 
+#include "filereplacement.h"
 #include "sessionprotocol.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace lumora {
 
@@ -18,13 +18,7 @@ bool SaveMessageLog(const QString &path, const QStringList &lines, QString *erro
     QString text;
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");
-    const QByteArray bytes = SessionProtocol::Encode(text);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return ReplaceFileWith(path, SessionProtocol::Encode(text), error);
 }
 
 bool LoadMessageLog(const QString &path, QStringList *lines, QString *error)
