@@ -2,6 +2,7 @@
 
 #include "databaseerror.h"
 #include "messages.h"
+#include "transactionfailure.h"
 #include "waitcursor.h"
 
 #include <QList>
@@ -50,10 +51,7 @@ bool run(QWidget *parent, const std::function<void()> &work, std::optional<Messa
     }
     if (!result.ok()) {
         g_pending.clear();
-        if (result.status == TransactionResult::Status::CheckFailed)
-            Messages::show(result.message, parent);
-        else
-            ShowDatabaseError(result.message.text, DatabaseAction::Save, parent);
+        ShowTransactionFailure(result, parent);
         return false;
     }
     const QList<PendingSuccess> inner = std::exchange(g_pending, {});
@@ -65,6 +63,14 @@ bool run(QWidget *parent, const std::function<void()> &work, std::optional<Messa
 }
 
 } // namespace
+
+void ShowTransactionFailure(const TransactionResult &result, QWidget *parent)
+{
+    if (result.status == TransactionResult::Status::CheckFailed)
+        Messages::show(result.message, parent);
+    else
+        ShowDatabaseError(result.message.text, DatabaseAction::Save, parent);
+}
 
 bool RunInTransaction(QWidget *parent, const std::function<void()> &work, const QString &successText,
                       const QString &successCaption)

@@ -1,11 +1,11 @@
 #include "tfrmdataclearall.h"
 
 #include "clock.h"
-#include "databaseerror.h"
 #include "dateedit.h"
 #include "dialogkeys.h"
 #include "messages.h"
 #include "servercontrol.h"
+#include "transactionfailure.h"
 #include "waitcursor.h"
 
 #include <QGridLayout>
@@ -123,11 +123,7 @@ void Tfrmdataclearall::BtnSureClick()
     if (!result.ok()) {
         ProgressBar1->setValue(0);
         wait.restore();
-        // Other saves stood in the way every time: said in its own words, as the client's saves do.
-        if (result.status == TransactionResult::Status::CheckFailed)
-            Messages::show(result.message, QMessageBox::Ok, QMessageBox::NoButton, this);
-        else
-            ShowDatabaseError(result.message.text, DatabaseAction::Save, this);
+        ShowTransactionFailure(result, this);
         return;
     }
     ProgressBar1->setValue(int(ticked.size()));

@@ -4,9 +4,9 @@
 #include "consumablecategories.h"
 #include "databaseerror.h"
 #include "datagrid.h"
-#include "gridtableview.h"
 #include "dialogkeys.h"
 #include "fixedlistlayouts.h"
+#include "gridtableview.h"
 #include "itemlinedialog.h"
 #include "itempickcatalogue.h"
 #include "itempicks.h"
@@ -14,6 +14,7 @@
 #include "pickconsumablecategory.h"
 #include "queryrowsmodel.h"
 #include "scratchdb.h"
+#include "transactionfailure.h"
 #include "waitcursor.h"
 
 #include <QAction>
@@ -417,10 +418,7 @@ bool ItemPickList::copyPicks()
         m_copied = true;
         return true;
     }
-    if (result.status == TransactionResult::Status::CheckFailed)
-        Messages::show(result.message, this);
-    else
-        ShowDatabaseError(result.message.text, DatabaseAction::Save, this);
+    ShowTransactionFailure(result, this);
     return false;
 }
 
