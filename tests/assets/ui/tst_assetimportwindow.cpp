@@ -4,6 +4,7 @@
 #include "assetscommands.h"
 #include "commandtable.h"
 #include "conflictsweep.h"
+#include "countingregister.h"
 #include "db.h"
 #include "dialogs.h"
 #include "importwindow.h"
@@ -31,22 +32,6 @@ using namespace lumora;
 using namespace lumora::test;
 
 namespace {
-
-// A register that only counts its reloads.
-class CountingRegister : public RegisterView {
-public:
-    int reloads = 0;
-    std::optional<RegisterRow> currentRow() const override { return std::nullopt; }
-    QList<qint64> selectedIds() const override { return {}; }
-    void clearSelection() override {}
-    QList<RegisterRow> rows(const QList<qint64> &, const QStringList &) const override { return {}; }
-    bool setCurrentId(qint64) override { return false; }
-    void reload() override { ++reloads; }
-    void reloadWith(const SqlCondition &) override {}
-    void rebuildTree() override {}
-    void reloadAttached() override {}
-    QList<qint64> shownIds() const override { return {}; }
-};
 
 const QVariantList kHeaders{"资产编号", "资产名称", "资产分类", "使用部门", "存放地点",
                             "保管人员", "购置日期", "资产数量", "单价",     "净残值率",

@@ -5,6 +5,7 @@
 #include "basketfill.h"
 #include "conflictinjection.h"
 #include "conflictsweep.h"
+#include "countingregister.h"
 #include "datagrid.h"
 #include "db.h"
 #include "disposalfields.h"
@@ -108,23 +109,6 @@ private:
 
     QHash<qint64, QString> m_before;
     QStringList m_lines;
-};
-
-// The register behind a batch transfer: how often it was read again.
-class CountingRegister : public RegisterView {
-public:
-    std::optional<RegisterRow> currentRow() const override { return std::nullopt; }
-    QList<qint64> selectedIds() const override { return {}; }
-    void clearSelection() override {}
-    QList<RegisterRow> rows(const QList<qint64> &, const QStringList &) const override { return {}; }
-    bool setCurrentId(qint64) override { return false; }
-    void reload() override { ++reloads; }
-    void reloadWith(const SqlCondition &) override {}
-    void rebuildTree() override {}
-    void reloadAttached() override {}
-    QList<qint64> shownIds() const override { return {}; }
-
-    int reloads = 0;
 };
 
 // The register's rows of the assets, as the register hands them to a basket.
