@@ -1,7 +1,9 @@
 // The session list: handshake echo, cstate rows, "Close", messages and disconnection, and
 // what a hostile or broken peer can and cannot do to it.
+#include "conflictsweep.h"
 #include "db.h"
 #include "failingtrigger.h"
+#include "fixedclock.h"
 #include "sessionprotocol.h"
 #include "sessionserver.h"
 #include "testdatabase.h"
@@ -13,9 +15,11 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace lumora;
+using namespace Qt::StringLiterals;
 using lumora::test::TestPeer;
 
 namespace {
@@ -85,6 +89,27 @@ private:
 QList<SessionRow> rows()
 {
     return SessionServer::Sessions();
+}
+
+// Ports change from run to run: a port is shown as the name of the workstation on it when known.
+using PortNames = QHash<QString, QString>;
+
+QString changeText(const SessionChange &change, const PortNames &names = {})
+{
+    return QStringLiteral("%1 %2:%3 %4 from %5")
+        .arg(int(change.kind))
+        .arg(change.row.ip, names.value(change.row.port, change.row.port), change.row.user,
+             names.value(change.previousPort, change.previousPort));
+}
+
+// The list as stored, rows sorted.
+QString listedRows(const PortNames &names)
+{
+    QStringList lines;
+    for (const SessionRow &row : rows())
+        lines << QStringLiteral("%1/%2/%3/%4").arg(row.ip, row.user, names.value(row.port, row.port), row.inTime);
+    lines.sort();
+    return lines.join(u'\n');
 }
 
 qint64 residentBytes()
@@ -272,9 +297,7 @@ private slots:
         QVERIFY(result.ok());
         QStringList changes;
         for (const SessionChange &change : std::as_const(done))
-            changes << QStringLiteral("%1 %2:%3 %4 from %5")
-                           .arg(int(change.kind))
-                           .arg(change.row.ip, change.row.port, change.row.user, change.previousPort);
+            changes << changeText(change);
         QCOMPARE(changes, (QStringList{QStringLiteral("0 10.0.0.1:1 A from "), QStringLiteral("0 10.0.0.2:2 B from "),
                                        QStringLiteral("1 10.0.0.3:3 OLD from 100"),
                                        QStringLiteral("1 10.0.0.1:4 A from 1"), QStringLiteral("1 10.0.0.2:2 B2 from 2"),
@@ -413,6 +436,154 @@ private slots:
         QVERIFY(TestPeer::waitUntil([] { return rows().size() == 1; }));
         QCOMPARE(rows().constFirst().user, QStringLiteral("A"));
         QCOMPARE(changed.count(), 1);
+    }
+
+    // Disconnecting everyone run again after a conflict: the list is emptied once, and exactly the
+    // workstations it listed are told, once the emptying is committed; one whose "Connect" was
+    // still to be written is listed first and told as well.
+    void disconnectAllRunAgain()
+    {
+        std::vector<std::unique_ptr<Workstation>> stations;
+        PortNames names;
+        QStringList signalled;
+        QObject context;
+        connect(&m_server, &SessionServer::sessionsReset, &context, [&] { signalled << QStringLiteral("reset"); });
+        connect(&m_server, &SessionServer::sessionsChanged, &context, [&](const QList<SessionChange> &changes) {
+            for (const SessionChange &change : changes)
+                signalled << changeText(change, names);
+        });
+        const test::SaveUnderConflicts disconnecting{
+            [&] {
+                dropStations(stations);
+                Execute(QStringLiteral("DELETE FROM cstate")); // the only table the save writes
+                names.clear();
+                const auto logOn = [&](const QString &name) {
+                    auto &ws = *stations.emplace_back(std::make_unique<Workstation>(m_port));
+                    names.insert(ws.port(), name);
+                    const QString text = SessionProtocol::ConnectText(name, QStringLiteral("s"), QStringLiteral("0"));
+                    ws.send(text);
+                    return ws.waitFor(text);
+                };
+                for (const QString &name : {u"A"_s, u"B"_s, u"C"_s})
+                    QVERIFY(logOn(name));
+                QVERIFY(TestPeer::waitUntil([] { return rows().size() == 3; }));
+                // C is no longer listed, and a listed row has no connection.
+                Execute(QStringLiteral("DELETE FROM cstate WHERE Client_User='C'"));
+                Execute(QStringLiteral("INSERT INTO cstate (Client_IP, Client_User, Client_Port) VALUES "
+                                       "('10.1.1.1', 'gone', '40000')"));
+                // The row of the last to log on is still to be written; one more never says a word.
+                {
+                    const HeldCalls held(&m_server);
+                    QVERIFY(logOn(u"late"_s));
+                }
+                stations.emplace_back(std::make_unique<Workstation>(m_port));
+                signalled.clear();
+            },
+            [&] {
+                QStringList told{m_server.DisConnectAll()};
+                TestPeer::waitUntil([&] {
+                    return stations[0]->closedByServer && stations[1]->closedByServer && stations[3]->closedByServer;
+                }, 2000);
+                QTest::qWait(50); // for a text to the others, were one sent
+                for (const auto &ws : stations) // in the order of their names
+                    told << QStringLiteral("%1%2").arg(ws->received.join(u'|'),
+                                                       ws->closedByServer ? QStringLiteral(", closed") : QString());
+                return (told + signalled).join(u'\n');
+            },
+            [&] { return listedRows(names); }};
+        QElapsedTimer clock;
+        clock.start();
+        LUMORA_SWEEP_CONFLICTS(disconnecting);
+        qInfo("disconnect-all swept in %lld ms", clock.elapsed());
+        dropStations(stations);
+    }
+
+    // The list's changes written together, run again after a conflict: the rows, the changes
+    // signalled and a refused workstation's error are those of one clean run.
+    void flushRunAgain_data()
+    {
+        QTest::addColumn<QString>("refused"); // a name whose row the database refuses
+        QTest::newRow("all written") << QString();
+        QTest::newRow("one refused") << QStringLiteral("E");
+    }
+    void flushRunAgain()
+    {
+        QFETCH(QString, refused);
+        const test::FixedClock now(QDateTime(QDate(2024, 3, 1), QTime(8, 30)));
+        std::vector<std::unique_ptr<Workstation>> stations;
+        PortNames names;
+        std::optional<HeldCalls> held;
+        std::optional<test::FailingTrigger> refusal;
+        QStringList signalled;
+        QObject context;
+        connect(&m_server, &SessionServer::sessionsChanged, &context, [&](const QList<SessionChange> &changes) {
+            for (const SessionChange &change : changes)
+                signalled << changeText(change, names);
+        });
+        connect(&m_server, &SessionServer::peerError, &context, [&](const QString &peer, const QString &text) {
+            signalled << QStringLiteral("error %1: %2").arg(names.value(peer.section(u':', -1), peer), text);
+        });
+        const auto station = [&](const QString &name) -> Workstation & {
+            auto &ws = *stations.emplace_back(std::make_unique<Workstation>(m_port));
+            names.insert(ws.port(), name);
+            return ws;
+        };
+        const auto logOn = [](Workstation &ws, const QString &name) {
+            const QString text = SessionProtocol::ConnectText(name, QStringLiteral("s"), QStringLiteral("0"));
+            ws.send(text);
+            return ws.waitFor(text);
+        };
+        // "Close" has no answer: time for the server to read it.
+        const auto logOff = [](Workstation &ws) {
+            ws.send(SessionProtocol::CloseText());
+            QTest::qWait(50);
+        };
+        const test::SaveUnderConflicts flushing{
+            [&] {
+                held.reset();
+                refusal.reset();
+                dropStations(stations);
+                Execute(QStringLiteral("DELETE FROM cstate")); // the only table the save writes
+                names.clear();
+                Execute(QStringLiteral("INSERT INTO cstate (Client_IP, Client_User, Client_Port, Client_InTime) "
+                                       "VALUES ('127.0.0.1', 'OLD', '1', '2024-02-01 08:00:00')"));
+                Workstation &a = station(QStringLiteral("A"));
+                Workstation &b = station(QStringLiteral("B"));
+                Workstation &c = station(QStringLiteral("C"));
+                for (auto [ws, name] : {std::pair{&a, "A"}, {&b, "B"}, {&c, "C"}})
+                    QVERIFY(logOn(*ws, QString::fromLatin1(name)));
+                QVERIFY(TestPeer::waitUntil([] { return rows().size() == 4; }));
+                if (!refused.isEmpty())
+                    refusal.emplace(QStringLiteral("cstate"), test::RefusedWrite::Insert,
+                                    QStringLiteral("NEW.Client_User = '%1'").arg(refused));
+
+                // Then the texts of one moment, their flush held back.
+                held.emplace(&m_server);
+                logOff(a);
+                b.socket.abort(); // gone without a word
+                QVERIFY(TestPeer::waitUntil([&] { return m_server.connectionCount() == 2; }));
+                QVERIFY(logOn(c, QStringLiteral("C2")));
+                QVERIFY(logOn(station(QStringLiteral("D")), QStringLiteral("OLD")));
+                QVERIFY(logOn(station(QStringLiteral("E")), QStringLiteral("E")));
+                Workstation &f = station(QStringLiteral("F"));
+                QVERIFY(logOn(f, QStringLiteral("F")));
+                logOff(f);
+                QVERIFY(held->count > 0);
+                QCOMPARE(rows().size(), 4);
+                signalled.clear();
+            },
+            [&] {
+                held.reset();
+                m_server.flushPending();
+                return signalled.join(u'\n');
+            },
+            [&] { return listedRows(names); }};
+        QElapsedTimer clock;
+        clock.start();
+        LUMORA_SWEEP_CONFLICTS(flushing);
+        qInfo("flush swept in %lld ms", clock.elapsed());
+        refusal.reset();
+        dropStations(stations);
     }
 
     void otherTextsAreIgnoredAndClearEmpties()
@@ -603,6 +774,15 @@ private slots:
     }
 
 private:
+    // Closes the workstations and writes the removal of their rows, so that nothing of theirs is
+    // left for a later flush.
+    void dropStations(std::vector<std::unique_ptr<Workstation>> &stations)
+    {
+        stations.clear();
+        QVERIFY(TestPeer::waitUntil([this] { return m_server.connectionCount() == 0; }));
+        m_server.flushPending();
+    }
+
     test::TestDatabase m_db;
     SessionServer m_server;
     quint16 m_port = 0;
