@@ -17,9 +17,9 @@ bool IniFile::load(const QString &path)
 {
     clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile)
         return false;
-    QByteArray content = file.readAll();
+    QByteArray content = file.read(kLargestFile);
     if (file.error() != QFileDevice::NoError)
         return false;
     if (content.startsWith("\xEF\xBB\xBF"))

@@ -17,7 +17,11 @@ namespace lumora {
 // and lines without "=" are not kept.
 class IniFile {
 public:
-    // Replaces the contents with the file's; false (and empty) when it is missing or unreadable.
+    // A settings file holds a few short lines: a file larger than this is no settings file.
+    static constexpr qint64 kLargestFile = 1024 * 1024;
+
+    // Replaces the contents with the file's; false (and empty) when it is missing, unreadable or
+    // larger than kLargestFile.
     bool load(const QString &path);
     // Writes all sections atomically; false when the file cannot be written.
     bool save(const QString &path) const;

@@ -23,13 +23,14 @@ QString shownText(const QString &text)
     }
     return shown;
 }
-// A settings file a program wrote: UTF-8 text without control characters but line ends and tabs.
+// A settings file a program wrote: UTF-8 text without control characters but line ends and tabs,
+// of a settings file's size.
 bool isTextSettingsFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > IniFile::kLargestFile)
         return false;
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(IniFile::kLargestFile);
     if (file.error() != QFileDevice::NoError)
         return false;
     QStringDecoder utf8(QStringDecoder::Utf8);

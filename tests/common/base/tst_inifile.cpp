@@ -19,6 +19,7 @@ private slots:
     void reading_data();
     void reading();
     void missingFile();
+    void oversizedFileIsNoSettingsFile();
     void loadReplacesContents();
 
     void writingKeepsOrderAndSpelling();
@@ -113,6 +114,18 @@ void TestIniFile::reading()
     QVERIFY(ini.load(path(u"a.ini"_s)));
     QCOMPARE(ini.contains(section, key), present);
     QCOMPARE(ini.value(section, key, u"default"_s), present ? value : u"default"_s);
+}
+
+// A settings file holds a few lines: a huge file is not read into memory at every start.
+void TestIniFile::oversizedFileIsNoSettingsFile()
+{
+    QByteArray content = "[S]\nServer=10.0.0.1\n";
+    content += QByteArray(IniFile::kLargestFile, ';');
+    write(u"big.ini"_s, content);
+    IniFile ini;
+    ini.setValue(u"S"_s, u"k"_s, u"v"_s);
+    QVERIFY(!ini.load(path(u"big.ini"_s)));
+    QVERIFY(ini.sections().isEmpty());
 }
 
 void TestIniFile::missingFile()

@@ -89,7 +89,7 @@ public:
     static QStringList damagedSettingsKinds()
     {
         return {QStringLiteral("empty"), QStringLiteral("binary"), QStringLiteral("undecipherable"),
-                QStringLiteral("port not a number")};
+                QStringLiteral("port not a number"), QStringLiteral("oversized")};
     }
     void writeDamagedSettings(const QString &kind)
     {
@@ -106,6 +106,9 @@ public:
         if (kind == QStringLiteral("binary")) {
             for (int i = 0; i < 512; ++i)
                 bytes += char(i * 37 % 256);
+        } else if (kind == QStringLiteral("oversized")) {
+            // Settings text, then more comment lines than any settings file holds.
+            bytes = "[Cli_GdzcSet]\r\nServer=QUJDREVGR0g=\r\n" + QByteArray(IniFile::kLargestFile, ';');
         } else if (kind == QStringLiteral("undecipherable")) {
             // Base64 that was never enciphered with the settings key.
             bytes = "[Cli_GdzcSet]\r\nServer=QUJDREVGR0g=\r\ndk=QUJDREVGR0g=\r\nStage=QUJD\r\n";
