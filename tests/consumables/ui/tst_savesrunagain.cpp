@@ -1,8 +1,8 @@
 // The consumables saves as the user makes them through their windows, run again after another
 // workstation's transaction stopped them: with a deadlock's refusal at each statement and at the
-// commit in turn, each stores and tells what one clean run does (the saved number shown
-// included); and a delete of all lines that fails after its statement ran leaves the grid showing
-// the drafts still stored.
+// commit in turn, each stores and tells what one clean run does (the saved number shown, the
+// grid and the way of settling after a delete of all lines included); and a delete of all lines
+// that fails after its statement ran leaves the grid showing the drafts still stored.
 #include "conflictinjection.h"
 #include "conflictsweep.h"
 #include "datagrid.h"
@@ -142,6 +142,15 @@ class TestSavesRunAgain : public QObject {
         StartingRows();
     }
 
+    // The stock-in, stock-out and count windows, as a _data table.
+    static void theThreeWindows()
+    {
+        QTest::addColumn<DocumentKind>("kind");
+        QTest::newRow("stock-in") << DocumentKind::StockIn;
+        QTest::newRow("stock-out") << DocumentKind::StockOut;
+        QTest::newRow("stock count") << DocumentKind::StockCount;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -163,13 +172,7 @@ private slots:
     // The first run of the delete stopped at its commit, the second refused at its statement: the
     // grid shows the drafts the database still holds, and what was settled at entry stays; a
     // delete that goes through empties both and frees the way.
-    void aFailedDeleteOfAllLinesShowsTheStoredDrafts_data()
-    {
-        QTest::addColumn<DocumentKind>("kind");
-        QTest::newRow("stock-in") << DocumentKind::StockIn;
-        QTest::newRow("stock-out") << DocumentKind::StockOut;
-        QTest::newRow("stock count") << DocumentKind::StockCount;
-    }
+    void aFailedDeleteOfAllLinesShowsTheStoredDrafts_data() { theThreeWindows(); }
     void aFailedDeleteOfAllLinesShowsTheStoredDrafts()
     {
         QFETCH(DocumentKind, kind);
@@ -219,6 +222,42 @@ private slots:
             QVERIFY(!supplierWindow->partialAmount());
             QCOMPARE(way->currentText(), QString("现付"));
         }
+    }
+
+    // 全部删除 answered Yes on a document of two drafts, part settled at entry where it has a
+    // supplier: every run leaves the grid empty and the way "现付" and free again, as one clean run.
+    void deleteOfAllLines_data() { theThreeWindows(); }
+    void deleteOfAllLines()
+    {
+        QFETCH(DocumentKind, kind);
+        std::unique_ptr<StockDocumentWindow> window;
+        test::SaveUnderConflicts remove;
+        remove.prepare = [&] {
+            window.reset();
+            startAfresh();
+            window = DraftedDocument(kind, true);
+            if (dynamic_cast<SupplierDocumentWindow *>(window.get()))
+                SettlePart(*window, "7");
+        };
+        remove.save = [&] {
+            MessagesRecorder messages;
+            messages.setDefaultAnswer(QMessageBox::Yes);
+            window->SubMenu_DeleteAllClick();
+            QString told = messages.texts().join('\n') + "\nlines shown: " +
+                           QString::number(window->lines()->rowCount());
+            if (auto *supplierWindow = dynamic_cast<SupplierDocumentWindow *>(window.get())) {
+                const QComboBox *way = supplierWindow->findChild<QComboBox *>(
+                    kind == DocumentKind::StockIn ? "Cmbfkfs" : "Cmbtkfs");
+                const std::optional<Money> &part = supplierWindow->partialAmount();
+                told += "\nway: " + way->currentText() + (way->isEnabled() ? " free" : " fixed") +
+                        ", settled at entry: " + (part ? part->toDisplayText() : QString("none"));
+            }
+            return told;
+        };
+        remove.stored = [] { return test::StoredDatabase(); };
+        LUMORA_SWEEP_CONFLICTS(remove);
+        QCOMPARE(window->lines()->rowCount(), 0);
+        QCOMPARE(QueryValue(QStringLiteral("SELECT COUNT(*) FROM ") + LineTableOf(kind).table).toInt(), 0);
     }
 
     // 完成 and Yes on a document whose proposed numbers another workstation has saved meanwhile:

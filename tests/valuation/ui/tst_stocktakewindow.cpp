@@ -1,6 +1,8 @@
 // The stock-take window and the records window: the scanner's keys into the number and quantity
 // fields with their messages in order, a count patching its row (a reload only while a search or
-// sort is in force), the save's question and message, and a record's delete with its reversal.
+// sort is in force), a count and the save run again after a conflict as after one clean run, the
+// save's question and message, and a record's delete with its reversal.
+#include "conflictinjection.h"
 #include "conflictsweep.h"
 #include "datagrid.h"
 #include "dateedit.h"
@@ -61,6 +63,21 @@ QString CopyRow(const QString &number)
     if (query.value(2).isNull())
         return QStringLiteral("-");
     return QStringLiteral("%1 %2 %3 %4").arg(query.text(0), query.text(1), query.text(2), query.text(3));
+}
+
+// The working copy's rows as stored, in copy order.
+QString CopyRows()
+{
+    QString copy = QStringLiteral("tempzcpd:\n");
+    SqlQuery rows("SELECT zcbh, pdsl, yksl, pdrq, pdr, saved FROM tempzcpd ORDER BY id", TempDb());
+    rows.exec();
+    while (rows.next()) {
+        QStringList row;
+        for (int column = 0; column < 6; ++column)
+            row << rows.text(column);
+        copy += row.join('/') + '\n';
+    }
+    return copy;
 }
 
 // What the wedge scanner sends: the characters, then Enter (the keypad's, as many scanners do).
@@ -582,18 +599,65 @@ private slots:
                 window->BtnSave->click();
                 return messages.texts().join('\n');
             },
-            [&] {
-                QString copy = "tempzcpd:\n";
-                SqlQuery rows("SELECT zcbh, pdsl, pdrq, pdr, saved FROM tempzcpd ORDER BY id", TempDb());
-                rows.exec();
-                while (rows.next())
-                    copy += QStringList{rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4)}.join('/') + '\n';
-                return test::StoredDatabase() + copy;
-            }};
+            [] { return test::StoredDatabase() + CopyRows(); }};
         QElapsedTimer clock;
         clock.start();
         LUMORA_SWEEP_CONFLICTS(save);
         qInfo("stock-take save swept in %lld ms", clock.elapsed());
+    }
+
+    // A scan's count stopped on the scratch file by a conflict is run again: the copy, the list
+    // row shown (or the whole list under a sort) and the fields end as after one clean count.
+    void scanUnderConflicts_data()
+    {
+        QTest::addColumn<QString>("before"); // "": a fresh copy; "counted": A1 counted 3; "sorted"
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("copy");
+        QTest::newRow("a first count") << "" << "B1" << "4" << "4 -3 2024-05-06 张三";
+        QTest::newRow("a count again") << "counted" << "A1" << "5" << "5 3 2024-05-06 张三";
+        QTest::newRow("under a sort") << "sorted" << "C1" << "6" << "6 5 2024-05-06 张三";
+    }
+    void scanUnderConflicts()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, number);
+        QFETCH(QString, quantity);
+        QFETCH(QString, copy);
+        const QString scratch = TempDb().connectionName();
+        const auto clear = qScopeGuard([&] { Db::ClearInjectedConflict(scratch); });
+        std::unique_ptr<Tfrmzcpd> window;
+        test::SaveUnderConflicts scan;
+        scan.prepare = [&] {
+            MessagesRecorder quiet; // a message while preparing fails the run, not waits for a click
+            window.reset();
+            window = before == "counted" ? openWithA1CountedAs3() : openInScanMode();
+            if (before == "sorted")
+                window->model()->sort(window->model()->columnOf("zcsl"), Qt::DescendingOrder);
+        };
+        scan.save = [&] {
+            MessagesRecorder messages;
+            Scan(window->Edtid, number);
+            Scan(window->Edtpdsl, quantity);
+            QString told = messages.texts().join('\n') + "\nlisted:\n";
+            const QueryRowsModel *model = window->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                QStringList shown;
+                for (const char *column : {"zcbh", "pdsl", "yksl", "pdrq", "pdr"})
+                    shown << model->text(row, model->columnOf(column));
+                told += shown.join('/') + '\n';
+            }
+            return told + "fields: " + window->Edtid->text() + "/" + window->Edtpdsl->text() + "/" +
+                   window->lblzcsl->text();
+        };
+        scan.stored = [] { return CopyRows(); };
+        QElapsedTimer clock;
+        clock.start();
+        const test::ConflictSweep sweep = test::SweepConflicts(scan, 200, scratch);
+        qInfo("stock-take scan swept in %lld ms", clock.elapsed());
+        QVERIFY2(sweep.failure.isEmpty(), qPrintable(sweep.failure));
+        QVERIFY2(sweep.points > 0, "the scan ran no work");
+        QCOMPARE(CopyRow(number), copy);
     }
 
     void recordDeleteReversesTheCount()
