@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the readers' libFuzzer targets (tests/fuzz: .xlsx, .xls, the XML scanner, count files)
+# Builds the readers' libFuzzer targets (tests/fuzz: .xlsx, .xls, the XML scanner, count files,
+# settings files)
 # with clang, AddressSanitizer and UndefinedBehaviorSanitizer, and runs each for a fixed time
 # over its corpus, seeded from the tests' files.
 #   scripts/fuzz.sh [seconds per target, default 30] [target ...]
@@ -14,7 +15,7 @@ fuzz="${LUMORA_FUZZ_DIR:-$build/fuzz}"
 seconds="${1:-30}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(xlsx xls xmlscanner countfile)
+[ ${#targets[@]} -gt 0 ] || targets=(xlsx xls xmlscanner countfile settingsfile)
 
 source "$root/scripts/fuzzrequirements.sh"
 
@@ -28,7 +29,7 @@ cmake --build "$fuzz/build" --parallel "${LUMORA_JOBS:-$(nproc)}"
 # when the main build has made it.
 seeds="$fuzz/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds"/{xlsx,xls,xmlscanner,countfile}
+mkdir -p "$seeds"/{xlsx,xls,xmlscanner,countfile,settingsfile}
 data="$root/tests/common/sheets/data/spreadsheet"
 cp "$data"/*.xlsx "$seeds/xlsx/"
 cp "$data"/*.xls "$seeds/xls/"
@@ -56,6 +57,12 @@ for book in source.glob("*.xlsx"):
         pass  # a crafted package that does not unpack seeds the zip target only
 PY
 printf 'A001,5\r\nB002,3\n' >"$seeds/countfile/simple.txt"
+# A client's settings (server, port, stage, identity, enciphered as the programs write them) and a
+# server's.
+printf '[Cli_GdzcSet]\r\nServer=BU6qogHf+zJcivTfFEfV7Q==\r\ndk=BmaFVf92U9QHyA==\r\nStage=BLU=\r\nWorkstation=BLVQLjgZZO8ctGuH5HVpH8sUr7ON9+r/3hq8YMnn0YgPcy/lRpuWGAgsXtUPmv9A\r\n' \
+  >"$seeds/settingsfile/client.ini"
+printf '\xef\xbb\xbf[Ser_GdzcSet]\nDSN=BU6qogHf+zJcivTfFEfV7Q==\ndk=BmaFVf92U9QHyA==\n; comment\n[Other]\nk=v\n' \
+  >"$seeds/settingsfile/server.ini"
 
 failed=0
 for target in "${targets[@]}"; do
