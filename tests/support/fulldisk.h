@@ -1,7 +1,8 @@
 // A folder on a disk that fills up: a small tmpfs of its own with only freeBytes left, where the
 // test may mount one (root with the right to mount); else, for the length of the scope, no file
 // may grow past freeBytes (RLIMIT_FSIZE, its signal ignored), which writers meet the same way.
-// The files given are there before the disk filled up.
+// The files given are there before the disk filled up, and so is whatever prepare writes into the
+// folder (given its path) before it fills.
 #pragma once
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
 #include <sys/mount.h>
 #include <sys/resource.h>
 
@@ -20,12 +22,18 @@ namespace lumora::test {
 class FullDisk {
 public:
     explicit FullDisk(qint64 freeBytes, const QMap<QString, QByteArray> &before = {})
+        : FullDisk(freeBytes, [&](const QString &) {
+              for (auto it = before.cbegin(); it != before.cend(); ++it)
+                  write(it.key(), it.value());
+          })
+    {
+    }
+    FullDisk(qint64 freeBytes, const std::function<void(const QString &folder)> &prepare)
     {
         constexpr qint64 kDiskBytes = 1024 * 1024;
         const QByteArray options = "size=" + QByteArray::number(kDiskBytes) + ",mode=0700";
         m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) == 0;
-        for (auto it = before.cbegin(); it != before.cend(); ++it)
-            write(it.key(), it.value());
+        prepare(m_dir.path());
         if (m_mounted) {
             // Filled a page at a time until a write fails, then freed down to what is left free.
             QFile filler(m_dir.filePath(kFiller));
@@ -53,6 +61,7 @@ public:
     FullDisk(const FullDisk &) = delete;
     FullDisk &operator=(const FullDisk &) = delete;
 
+    QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
     // The files there, hidden ones too, the filler aside.
     QStringList files() const

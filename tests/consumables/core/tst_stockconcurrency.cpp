@@ -1,17 +1,20 @@
 // Stock documents saved at the same moment on several workstations: the items are locked and read
 // as committed, so no receipt's cost or issue's check is lost.
 #include "db.h"
+#include "encipheredsettings.h"
 #include "stockfixture.h"
 #include "stockinsave.h"
 #include "stockledger.h"
 #include "stockoutsave.h"
 #include "testdatabase.h"
+#include "workstationid.h"
 #include "workstations.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace lumora;
@@ -69,6 +72,61 @@ private slots:
         QCOMPARE(QueryValue("SELECT CONCAT_WS('/', yfje, yf) FROM gysyfyt WHERE gysbh = 'G1'").toString(),
                  QString("50.0000/50.0000"));
         QCOMPARE(test::Count("SELECT COUNT(*) FROM gysyfyt"), 1);
+    }
+
+    // Two workstations cloned from one prepared machine (same machine identity, same folder, the
+    // image's settings file) and named apart draft under the proposed number on one day: each
+    // save books its own lines alone, so neither takes the other's goods into its document.
+    void clonedWorkstationsSaveTheirOwnLines_data()
+    {
+        QTest::addColumn<bool>("startedBeforeTheImage");
+        QTest::newRow("image made before the first start") << false;
+        QTest::newRow("image made after a start") << true;
+    }
+
+    void clonedWorkstationsSaveTheirOwnLines()
+    {
+        QFETCH(bool, startedBeforeTheImage);
+        const QByteArray machine = "3f6e1c0d9a8b47e2b5c4d3e2f1a09b8c";
+        QTemporaryDir folder;
+        const QString path = folder.path() + u'/';
+        const QString file = path + kClientSettingsFile;
+        EncipheredSettings installed = EncipheredSettings::client(path);
+        installed.setValue(kSettingServer, QStringLiteral("10.0.0.1"));
+        QVERIFY(installed.save());
+        if (startedBeforeTheImage)
+            WorkstationIdIn(WorkstationPlace{machine, QStringLiteral("asset-office-prepared"), path});
+        QFile imageFile(file);
+        QVERIFY(imageFile.open(QIODevice::ReadOnly));
+        const QByteArray image = imageFile.readAll();
+        imageFile.close();
+        // Each clone sees the folder at the same path, its own disk holding the image's file.
+        const auto cloneNamed = [&](const QString &name) {
+            QFile::remove(file);
+            QFile copy(file);
+            if (copy.open(QIODevice::WriteOnly))
+                copy.write(image);
+            copy.close();
+            return WorkstationIdIn(WorkstationPlace{machine, name, path});
+        };
+        const QString a = cloneNamed(QStringLiteral("asset-office-pc-0001"));
+        const QString b = cloneNamed(QStringLiteral("asset-office-pc-0002"));
+
+        AddItem("W1", "铅笔", 0, "0");
+        AddItem("W2", "橡皮", 0, "0");
+        AddLine("rkinfo", kIn, kIn + a, "W1", 5, "4");
+        AddLine("rkinfo", kIn, kIn + b, "W2", 7, "3");
+        // Both proposed the day's first number; each window's lines are under its own key.
+        const StockInDocument first = test::StockInOn(a);
+        const StockInDocument second = test::StockInOn(b);
+        QCOMPARE(test::Saved([&] { return SaveStockIn(first).rkdh; }), QString("RK202605310001"));
+        QCOMPARE(test::Saved([&] { return SaveStockIn(second).rkdh; }), QString("RK202605310002"));
+        QCOMPARE(QueryValue("SELECT GROUP_CONCAT(CONCAT(rkdh, ':', wpbh, 'x', sl) ORDER BY rkdh SEPARATOR ' ')"
+                            " FROM rkinfo")
+                     .toString(),
+                 QString("RK202605310001:W1x5 RK202605310002:W2x7"));
+        QCOMPARE(Stock("W1"), QString("5@4.0000"));
+        QCOMPARE(Stock("W2"), QString("7@3.0000"));
     }
 
     // Stock 5, two stock-outs of 3 at once: one is refused, 2 are left.

@@ -182,8 +182,8 @@ void TestSettingsDialog::saveWritesEncipheredFile()
 }
 
 // The file also keeps this installation's identity, the key of its draft lines and depreciation
-// rows: saving the connection again (as after the hub could not be reached) must not make the
-// next start a stranger to them.
+// rows, and where it was made: saving the connection again (as after the hub could not be
+// reached) must not make the next start a stranger to them.
 void TestSettingsDialog::saveKeepsTheInstallationsIdentity()
 {
     MessagesRecorder messages;
@@ -196,10 +196,17 @@ void TestSettingsDialog::saveKeepsTheInstallationsIdentity()
     settings.setValue(QStringLiteral("Workstation"), identity);
     QVERIFY(settings.save());
     QCOMPARE(WorkstationIdIn(folder), identity);
+    // The first start fingerprinted it, to tell a copy from another machine.
+    QVERIFY(settings.load());
+    const QString fingerprint = settings.value(QStringLiteral("WorkstationFingerprint"));
+    QVERIFY(!fingerprint.isEmpty());
     saveAfterPassedTest(messages);
     if (QTest::currentTestFailed())
         return;
 
+    QVERIFY(settings.load());
+    QCOMPARE(settings.value(QStringLiteral("Workstation")), identity);
+    QCOMPARE(settings.value(QStringLiteral("WorkstationFingerprint")), fingerprint);
     QCOMPARE(WorkstationIdIn(folder), identity);
     const ClientConnectSettings saved = ReadClientConnectSettings(folder);
     QCOMPARE(saved.server, QStringLiteral("127.0.0.1"));
