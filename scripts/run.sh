@@ -9,7 +9,7 @@
 #
 #   scripts/run.sh [--hub-port PORT] [--db-port PORT]
 #     --hub-port   the port lumorahub listens on for workstations (default 21888); written
-#                  into both programs' settings files
+#                  into both programs' settings files and kept for later runs
 #     --db-port    the port of lumorahub's MariaDB (default 3309); written as databaseport=
 #                  into both programs' lumora.conf
 #   run folder: $LUMORA_RUN_DIR or ~/.local/share/lumora
@@ -17,7 +17,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LUMORA_BUILD_DIR:-$root/build}"
 run="${LUMORA_RUN_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/lumora}"
-port=21888
+port=
 dbport=
 
 usage() {
@@ -47,8 +47,13 @@ done
 "$root/scripts/build.sh"
 cmake --install "$build" --prefix "$run" >/dev/null
 
+# Without --hub-port, the port an earlier run chose: the one lumorahub's settings file keeps
+# (21888 in a fresh run folder).
+if [ -z "$port" ]; then
+  port="$("$run/tools/lumora_settings" --server "$run/lumorahub" --get-port)"
+fi
 # Where no settings files exist yet: this machine is the database machine. Existing files keep
-# everything but take the hub's port.
+# everything but take the hub's port, so the client goes where lumorahub listens.
 "$run/tools/lumora_settings" --server "$run/lumorahub" --client "$run/lumoradesk" --port "$port" --set-port
 
 # The database port, for both programs, in their lumora.conf (other lines kept).

@@ -1,8 +1,11 @@
 // lumora_settings: writes the local defaults (this machine is the database machine, port
 // 21888) into the settings files of the server's and the client's program folders, leaving
 // every file that already exists alone (with --set-port it takes the port and keeps the rest).
+// With --get-port it writes nothing and prints the port the server's settings file gives, the
+// default where the file is missing or its port unreadable, so that a port chosen once stays.
 //
 //   lumora_settings [--server <folder>] [--client <folder>] [--port <port>] [--set-port] [--force]
+//   lumora_settings --server <folder> --get-port
 #include "encipheredsettings.h"
 #include "lumoraconfig.h"
 #include "sessionprotocol.h"
@@ -60,6 +63,18 @@ QString folderOf(const QString &path)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
+// The listening port kept in the server's settings file; the default where there is none.
+QString keptPort(EncipheredSettings settings)
+{
+    if (settings.exists() && settings.load()) {
+        bool ok = false;
+        const int port = settings.value(kSettingPort).trimmed().toInt(&ok);
+        if (ok && port >= 1 && port <= 65535)
+            return QString::number(port);
+    }
+    return QString::number(SessionProtocol::kDefaultPort);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -78,12 +93,20 @@ int main(int argc, char **argv)
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Replace existing files."));
     const QCommandLineOption setPort(QStringLiteral("set-port"),
                                      QStringLiteral("Existing files take the port and keep everything else."));
-    parser.addOptions({server, client, port, setPort, force});
+    const QCommandLineOption getPort(QStringLiteral("get-port"),
+                                     QStringLiteral("Print the server's kept port (the default if none); write nothing."));
+    parser.addOptions({server, client, port, setPort, force, getPort});
     parser.process(app);
     if (!parser.isSet(server) && !parser.isSet(client))
         parser.showHelp(2);
 
     QTextStream out(stdout);
+    if (parser.isSet(getPort)) {
+        if (!parser.isSet(server))
+            parser.showHelp(2);
+        out << keptPort(EncipheredSettings::server(folderOf(parser.value(server)))) << Qt::endl;
+        return 0;
+    }
     bool ok = true;
     if (parser.isSet(server))
         ok &= write(EncipheredSettings::server(folderOf(parser.value(server))), true, parser.value(port),
