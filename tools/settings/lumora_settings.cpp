@@ -66,7 +66,7 @@ QString folderOf(const QString &path)
 // The listening port kept in the server's settings file; the default where there is none.
 QString keptPort(EncipheredSettings settings)
 {
-    if (settings.exists() && settings.load()) {
+    if (settings.load()) {
         bool ok = false;
         const int port = settings.value(kSettingPort).trimmed().toInt(&ok);
         if (ok && port >= 1 && port <= 65535)

@@ -4,6 +4,7 @@
 // their computer names, which may share their first 15 characters. Each must be a workstation of
 // its own, and stay the same one from start to start.
 #include "encipheredsettings.h"
+#include "filecontent.h"
 #include "fulldisk.h"
 #include "session.h"
 #include "workstationid.h"
@@ -44,20 +45,14 @@ const QString kStoredWithoutFingerprint = QStringLiteral("5f0c2a9e81d34b7790aa13
 
 enum class Image { None, AfterAStart, WithoutFingerprint };
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::ReadFileBytes;
 
+// The file as a machine's disk holds it; null: none.
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile::remove(path);
-    if (bytes.isNull())
-        return;
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
+    if (!bytes.isNull())
+        QVERIFY(test::WriteFileBytes(path, bytes));
 }
 
 // The connection settings an installer leaves, and what the image holds beside them.
@@ -102,15 +97,15 @@ public:
         const Machine &m = kMachines.value(machine);
         const WorkstationPlace place{m.id, m.name, path};
         if (!m_writable) {
-            const QByteArray before = readFile(file);
+            const QByteArray before = ReadFileBytes(file);
             const QString id = WorkstationIdIn(place);
-            if (readFile(file) != before)
+            if (ReadFileBytes(file) != before)
                 QTest::qFail("a read-only folder's file changed", __FILE__, __LINE__);
             return id;
         }
         writeFile(file, disk(machine, folder));
         const QString id = WorkstationIdIn(place);
-        m_disks[key(machine, folder)] = readFile(file);
+        m_disks[key(machine, folder)] = ReadFileBytes(file);
         return id;
     }
 
@@ -158,7 +153,7 @@ private:
                 const Machine &p = kMachines.value(u'P');
                 m_prepared = WorkstationIdIn(WorkstationPlace{p.id, p.name, path + u'/'});
             }
-            m_installed.push_back(readFile(path + u'/' + kClientSettingsFile));
+            m_installed.push_back(ReadFileBytes(path + u'/' + kClientSettingsFile));
         };
         if (m_writable) {
             m_writableDirs.push_back(std::make_unique<QTemporaryDir>());

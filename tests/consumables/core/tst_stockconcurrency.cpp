@@ -2,6 +2,7 @@
 // as committed, so no receipt's cost or issue's check is lost.
 #include "db.h"
 #include "encipheredsettings.h"
+#include "filecontent.h"
 #include "stockfixture.h"
 #include "stockinsave.h"
 #include "stockledger.h"
@@ -96,17 +97,11 @@ private slots:
         QVERIFY(installed.save());
         if (startedBeforeTheImage)
             WorkstationIdIn(WorkstationPlace{machine, QStringLiteral("asset-office-prepared"), path});
-        QFile imageFile(file);
-        QVERIFY(imageFile.open(QIODevice::ReadOnly));
-        const QByteArray image = imageFile.readAll();
-        imageFile.close();
+        const QByteArray image = test::ReadFileBytes(file);
+        QVERIFY(!image.isEmpty());
         // Each clone sees the folder at the same path, its own disk holding the image's file.
         const auto cloneNamed = [&](const QString &name) {
-            QFile::remove(file);
-            QFile copy(file);
-            if (copy.open(QIODevice::WriteOnly))
-                copy.write(image);
-            copy.close();
+            test::WriteFileBytes(file, image);
             return WorkstationIdIn(WorkstationPlace{machine, name, path});
         };
         const QString a = cloneNamed(QStringLiteral("asset-office-pc-0001"));

@@ -32,7 +32,6 @@
 using namespace lumora;
 using test::StoredRows;
 
-Q_DECLARE_METATYPE(lumora::DocumentKind)
 Q_DECLARE_METATYPE(lumora::SettlementKind)
 
 namespace {
@@ -142,15 +141,6 @@ class TestSavesRunAgain : public QObject {
         StartingRows();
     }
 
-    // The stock-in, stock-out and count windows, as a _data table.
-    static void theThreeWindows()
-    {
-        QTest::addColumn<DocumentKind>("kind");
-        QTest::newRow("stock-in") << DocumentKind::StockIn;
-        QTest::newRow("stock-out") << DocumentKind::StockOut;
-        QTest::newRow("stock count") << DocumentKind::StockCount;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -172,7 +162,7 @@ private slots:
     // The first run of the delete stopped at its commit, the second refused at its statement: the
     // grid shows the drafts the database still holds, and what was settled at entry stays; a
     // delete that goes through empties both and frees the way.
-    void aFailedDeleteOfAllLinesShowsTheStoredDrafts_data() { theThreeWindows(); }
+    void aFailedDeleteOfAllLinesShowsTheStoredDrafts_data() { test::EachStockDocumentKind(); }
     void aFailedDeleteOfAllLinesShowsTheStoredDrafts()
     {
         QFETCH(DocumentKind, kind);
@@ -226,7 +216,7 @@ private slots:
 
     // 全部删除 answered Yes on a document of two drafts, part settled at entry where it has a
     // supplier: every run leaves the grid empty and the way "现付" and free again, as one clean run.
-    void deleteOfAllLines_data() { theThreeWindows(); }
+    void deleteOfAllLines_data() { test::EachStockDocumentKind(); }
     void deleteOfAllLines()
     {
         QFETCH(DocumentKind, kind);

@@ -17,6 +17,7 @@
 #include "settlementdialog.h"
 #include "sofficeconvert.h"
 #include "onefieldsearchdialog.h"
+#include "stockdocumenttesting.h"
 #include "stockrecordswindow.h"
 #include "testdatabase.h"
 #include "windowrequests.h"
@@ -31,7 +32,6 @@
 
 using namespace lumora;
 
-Q_DECLARE_METATYPE(lumora::DocumentKind)
 
 namespace {
 
@@ -127,14 +127,6 @@ class TestStockRecordsWindow : public QObject {
 
     test::TestDatabase m_database;
 
-    static void kinds()
-    {
-        AddKinds();
-        QTest::newRow("stock-in") << DocumentKind::StockIn;
-        QTest::newRow("stock-out") << DocumentKind::StockOut;
-        QTest::newRow("stock count") << DocumentKind::StockCount;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -158,7 +150,7 @@ private slots:
 
     // Both lists with saved lines only; the flat list read when its mode is first shown; the
     // footers counted by the database.
-    void listsSavedLinesOnly_data() { kinds(); }
+    void listsSavedLinesOnly_data() { test::EachStockDocumentKind(); }
     void listsSavedLinesOnly()
     {
         QFETCH(DocumentKind, kind);
@@ -446,7 +438,7 @@ private slots:
     }
 
     // The detail export's header row holds the `fieldshow` captions, as LibreOffice reads them.
-    void detailExportCaptions_data() { kinds(); }
+    void detailExportCaptions_data() { test::EachStockDocumentKind(); }
     void detailExportCaptions()
     {
         QFETCH(DocumentKind, kind);
@@ -497,7 +489,7 @@ private slots:
 
     // The list prints total under their columns what the footers sum, the amounts with two
     // decimals; one document's print offers its number as the PDF's name.
-    void printsCarryTheFootersTotals_data() { kinds(); }
+    void printsCarryTheFootersTotals_data() { test::EachStockDocumentKind(); }
     void printsCarryTheFootersTotals()
     {
         QFETCH(DocumentKind, kind);
