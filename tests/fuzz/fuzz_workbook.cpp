@@ -14,8 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 #endif
     try {
         const lumora::SheetCells sheet = read(path);
-        for (int row = 0; row < sheet.rowCount() && row < 1000; ++row)
-            sheet.row(row);
+        // Read as an import reads it, each column from the top, over a bounded number of cells:
+        // a sheet of a million rows and thousands of columns costs the reader little, and the
+        // time a slow input reports is then the reader's.
+        constexpr qint64 kCellsRead = 200000;
+        qint64 cells = 0;
+        for (int column = 0; column < sheet.columnCount() && cells < kCellsRead; ++column) {
+            for (int row = 0; row < sheet.rowCount() && cells < kCellsRead; ++row, ++cells)
+                sheet.cellView(row, column);
+        }
     } catch (const lumora::SpreadsheetError &) {
     }
     return 0;

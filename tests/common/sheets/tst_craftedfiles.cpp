@@ -366,6 +366,10 @@ void TestCraftedFiles::fuzzFindings_data()
     // A sheet without a size before a full sheet: freexl allocated the full sheet's 256 MB again
     // for the first and lost the earlier block each time.
     QTest::newRow("freexl's lost full sheet") << dir + "freexl-unsized-sheet-leak.xls" << "已损坏";
+    // Cells at the first and the last row, out to column JPA (7,177 columns): read at once. The
+    // fuzz target built every row's whole list of cells, so that it took seconds (the target now
+    // reads a bounded number of cells, as an import does).
+    QTest::newRow("far cells over thousands of columns") << dir + "far-cells-thousands-of-columns.xlsx" << "";
 }
 
 void TestCraftedFiles::fuzzFindings()
