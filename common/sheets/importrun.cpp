@@ -215,49 +215,31 @@ MessageText ImportRun::refusal(const Failure &failure) const
             MessageIcon::Warning};
 }
 
-LongTask::Chunk ImportRun::insertStep()
+void ImportRun::insertAll(const std::function<void(int done, int total)> &progress)
 {
-    const int total = m_rows.rowCount();
-    const int count = qMin(qMax(1, m_rules.rowsPerInsert()), total - m_nextRow);
-    if (count > 0) {
-        try {
-            m_rules.insertRows(m_rows, m_nextRow, count);
-        } catch (const DbError &error) {
-            m_lastError = error;
-            return {false, m_nextRow, total, error.message()};
-        } catch (const ImportRowRefused &refused) {
-            m_lastRefusal = refusal({refused.row, refused.text});
-            return {false, m_nextRow, total, m_lastRefusal->text};
-        } catch (const CheckFailed &failed) {
-            m_lastRefusal = failed.message();
-            return {false, m_nextRow, total, m_lastRefusal->text};
-        }
-        m_nextRow += count;
-    }
-    return {m_nextRow < total, m_nextRow, total, {}};
-}
-
-void ImportRun::restart()
-{
-    m_nextRow = 0;
+    // From the first row: a work run again after a rollback starts over.
     m_lastError.reset();
     m_lastRefusal.reset();
     m_rules.restart();
-}
-
-void ImportRun::insertAll(const std::function<void(int done, int total)> &progress)
-{
-    restart();
-    LongTask::Chunk chunk;
-    do {
-        chunk = insertStep();
-        if (m_lastError)
-            throw *m_lastError;
-        if (m_lastRefusal)
+    const int total = m_rows.rowCount();
+    const int perInsert = qMax(1, m_rules.rowsPerInsert());
+    for (int first = 0; first < total; first += perInsert) {
+        const int count = qMin(perInsert, total - first);
+        try {
+            m_rules.insertRows(m_rows, first, count);
+        } catch (const DbError &error) {
+            m_lastError = error;
+            throw;
+        } catch (const ImportRowRefused &refused) {
+            m_lastRefusal = refusal({refused.row, refused.text});
             throw CheckFailed(*m_lastRefusal);
+        } catch (const CheckFailed &failed) {
+            m_lastRefusal = failed.message();
+            throw;
+        }
         if (progress)
-            progress(int(chunk.done), int(chunk.total));
-    } while (chunk.more);
+            progress(first + count, total);
+    }
 }
 
 } // namespace lumora

@@ -5,14 +5,12 @@
 
 #include "db.h"
 #include "importrules.h"
-#include "longtask.h"
 #include "messagekind.h"
 
 #include <QList>
 #include <QPair>
 
 #include <functional>
-
 #include <optional>
 
 namespace lumora {
@@ -31,18 +29,14 @@ public:
     // its text (caption "提示", warning icon); nullopt when every row passes. Throws DbError.
     std::optional<MessageText> check() const;
 
-    // Writes the next rows; more is false after the last. A database failure ends the job
-    // with its text, and lastError() keeps it whole; a row the rules refuse while writing ends
-    // it with lastRefusal(), worded as check() words its refusals.
-    LongTask::Chunk insertStep();
+    // Writes every row from the first, rowsPerInsert() to a statement, with progress(done, total)
+    // after each; inside the caller's transaction, which may run it again after a rollback (the
+    // rules restart() first). Throws the DbError that ended it, kept whole in lastError(), or a
+    // row the rules refuse as CheckFailed, worded as check() words its refusals and kept in
+    // lastRefusal().
+    void insertAll(const std::function<void(int done, int total)> &progress = {});
     const std::optional<DbError> &lastError() const { return m_lastError; }
     const std::optional<MessageText> &lastRefusal() const { return m_lastRefusal; }
-    // Every step from the first row (restart() first: a work run again after a rollback starts
-    // over), progress(done, total) after each; inside the caller's transaction. Throws the
-    // DbError that ended it, or the refusal as CheckFailed.
-    void insertAll(const std::function<void(int done, int total)> &progress = {});
-    // Back to the first row with no failure, and the rules as before their first rows.
-    void restart();
 
 private:
     struct Failure {
@@ -61,7 +55,6 @@ private:
     QList<ImportField> m_fields;
     QList<QPair<int, int>> m_matched; // (column, field) left to right
     ImportRows m_rows;
-    int m_nextRow = 0;
     std::optional<DbError> m_lastError;
     std::optional<MessageText> m_lastRefusal;
 };

@@ -212,12 +212,7 @@ private slots:
         ImportRun run(source, rules);
         QVERIFY(!run.check());
         int steps = 0;
-        const TransactionResult result = RunInTransaction([&] {
-            while (run.insertStep().more)
-                ++steps;
-            if (run.lastError())
-                throw *run.lastError();
-        });
+        const TransactionResult result = RunInTransaction([&] { run.insertAll([&](int, int) { ++steps; }); });
         refuse.remove();
         QVERIFY(!result.ok());
         QCOMPARE(steps, 2); // two statements went in before the third failed
