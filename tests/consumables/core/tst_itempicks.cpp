@@ -1,6 +1,7 @@
 // The pick lists of the stock documents: the scratch rows, the close decision, the count's
 // figures, what a stock-out may still issue, and the copy into draft lines on the real
 // database (one transaction; a failure keeps the picks).
+#include "conflictsweep.h"
 #include "db.h"
 #include "failingtrigger.h"
 #include "fieldchecks.h"
@@ -208,6 +209,33 @@ private slots:
         QCOMPARE(ItemPicks::RowCount(DocumentKind::StockOut), 2);
         QVERIFY(CopyPicksToDraftLines(DocumentKind::StockOut, kNumber, kKey).ok());
         QCOMPARE(QueryValue("SELECT COUNT(*) FROM ckinfo").toInt(), 2);
+    }
+
+    // A copy stopped by another workstation's transaction runs again: the lines go in once and
+    // the picks are emptied with them, as in one clean run.
+    void aCopyRunAgainEqualsACleanRun()
+    {
+        test::SaveUnderConflicts copy;
+        copy.prepare = [] {
+            Execute("DELETE FROM rkinfo");
+            ItemPicks::Clear(DocumentKind::StockIn);
+            ItemPicks::Add(Pick("W1", "2", 1));
+            ItemPicks::Add(Pick("W2", "1.25", 4));
+        };
+        copy.save = [] {
+            const TransactionResult result =
+                CopyPicksToDraftLines(DocumentKind::StockIn, "RK202612150001", "RK202612150001HOSTA");
+            return result.ok() ? QStringLiteral("copied") : result.message.text;
+        };
+        copy.stored = [] {
+            return test::StoredRows("rkinfo", "rkdh, wpbh, dj, sl, zje, rkid_bak").join(u'\n') +
+                   QStringLiteral("\npicks left: ") + QString::number(ItemPicks::RowCount(DocumentKind::StockIn));
+        };
+        const test::ConflictSweep sweep = test::SweepConflicts(copy);
+        QVERIFY2(sweep.failure.isEmpty(), qPrintable(sweep.failure));
+        QCOMPARE(sweep.points, 3); // the two lines and the commit
+        QCOMPARE(QueryValue("SELECT COUNT(*) FROM rkinfo").toInt(), 2);
+        QCOMPARE(ItemPicks::RowCount(DocumentKind::StockIn), 0);
     }
 
     void issueAvailability_data()
